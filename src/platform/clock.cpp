@@ -1,0 +1,55 @@
+// System clock source over CLOCK_MONOTONIC, and the switch to a replacement source.
+#include "platform/clock.h"
+
+#include <sched.h>
+#include <time.h>
+
+#include <atomic>
+
+namespace plat {
+namespace {
+
+uint64_t MonotonicNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+class SystemClock final : public ClockSource {
+ public:
+  uint32_t TimeMs() override { return static_cast<uint32_t>((MonotonicNs() - start_) / 1000000ull); }
+  uint64_t PerfCounterNs() override { return MonotonicNs(); }
+  void SleepMs(uint32_t ms) override {
+    if (ms == 0) {
+      sched_yield();
+      return;
+    }
+    timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0) {
+    }
+  }
+
+ private:
+  uint64_t start_ = MonotonicNs();
+};
+
+SystemClock& System() {
+  static SystemClock clock;
+  return clock;
+}
+
+std::atomic<ClockSource*> g_source{nullptr};
+
+ClockSource& Current() {
+  ClockSource* s = g_source.load(std::memory_order_acquire);
+  return s ? *s : System();
+}
+
+}  // namespace
+
+uint32_t TimeMs() { return Current().TimeMs(); }
+uint64_t PerfCounterNs() { return Current().PerfCounterNs(); }
+void SleepMs(uint32_t ms) { Current().SleepMs(ms); }
+void SetClockSource(ClockSource* source) { g_source.store(source, std::memory_order_release); }
+
+}  // namespace plat

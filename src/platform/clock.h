@@ -1,0 +1,27 @@
+// Millisecond clock (wrapping unsigned 32-bit, like the multimedia timer), a nanosecond performance
+// counter and sleeping. Everything reads one replaceable clock source so tests can drive time.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+class ClockSource {
+ public:
+  virtual ~ClockSource() = default;
+  virtual uint32_t TimeMs() = 0;
+  virtual uint64_t PerfCounterNs() = 0;
+  virtual void SleepMs(uint32_t ms) = 0;
+};
+
+// Milliseconds since an arbitrary start; wraps at 2^32. Subtract values unsigned.
+uint32_t TimeMs();
+// Monotonic nanoseconds, for pacing and benchmarks.
+uint64_t PerfCounterNs();
+// Sleeps (0 yields). A fake clock advances instead.
+void SleepMs(uint32_t ms);
+
+// Replaces the clock source; null restores the system clock. Not owned.
+void SetClockSource(ClockSource* source);
+
+}  // namespace plat

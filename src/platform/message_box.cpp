@@ -1,0 +1,87 @@
+// Message boxes over SDL, with the replaceable handler used by tests and headless runs.
+#include "platform/message_box.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace plat {
+namespace {
+
+std::mutex g_mutex;
+MessageBoxHandler g_handler;
+void* g_owner = nullptr;
+std::function<std::string(std::string_view)> g_toUtf8;
+
+bool Headless() {
+  if (const char* h = std::getenv("QUILLFEN_HEADLESS"); h && *h && std::strcmp(h, "0") != 0)
+    return true;
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+int ShowReal(const MessageBoxCall& call, const std::function<std::string(std::string_view)>& toUtf8) {
+  std::string text = toUtf8 ? toUtf8(call.text) : call.text;
+  std::string caption = toUtf8 ? toUtf8(call.caption) : call.caption;
+  if (Headless()) {
+    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    return kIdOk;
+  }
+  SDL_MessageBoxButtonData buttons[2] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdOk, "OK"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdCancel, "Cancel"},
+  };
+  Uint32 sdlFlags = SDL_MESSAGEBOX_INFORMATION;
+  unsigned icon = call.flags & 0xF0;
+  if (icon == kMbIconError) sdlFlags = SDL_MESSAGEBOX_ERROR;
+  if (icon == kMbIconWarning) sdlFlags = SDL_MESSAGEBOX_WARNING;
+  SDL_MessageBoxData data{};
+  data.flags = sdlFlags;
+  data.window = call.owned ? static_cast<SDL_Window*>(g_owner) : nullptr;
+  data.title = caption.c_str();
+  data.message = text.c_str();
+  data.numbuttons = (call.flags & 0x0F) == kMbOkCancel ? 2 : 1;
+  data.buttons = buttons;
+  int pressed = -1;
+  if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
+    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    return kIdOk;
+  }
+  return pressed;
+}
+
+}  // namespace
+
+int MessageBox(std::string_view text, std::string_view caption, unsigned flags) {
+  MessageBoxCall call{std::string(text), std::string(caption), flags, false};
+  MessageBoxHandler handler;
+  std::function<std::string(std::string_view)> toUtf8;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    handler = g_handler;
+    toUtf8 = g_toUtf8;
+    call.owned = g_owner != nullptr;
+  }
+  if (handler) return handler(call);
+  return ShowReal(call, toUtf8);
+}
+
+void SetMessageBoxHandler(MessageBoxHandler handler) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_handler = std::move(handler);
+}
+
+void SetMessageBoxOwner(void* nativeWindow) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_owner = nativeWindow;
+}
+
+void SetMessageBoxTextConverter(std::function<std::string(std::string_view)> toUtf8) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_toUtf8 = std::move(toUtf8);
+}
+
+}  // namespace plat
