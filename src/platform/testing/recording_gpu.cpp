@@ -88,6 +88,10 @@ bool IsFloatState(RenderState s) {
 
 RecordingGpu::RecordingGpu(const DeviceConfig& config) : DeviceCore(config) {}
 
+void RecordingGpu::Add(std::string line) {
+  if (recording) log.push_back(std::move(line));
+}
+
 std::vector<std::string> RecordingGpu::StateLog(size_t from) const {
   std::vector<std::string> out;
   for (size_t i = from; i < log.size(); ++i)
@@ -99,64 +103,65 @@ int32_t RecordingGpu::SetRenderState(RenderState state, uint32_t value) {
   if (IsFloatState(state)) {
     float f;
     std::memcpy(&f, &value, 4);
-    log.push_back(Line("RS %s %g", RenderStateName(state), double(f)));
+    Add(Line("RS %s %g", RenderStateName(state), double(f)));
   } else if (state == RenderState::kFogColor || state == RenderState::kAmbient) {
-    log.push_back(Line("RS %s 0x%08x", RenderStateName(state), value));
+    Add(Line("RS %s 0x%08x", RenderStateName(state), value));
   } else {
-    log.push_back(Line("RS %s %u", RenderStateName(state), value));
+    Add(Line("RS %s %u", RenderStateName(state), value));
   }
   return DeviceCore::SetRenderState(state, value);
 }
 
 int32_t RecordingGpu::SetTextureStageState(int stage, StageState state, uint32_t value) {
-  log.push_back(Line("TSS %d %s %u", stage, StageStateName(state), value));
+  Add(Line("TSS %d %s %u", stage, StageStateName(state), value));
   return DeviceCore::SetTextureStageState(stage, state, value);
 }
 
 int32_t RecordingGpu::SetTexture(int stage, Surface* texture) {
   if (texture)
-    log.push_back(Line("TEX %d #%llu", stage, (unsigned long long)texture->Id()));
+    Add(Line("TEX %d #%llu", stage, (unsigned long long)texture->Id()));
   else
-    log.push_back(Line("TEX %d -", stage));
+    Add(Line("TEX %d -", stage));
   return DeviceCore::SetTexture(stage, texture);
 }
 
 int32_t RecordingGpu::SetTransform(Transform which, const float m[16]) {
-  log.push_back(Line("TRANSFORM %u %g %g %g %g", uint32_t(which), double(m[0]), double(m[5]),
+  Add(Line("TRANSFORM %u %g %g %g %g", uint32_t(which), double(m[0]), double(m[5]),
                      double(m[10]), double(m[14])));
   return kOk;
 }
 
 int32_t RecordingGpu::SetLight(int index, const Light& l) {
-  log.push_back(Line("LIGHT %d %g %g %g", index, double(l.direction[0]), double(l.direction[1]),
+  Add(Line("LIGHT %d %g %g %g", index, double(l.direction[0]), double(l.direction[1]),
                      double(l.direction[2])));
   return kOk;
 }
 
 int32_t RecordingGpu::LightEnable(int index, bool on) {
-  log.push_back(Line("LIGHTENABLE %d %d", index, on ? 1 : 0));
+  Add(Line("LIGHTENABLE %d %d", index, on ? 1 : 0));
   return kOk;
 }
 
 int32_t RecordingGpu::BeginScene() {
-  log.push_back("BEGIN");
+  Add("BEGIN");
   if (failBeginScene) return kErrSurfaceLost;
   return DeviceCore::BeginScene();
 }
 
 int32_t RecordingGpu::EndScene() {
-  log.push_back("END");
+  Add("END");
   return kOk;
 }
 
 int32_t RecordingGpu::Clear(const Rect* rect, uint32_t flags, uint32_t argb, float z) {
-  log.push_back(Line("CLEAR %u 0x%08x %g", flags, argb, double(z)));
+  Add(Line("CLEAR %u 0x%08x %g", flags, argb, double(z)));
   return DeviceCore::Clear(rect, flags, argb, z);
 }
 
 int32_t RecordingGpu::Draw(uint32_t primitive, uint32_t fvf, const void* vertices,
                            uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount) {
-  log.push_back(Line("DRAW %u 0x%x %u %u", primitive, fvf, vertexCount, indexCount));
+  Add(Line("DRAW %u 0x%x %u %u", primitive, fvf, vertexCount, indexCount));
+  if (!recording) return kOk;
   GpuDraw d;
   d.primitive = primitive;
   d.fvf = fvf;
@@ -176,13 +181,13 @@ int32_t RecordingGpu::Draw(uint32_t primitive, uint32_t fvf, const void* vertice
 }
 
 int32_t RecordingGpu::Present(const Rect*, bool wait) {
-  log.push_back(Line("PRESENT %d", wait ? 1 : 0));
+  Add(Line("PRESENT %d", wait ? 1 : 0));
   if (failPresent) return kErrSurfaceLost;
   return lost_ ? kErrSurfaceLost : kOk;
 }
 
 void RecordingGpu::EvictManagedTextures() {
-  log.push_back("EVICT");
+  Add("EVICT");
   ++evictions;
 }
 

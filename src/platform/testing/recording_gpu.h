@@ -30,6 +30,7 @@ class RecordingGpu : public gpu::DeviceCore {
   // "DRAW 5 0x1c4 4 0", "BEGIN", "END", "CLEAR 3 0xff000000", "PRESENT 0".
   std::vector<std::string> log;
   std::vector<GpuDraw> draws;
+  bool recording = true;  // false: calls run but nothing is recorded
   bool failBeginScene = false;
   bool failPresent = false;
 
@@ -55,6 +56,9 @@ class RecordingGpu : public gpu::DeviceCore {
   void EvictManagedTextures() override;
 
   int evictions = 0;
+
+ private:
+  void Add(std::string line);
 };
 
 const char* RenderStateName(gpu::RenderState state);
