@@ -83,9 +83,10 @@ int32_t C3dDevice::Init(void* window, const DeviceGuid* driver, const DeviceGuid
 
 int32_t C3dDevice::CreateObjects(const DeviceGuid*, const DeviceGuid* device,
                                  const DisplayModeDesc* mode, uint32_t flags) {
-  m_zMemory = (SameGuid(device, IID_IDirect3DHALDevice) || SameGuid(device, IID_IDirect3DTnLHalDevice))
-                  ? kCapsVideoMemory
-                  : kCapsSystemMemory;
+  m_zMemory =
+      (SameGuid(device, IID_IDirect3DHALDevice) || SameGuid(device, IID_IDirect3DTnLHalDevice))
+          ? kCapsVideoMemory
+          : kCapsSystemMemory;
   DeviceConfig config;
   if (mode && mode->bitCount) config.displayBits = mode->bitCount;
   m_device = CreateDevice(m_hWnd, config);

@@ -100,8 +100,7 @@ class C3dDevice {
   // The calibration's scoring of one pass: for `count` cells of 4x4 pixels in row-major order
   // over a read-back image, the candidate numbered `first` + cell; updates *best and *bestDiff.
   static void ScoreCalibrationPass(const uint8_t* bits, int pitch, int columns, int first,
-                                   int count, const ScreenFormat& format, int* best,
-                                   int* bestDiff);
+                                   int count, const ScreenFormat& format, int* best, int* bestDiff);
 
   plat::gpu::DeviceCore* GetDevice() const { return m_device.get(); }
   plat::gpu::Surface* GetRenderTarget() const { return m_renderTarget; }
@@ -131,7 +130,8 @@ class C3dDevice {
   plat::gpu::Surface* m_backBuffer = nullptr;
   plat::gpu::Surface* m_renderTarget = nullptr;
   plat::gpu::Surface* m_zBuffer = nullptr;
-  std::unique_ptr<plat::gpu::DeviceCore> m_device;  // stands for DirectDraw, Direct3D and the device
+  std::unique_ptr<plat::gpu::DeviceCore>
+      m_device;  // stands for DirectDraw, Direct3D and the device
   bool m_d3dReady = false;
   plat::gpu::Caps m_caps;
   uint32_t m_zMemory = 0;

@@ -164,8 +164,7 @@ void CRenderer::ResetLists() {
 void CRenderer::SaveScreen() { g_3dDevice.SaveBackBuffer(); }
 void CRenderer::RestoreScreen() { g_3dDevice.RestoreBackBuffer(); }
 
-void CRenderer::SetLight(const float direction[3], const float diffuse[3],
-                         const float ambient[3]) {
+void CRenderer::SetLight(const float direction[3], const float diffuse[3], const float ambient[3]) {
   if (!m_device) return;
   Light l;
   for (int i = 0; i < 3; ++i) {

@@ -119,8 +119,8 @@ class CRenderer {
   float GetPixelScale(float length) const { return length * m_xScale / 7.f; }
   float GetScreenXFactor() const { return m_screenXFactor; }
   float GetScreenYFactor() const { return m_screenYFactor; }
-  void GetPickRay(float x, float y, const float cameraPos[3], const float view[12],
-                  float origin[3], float direction[3]) const;
+  void GetPickRay(float x, float y, const float cameraPos[3], const float view[12], float origin[3],
+                  float direction[3]) const;
   uint32_t FogFactorFromRhw(float rhw) const;
 
   void SetFog(bool on);

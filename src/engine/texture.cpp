@@ -22,10 +22,14 @@ bool s_formatKnown[5];
 bool MatchesRow(int format, const PixelFormat& f) {
   bool alpha = (f.flags & kPfAlphaPixels) != 0;
   switch (format) {
-    case TF_ARGB1555: return alpha && f.bits == 16 && f.a == 0x8000;
-    case TF_ARGB4444: return alpha && f.bits == 16 && f.a == 0xF000;
-    case TF_RGB565: return !alpha && f.bits == 16 && f.r == 0xF800;
-    case TF_ARGB8888: return alpha && f.bits == 32 && f.a == 0xFF000000u;
+    case TF_ARGB1555:
+      return alpha && f.bits == 16 && f.a == 0x8000;
+    case TF_ARGB4444:
+      return alpha && f.bits == 16 && f.a == 0xF000;
+    case TF_RGB565:
+      return !alpha && f.bits == 16 && f.r == 0xF800;
+    case TF_ARGB8888:
+      return alpha && f.bits == 32 && f.a == 0xFF000000u;
   }
   return false;
 }
@@ -127,7 +131,9 @@ bool CTexture::ConvertPixel(int format, uint32_t p, bool colorKey, uint32_t* out
       *out = v;
       return !(colorKey && v == 0xF81F);
     }
-    default: *out = p; return true;
+    default:
+      *out = p;
+      return true;
   }
 }
 
@@ -225,8 +231,7 @@ void CTexture::Draw(int x, int y, int width, int height, uint32_t color) {
 }
 
 void CTexture::DrawPart(int x, int y, int width, int height) {
-  QueueQuad(this, x, y, width, height, 0xFFFFFFFFu,
-            (g_texelOffsetU + m_usedWidth) / float(m_width),
+  QueueQuad(this, x, y, width, height, 0xFFFFFFFFu, (g_texelOffsetU + m_usedWidth) / float(m_width),
             (g_texelOffsetV + m_usedHeight) / float(m_height));
 }
 
@@ -288,8 +293,7 @@ CTexture* CreateTexture(int width, int height, int format, Surface* surface) {
 
 CTexture* CreateTextureFromPixels(int width, int height, const uint32_t* pixels, int format,
                                   bool colorKey) {
-  CTexture* t =
-      CreateTexture(width / g_textureDivisor, height / g_textureDivisor, format, nullptr);
+  CTexture* t = CreateTexture(width / g_textureDivisor, height / g_textureDivisor, format, nullptr);
   if (t) t->UpdateRect(0, 0, width, height, pixels, colorKey, 0);
   return t;
 }

@@ -66,7 +66,12 @@ struct SurfaceDesc {
 };
 
 enum : uint32_t { kLockWait = 0x1, kLockReadOnly = 0x10, kLockWriteOnly = 0x20 };
-enum : uint32_t { kBltAsync = 0x200, kBltColorFill = 0x400, kBltKeySrc = 0x8000, kBltWait = 0x1000000 };
+enum : uint32_t {
+  kBltAsync = 0x200,
+  kBltColorFill = 0x400,
+  kBltKeySrc = 0x8000,
+  kBltWait = 0x1000000
+};
 enum : uint32_t { kBltFastSrcColorKey = 0x1, kBltFastWait = 0x10 };
 
 struct LockedRect {
@@ -94,7 +99,8 @@ class Surface {
   int32_t Lock(const Rect* rect, uint32_t flags, LockedRect* out);
   int32_t Unlock();
   // Stretching blit of src (or a colour fill with kBltColorFill and `fill` in this format).
-  int32_t Blt(const Rect* dst, Surface* src, const Rect* srcRect, uint32_t flags, uint32_t fill = 0);
+  int32_t Blt(const Rect* dst, Surface* src, const Rect* srcRect, uint32_t flags,
+              uint32_t fill = 0);
   int32_t BltFast(int x, int y, Surface* src, const Rect* srcRect, uint32_t flags);
   // Attached level `level` (1 = the next smaller) of a mip chain, or null.
   Surface* MipLevel(int level);
@@ -203,7 +209,7 @@ enum : uint32_t {
   kCmpAlways
 };
 enum : uint32_t { kAddressWrap = 1, kAddressMirror = 2, kAddressClamp = 3, kAddressBorder = 4 };
-enum : uint32_t { kFilterPoint = 1, kFilterLinear = 2 };      // min/mag
+enum : uint32_t { kFilterPoint = 1, kFilterLinear = 2 };          // min/mag
 enum : uint32_t { kMipNone = 1, kMipPoint = 2, kMipLinear = 3 };  // mip filter
 enum : uint32_t { kFogNone = 0, kFogExp = 1, kFogExp2 = 2, kFogLinear = 3 };
 enum : uint32_t {
@@ -319,7 +325,7 @@ class DeviceCore {
   const StateBlock& State() const { return state_; }
 
   // Hooks for surfaces bound to the GPU (the render target and textures).
-  virtual void ReadTarget(Surface* target);                    // refresh its CPU pixels
+  virtual void ReadTarget(Surface* target);                     // refresh its CPU pixels
   virtual void WriteTarget(Surface* target, const Rect& area);  // CPU pixels changed there
   virtual void BlitToTarget(Surface* target, const Rect& dst, Surface* src, const Rect& srcRect,
                             bool colorKey);
@@ -353,8 +359,8 @@ void WritePixelValue(uint8_t* p, int bytes, uint32_t v);
 // Creates the OpenGL device on a native window (SDL_Window* of the window layer, or one from
 // OpenOffscreenWindow). Null when no GL 3.3 context can be made. Tests install a factory that
 // makes recording devices instead.
-using DeviceFactory = std::function<std::unique_ptr<DeviceCore>(void* nativeWindow,
-                                                               const DeviceConfig&)>;
+using DeviceFactory =
+    std::function<std::unique_ptr<DeviceCore>(void* nativeWindow, const DeviceConfig&)>;
 std::unique_ptr<DeviceCore> CreateDevice(void* nativeWindow, const DeviceConfig& config = {});
 void SetDeviceFactory(DeviceFactory factory);  // empty restores OpenGL
 std::unique_ptr<DeviceCore> CreateGlDevice(void* nativeWindow, const DeviceConfig& config);

@@ -51,10 +51,14 @@ uint32_t UnpackArgb(const PixelFormat& f, uint32_t v) {
 
 uint32_t ReadPixelValue(const uint8_t* p, int bytes) {
   switch (bytes) {
-    case 2: return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-    case 4: return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    case 3: return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-    default: return p[0];
+    case 2:
+      return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+    case 4:
+      return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    case 3:
+      return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    default:
+      return p[0];
   }
 }
 
@@ -129,6 +133,9 @@ void CpuBlit(Surface* dst, const Rect& d, Surface* src, const Rect& s, bool colo
   int db = dst->BytesPerPixel(), sb = src->BytesPerPixel();
   bool same = dst->Format() == src->Format();
   bool key = colorKey && src->HasSrcKey();
+  // Keys compare the colour bits only (a 32-bit screen pixel's unused byte may hold anything).
+  const PixelFormat& sf = src->Format();
+  uint32_t keyMask = sf.r | sf.g | sf.b | sf.a, keyValue = src->SrcKey() & keyMask;
   int dw = d.Width(), dh = d.Height(), sw = s.Width(), sh = s.Height();
   for (int y = 0; y < dh; ++y) {
     int sy = s.top + int(int64_t(y) * sh / dh);
@@ -137,7 +144,7 @@ void CpuBlit(Surface* dst, const Rect& d, Surface* src, const Rect& s, bool colo
     for (int x = 0; x < dw; ++x) {
       int sx = s.left + int(int64_t(x) * sw / dw);
       uint32_t v = ReadPixelValue(srow + size_t(sx) * sb, sb);
-      if (key && v == src->SrcKey()) continue;
+      if (key && (v & keyMask) == keyValue) continue;
       if (!same) v = PackArgb(dst->Format(), UnpackArgb(src->Format(), v));
       WritePixelValue(drow + size_t(d.left + x) * db, db, v);
     }

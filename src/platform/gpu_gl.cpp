@@ -128,40 +128,64 @@ GLuint Compile(GLenum kind, const char* text) {
 
 GLenum BlendFactor(uint32_t f) {
   switch (f) {
-    case kBlendZero: return GL_ZERO;
-    case kBlendOne: return GL_ONE;
-    case kBlendSrcColor: return GL_SRC_COLOR;
-    case kBlendInvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case kBlendSrcAlpha: return GL_SRC_ALPHA;
-    case kBlendInvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case kBlendDestAlpha: return GL_DST_ALPHA;
-    case kBlendInvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case kBlendDestColor: return GL_DST_COLOR;
-    case kBlendInvDestColor: return GL_ONE_MINUS_DST_COLOR;
-    case kBlendSrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
-    default: return GL_ONE;
+    case kBlendZero:
+      return GL_ZERO;
+    case kBlendOne:
+      return GL_ONE;
+    case kBlendSrcColor:
+      return GL_SRC_COLOR;
+    case kBlendInvSrcColor:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case kBlendSrcAlpha:
+      return GL_SRC_ALPHA;
+    case kBlendInvSrcAlpha:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case kBlendDestAlpha:
+      return GL_DST_ALPHA;
+    case kBlendInvDestAlpha:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case kBlendDestColor:
+      return GL_DST_COLOR;
+    case kBlendInvDestColor:
+      return GL_ONE_MINUS_DST_COLOR;
+    case kBlendSrcAlphaSat:
+      return GL_SRC_ALPHA_SATURATE;
+    default:
+      return GL_ONE;
   }
 }
 
 GLenum CompareFunc(uint32_t f) {
   switch (f) {
-    case kCmpNever: return GL_NEVER;
-    case kCmpLess: return GL_LESS;
-    case kCmpEqual: return GL_EQUAL;
-    case kCmpLessEqual: return GL_LEQUAL;
-    case kCmpGreater: return GL_GREATER;
-    case kCmpNotEqual: return GL_NOTEQUAL;
-    case kCmpGreaterEqual: return GL_GEQUAL;
-    default: return GL_ALWAYS;
+    case kCmpNever:
+      return GL_NEVER;
+    case kCmpLess:
+      return GL_LESS;
+    case kCmpEqual:
+      return GL_EQUAL;
+    case kCmpLessEqual:
+      return GL_LEQUAL;
+    case kCmpGreater:
+      return GL_GREATER;
+    case kCmpNotEqual:
+      return GL_NOTEQUAL;
+    case kCmpGreaterEqual:
+      return GL_GEQUAL;
+    default:
+      return GL_ALWAYS;
   }
 }
 
 GLint AddressMode(uint32_t a) {
   switch (a) {
-    case kAddressMirror: return GL_MIRRORED_REPEAT;
-    case kAddressClamp: return GL_CLAMP_TO_EDGE;
-    case kAddressBorder: return GL_CLAMP_TO_BORDER;
-    default: return GL_REPEAT;
+    case kAddressMirror:
+      return GL_MIRRORED_REPEAT;
+    case kAddressClamp:
+      return GL_CLAMP_TO_EDGE;
+    case kAddressBorder:
+      return GL_CLAMP_TO_BORDER;
+    default:
+      return GL_REPEAT;
   }
 }
 
@@ -333,8 +357,7 @@ class GlDevice final : public DeviceCore {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // Target rows run top-down; the window's run bottom-up.
-    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     int interval = wait ? 1 : 0;
     if (interval != swapInterval_) {
       SDL_GL_SetSwapInterval(interval);
@@ -381,8 +404,8 @@ class GlDevice final : public DeviceCore {
     std::vector<uint32_t> rows(size_t(area.Width()) * area.Height());
     int bpp = target->BytesPerPixel();
     for (int y = 0; y < area.Height(); ++y) {
-      const uint8_t* s =
-          target->Pixels().data() + size_t(area.top + y) * target->Pitch() + size_t(area.left) * bpp;
+      const uint8_t* s = target->Pixels().data() + size_t(area.top + y) * target->Pitch() +
+                         size_t(area.left) * bpp;
       for (int x = 0; x < area.Width(); ++x)
         rows[size_t(y) * area.Width() + x] =
             UnpackArgb(target->Format(), ReadPixelValue(s + size_t(x) * bpp, bpp)) | 0xFF000000u;
@@ -513,7 +536,9 @@ class GlDevice final : public DeviceCore {
       for (int x = 0; x < m->Width(); ++x) {
         uint32_t v = ReadPixelValue(row + size_t(x) * bpp, bpp);
         uint32_t argb = UnpackArgb(f, v);
-        if (top->HasSrcKey()) argb = v == top->SrcKey() ? 0 : (argb | 0xFF000000u);
+        uint32_t keyMask = f.r | f.g | f.b | f.a;
+        if (top->HasSrcKey())
+          argb = (v & keyMask) == (top->SrcKey() & keyMask) ? 0 : (argb | 0xFF000000u);
         rgba[size_t(y) * m->Width() + x] = argb;
       }
     }

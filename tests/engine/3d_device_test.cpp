@@ -24,8 +24,8 @@ class DeviceTest : public qftest::RecordingDeviceTest {
 };
 
 TEST(C3dDeviceStatic, ConvertPaletteKeysNearMagenta) {
-  const uint8_t pal[] = {255, 0, 255, 9, 254, 3, 254, 0, 253, 0, 255, 0,
-                         255, 4, 255, 0, 0x80, 0x40, 0x08, 0};
+  const uint8_t pal[] = {255, 0, 255, 9, 254, 3, 254,  0,    253,  0,
+                         255, 0, 255, 4, 255, 0, 0x80, 0x40, 0x08, 0};
   uint16_t out[5];
   C3dDevice::ConvertPalette(out, pal, 5);
   EXPECT_EQ(out[0], 0x0421);
@@ -39,12 +39,9 @@ TEST(C3dDeviceStatic, AdjustTextureSize) {
   struct Case {
     int w, h, minW, minH, maxW, maxH, aspect, ew, eh;
   } cases[] = {
-      {300, 20, 1, 1, 256, 256, 8, 256, 32},
-      {0, 0, 1, 1, 256, 256, 0, 1, 1},
-      {3, 5, 8, 8, 256, 256, 0, 8, 8},
-      {1024, 2, 1, 1, 2048, 2048, 4, 1024, 256},
-      {2, 1024, 1, 1, 2048, 2048, 4, 256, 1024},
-      {129, 64, 1, 1, 2048, 2048, 0, 256, 64},
+      {300, 20, 1, 1, 256, 256, 8, 256, 32},     {0, 0, 1, 1, 256, 256, 0, 1, 1},
+      {3, 5, 8, 8, 256, 256, 0, 8, 8},           {1024, 2, 1, 1, 2048, 2048, 4, 1024, 256},
+      {2, 1024, 1, 1, 2048, 2048, 4, 256, 1024}, {129, 64, 1, 1, 2048, 2048, 0, 256, 64},
   };
   C3dDevice d;
   for (const Case& c : cases) {
@@ -188,7 +185,9 @@ TEST(C3dDeviceStatic, CalibrationScoringPicksTheSharpestCell) {
   // Three cells side by side (12x4 pixels, 32-bit).
   const int pitch = 12 * 4;
   std::vector<uint8_t> img(size_t(pitch) * 4, 0);
-  auto put = [&](int x, int y, uint32_t v) { plat::gpu::WritePixelValue(&img[y * pitch + x * 4], 4, v); };
+  auto put = [&](int x, int y, uint32_t v) {
+    plat::gpu::WritePixelValue(&img[y * pitch + x * 4], 4, v);
+  };
   for (int cell = 0; cell < 3; ++cell)
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 4; ++x) {

@@ -58,9 +58,9 @@ TEST_F(RendererTest, FlagsRouteFacesToTheirLists) {
     for (auto* l : {&renderer_->m_opaqueList, &renderer_->m_groundBaseList,
                     &renderer_->m_lightMapList, &renderer_->m_customBlendList})
       if (l == list) return l->size();
-    for (auto* l : {&renderer_->m_transZWriteList, &renderer_->m_transList,
-                    &renderer_->m_transOverlayList, &renderer_->m_addZWriteList,
-                    &renderer_->m_addList, &renderer_->m_addOverlayList})
+    for (auto* l :
+         {&renderer_->m_transZWriteList, &renderer_->m_transList, &renderer_->m_transOverlayList,
+          &renderer_->m_addZWriteList, &renderer_->m_addList, &renderer_->m_addOverlayList})
       if (l == list) return l->size();
     return 0;
   };
@@ -312,50 +312,21 @@ TEST_F(RendererTest, FlushSetsItsStatesInTheFixedOrder) {
   dev_->ClearLog();
   ASSERT_TRUE(renderer_->DrawScene());
   const std::vector<std::string> golden = {
-      "TSS 0 MIPFILTER 3",
-      "RS FOGCOLOR 0xff808080",
-      "RS FOGSTART 382.5",
-      "RS FOGEND 1127.5",
-      "RS FOGDENSITY 0",
-      "RS FOGTABLEMODE 0",
-      "RS FOGVERTEXMODE 3",
-      "RS RANGEFOGENABLE 1",
-      "TSS 0 COLOROP 4",
-      "TSS 0 ALPHAOP 4",
-      "TSS 1 COLOROP 1",
-      "TSS 1 ALPHAOP 1",
-      "RS FOGENABLE 1",
-      "RS ALPHAREF 207",
-      "RS ALPHATESTENABLE 1",
-      "RS ALPHABLENDENABLE 0",
-      "RS ZENABLE 1",
-      "RS ZWRITEENABLE 1",
-      "RS AMBIENT 0xffffffff",
-      "RS CULLMODE 2",
-      "TSS 1 COLOROP 18",
-      "TSS 1 COLOROP 1",
-      "RS AMBIENT 0x00000000",
-      "RS CULLMODE 1",
-      "RS ALPHAREF 1",
-      "RS ALPHABLENDENABLE 1",
-      "RS SRCBLEND 5",
-      "RS DESTBLEND 6",
-      "RS SRCBLEND 2",
-      "RS DESTBLEND 2",
-      "RS ZWRITEENABLE 0",
-      "RS SRCBLEND 5",
-      "RS DESTBLEND 6",
-      "RS FOGENABLE 0",
-      "RS SRCBLEND 2",
-      "RS DESTBLEND 2",
-      "RS ZENABLE 0",
-      "RS SRCBLEND 5",
-      "RS DESTBLEND 6",
-      "RS SRCBLEND 2",
-      "RS DESTBLEND 2",
-      "RS SRCBLEND 5",
-      "RS DESTBLEND 6",
-      "TSS 0 MIPFILTER 1",
+      "TSS 0 MIPFILTER 3",     "RS FOGCOLOR 0xff808080", "RS FOGSTART 382.5",
+      "RS FOGEND 1127.5",      "RS FOGDENSITY 0",        "RS FOGTABLEMODE 0",
+      "RS FOGVERTEXMODE 3",    "RS RANGEFOGENABLE 1",    "TSS 0 COLOROP 4",
+      "TSS 0 ALPHAOP 4",       "TSS 1 COLOROP 1",        "TSS 1 ALPHAOP 1",
+      "RS FOGENABLE 1",        "RS ALPHAREF 207",        "RS ALPHATESTENABLE 1",
+      "RS ALPHABLENDENABLE 0", "RS ZENABLE 1",           "RS ZWRITEENABLE 1",
+      "RS AMBIENT 0xffffffff", "RS CULLMODE 2",          "TSS 1 COLOROP 18",
+      "TSS 1 COLOROP 1",       "RS AMBIENT 0x00000000",  "RS CULLMODE 1",
+      "RS ALPHAREF 1",         "RS ALPHABLENDENABLE 1",  "RS SRCBLEND 5",
+      "RS DESTBLEND 6",        "RS SRCBLEND 2",          "RS DESTBLEND 2",
+      "RS ZWRITEENABLE 0",     "RS SRCBLEND 5",          "RS DESTBLEND 6",
+      "RS FOGENABLE 0",        "RS SRCBLEND 2",          "RS DESTBLEND 2",
+      "RS ZENABLE 0",          "RS SRCBLEND 5",          "RS DESTBLEND 6",
+      "RS SRCBLEND 2",         "RS DESTBLEND 2",         "RS SRCBLEND 5",
+      "RS DESTBLEND 6",        "TSS 0 MIPFILTER 1",
   };
   EXPECT_EQ(dev_->StateLog(), golden);
   EXPECT_EQ(dev_->log.front(), "BEGIN");

@@ -25,47 +25,82 @@ uint32_t GpuDraw::U(uint32_t i, int field) const {
 
 const char* RenderStateName(RenderState s) {
   switch (s) {
-    case RenderState::kTexturePerspective: return "TEXTUREPERSPECTIVE";
-    case RenderState::kZEnable: return "ZENABLE";
-    case RenderState::kZWriteEnable: return "ZWRITEENABLE";
-    case RenderState::kAlphaTestEnable: return "ALPHATESTENABLE";
-    case RenderState::kSrcBlend: return "SRCBLEND";
-    case RenderState::kDestBlend: return "DESTBLEND";
-    case RenderState::kCullMode: return "CULLMODE";
-    case RenderState::kZFunc: return "ZFUNC";
-    case RenderState::kAlphaRef: return "ALPHAREF";
-    case RenderState::kAlphaFunc: return "ALPHAFUNC";
-    case RenderState::kAlphaBlendEnable: return "ALPHABLENDENABLE";
-    case RenderState::kFogEnable: return "FOGENABLE";
-    case RenderState::kFogColor: return "FOGCOLOR";
-    case RenderState::kFogTableMode: return "FOGTABLEMODE";
-    case RenderState::kFogStart: return "FOGSTART";
-    case RenderState::kFogEnd: return "FOGEND";
-    case RenderState::kFogDensity: return "FOGDENSITY";
-    case RenderState::kColorKeyEnable: return "COLORKEYENABLE";
-    case RenderState::kRangeFogEnable: return "RANGEFOGENABLE";
-    case RenderState::kAmbient: return "AMBIENT";
-    case RenderState::kFogVertexMode: return "FOGVERTEXMODE";
+    case RenderState::kTexturePerspective:
+      return "TEXTUREPERSPECTIVE";
+    case RenderState::kZEnable:
+      return "ZENABLE";
+    case RenderState::kZWriteEnable:
+      return "ZWRITEENABLE";
+    case RenderState::kAlphaTestEnable:
+      return "ALPHATESTENABLE";
+    case RenderState::kSrcBlend:
+      return "SRCBLEND";
+    case RenderState::kDestBlend:
+      return "DESTBLEND";
+    case RenderState::kCullMode:
+      return "CULLMODE";
+    case RenderState::kZFunc:
+      return "ZFUNC";
+    case RenderState::kAlphaRef:
+      return "ALPHAREF";
+    case RenderState::kAlphaFunc:
+      return "ALPHAFUNC";
+    case RenderState::kAlphaBlendEnable:
+      return "ALPHABLENDENABLE";
+    case RenderState::kFogEnable:
+      return "FOGENABLE";
+    case RenderState::kFogColor:
+      return "FOGCOLOR";
+    case RenderState::kFogTableMode:
+      return "FOGTABLEMODE";
+    case RenderState::kFogStart:
+      return "FOGSTART";
+    case RenderState::kFogEnd:
+      return "FOGEND";
+    case RenderState::kFogDensity:
+      return "FOGDENSITY";
+    case RenderState::kColorKeyEnable:
+      return "COLORKEYENABLE";
+    case RenderState::kRangeFogEnable:
+      return "RANGEFOGENABLE";
+    case RenderState::kAmbient:
+      return "AMBIENT";
+    case RenderState::kFogVertexMode:
+      return "FOGVERTEXMODE";
   }
   return "?";
 }
 
 const char* StageStateName(StageState s) {
   switch (s) {
-    case StageState::kColorOp: return "COLOROP";
-    case StageState::kColorArg1: return "COLORARG1";
-    case StageState::kColorArg2: return "COLORARG2";
-    case StageState::kAlphaOp: return "ALPHAOP";
-    case StageState::kAlphaArg1: return "ALPHAARG1";
-    case StageState::kAlphaArg2: return "ALPHAARG2";
-    case StageState::kTexCoordIndex: return "TEXCOORDINDEX";
-    case StageState::kAddress: return "ADDRESS";
-    case StageState::kAddressU: return "ADDRESSU";
-    case StageState::kAddressV: return "ADDRESSV";
-    case StageState::kBorderColor: return "BORDERCOLOR";
-    case StageState::kMagFilter: return "MAGFILTER";
-    case StageState::kMinFilter: return "MINFILTER";
-    case StageState::kMipFilter: return "MIPFILTER";
+    case StageState::kColorOp:
+      return "COLOROP";
+    case StageState::kColorArg1:
+      return "COLORARG1";
+    case StageState::kColorArg2:
+      return "COLORARG2";
+    case StageState::kAlphaOp:
+      return "ALPHAOP";
+    case StageState::kAlphaArg1:
+      return "ALPHAARG1";
+    case StageState::kAlphaArg2:
+      return "ALPHAARG2";
+    case StageState::kTexCoordIndex:
+      return "TEXCOORDINDEX";
+    case StageState::kAddress:
+      return "ADDRESS";
+    case StageState::kAddressU:
+      return "ADDRESSU";
+    case StageState::kAddressV:
+      return "ADDRESSV";
+    case StageState::kBorderColor:
+      return "BORDERCOLOR";
+    case StageState::kMagFilter:
+      return "MAGFILTER";
+    case StageState::kMinFilter:
+      return "MINFILTER";
+    case StageState::kMipFilter:
+      return "MIPFILTER";
   }
   return "?";
 }
@@ -81,8 +116,7 @@ std::string Line(const char* fmt, ...) {
   return buf;
 }
 bool IsFloatState(RenderState s) {
-  return s == RenderState::kFogStart || s == RenderState::kFogEnd ||
-         s == RenderState::kFogDensity;
+  return s == RenderState::kFogStart || s == RenderState::kFogEnd || s == RenderState::kFogDensity;
 }
 }  // namespace
 
@@ -126,14 +160,14 @@ int32_t RecordingGpu::SetTexture(int stage, Surface* texture) {
 }
 
 int32_t RecordingGpu::SetTransform(Transform which, const float m[16]) {
-  Add(Line("TRANSFORM %u %g %g %g %g", uint32_t(which), double(m[0]), double(m[5]),
-                     double(m[10]), double(m[14])));
+  Add(Line("TRANSFORM %u %g %g %g %g", uint32_t(which), double(m[0]), double(m[5]), double(m[10]),
+           double(m[14])));
   return kOk;
 }
 
 int32_t RecordingGpu::SetLight(int index, const Light& l) {
   Add(Line("LIGHT %d %g %g %g", index, double(l.direction[0]), double(l.direction[1]),
-                     double(l.direction[2])));
+           double(l.direction[2])));
   return kOk;
 }
 
