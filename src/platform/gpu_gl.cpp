@@ -80,7 +80,10 @@ vec4 Op(int op, vec4 a1, vec4 a2, vec4 tex, vec4 dif, vec4 cur) {
 
 bool Stage(ivec4 s, ivec4 sb, vec4 tex, vec4 dif, inout vec4 cur) {
   if (s.x == 1) return false;
-  if (sb.w != 0 && tex.a < 0.5) discard;
+  if (sb.w != 0) {  // colour-keyed texture: alpha marks key texels only
+    if (sb.w == 1 && tex.a < 0.5) discard;
+    tex.a = 1.0;
+  }
   vec4 c = Op(s.x, Arg(s.y, tex, cur, dif), Arg(s.z, tex, cur, dif), tex, dif, cur);
   float a = cur.a;
   if (s.w != 1) a = Op(s.w, Arg(sb.x, tex, cur, dif), Arg(sb.y, tex, cur, dif), tex, dif, cur).a;
@@ -109,6 +112,20 @@ void main() {
   fragColor = cur;
 }
 )";
+
+// A pixel in any format to 8888, low bits filled by repeating the high ones.
+uint32_t ExpandArgb(const PixelFormat& f, uint32_t v) {
+  auto one = [&](uint32_t mask, uint32_t none) -> uint32_t {
+    if (!mask) return none;
+    int shift = __builtin_ctz(mask), n = __builtin_popcount(mask);
+    uint32_t c = (v & mask) >> shift;
+    if (n >= 8) return (c >> (n - 8)) & 0xFF;
+    uint32_t out = 0;
+    for (int bit = 8 - n; bit > -n; bit -= n) out |= bit >= 0 ? c << bit : c >> -bit;
+    return out & 0xFF;
+  };
+  return one(f.a, 0xFF) << 24 | one(f.r, 0) << 16 | one(f.g, 0) << 8 | one(f.b, 0);
+}
 
 GLuint Compile(GLenum kind, const char* text) {
   GLuint s = glCreateShader(kind);
@@ -535,10 +552,11 @@ class GlDevice final : public DeviceCore {
       const uint8_t* row = m->Pixels().data() + size_t(y) * m->Pitch();
       for (int x = 0; x < m->Width(); ++x) {
         uint32_t v = ReadPixelValue(row + size_t(x) * bpp, bpp);
-        uint32_t argb = UnpackArgb(f, v);
+        uint32_t argb = ExpandArgb(f, v);
         uint32_t keyMask = f.r | f.g | f.b | f.a;
         if (top->HasSrcKey())
-          argb = (v & keyMask) == (top->SrcKey() & keyMask) ? 0 : (argb | 0xFF000000u);
+          argb = (v & keyMask) == (top->SrcKey() & keyMask) ? (argb & 0xFFFFFFu)
+                                                            : (argb | 0xFF000000u);
         rgba[size_t(y) * m->Width() + x] = argb;
       }
     }
@@ -565,8 +583,9 @@ class GlDevice final : public DeviceCore {
       a.stage[i][4] = GLint(v[uint32_t(StageState::kAlphaArg1)]);
       a.stage[i][5] = GLint(v[uint32_t(StageState::kAlphaArg2)]);
       a.stage[i][6] = a.textures[i] ? 1 : 0;
-      a.stage[i][7] =
-          (a.textures[i] && tex->HasSrcKey() && r[uint32_t(RenderState::kColorKeyEnable)]) ? 1 : 0;
+      a.stage[i][7] = (a.textures[i] && tex->HasSrcKey())
+                          ? (r[uint32_t(RenderState::kColorKeyEnable)] ? 1 : 2)
+                          : 0;
       uint32_t mip = v[uint32_t(StageState::kMipFilter)];
       bool hasMips = tex && tex->Desc().mipCount > 1;
       a.sampler[i][0] = v[uint32_t(StageState::kAddressU)];
