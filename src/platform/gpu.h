@@ -316,6 +316,8 @@ class DeviceCore {
                        const uint16_t* indices, uint32_t indexCount) = 0;
   // Shows the render target in the window (`src` of the target; null: all).
   virtual int32_t Present(const Rect* src, bool wait) = 0;
+  // Waits until every command given so far has run (benchmarks).
+  virtual void Finish() {}
   virtual int32_t RestoreAllSurfaces();
   virtual void EvictManagedTextures();
   // Makes every surface report itself lost until RestoreAllSurfaces (a test seam).

@@ -300,6 +300,16 @@ class GlDevice final : public DeviceCore {
     SDL_GL_DeleteContext(ctx_);
   }
 
+  void Finish() override {
+    Current();
+    glFinish();
+  }
+
+  int32_t BeginScene() override {
+    Current();
+    return DeviceCore::BeginScene();
+  }
+
   void GetClientSize(int* width, int* height) override {
     if (config_.clientWidth) return DeviceCore::GetClientSize(width, height);
     SDL_GL_GetDrawableSize(window_, width, height);
@@ -323,6 +333,7 @@ class GlDevice final : public DeviceCore {
   int32_t Clear(const Rect* rect, uint32_t flags, uint32_t argb, float z) override {
     if (!target_) return kErrFail;
     if (lost_) return kErrSurfaceLost;
+    Current();
     Rect r = rect ? *rect : Rect{0, 0, target_->Width(), target_->Height()};
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glEnable(GL_SCISSOR_TEST);
@@ -349,6 +360,7 @@ class GlDevice final : public DeviceCore {
     if (!target_ || !vertices || vertexCount == 0) return kErrInvalidArg;
     if (fvf != kFvfTl1 && fvf != kFvfTl2) return kErrInvalidArg;
     GLenum mode = primitive == kPrimTriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
+    Current();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     ApplyState();
     int layout = fvf == kFvfTl1 ? 0 : 1;
@@ -368,6 +380,7 @@ class GlDevice final : public DeviceCore {
   int32_t Present(const Rect* src, bool wait) override {
     if (!target_) return kErrFail;
     if (lost_) return kErrSurfaceLost;
+    Current();
     Rect s = src ? *src : Rect{0, 0, target_->Width(), target_->Height()};
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -387,6 +400,7 @@ class GlDevice final : public DeviceCore {
 
   void EvictManagedTextures() override {
     // Drop GPU copies only; the CPU pixels upload again when a texture is next bound.
+    Current();
     for (auto& [surface, tex] : uploaded_) {
       glDeleteTextures(1, &tex);
       surface->gpuHandle = 0;
@@ -399,6 +413,7 @@ class GlDevice final : public DeviceCore {
   void ReadTarget(Surface* target) override {
     if (target != target_ || !fboColor_) return;
     int w = target->Width(), h = target->Height();
+    Current();
     readback_.resize(size_t(w) * h * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -418,6 +433,7 @@ class GlDevice final : public DeviceCore {
 
   void WriteTarget(Surface* target, const Rect& area) override {
     if (target != target_ || !fboColor_) return;
+    Current();
     std::vector<uint32_t> rows(size_t(area.Width()) * area.Height());
     int bpp = target->BytesPerPixel();
     for (int y = 0; y < area.Height(); ++y) {
@@ -449,6 +465,7 @@ class GlDevice final : public DeviceCore {
   }
 
   void SurfaceDestroyed(Surface* surface) override {
+    Current();
     auto it = std::find_if(uploaded_.begin(), uploaded_.end(),
                            [&](const auto& p) { return p.first == surface; });
     if (it != uploaded_.end()) {
@@ -460,7 +477,13 @@ class GlDevice final : public DeviceCore {
   }
 
  private:
+  // Another context may have been made current on this thread (tools with two devices).
+  void Current() {
+    if (SDL_GL_GetCurrentContext() != ctx_) SDL_GL_MakeCurrent(window_, ctx_);
+  }
+
   void MakeTarget(int w, int h) {
+    Current();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     if (w != fboW_ || h != fboH_ || !fboColor_) {
       if (fboColor_) glDeleteTextures(1, &fboColor_);
