@@ -157,7 +157,8 @@ void BM_RendererFlushGl(benchmark::State& state) {
     s.renderer->DrawScene();
     g_3dDevice.GetDevice()->Finish();
   }
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draws"] = double(s.recorded.size());
 }
 
@@ -165,7 +166,8 @@ void BM_BareGl(benchmark::State& state) {
   Scene& s = GetScene();
   if (!s.ok) return state.SkipWithError("no OpenGL device");
   for (auto _ : state) s.bare->Frame(s.recorded);
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draws"] = double(s.recorded.size());
 }
 
@@ -180,7 +182,8 @@ void BM_RendererFrameWithPresent(benchmark::State& state) {
     s.renderer->ShowFrame(false);
     g_3dDevice.GetDevice()->Finish();
   }
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_RendererFlushGl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);

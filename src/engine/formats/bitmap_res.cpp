@@ -198,8 +198,11 @@ bool CBitmapRes::LoadTga(const uint8_t* p, uint32_t size) {
   uint32_t at = 18u + p[0];
   int64_t width = U16(p + 12), height = U16(p + 14);
   int bpp = p[16] == 32 ? 4 : 3;
-  if (at > size || !Allocate(width, height)) return false;
+  if (at > size || width <= 0 || height <= 0) return false;
   int64_t total = width * height;
+  // The data must be able to hold the pixels: all of them, or one packet per 128 of them.
+  int64_t needed = p[2] == 2 ? total * bpp : (total + 127) / 128 * (1 + bpp);
+  if (needed > int64_t(size) - at || !Allocate(width, height)) return false;
   auto read = [&](const uint8_t* s) {
     uint32_t a = bpp == 4 ? s[3] : 0xFF;
     return a << 24 | uint32_t(s[2]) << 16 | uint32_t(s[1]) << 8 | s[0];

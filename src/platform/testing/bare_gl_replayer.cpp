@@ -140,8 +140,9 @@ class Replayer final : public BareGlReplayer {
       if (key != last) {
         if (r[27]) {
           glEnable(GL_BLEND);
-          glBlendFunc(r[19] == 2 ? GL_ONE : GL_SRC_ALPHA,
-                      r[20] == 2 ? GL_ONE : r[20] == 5 ? GL_SRC_ALPHA : GL_ONE_MINUS_SRC_ALPHA);
+          glBlendFunc(r[19] == 2 ? GL_ONE : GL_SRC_ALPHA, r[20] == 2   ? GL_ONE
+                                                          : r[20] == 5 ? GL_SRC_ALPHA
+                                                                       : GL_ONE_MINUS_SRC_ALPHA);
         } else {
           glDisable(GL_BLEND);
         }
