@@ -5,6 +5,7 @@
 // primitive types and vertex formats are the classic fixed-function numbers the engine stores.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -344,7 +345,7 @@ class DeviceCore {
   Surface* target_ = nullptr;
   Surface* depth_ = nullptr;
   int live_ = 0;
-  uint64_t nextId_ = 1;
+  std::atomic<uint64_t> nextId_{1};
   mutable std::mutex liveMutex_;
 };
 

@@ -1,9 +1,6 @@
 // OpenGL 3.3 core backend of the drawing device: one shader program emulates the fixed-function
 // pipeline (two texture stages, alpha test, colour key, vertex fog); the render target is a
 // framebuffer object whose rows run top-down like the screen's, so read-back needs no flip.
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -11,18 +8,13 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gl_vertex_layout.h"
 #include "platform/gpu.h"
 
 namespace plat::gpu {
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec4 aPos;
-layout(location = 1) in vec4 aDiffuse;
-layout(location = 2) in vec4 aSpecular;
-layout(location = 3) in vec2 aUv0;
-layout(location = 4) in vec2 aUv1;
-uniform vec2 uScreen;
+const char* kVertexShader = R"(
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vUv0;
@@ -129,7 +121,11 @@ uint32_t ExpandArgb(const PixelFormat& f, uint32_t v) {
 
 GLuint Compile(GLenum kind, const char* text) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &text, nullptr);
+  const char* parts[3] = {"#version 330 core\n", kGlVertexInputs, text};
+  if (kind == GL_VERTEX_SHADER)
+    glShaderSource(s, 3, parts, nullptr);
+  else
+    glShaderSource(s, 1, &text, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -262,24 +258,7 @@ class GlDevice final : public DeviceCore {
     uAlphaRef_ = glGetUniformLocation(prog_, "uAlphaRef");
     uFogColor_ = glGetUniformLocation(prog_, "uFogColor");
     glGenBuffers(1, &vbo_);
-    glGenVertexArrays(2, vao_);
-    for (int i = 0; i < 2; ++i) {
-      glBindVertexArray(vao_[i]);
-      glGenBuffers(1, &ebo_[i]);
-      glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_[i]);
-      GLsizei stride = i == 0 ? 32 : 40;
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, (void*)0);
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)16);
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)20);
-      glEnableVertexAttribArray(3);
-      glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, (void*)24);
-      glEnableVertexAttribArray(4);
-      glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, (void*)(intptr_t)(i == 0 ? 24 : 32));
-    }
+    MakeVertexLayouts(vbo_, vao_, ebo_);
     glGenSamplers(2, samplers_);
     glGenFramebuffers(1, &fbo_);
     return true;

@@ -61,7 +61,9 @@ void CBitmapRes::Reset() {
 }
 
 bool CBitmapRes::Allocate(int64_t width, int64_t height) {
-  if (width <= 0 || height <= 0 || width * height > plat::image::kMaxPixels) return false;
+  if (width <= 0 || height <= 0 || width > plat::image::kMaxPixels ||
+      height > plat::image::kMaxPixels || width * height > plat::image::kMaxPixels)
+    return false;
   m_width = int32_t(width);
   m_height = int32_t(height);
   m_pixels.assign(size_t(width * height), 0);
@@ -156,7 +158,9 @@ bool CBitmapRes::LoadPrivateBmp(const uint8_t* p, uint32_t size) {
     return false;
   }
   int64_t height = U32(p + 14) ^ 0x9E3779B9u, width = U32(p + 18) ^ 0x7F4A7C15u;
-  if (width <= 0 || height <= 0 || width * height > plat::image::kMaxPixels) return false;
+  if (width <= 0 || height <= 0 || width > plat::image::kMaxPixels ||
+      height > plat::image::kMaxPixels || width * height > plat::image::kMaxPixels)
+    return false;
   int64_t n = width * height;
   auto pix = [&](const uint8_t* plane, int64_t i) {
     return uint8_t(plane[i] ^ uint8_t(k + 13 * i));

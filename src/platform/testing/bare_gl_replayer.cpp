@@ -1,23 +1,16 @@
 // The bare OpenGL reference for the renderer benchmark.
-#define GL_GLEXT_PROTOTYPES 1
 #include "platform/testing/bare_gl_replayer.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <SDL2/SDL.h>
+
+#include "platform/gl_vertex_layout.h"
 
 namespace plat::testing {
 namespace {
 
 using namespace plat::gpu;
 
-const char* kVs = R"(#version 330 core
-layout(location = 0) in vec4 aPos;
-layout(location = 1) in vec4 aDiffuse;
-layout(location = 2) in vec4 aSpecular;
-layout(location = 3) in vec2 aUv0;
-layout(location = 4) in vec2 aUv1;
-uniform vec2 uScreen;
+const char* kVs = R"(
 out vec4 vDiffuse; out float vFog; out vec2 vUv0; out vec2 vUv1;
 void main() {
   float w = 1.0 / aPos.w;
@@ -53,7 +46,8 @@ class Replayer final : public BareGlReplayer {
     if (!ctx_) return false;
     SDL_GL_MakeCurrent(window_, ctx_);
     GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
-    glShaderSource(vs, 1, &kVs, nullptr);
+    const char* vsParts[3] = {"#version 330 core\n", kGlVertexInputs, kVs};
+    glShaderSource(vs, 3, vsParts, nullptr);
     glShaderSource(fs, 1, &kFs, nullptr);
     glCompileShader(vs);
     glCompileShader(fs);
@@ -85,22 +79,7 @@ class Replayer final : public BareGlReplayer {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     glViewport(0, 0, width_, height_);
     glGenBuffers(1, &vbo_);
-    glGenVertexArrays(2, vao_);
-    for (int i = 0; i < 2; ++i) {
-      glBindVertexArray(vao_[i]);
-      glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-      GLsizei stride = i ? 40 : 32;
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)16);
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)20);
-      glEnableVertexAttribArray(3);
-      glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, (void*)24);
-      glEnableVertexAttribArray(4);
-      glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, (void*)(intptr_t)(i ? 32 : 24));
-    }
+    MakeVertexLayouts(vbo_, vao_, nullptr);
     uint32_t white = 0xFFFFFFFFu;
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
