@@ -10,6 +10,7 @@
 #include "engine/renderer.h"
 #include "engine/surface.h"
 #include "engine/texture.h"
+#include "platform/settings.h"
 
 using namespace plat::gpu;
 
@@ -438,3 +439,15 @@ void C3dDevice::ConvertPalette(uint16_t* out, const uint8_t* palette, int count)
 }
 
 void ShowGdiSurface() {}
+
+void ReadTextureSettings() {
+  uint32_t lightMap = 1, trilinear = 0, textureMode = 2;
+  if (auto key = plat::SettingsKey::Open("Software\\Brannox Soft\\Quillfen")) {
+    key->QueryDword("ISLIGHTMAP", lightMap);
+    key->QueryDword("TRILINEARFILTER", trilinear);
+    key->QueryDword("TEXTUREMODE", textureMode);
+  }
+  g_isLightMap = int(lightMap);
+  g_trilinearFilter = int(trilinear);
+  g_textureDivisor = textureMode == 0 ? 4 : textureMode == 1 ? 2 : 1;
+}

@@ -72,6 +72,11 @@ extern float g_texelOffsetV;
 extern int g_isLightMap;
 extern int g_trilinearFilter;
 
+// Reads "ISLIGHTMAP" (missing: 1), "TRILINEARFILTER" (0) and "TEXTUREMODE" (2; 0 gives the
+// divisor 4, 1 gives 2, others 1) from the settings key of the client into g_isLightMap,
+// g_trilinearFilter and g_textureDivisor. Start-up calls it with the other device settings.
+void ReadTextureSettings();
+
 constexpr uint32_t DDSD_MIPMAPCOUNT = 0x20000;
 
 class C3dDevice {

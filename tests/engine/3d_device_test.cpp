@@ -8,6 +8,7 @@
 #include "engine/renderer.h"
 #include "engine/surface.h"
 #include "engine/texture.h"
+#include "platform/settings.h"
 #include "support/message_box_script.h"
 #include "support/recording_device_fixture.h"
 
@@ -257,6 +258,36 @@ TEST_F(DeviceTest, SaveAndRestoreTheBackBuffer) {
   EXPECT_FALSE(renderer_->DrawScene());
   EXPECT_EQ(g_3dDevice.RestoreSurfaces(), 0);
   EXPECT_TRUE(renderer_->DrawScene());
+}
+
+TEST(C3dDeviceStatic, TextureSettingsFromTheSettingsStore) {
+  plat::SettingsStore store;
+  plat::UseSettingsStore(&store);
+  int saved[3] = {g_isLightMap, g_trilinearFilter, g_textureDivisor};
+  ReadTextureSettings();  // no key: the defaults
+  EXPECT_EQ(g_isLightMap, 1);
+  EXPECT_EQ(g_trilinearFilter, 0);
+  EXPECT_EQ(g_textureDivisor, 1);
+  struct Case {
+    uint32_t mode;
+    int divisor;
+  } cases[] = {{0, 4}, {1, 2}, {2, 1}, {7, 1}};
+  for (const Case& c : cases) {
+    auto key = plat::SettingsKey::Create("Software\\Brannox Soft\\Quillfen");
+    ASSERT_TRUE(key);
+    key->SetDword("TEXTUREMODE", c.mode);
+    key->SetDword("ISLIGHTMAP", 0);
+    key->SetDword("TRILINEARFILTER", 1);
+    key->Close();
+    ReadTextureSettings();
+    EXPECT_EQ(g_textureDivisor, c.divisor) << c.mode;
+    EXPECT_EQ(g_isLightMap, 0);
+    EXPECT_EQ(g_trilinearFilter, 1);
+  }
+  plat::UseSettingsStore(nullptr);
+  g_isLightMap = saved[0];
+  g_trilinearFilter = saved[1];
+  g_textureDivisor = saved[2];
 }
 
 }  // namespace
