@@ -18,4 +18,6 @@ declare -A libs=(
 mkdir -p build-fuzz/"$target".corpus
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Isrc -o build-fuzz/"$target" fuzz/"$target".cpp ${sources[$target]} ${libs[$target]:-}
-build-fuzz/"$target" -max_total_time="$seconds" -max_len=65536 build-fuzz/"$target".corpus
+seeds=()
+[[ -d fuzz/seeds/"$target" ]] && seeds=(fuzz/seeds/"$target")  # small valid files to start from
+build-fuzz/"$target" -max_total_time="$seconds" -max_len=65536 build-fuzz/"$target".corpus "${seeds[@]}"
