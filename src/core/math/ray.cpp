@@ -7,7 +7,6 @@ namespace {
 constexpr float kParallelEpsilon = 0.00001f;
 // Stands for infinity throughout the client's picking.
 constexpr float kPickInfinity = 999999.0f;
-
 }  // namespace
 
 bool RayIntersectTriangle(const ray& r, const vector3d& p0, const vector3d& p1, const vector3d& p2,
