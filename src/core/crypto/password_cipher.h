@@ -21,6 +21,10 @@ void SetPasswordCipherSettings(const uint8_t key[16], const uint8_t chain[16]);
 // with the reason in *error when given.
 bool SetPasswordCipherSettingsHex(std::string_view keyHex, std::string_view chainHex,
                                   const char** error = nullptr);
+// Reads both values from the settings store. False when either is missing, not a string or
+// malformed: the key material is cleared then (encrypted login stays unusable) and *error names
+// the values to set.
+bool LoadPasswordCipherSettings(const char** error = nullptr);
 // Forgets (and wipes) the key material.
 void ClearPasswordCipherSettings();
 bool HasPasswordCipherSettings();
