@@ -22,8 +22,14 @@ constexpr char kChainHex[] = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
 
 class PasswordCipher : public ::testing::Test {
  protected:
-  void SetUp() override { ClearPasswordCipherSettings(); }
-  void TearDown() override { ClearPasswordCipherSettings(); }
+  void SetUp() override {
+    ClearPasswordCipherSettings();
+    plat::UseSettingsStore(&store_);
+  }
+  void TearDown() override {
+    plat::UseSettingsStore(nullptr);
+    ClearPasswordCipherSettings();
+  }
 
   // The password as the login holds it: text, terminating zero, zeros to 24 bytes.
   static std::vector<uint8_t> Field(const char* text) {
@@ -31,6 +37,8 @@ class PasswordCipher : public ::testing::Test {
     std::memcpy(field.data(), text, std::strlen(text));
     return field;
   }
+
+  plat::SettingsStore store_;  // empty: the deployment has set nothing
 };
 
 TEST_F(PasswordCipher, MissingKeyMakesEncryptedLoginUnusable) {
@@ -137,23 +145,14 @@ TEST_F(PasswordCipher, HexSettingsAreCheckedBeforeUse) {
   EXPECT_FALSE(EncryptPassword(field.data(), viaBytes, 24));
 }
 
-// The loader against an in-memory settings store.
+// The loader against the in-memory settings store.
 class PasswordCipherSettingsStore : public PasswordCipher {
  protected:
-  void SetUp() override {
-    PasswordCipher::SetUp();
-    plat::UseSettingsStore(&store_);
-  }
-  void TearDown() override {
-    plat::UseSettingsStore(nullptr);
-    PasswordCipher::TearDown();
-  }
   void Write(const char* name, const char* text) {
     auto key = plat::SettingsKey::Create(kPasswordSettingsKey);
     ASSERT_TRUE(key);
     ASSERT_TRUE(key->SetString(name, text));
   }
-  plat::SettingsStore store_;
 };
 
 TEST_F(PasswordCipherSettingsStore, LoadsBothValues) {
@@ -169,6 +168,12 @@ TEST_F(PasswordCipherSettingsStore, LoadsBothValues) {
   ASSERT_TRUE(SetPasswordCipherSettingsHex(kKeyHex, kChainHex));
   ASSERT_TRUE(EncryptPassword(field.data(), direct, 24));
   EXPECT_EQ(ToHex(loaded, 24), ToHex(direct, 24));
+
+  // With nothing set, EncryptPassword reads the store itself.
+  ClearPasswordCipherSettings();
+  uint8_t lazy[24];
+  ASSERT_TRUE(EncryptPassword(field.data(), lazy, 24));
+  EXPECT_EQ(ToHex(lazy, 24), ToHex(direct, 24));
 }
 
 TEST_F(PasswordCipherSettingsStore, MissingOrMalformedValuesLeaveLoginUnusable) {

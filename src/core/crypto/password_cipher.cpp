@@ -111,10 +111,8 @@ bool LoadPasswordCipherSettings(const char** error) {
 bool HasPasswordCipherSettings() { return g_passwordSettingsSet; }
 
 bool EncryptPassword(const uint8_t* in, uint8_t* out, int32_t length, const char** error) {
-  if (!g_passwordSettingsSet) {
-    SetError(error, kErrorNotConfigured);
-    return false;
-  }
+  // Nothing set explicitly: the deployment's values from the settings store.
+  if (!g_passwordSettingsSet && !LoadPasswordCipherSettings(error)) return false;
   // Key material: the key followed by the chain; the chain block has no effect in ECB.
   uint8_t material[32];
   std::memcpy(material, g_passwordKey, 16);
