@@ -133,7 +133,7 @@ TEST(ArchiveTest, RoundTripsEveryFormAndFlag) {
       ASSERT_TRUE(content) << item.name << " version " << std::hex << version << " "
                            << GetArchiveSet().GetArchive(0).LastError();
       ASSERT_EQ(size, item.data.size()) << item.name;
-      EXPECT_EQ(std::memcmp(content.get(), item.data.data(), size), 0) << item.name;
+      EXPECT_EQ(std::vector<uint8_t>(content.get(), content.get() + size), item.data) << item.name;
       for (int i = 0; i < 8; ++i) EXPECT_EQ(content[size + i], 0);
     }
   }

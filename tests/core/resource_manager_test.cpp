@@ -90,7 +90,8 @@ TEST_F(ResourceManagerTest, OneObjectPerPathHoweverSpelt) {
 }
 
 TEST_F(ResourceManagerTest, UnknownNamesGiveNullSilently) {
-  for (const char* name : {"nodot", "x.xyz", "x.act", "x.", std::string(200, 'a').c_str()}) {
+  const std::string longName = std::string(200, 'a') + ".spr";
+  for (const char* name : {"nodot", "x.xyz", "x.act", "x.", longName.c_str()}) {
     EXPECT_EQ(manager_.GetRes(name), nullptr) << name;
   }
   EXPECT_EQ(manager_.GetRes(nullptr), nullptr);
