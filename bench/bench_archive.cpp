@@ -124,9 +124,10 @@ struct ManyNames {
       char name[96];
       std::snprintf(name, sizeof name, "data\\texture\\folder%03d\\file%06d.bmp", i % 500, i);
       names.push_back(name);
-      map.emplace(name, i);
       writer.Add(name, std::vector<uint8_t>(), 0x00);
     }
+    // Built apart from the query strings, so its nodes do not sit beside them in memory.
+    for (size_t i = 0; i < names.size(); ++i) map.emplace(names[i], static_cast<int>(i));
     writer.WriteFile((dir / "names.bxf").string());
     plat::fs::SetRoot(dir.string());
     GetArchiveSet().Clear();
@@ -151,7 +152,7 @@ void BM_ArchiveLookup(benchmark::State& state) {
     found += GetArchiveSet().Contains(n.names[i].c_str());
     i = (i + 7919) % n.names.size();
   }
-  if (found != state.iterations()) state.SkipWithError("a name was not found");
+  if (found != static_cast<size_t>(state.iterations())) state.SkipWithError("a name was not found");
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_ArchiveLookup);
@@ -163,7 +164,7 @@ void BM_UnorderedMapLookup(benchmark::State& state) {
     found += n.map.find(n.names[i]) != n.map.end();
     i = (i + 7919) % n.names.size();
   }
-  if (found != state.iterations()) state.SkipWithError("a name was not found");
+  if (found != static_cast<size_t>(state.iterations())) state.SkipWithError("a name was not found");
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_UnorderedMapLookup);
