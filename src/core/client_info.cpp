@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 
 #include "core/archive_set.h"
@@ -164,6 +165,12 @@ void ReadEtcInfo() {
     }
   }
 }
+
+bool ResourceExists(const char* name) {
+  ResourceManager* resources = GetResourceManager();
+  return resources && resources->Exists(name);
+}
+std::function<bool(const char*)> g_resourceExists = ResourceExists;
 
 struct LanguageObjects {
   CLanguage base;
@@ -467,12 +474,11 @@ int PickLoadingScreens(int count) {
         break;
     }
   }
-  ResourceManager* resources = GetResourceManager();
   for (int i = 0; i < count; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "\\loading%02d.jpg", i);
     const std::string path = UiFolder() + name;
-    if (resources && resources->Exists(path.c_str())) g_clientInfo.m_loadingScreens.push_back(path);
+    if (g_resourceExists(path.c_str())) g_clientInfo.m_loadingScreens.push_back(path);
   }
   return count;
 }
@@ -517,6 +523,10 @@ int32_t GetSpecialAidColor(uint32_t aid) {
   if (g_clientInfo.m_serviceType != SERVICE_INDONESIA) return 0;
   const auto& ids = g_deployment.m_specialAids;
   return std::find(ids.begin(), ids.end(), aid) != ids.end() ? 255 : 0;
+}
+
+void SetResourceCheckForTest(std::function<bool(const char*)> exists) {
+  g_resourceExists = exists ? std::move(exists) : ResourceExists;
 }
 
 void ResetClientInfo() {

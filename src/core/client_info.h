@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,10 @@ int32_t GetSpecialAidColor(uint32_t aid);
 // The service and server type of a keyword, or -1 (exact lower-case match).
 int32_t ServiceTypeFromKeyword(const char* keyword);
 int32_t ServerTypeFromKeyword(const char* keyword);
+
+// Test seam: replaces the resource manager's existence check used for the loading pictures
+// (null restores it).
+void SetResourceCheckForTest(std::function<bool(const char*)> exists);
 
 // Restores every setting, the document and the language choice to their start values (tests).
 void ResetClientInfo();

@@ -44,6 +44,7 @@ class ClientInfoTest : public ::testing::Test {
     g_weather.ClearMapWeather();
   }
   void TearDown() override {
+    SetResourceCheckForTest(nullptr);
     ResetClientInfo();
     g_readFolder = false;
     g_weather.ClearMapWeather();
@@ -406,6 +407,39 @@ TEST_F(ClientInfoTest, EtcInfoWeatherEventAndLoadingScreens) {
   EXPECT_EQ(weather[1].m_weatherName, "1");
   // "event" followed by 1 opens the event archive (missing here: it stays in the set empty).
   EXPECT_EQ(GetArchiveSet().GetCount(), archivesBefore + 1);
+}
+
+TEST_F(ClientInfoTest, LoadingScreensThatExist) {
+  // The pictures that the resource manager knows (a stand-in: no picture type is registered here).
+  std::vector<std::string> asked;
+  SetResourceCheckForTest([&](const char* name) {
+    asked.push_back(name);
+    const std::string n = name;
+    return n == kUiFolder + "\\loading00.jpg" || n == kUiFolder + "\\loading02.jpg" ||
+           n == kUiFolder + "\\loading12.jpg";
+  });
+  WriteClientInfo(Root("america"));
+  LoadClientInfo("sclientinfo.xml");
+  // Service 1 looks for twelve pictures, loading00 to loading11.
+  EXPECT_EQ(
+      g_clientInfo.m_loadingScreens,
+      (std::vector<std::string>{kUiFolder + "\\loading00.jpg", kUiFolder + "\\loading02.jpg"}));
+
+  ResetClientInfo();
+  WriteData("etcinfo.txt", datakit::EtcInfoText({{"loadingscreen", "3"}, {"loadingscreen", "0"}}));
+  LoadClientInfo("sclientinfo.xml");
+  EXPECT_EQ(
+      g_clientInfo.m_loadingScreens,
+      (std::vector<std::string>{kUiFolder + "\\loading00.jpg", kUiFolder + "\\loading02.jpg"}));
+  ResetClientInfo();
+  g_clientInfo.m_serviceType = SERVICE_CHINA;
+  EXPECT_EQ(PickLoadingScreens(0), 4);
+  g_clientInfo.m_serviceType = SERVICE_UAE;
+  EXPECT_EQ(PickLoadingScreens(0), 1);
+  EXPECT_EQ(PickLoadingScreens(13), 13);
+  EXPECT_EQ(g_clientInfo.m_loadingScreens.back(), kUiFolder + "\\loading12.jpg");
+  EXPECT_EQ(asked.back(), kUiFolder + "\\loading12.jpg");
+  SetResourceCheckForTest(nullptr);
 }
 
 }  // namespace
