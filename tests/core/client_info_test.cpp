@@ -13,6 +13,7 @@
 #include "core/archive_set.h"
 #include "core/file.h"
 #include "core/xml_document.h"
+#include "datakit/archive_writer.h"
 #include "datakit/client_info_writer.h"
 #include "effect/weather_manager.h"
 #include "platform/codepage.h"
@@ -440,6 +441,22 @@ TEST_F(ClientInfoTest, LoadingScreensThatExist) {
   EXPECT_EQ(g_clientInfo.m_loadingScreens.back(), kUiFolder + "\\loading12.jpg");
   EXPECT_EQ(asked.back(), kUiFolder + "\\loading12.jpg");
   SetResourceCheckForTest(nullptr);
+}
+
+TEST_F(ClientInfoTest, ReadsItsFilesFromAnArchive) {
+  XmlNode root = Root("japan");
+  root.Add("connection").With("address", "192.0.2.77");
+  datakit::ArchiveWriter archive;
+  archive.Add("data\\sclientinfo.xml", datakit::ClientInfoText(root));
+  archive.Add("data\\etcinfo.txt", datakit::EtcInfoText({{"weather", "A.rsw", "Sakura"}}), 0x00);
+  ASSERT_TRUE(archive.WriteFile((root_ / "test.bxf").string()));
+  ASSERT_TRUE(GetArchiveSet().Open("test.bxf"));
+  LoadClientInfo("sclientinfo.xml");
+  GetArchiveSet().Clear();
+  EXPECT_EQ(GetServiceType(), SERVICE_JAPAN);
+  EXPECT_EQ(g_clientInfo.m_serverAddress, "192.0.2.77");
+  ASSERT_EQ(g_weather.GetMapWeather().size(), 1u);
+  EXPECT_EQ(g_weather.GetMapWeather()[0].m_weatherName, "sakura");
 }
 
 }  // namespace
