@@ -11,7 +11,7 @@
 namespace {
 constexpr char kErrorNotConfigured[] =
     "Encrypted login is not configured: set PasswordKey and PasswordChain (32 hexadecimal digits "
-    "each) under HKEY_LOCAL_MACHINE\\Software\\Brannox Soft\\Quillfen";
+    "each) under HKEY_LOCAL_MACHINE\\Software\\Brannox Soft\\Quillfen\\Deployment";
 constexpr char kErrorBadKey[] = "PasswordKey is not 32 hexadecimal digits";
 constexpr char kErrorBadChain[] = "PasswordChain is not 32 hexadecimal digits";
 

@@ -11,8 +11,8 @@
 #include <string_view>
 
 // Where LoadPasswordCipherSettings reads: string values of 32 hexadecimal digits, one pair per
-// byte in order, in HKEY_LOCAL_MACHINE\Software\Brannox Soft\Quillfen.
-constexpr char kPasswordSettingsKey[] = "Software\\Brannox Soft\\Quillfen";
+// byte in order, in HKEY_LOCAL_MACHINE\Software\Brannox Soft\Quillfen\Deployment.
+constexpr char kPasswordSettingsKey[] = "Software\\Brannox Soft\\Quillfen\\Deployment";
 constexpr char kPasswordKeyValue[] = "PasswordKey";
 constexpr char kPasswordChainValue[] = "PasswordChain";
 
