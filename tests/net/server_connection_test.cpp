@@ -1,0 +1,276 @@
+// ServerConnection against the scripted loopback server: connecting, holding, the send delay,
+// losses, the receive chunk limit, raw reads, closing, buffer growth and framing errors.
+#include "net/server_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "net/packet_io.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/loopback_listener.h"
+#include "support/scripted_server.h"
+
+namespace {
+
+using qftest::Bytes;
+using qftest::Concat;
+using qftest::FixedPacket;
+using qftest::ScriptedServer;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWaitMs = ScriptedServer::kWaitMs;
+
+void Send(SocketConnection& c, const Bytes& b) { c.Send(static_cast<int>(b.size()), b.data()); }
+
+// Polls until the receive buffer holds `size` bytes, waiting on the socket in between.
+bool PollUntilReceived(SocketConnection& c, uint32_t size) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+  while (c.GetReceiveBuffer().Size() < size) {
+    if (!c.Poll() || Clock::now() >= deadline) return false;
+    plat::net::WaitReady(c.GetSocket(), false, 10);
+  }
+  return true;
+}
+
+// Polls until the server has `total` bytes from the client.
+bool PollUntilDelivered(SocketConnection& c, ScriptedServer& s, size_t total) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+  for (;;) {
+    c.Poll();
+    if (s.WaitForBytes(total, 10)) return true;
+    if (Clock::now() >= deadline) return false;
+  }
+}
+
+// Polls until a poll reports the loss; returns how many polls that took (0: never).
+int PollsUntilLoss(SocketConnection& c) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+  for (int polls = 1; Clock::now() < deadline; ++polls) {
+    if (!c.Poll()) return polls;
+    if (c.IsOpen()) plat::net::WaitReady(c.GetSocket(), false, 10);
+  }
+  return 0;
+}
+
+const Bytes kA = FixedPacket(0x0064, 55, 'a');
+const Bytes kB = FixedPacket(0x0087, 12, 'b');
+const Bytes kC = FixedPacket(0x0089, 8, 'c');
+const Bytes kD = FixedPacket(0x008C, 11, 'd');
+
+TEST(ServerConnection, ConnectReturnsAtOnceAndAnEarlyRequestArrivesLater) {
+  ScriptedServer server;
+  ServerConnection c;
+  ASSERT_TRUE(c.Connect(server.Address()));
+  EXPECT_TRUE(c.IsOpen());
+  Send(c, kA);  // before the server has even accepted
+  ASSERT_TRUE(server.Accept());
+  ASSERT_TRUE(PollUntilDelivered(c, server, kA.size()));
+  EXPECT_EQ(server.Received(), kA);
+}
+
+TEST(ServerConnection, HeldRequestsGoOutInOrderWhenHoldClears) {
+  ScriptedServer server;
+  ServerConnection c;
+  ASSERT_TRUE(c.Connect(server.Address()));
+  ASSERT_TRUE(server.Accept());
+  Send(c, kA);
+  ASSERT_TRUE(PollUntilDelivered(c, server, kA.size()));
+  c.SetHold(true);
+  Send(c, kB);
+  Send(c, kC);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(c.Poll());
+  EXPECT_EQ(server.Drain(), kA.size());
+  EXPECT_EQ(c.GetHoldBuffer().Size(), kB.size() + kC.size());
+  c.SetHold(false);
+  Send(c, kD);
+  Bytes all = Concat({kA, kB, kC, kD});
+  ASSERT_TRUE(PollUntilDelivered(c, server, all.size()));
+  EXPECT_EQ(server.Received(), all);
+}
+
+// The deadline blocks sending up to and including its own millisecond, also across the clock's
+// wrap; the first poll after it sends what was queued.
+TEST(ServerConnection, SendDelayDeadline) {
+  for (uint32_t start : {1000u, 0xFFFFFE00u}) {
+    SCOPED_TRACE(start);
+    plat::testing::FakeClock clock(start);
+    ScriptedServer server;
+    ServerConnection c;
+    ASSERT_TRUE(c.Connect(server.Address()));
+    ASSERT_TRUE(server.Accept());
+    c.SetSendDelayDeadline(start + 1000);
+    Send(c, kA);
+    for (uint32_t at : {start + 1u, start + 999u, start + 1000u}) {
+      clock.Set(at);
+      EXPECT_TRUE(c.Poll());
+    }
+    EXPECT_EQ(server.Drain(), 0u);
+    EXPECT_EQ(c.GetSendBuffer().Size(), kA.size());
+    clock.Set(start + 1001);
+    ASSERT_TRUE(PollUntilDelivered(c, server, kA.size()));
+    // Once lapsed, the deadline no longer holds anything back, even when the clock comes round.
+    clock.Set(start + 1000 - 0x80000000u);
+    Send(c, kB);
+    ASSERT_TRUE(PollUntilDelivered(c, server, kA.size() + kB.size()));
+  }
+}
+
+// Whether the server closes or resets: one poll reports the loss, later polls report nothing,
+// later sends are dropped, and the packet that had arrived can still be taken.
+TEST(ServerConnection, ServerGoingAwayIsReportedOnce) {
+  for (bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "reset" : "close");
+    ScriptedServer server;
+    ServerConnection c;
+    ASSERT_TRUE(c.Connect(server.Address()));
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(server.Send(kB));
+    ASSERT_TRUE(PollUntilReceived(c, static_cast<uint32_t>(kB.size())));
+    reset ? server.ResetClient() : server.CloseClient();
+    EXPECT_GT(PollsUntilLoss(c), 0);
+    EXPECT_FALSE(c.IsOpen());
+    EXPECT_TRUE(c.Poll());
+    EXPECT_TRUE(c.Poll());
+    Send(c, kA);
+    EXPECT_EQ(c.GetSendBuffer().Size(), 0u);
+    uint8_t packet[2048];
+    ASSERT_TRUE(c.GetPacket(packet, sizeof packet));
+    EXPECT_EQ(ReadU16(packet), 0x0087);
+  }
+}
+
+TEST(ServerConnection, ReceivesAtMostOneChunkPerPoll) {
+  ScriptedServer server;
+  ServerConnection c;
+  ASSERT_TRUE(c.Connect(server.Address()));
+  ASSERT_TRUE(server.Accept());
+  Bytes burst(5000);
+  for (size_t i = 0; i < burst.size(); ++i) burst[i] = static_cast<uint8_t>(i * 7);
+  ASSERT_TRUE(server.Send(burst));
+  for (uint32_t expected : {2048u, 4096u, 5000u, 5000u}) {
+    EXPECT_TRUE(c.Poll());
+    EXPECT_EQ(c.GetReceiveBuffer().Size(), expected);
+  }
+  Bytes got(5000);
+  ASSERT_EQ(c.ReadRaw(got.data(), 5000), 5000);
+  EXPECT_EQ(got, burst);
+}
+
+TEST(ServerConnection, ReadRawTakesExactlyTheLengthOrNothing) {
+  ScriptedServer server;
+  ServerConnection c;
+  ASSERT_TRUE(c.Connect(server.Address()));
+  ASSERT_TRUE(server.Accept());
+  ASSERT_TRUE(server.Send({1, 2, 3}));
+  ASSERT_TRUE(PollUntilReceived(c, 3));
+  uint8_t id[4] = {};
+  EXPECT_EQ(c.ReadRaw(id, 4), 0);
+  EXPECT_EQ(c.GetReceiveBuffer().Size(), 3u);
+  ASSERT_TRUE(server.Send({4, 0x87, 0x00}));
+  ASSERT_TRUE(PollUntilReceived(c, 6));
+  ASSERT_EQ(c.ReadRaw(id, 4), 4);
+  EXPECT_EQ(ReadU32(id), 0x04030201u);
+  EXPECT_EQ(c.GetReceiveBuffer().Size(), 2u);
+}
+
+TEST(ServerConnection, CloseKeepsReceivedPackets) {
+  ScriptedServer server;
+  ServerConnection c;
+  ASSERT_TRUE(c.Connect(server.Address()));
+  ASSERT_TRUE(server.Accept());
+  ASSERT_TRUE(server.Send(Concat({kA, kB})));
+  ASSERT_TRUE(PollUntilReceived(c, static_cast<uint32_t>(kA.size() + kB.size())));
+  c.Close();
+  EXPECT_FALSE(c.IsOpen());
+  EXPECT_TRUE(server.WaitForClientClose());
+  uint8_t packet[2048];
+  ASSERT_TRUE(c.GetPacket(packet, sizeof packet));
+  EXPECT_EQ(Bytes(packet, packet + kA.size()), kA);
+  ASSERT_TRUE(c.GetPacket(packet, sizeof packet));
+  EXPECT_EQ(Bytes(packet, packet + kB.size()), kB);
+  EXPECT_FALSE(c.GetPacket(packet, sizeof packet));
+}
+
+// A refused attempt ends in a report (a failed Connect or a lost-connection poll), not in requests
+// queued for ever.
+TEST(ServerConnection, RefusedConnectionIsReported) {
+  plat::testing::RefusingPort port;
+  ServerAddress address{};
+  std::snprintf(address.ip, sizeof address.ip, "127.0.0.1");
+  address.port = port.Port();
+  ServerConnection c;
+  if (c.Connect(address)) {
+    Send(c, kA);
+    EXPECT_GT(PollsUntilLoss(c), 0);
+  }
+  EXPECT_FALSE(c.IsOpen());
+  EXPECT_EQ(c.GetSendBuffer().Size(), 0u);
+}
+
+TEST(ServerConnection, ConnectOnAnOpenConnectionSendsHeldBytesAndClosesTheOldSocket) {
+  ScriptedServer first, second;
+  ServerConnection c;
+  ASSERT_TRUE(c.Connect(first.Address()));
+  ASSERT_TRUE(first.Accept());
+  c.SetHold(true);
+  Send(c, kA);
+  ASSERT_TRUE(c.Connect(second.Address()));
+  EXPECT_FALSE(c.IsHolding());
+  EXPECT_TRUE(first.WaitForBytes(kA.size()));
+  EXPECT_TRUE(first.WaitForClientClose());
+  EXPECT_EQ(first.Received(), kA);
+  ASSERT_TRUE(second.Accept());
+  Send(c, kB);
+  ASSERT_TRUE(PollUntilDelivered(c, second, kB.size()));
+  EXPECT_EQ(second.Received(), kB);
+}
+
+TEST(ServerConnection, BurstsGrowTheBuffersWithoutLossAndResetShrinksThem) {
+  ScriptedServer server;
+  ServerConnection c;
+  ASSERT_TRUE(c.Connect(server.Address()));
+  ASSERT_TRUE(server.Accept());
+  c.SetHold(true);
+  Bytes all;
+  for (int i = 0; i < 2000; ++i) {
+    Bytes p = FixedPacket(0x0064, 55, static_cast<uint8_t>(i));
+    Send(c, p);
+    all.insert(all.end(), p.begin(), p.end());
+  }
+  EXPECT_EQ(c.GetHoldBuffer().Size(), all.size());
+  EXPECT_EQ(c.GetHoldBuffer().Capacity(), 4 * SocketConnection::kBufferCapacity);
+  c.SetHold(false);
+  EXPECT_GE(c.GetSendBuffer().Capacity(), 2 * SocketConnection::kBufferCapacity);
+  ASSERT_TRUE(PollUntilDelivered(c, server, all.size()));
+  EXPECT_EQ(server.Received(), all);
+  c.ResetBuffers();
+  EXPECT_EQ(c.GetHoldBuffer().Capacity(), SocketConnection::kBufferCapacity);
+  EXPECT_EQ(c.GetSendBuffer().Capacity(), SocketConnection::kBufferCapacity);
+  EXPECT_EQ(c.GetReceiveBuffer().Capacity(), SocketConnection::kBufferCapacity);
+}
+
+// A length that cannot be framed drops everything received (the stream cannot be trusted), and
+// framing starts afresh with the next bytes.
+TEST(ServerConnection, UnframeableLengthResetsTheBuffers) {
+  for (uint16_t badLength : {2, 2049}) {
+    SCOPED_TRACE(badLength);
+    ScriptedServer server;
+    ServerConnection c;
+    ASSERT_TRUE(c.Connect(server.Address()));
+    ASSERT_TRUE(server.Accept());
+    Bytes bad = {0x8D, 0x00, static_cast<uint8_t>(badLength), static_cast<uint8_t>(badLength >> 8)};
+    ASSERT_TRUE(server.Send(Concat({bad, kB})));
+    ASSERT_TRUE(PollUntilReceived(c, static_cast<uint32_t>(bad.size() + kB.size())));
+    uint8_t packet[2048];
+    EXPECT_FALSE(c.GetPacket(packet, sizeof packet));
+    EXPECT_EQ(c.GetReceiveBuffer().Size(), 0u);
+    EXPECT_FALSE(c.GetPacket(packet, sizeof packet));
+    ASSERT_TRUE(server.Send(kB));
+    ASSERT_TRUE(PollUntilReceived(c, static_cast<uint32_t>(kB.size())));
+    ASSERT_TRUE(c.GetPacket(packet, sizeof packet));
+    EXPECT_EQ(Bytes(packet, packet + kB.size()), kB);
+  }
+}
+
+}  // namespace
