@@ -1,0 +1,136 @@
+// Processes with posix_spawn and waitpid, folder queries, and flock lock files.
+#include "platform/process.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+extern char** environ;
+
+namespace plat::proc {
+namespace {
+
+class SpawnRunner final : public ProcessRunner {
+ public:
+  bool Run(const std::string& program, const std::vector<std::string>& args, bool wait,
+           int* exitCode) override {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+      return false;
+    if (!wait) return true;  // the child is reaped by nobody; it is the last thing we do
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+      if (errno != EINTR) return false;
+    }
+    // posix_spawn reports an exec failure as exit code 127 of the child.
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && ::access(program.c_str(), X_OK) != 0)
+      return false;
+    if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+  }
+};
+
+SpawnRunner g_spawn;
+std::mutex g_mutex;
+ProcessRunner* g_runner = nullptr;
+std::atomic<bool> g_idle{false};
+
+std::string LockPath(std::string_view name) {
+  std::string file = "quillfen-";
+  for (char c : name) file += (c == '/' || c == '\\' || c == ' ') ? '_' : c;
+  return RuntimeDirectory() + "/" + file + ".lock";
+}
+
+}  // namespace
+
+bool Run(const std::string& program, const std::vector<std::string>& args, bool wait,
+         int* exitCode) {
+  ProcessRunner* runner;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    runner = g_runner ? g_runner : &g_spawn;
+  }
+  return runner->Run(program, args, wait, exitCode);
+}
+
+void SetProcessRunner(ProcessRunner* runner) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_runner = runner;
+}
+
+std::string ExecutableDirectory() {
+  std::string buf(4096, '\0');
+  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+  if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return ".";
+  buf.resize(static_cast<size_t>(n));
+  size_t slash = buf.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : buf.substr(0, slash);
+}
+
+std::string CurrentDirectory() {
+  std::string buf(256, '\0');
+  while (true) {
+    if (::getcwd(buf.data(), buf.size())) {
+      buf.resize(std::char_traits<char>::length(buf.c_str()));
+      return buf;
+    }
+    if (errno != ERANGE || buf.size() > (1u << 20)) return {};
+    buf.resize(buf.size() * 2);
+  }
+}
+
+std::string RuntimeDirectory() {
+  if (const char* d = std::getenv("XDG_RUNTIME_DIR"); d && *d == '/') return d;
+  return "/tmp";
+}
+
+std::optional<InstanceLock> InstanceLock::TryAcquire(std::string_view name) {
+  int fd = ::open(LockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return std::nullopt;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  return InstanceLock(fd);
+}
+
+bool InstanceLock::IsHeldElsewhere(std::string_view name) {
+  int fd = ::open(LockPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);  // also drops the shared lock taken for the test
+  return held;
+}
+
+InstanceLock::InstanceLock(InstanceLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+InstanceLock::~InstanceLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void SetIdlePriority(bool idle) { g_idle = idle; }
+bool IsIdlePriority() { return g_idle; }
+
+}  // namespace plat::proc

@@ -1,0 +1,58 @@
+// Processes (start, wait), the program's own folder, the current folder, and the lock files that
+// stand in for named mutexes (single instance, another window open).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::proc {
+
+// Starts programs. The real one uses posix_spawn with an argument vector, never a shell; tests
+// install a recording double.
+class ProcessRunner {
+ public:
+  virtual ~ProcessRunner() = default;
+  // Starts `program` (a path) with `args` (argv[1..]). With `wait`, returns once it has ended
+  // and stores its exit code. False when it could not be started.
+  virtual bool Run(const std::string& program, const std::vector<std::string>& args, bool wait,
+                   int* exitCode) = 0;
+};
+
+bool Run(const std::string& program, const std::vector<std::string>& args, bool wait,
+         int* exitCode = nullptr);
+// Replaces the runner (null restores the real one). Not owned.
+void SetProcessRunner(ProcessRunner* runner);
+
+// The folder holding the running program (from /proc/self/exe), without a trailing slash.
+std::string ExecutableDirectory();
+// The current folder, whole (empty when it cannot be read).
+std::string CurrentDirectory();
+// The per-user runtime folder for lock files: $XDG_RUNTIME_DIR, else /tmp.
+std::string RuntimeDirectory();
+
+// A lock file held with flock for as long as the object lives: the named mutex of the original.
+class InstanceLock {
+ public:
+  // Takes the lock named `name` without waiting; nullopt when another process holds it (or the
+  // lock file cannot be made).
+  static std::optional<InstanceLock> TryAcquire(std::string_view name);
+  // True when another process holds the lock now (nothing is taken).
+  static bool IsHeldElsewhere(std::string_view name);
+  InstanceLock(InstanceLock&& other) noexcept;
+  InstanceLock& operator=(InstanceLock&& other) noexcept;
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+  ~InstanceLock();
+
+ private:
+  explicit InstanceLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+// Priority classes have no use here: recorded so tests can see the switch, nothing else.
+void SetIdlePriority(bool idle);
+bool IsIdlePriority();
+
+}  // namespace plat::proc
