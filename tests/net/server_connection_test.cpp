@@ -53,6 +53,14 @@ int PollsUntilLoss(SocketConnection& c) {
   return 0;
 }
 
+// A connection to a scripted server that has accepted it.
+struct Link {
+  Link() { up = c.Connect(server.Address()) && server.Accept(); }
+  ScriptedServer server;
+  ServerConnection c;
+  bool up = false;
+};
+
 const Bytes kA = FixedPacket(0x0064, 55, 'a');
 const Bytes kB = FixedPacket(0x0087, 12, 'b');
 const Bytes kC = FixedPacket(0x0089, 8, 'c');
@@ -70,10 +78,10 @@ TEST(ServerConnection, ConnectReturnsAtOnceAndAnEarlyRequestArrivesLater) {
 }
 
 TEST(ServerConnection, HeldRequestsGoOutInOrderWhenHoldClears) {
-  ScriptedServer server;
-  ServerConnection c;
-  ASSERT_TRUE(c.Connect(server.Address()));
-  ASSERT_TRUE(server.Accept());
+  Link link;
+  ASSERT_TRUE(link.up);
+  ScriptedServer& server = link.server;
+  ServerConnection& c = link.c;
   Send(c, kA);
   ASSERT_TRUE(PollUntilDelivered(c, server, kA.size()));
   c.SetHold(true);
@@ -95,10 +103,10 @@ TEST(ServerConnection, SendDelayDeadline) {
   for (uint32_t start : {1000u, 0xFFFFFE00u}) {
     SCOPED_TRACE(start);
     plat::testing::FakeClock clock(start);
-    ScriptedServer server;
-    ServerConnection c;
-    ASSERT_TRUE(c.Connect(server.Address()));
-    ASSERT_TRUE(server.Accept());
+    Link link;
+    ASSERT_TRUE(link.up);
+    ScriptedServer& server = link.server;
+    ServerConnection& c = link.c;
     c.SetSendDelayDeadline(start + 1000);
     Send(c, kA);
     for (uint32_t at : {start + 1u, start + 999u, start + 1000u}) {
@@ -121,10 +129,10 @@ TEST(ServerConnection, SendDelayDeadline) {
 TEST(ServerConnection, ServerGoingAwayIsReportedOnce) {
   for (bool reset : {false, true}) {
     SCOPED_TRACE(reset ? "reset" : "close");
-    ScriptedServer server;
-    ServerConnection c;
-    ASSERT_TRUE(c.Connect(server.Address()));
-    ASSERT_TRUE(server.Accept());
+    Link link;
+    ASSERT_TRUE(link.up);
+    ScriptedServer& server = link.server;
+    ServerConnection& c = link.c;
     ASSERT_TRUE(server.Send(kB));
     ASSERT_TRUE(PollUntilReceived(c, static_cast<uint32_t>(kB.size())));
     reset ? server.ResetClient() : server.CloseClient();
@@ -141,10 +149,10 @@ TEST(ServerConnection, ServerGoingAwayIsReportedOnce) {
 }
 
 TEST(ServerConnection, ReceivesAtMostOneChunkPerPoll) {
-  ScriptedServer server;
-  ServerConnection c;
-  ASSERT_TRUE(c.Connect(server.Address()));
-  ASSERT_TRUE(server.Accept());
+  Link link;
+  ASSERT_TRUE(link.up);
+  ScriptedServer& server = link.server;
+  ServerConnection& c = link.c;
   Bytes burst(5000);
   for (size_t i = 0; i < burst.size(); ++i) burst[i] = static_cast<uint8_t>(i * 7);
   ASSERT_TRUE(server.Send(burst));
@@ -158,10 +166,10 @@ TEST(ServerConnection, ReceivesAtMostOneChunkPerPoll) {
 }
 
 TEST(ServerConnection, ReadRawTakesExactlyTheLengthOrNothing) {
-  ScriptedServer server;
-  ServerConnection c;
-  ASSERT_TRUE(c.Connect(server.Address()));
-  ASSERT_TRUE(server.Accept());
+  Link link;
+  ASSERT_TRUE(link.up);
+  ScriptedServer& server = link.server;
+  ServerConnection& c = link.c;
   ASSERT_TRUE(server.Send({1, 2, 3}));
   ASSERT_TRUE(PollUntilReceived(c, 3));
   uint8_t id[4] = {};
@@ -175,10 +183,10 @@ TEST(ServerConnection, ReadRawTakesExactlyTheLengthOrNothing) {
 }
 
 TEST(ServerConnection, CloseKeepsReceivedPackets) {
-  ScriptedServer server;
-  ServerConnection c;
-  ASSERT_TRUE(c.Connect(server.Address()));
-  ASSERT_TRUE(server.Accept());
+  Link link;
+  ASSERT_TRUE(link.up);
+  ScriptedServer& server = link.server;
+  ServerConnection& c = link.c;
   ASSERT_TRUE(server.Send(Concat({kA, kB})));
   ASSERT_TRUE(PollUntilReceived(c, static_cast<uint32_t>(kA.size() + kB.size())));
   c.Close();
@@ -227,10 +235,10 @@ TEST(ServerConnection, ConnectOnAnOpenConnectionSendsHeldBytesAndClosesTheOldSoc
 }
 
 TEST(ServerConnection, BurstsGrowTheBuffersWithoutLossAndResetShrinksThem) {
-  ScriptedServer server;
-  ServerConnection c;
-  ASSERT_TRUE(c.Connect(server.Address()));
-  ASSERT_TRUE(server.Accept());
+  Link link;
+  ASSERT_TRUE(link.up);
+  ScriptedServer& server = link.server;
+  ServerConnection& c = link.c;
   c.SetHold(true);
   Bytes all;
   for (int i = 0; i < 2000; ++i) {
@@ -255,10 +263,10 @@ TEST(ServerConnection, BurstsGrowTheBuffersWithoutLossAndResetShrinksThem) {
 TEST(ServerConnection, UnframeableLengthResetsTheBuffers) {
   for (uint16_t badLength : {2, 2049}) {
     SCOPED_TRACE(badLength);
-    ScriptedServer server;
-    ServerConnection c;
-    ASSERT_TRUE(c.Connect(server.Address()));
-    ASSERT_TRUE(server.Accept());
+    Link link;
+    ASSERT_TRUE(link.up);
+    ScriptedServer& server = link.server;
+    ServerConnection& c = link.c;
     Bytes bad = {0x8D, 0x00, static_cast<uint8_t>(badLength), static_cast<uint8_t>(badLength >> 8)};
     ASSERT_TRUE(server.Send(Concat({bad, kB})));
     ASSERT_TRUE(PollUntilReceived(c, static_cast<uint32_t>(bad.size() + kB.size())));
