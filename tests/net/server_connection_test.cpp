@@ -66,13 +66,20 @@ const Bytes kB = FixedPacket(0x0087, 12, 'b');
 const Bytes kC = FixedPacket(0x0089, 8, 'c');
 const Bytes kD = FixedPacket(0x008C, 11, 'd');
 
-TEST(ServerConnection, ConnectReturnsAtOnceAndAnEarlyRequestArrivesLater) {
-  ScriptedServer server;
+// The server's accept queue is full, so the connection stays pending until the kernel retries it
+// (about a second later): requests wait queued meanwhile and go out once it is up.
+TEST(ServerConnection, ConnectReturnsBeforeTheConnectionIsUp) {
+  ScriptedServer server(0);
+  ServerConnection filler;
+  ASSERT_TRUE(filler.Connect(server.Address()));
   ServerConnection c;
   ASSERT_TRUE(c.Connect(server.Address()));
   EXPECT_TRUE(c.IsOpen());
-  Send(c, kA);  // before the server has even accepted
-  ASSERT_TRUE(server.Accept());
+  Send(c, kA);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(c.Poll());
+  EXPECT_EQ(c.GetSendBuffer().Size(), kA.size());
+  ASSERT_TRUE(server.Accept());  // the filler
+  ASSERT_TRUE(server.Accept());  // ours, once its retried attempt gets through
   ASSERT_TRUE(PollUntilDelivered(c, server, kA.size()));
   EXPECT_EQ(server.Received(), kA);
 }

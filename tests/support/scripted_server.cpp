@@ -42,7 +42,7 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-ScriptedServer::ScriptedServer() = default;
+ScriptedServer::ScriptedServer(int backlog) : m_listener(backlog) {}
 
 ScriptedServer::~ScriptedServer() {
   JoinScript();
