@@ -288,4 +288,38 @@ TEST(ServerConnection, UnframeableLengthResetsTheBuffers) {
   }
 }
 
+// A whole exchange with the server running its side on its own thread: the reply comes split
+// around a stall, then the server closes early; the client frames the reply and sees the loss.
+TEST(ServerConnection, ConversationWithAServerScript) {
+  ScriptedServer server;
+  const Bytes reply = qftest::VariablePacket(0x008D, Bytes(300, 'r'));
+  server.RunScript([&](ScriptedServer& s) {
+    if (!s.Accept() || !s.WaitForBytes(kC.size())) return;
+    s.Send(Bytes(reply.begin(), reply.begin() + 3));
+    s.Stall(20);
+    s.Send(Bytes(reply.begin() + 3, reply.end()));
+    s.CloseClient();
+  });
+  ServerConnection c;
+  ASSERT_TRUE(c.Connect(server.Address()));
+  Send(c, kC);
+  uint8_t packet[2048];
+  bool framed = false;
+  int polls = 0;
+  auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+  while (c.IsOpen() && Clock::now() < deadline) {
+    bool usable = c.Poll();
+    ++polls;
+    framed = framed || c.GetPacket(packet, sizeof packet);
+    if (!usable) break;
+    plat::net::WaitReady(c.GetSocket(), false, 10);
+  }
+  server.JoinScript();
+  EXPECT_FALSE(c.IsOpen());
+  ASSERT_TRUE(framed);
+  EXPECT_EQ(Bytes(packet, packet + reply.size()), reply);
+  EXPECT_EQ(server.Received(), kC);
+  EXPECT_GE(polls, 2);
+}
+
 }  // namespace
