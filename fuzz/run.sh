@@ -9,6 +9,7 @@ seconds=${2:-60}
 declare -A sources=(
   [xml_document_fuzz]="src/core/xml_document.cpp"
   [tokenizer_fuzz]="src/core/tokenizer.cpp src/core/text_util.cpp"
+  [packet_framing_fuzz]="src/net/packet_framing.cpp src/net/ring_buffer.cpp src/net/packet_length_table.cpp"
 )
 [[ -n "${sources[$target]:-}" ]] || { echo "unknown fuzz target: $target" >&2; exit 2; }
 mkdir -p build-fuzz/"$target".corpus
