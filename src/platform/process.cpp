@@ -3,6 +3,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -128,6 +129,38 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
 
 InstanceLock::~InstanceLock() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+bool ProgramFileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+bool ReplaceProgramFile(const std::string& newFile, const std::string& target) {
+  struct stat st;
+  if (::stat(newFile.c_str(), &st) != 0) return false;
+  // The read-only attribute of the original is cleared here by giving the new file write and
+  // execute permission for its owner.
+  ::chmod(newFile.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR | S_IXUSR);
+  return ::rename(newFile.c_str(), target.c_str()) == 0;
+}
+
+namespace {
+std::atomic<int> g_quitSignals{0};
+int g_quitSignalsTaken = 0;
+extern "C" void OnQuitSignal(int) { g_quitSignals.fetch_add(1); }
+}  // namespace
+
+void InstallQuitSignalHandlers() {
+  struct sigaction sa {};
+  sa.sa_handler = OnQuitSignal;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+bool TakeQuitSignal() {
+  int now = g_quitSignals.load();
+  if (now == g_quitSignalsTaken) return false;
+  g_quitSignalsTaken = now;
+  return true;
 }
 
 void SetIdlePriority(bool idle) { g_idle = idle; }

@@ -51,6 +51,18 @@ class InstanceLock {
   int fd_ = -1;
 };
 
+// Program files beside the client (the launcher and its update).
+bool ProgramFileExists(const std::string& path);
+// Puts `newFile` in the place of `target` in one atomic rename: the old target stays until the
+// new file is in place, and is never lost when the rename fails. The result is executable.
+bool ReplaceProgramFile(const std::string& newFile, const std::string& target);
+
+// SIGINT and SIGTERM become the main window's close request instead of ending the process, so
+// the tear-down still saves the options.
+void InstallQuitSignalHandlers();
+// True once for each such signal received.
+bool TakeQuitSignal();
+
 // Priority classes have no use here: recorded so tests can see the switch, nothing else.
 void SetIdlePriority(bool idle);
 bool IsIdlePriority();
