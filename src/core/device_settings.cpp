@@ -24,7 +24,8 @@ int ReadDeviceSettings(int serviceType) {
       return 0;
     key->QueryDword("WIDTH", s.width);
     key->QueryDword("HEIGHT", s.height);
-    if (s.fullScreen == 0) {
+    // A missing or zero size keeps the 640 x 480 window rather than making an empty one.
+    if (s.fullScreen == 0 && s.width != 0 && s.height != 0) {
       s.windowedWidth = static_cast<int>(s.width);
       s.windowedHeight = static_cast<int>(s.height);
     }
