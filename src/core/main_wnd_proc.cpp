@@ -17,7 +17,7 @@ using namespace plat::win;
 constexpr int kServiceIndia = 11;
 constexpr int kServiceAustralia = 13;
 constexpr int kServiceVietnam = 15;
-constexpr uint32_t kFocusKeyNotTaken = 3;  // a focused window's answer: pass the key on
+constexpr uint32_t kFocusKeyUsed = 3;  // a focused window's answer: the key goes no further
 
 // After the language object took a message: the candidate list page and the composition window.
 void UpdateImeWindows(AppServices& s) {
@@ -46,7 +46,7 @@ intptr_t OnKeyDown(AppServices& s, uint32_t key, intptr_t lParam) {
       s.ProcessShortcutKey(key, lParam))
     return 0;
   int result = 0;
-  if (!s.SendKeyToFocus(key, lParam, &result) || static_cast<uint32_t>(result) != kFocusKeyNotTaken)
+  if (!s.SendKeyToFocus(key, lParam, &result) || static_cast<uint32_t>(result) != kFocusKeyUsed)
     s.LanguageOnKeyDown(key, lParam);
   if (s.BattleMode() && !s.BattleChatOpen()) s.ResetChatInput();
   return 0;

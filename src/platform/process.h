@@ -2,6 +2,7 @@
 // stand in for named mutexes (single instance, another window open).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,33 @@ bool Run(const std::string& program, const std::vector<std::string>& args, bool 
          int* exitCode = nullptr);
 // Replaces the runner (null restores the real one). Not owned.
 void SetProcessRunner(ProcessRunner* runner);
+
+// A started program that the caller watches (tests of the whole client, tools).
+class ChildProcess {
+ public:
+  // Starts `program` in `workingDir` (empty: the current one) with the environment plus
+  // `environment` entries ("NAME=value", replacing same-named ones).
+  static std::optional<ChildProcess> Start(const std::string& program,
+                                           const std::vector<std::string>& args,
+                                           const std::string& workingDir,
+                                           const std::vector<std::string>& environment);
+  ChildProcess(ChildProcess&& other) noexcept : pid_(other.pid_) { other.pid_ = -1; }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  // Kills a child still running.
+  ~ChildProcess();
+  // Asks it to end (SIGTERM).
+  void RequestStop();
+  bool IsRunning();
+  // Waits at most `timeoutMs` (real time); false when it is still running then.
+  bool Wait(uint32_t timeoutMs, int* exitCode);
+
+ private:
+  explicit ChildProcess(int pid) : pid_(pid) {}
+  int pid_ = -1;
+  int status_ = 0;
+  bool ended_ = false;
+};
 
 // The folder holding the running program (from /proc/self/exe), without a trailing slash.
 std::string ExecutableDirectory();
