@@ -114,17 +114,17 @@ void SetAppServices(AppServices* services);
 // The least bodies, until each subsystem fills its own.
 class DefaultAppServices : public AppServices {
  public:
-  void InstallCrashFilter() override {}                // crash report: not yet built
-  void OpenMainArchive(const char*) override {}        // data archives: not yet built
-  void LoadClientInfo(const char* fileName) override;  // LoadClientInfo
-  int ServiceType() override;                          // from the client information
-  int ServerType() override;                           // from the client information
-  std::string LauncherName() override;                 // by the server type's table
-  std::string UpdateName() override;                   // by the server type's table
-  void SessionInitState() override {}                  // session: not yet built
-  void SessionInit() override;                         // Session::Init
-  void LoadNameTable() override {}                     // resource manager: not yet built
-  bool InitSoundSystem() override { return true; }     // sound: not yet built
+  void InstallCrashFilter() override {}             // crash report: not yet built
+  void OpenMainArchive(const char*) override {}     // data archives: not yet built
+  void LoadClientInfo(const char*) override;        // LoadClientInfo
+  int ServiceType() override;                       // from the client information
+  int ServerType() override;                        // from the client information
+  std::string LauncherName() override;              // by the server type's table
+  std::string UpdateName() override;                // by the server type's table
+  void SessionInitState() override {}               // session: not yet built
+  void SessionInit() override;                      // Session::Init
+  void LoadNameTable() override {}                  // resource manager: not yet built
+  bool InitSoundSystem() override { return true; }  // sound: not yet built
   void ClearSoundEnabled() override;
   int DeviceInit(plat::win::Window*, const DeviceSettings&, uint32_t) override { return 0; }
   void CreateRenderer() override {}             // renderer: not yet built
