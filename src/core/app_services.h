@@ -116,13 +116,13 @@ class DefaultAppServices : public AppServices {
  public:
   void InstallCrashFilter() override {}             // crash report: not yet built
   void OpenMainArchive(const char*) override {}     // data archives: not yet built
-  void LoadClientInfo(const char*) override {}      // client information: not yet built
-  int ServiceType() override { return 0; }          // client information: not yet built
-  int ServerType() override { return 1; }           // client information: not yet built
+  void LoadClientInfo(const char*) override;        // LoadClientInfo
+  int ServiceType() override;                       // from the client information
+  int ServerType() override;                        // from the client information
   std::string LauncherName() override;              // by the server type's table
   std::string UpdateName() override;                // by the server type's table
   void SessionInitState() override {}               // session: not yet built
-  void SessionInit() override {}                    // session options: not yet built
+  void SessionInit() override;                      // Session::Init
   void LoadNameTable() override {}                  // resource manager: not yet built
   bool InitSoundSystem() override { return true; }  // sound: not yet built
   void ClearSoundEnabled() override;
@@ -145,8 +145,7 @@ class DefaultAppServices : public AppServices {
   void ShutdownNetwork() override {}
   void RemoveAllWindows() override {}
   void SaveUIRectInfo() override {}
-  // Options: until the options are built, only the window position is kept.
-  void SaveOptions() override;
+  void SaveOptions() override;  // Session::SaveOptions
   void UnloadAllResources() override {}
   void DestroyTextures() override {}
   void DestroyRenderer() override {}
