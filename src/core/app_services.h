@@ -128,7 +128,7 @@ class DefaultAppServices : public AppServices {
   void ClearSoundEnabled() override;
   int DeviceInit(plat::win::Window*, const DeviceSettings&, uint32_t) override { return 0; }
   void CreateRenderer() override {}             // renderer: not yet built
-  bool InitNetwork() override { return true; }  // network: not yet built
+  bool InitNetwork() override;                  // net/network_services.cpp
   void MouseInit() override {}                  // mouse: not yet built
   int RendererWidth() override;                 // the window's client size for now
   int RendererHeight() override;
@@ -141,8 +141,8 @@ class DefaultAppServices : public AppServices {
 
   void ShutdownSoundSystem() override {}
   void ReleaseBackBitmap() override {}
-  void CloseConnection() override {}
-  void ShutdownNetwork() override {}
+  void CloseConnection() override;  // net/network_services.cpp
+  void ShutdownNetwork() override;  // net/network_services.cpp
   void RemoveAllWindows() override {}
   void SaveUIRectInfo() override {}
   void SaveOptions() override;  // Session::SaveOptions
