@@ -1,0 +1,34 @@
+// HashedName: lower-casing and the multiply-by-33 hash of the archive and resource keys.
+#include "core/hashed_name.h"
+
+uint32_t HashedName::Hash(const char* text, size_t length) {
+  uint32_t h = 5381;
+  for (size_t i = 0; i < length; ++i) {
+    // Each byte counts as a signed 8-bit value, so 0x80-0xFF add -128..-1.
+    h = h * 33u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(text[i])));
+  }
+  return h;
+}
+
+bool HashedName::Set(const char* text) { return Set(text, text ? std::strlen(text) : 0); }
+
+bool HashedName::Set(const char* text, size_t length) {
+  if (!text || length > kMaxLength) {
+    name[0] = '\0';
+    hash = 5381;
+    return text != nullptr && length <= kMaxLength;
+  }
+  for (size_t i = 0; i < length; ++i) {
+    char c = text[i];
+    name[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  name[length] = '\0';
+  hash = Hash(name, length);
+  return true;
+}
+
+void LowerAsciiInPlace(char* text) {
+  for (; *text; ++text) {
+    if (*text >= 'A' && *text <= 'Z') *text = static_cast<char>(*text - 'A' + 'a');
+  }
+}

@@ -1,0 +1,287 @@
+// Host file system for the client: game paths to host paths (case-insensitive A-Z lookup,
+// code-page names to UTF-8), POSIX files and read-only mappings.
+#include "platform/fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <vector>
+
+#include "platform/codepage.h"
+
+namespace plat::fs {
+namespace {
+
+std::mutex g_rootLock;
+std::string g_root;
+bool g_rootSet = false;
+std::atomic<size_t> g_mapLimit{0};
+
+char FoldAz(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualFolded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldAz(a[i]) != FoldAz(b[i])) return false;
+  }
+  return true;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Finds the entry of `dir` whose name, in the game's code page or as raw bytes, equals
+// `component` with 'A'-'Z' folded. Empty when there is none.
+std::string FindFolded(const std::string& dir, std::string_view component) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return std::string();
+  std::string found;
+  uint32_t codePage = codepage::DefaultCodePage();
+  std::string converted;
+  while (dirent* e = readdir(d)) {
+    std::string_view name(e->d_name);
+    if (name == "." || name == "..") continue;
+    if (EqualFolded(name, component) ||
+        (codepage::FromUtf8(codePage, name, &converted) && EqualFolded(converted, component))) {
+      found = e->d_name;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+// Reads exactly `count` bytes at `offset`.
+bool PreadAll(int fd, uint64_t offset, void* dest, size_t count) {
+  uint8_t* p = static_cast<uint8_t*>(dest);
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = pread(fd, p + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+void SetRoot(std::string_view hostFolder) {
+  std::lock_guard<std::mutex> guard(g_rootLock);
+  g_root.assign(hostFolder);
+  while (g_root.size() > 1 && g_root.back() == '/') g_root.pop_back();
+  g_rootSet = true;
+}
+
+const std::string& Root() {
+  std::lock_guard<std::mutex> guard(g_rootLock);
+  if (!g_rootSet) {
+    char buf[4096];
+    g_root = getcwd(buf, sizeof buf) ? buf : ".";
+    g_rootSet = true;
+  }
+  return g_root;
+}
+
+std::optional<std::string> HostPath(std::string_view gamePath) {
+  if (gamePath.empty() || gamePath[0] == '\\' || gamePath[0] == '/') return std::nullopt;
+  // Split on both separators; "." and empty parts vanish, ".." climbs but never above the root.
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= gamePath.size(); ++i) {
+    if (i < gamePath.size() && gamePath[i] != '\\' && gamePath[i] != '/') continue;
+    std::string_view part = gamePath.substr(start, i - start);
+    start = i + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (parts.empty()) return std::nullopt;
+      parts.pop_back();
+      continue;
+    }
+    if (part.find(':') != std::string_view::npos && parts.empty()) return std::nullopt;  // drive
+    if (part.find('\0') != std::string_view::npos) return std::nullopt;
+    parts.push_back(part);
+  }
+  std::string path = Root();
+  bool resolving = true;
+  uint32_t codePage = codepage::DefaultCodePage();
+  for (std::string_view part : parts) {
+    std::string utf8;
+    if (!codepage::ToUtf8(codePage, part, &utf8)) utf8.assign(part);  // raw bytes as a fallback
+    std::string candidate = path + "/" + utf8;
+    if (resolving && !PathExists(candidate)) {
+      std::string match = FindFolded(path, part);
+      if (match.empty() && utf8 != part) match = FindFolded(path, utf8);
+      if (match.empty()) {
+        resolving = false;  // the rest does not exist yet: keep its spelling
+      } else {
+        candidate = path + "/" + match;
+      }
+    }
+    path = std::move(candidate);
+  }
+  return path;
+}
+
+bool Exists(std::string_view gamePath) {
+  auto host = HostPath(gamePath);
+  struct stat st;
+  return host && stat(host->c_str(), &st) == 0;
+}
+
+// OsFile
+
+OsFile::~OsFile() { Close(); }
+
+bool OsFile::OpenRead(std::string_view gamePath) {
+  Close();
+  auto host = HostPath(gamePath);
+  if (!host) return false;
+  int fd = open(host->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+bool OsFile::CreateReadWrite(std::string_view gamePath) {
+  Close();
+  auto host = HostPath(gamePath);
+  if (!host) return false;
+  fd_ = open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  return fd_ >= 0;
+}
+
+bool OsFile::Read(void* dest, uint32_t count, uint32_t* got) {
+  if (got) *got = 0;
+  if (fd_ < 0) return false;
+  uint8_t* p = static_cast<uint8_t*>(dest);
+  uint32_t done = 0;
+  while (done < count) {
+    ssize_t n = read(fd_, p + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (got) *got = done;
+      return false;
+    }
+    if (n == 0) break;
+    done += static_cast<uint32_t>(n);
+  }
+  if (got) *got = done;
+  return true;
+}
+
+bool OsFile::Write(const void* src, uint32_t count) {
+  if (fd_ < 0) return false;
+  const uint8_t* p = static_cast<const uint8_t*>(src);
+  uint32_t done = 0;
+  while (done < count) {
+    ssize_t n = write(fd_, p + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<uint32_t>(n);
+  }
+  return true;
+}
+
+bool OsFile::Seek(int64_t offset, int origin) {
+  if (fd_ < 0) return false;
+  int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : -1;
+  if (whence < 0) return false;
+  return lseek(fd_, static_cast<off_t>(offset), whence) >= 0;
+}
+
+bool OsFile::ReadAt(uint64_t offset, void* dest, size_t count) {
+  if (fd_ < 0) return false;
+  return PreadAll(fd_, offset, dest, count);
+}
+
+uint64_t OsFile::Size() const {
+  struct stat st;
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+void OsFile::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+// FileMapping
+
+FileMapping::~FileMapping() { Close(); }
+
+bool FileMapping::Open(std::string_view path, bool isGamePath) {
+  Close();
+  std::string host;
+  if (isGamePath) {
+    auto resolved = HostPath(path);
+    if (!resolved) return false;
+    host = std::move(*resolved);
+  } else {
+    host.assign(path);
+  }
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  fd_ = fd;
+  size_ = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+
+const uint8_t* FileMapping::Map(uint64_t offset, size_t length) {
+  Unmap();
+  if (fd_ < 0 || length == 0) return nullptr;
+  size_t limit = g_mapLimit.load();
+  if (limit != 0 && length > limit) return nullptr;
+  void* view = mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, static_cast<off_t>(offset));
+  if (view == MAP_FAILED) return nullptr;
+  view_ = view;
+  viewLength_ = length;
+  return static_cast<const uint8_t*>(view);
+}
+
+void FileMapping::Unmap() {
+  if (view_) munmap(view_, viewLength_);
+  view_ = nullptr;
+  viewLength_ = 0;
+}
+
+bool FileMapping::ReadAt(uint64_t offset, void* dest, size_t count) {
+  if (fd_ < 0) return false;
+  return PreadAll(fd_, offset, dest, count);
+}
+
+void FileMapping::Close() {
+  Unmap();
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  size_ = 0;
+}
+
+uint64_t FileMapping::Granularity() {
+  static const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+  return page;
+}
+
+void FileMapping::SetMapLimitForTest(size_t bytes) { g_mapLimit = bytes; }
+
+}  // namespace plat::fs
