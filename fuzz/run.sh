@@ -9,6 +9,7 @@ seconds=${2:-60}
 declare -A sources=(
   [xml_document_fuzz]="src/core/xml_document.cpp"
   [tokenizer_fuzz]="src/core/tokenizer.cpp src/core/text_util.cpp"
+  [packet_framing_fuzz]="src/net/packet_framing.cpp src/net/ring_buffer.cpp src/net/packet_length_table.cpp"
   [bitmap_res_fuzz]="src/engine/formats/bitmap_res.cpp src/platform/image.cpp $(ls src/core/*.cpp) src/platform/clock.cpp src/platform/message_box.cpp src/platform/fs.cpp src/platform/codepage.cpp"
 )
 declare -A libs=(

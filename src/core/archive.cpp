@@ -22,27 +22,6 @@ uint32_t U32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-uint8_t SwapNibbles(uint8_t b) { return static_cast<uint8_t>((b << 4) | (b >> 4)); }
-
-// The flag the older form adds: head-only scrambling for a few map and animation formats.
-uint8_t OldFormFlag(const char* path) {
-  const char* dot = std::strrchr(path, '.');
-  if (dot) {
-    for (const char* ext : bxf::kHeadOnlyExtensions) {
-      size_t n = std::strlen(ext);
-      if (std::strlen(dot) != n) continue;
-      bool same = true;
-      for (size_t i = 0; i < n && same; ++i) {
-        char c = dot[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        same = c == ext[i];
-      }
-      if (same) return bxf::kFlagHead;
-    }
-  }
-  return bxf::kFlagMixed;
-}
-
 // The most a deflate stream can expand (about 1032:1), with slack for tiny streams.
 constexpr uint64_t kMaxInflateRatio = 1040;
 
@@ -53,6 +32,10 @@ bool Archive::Fail(const char* reason) {
   m_count = 0;
   m_dirOffset = 0;
   m_entries.clear();
+  m_slots.clear();
+  m_namePool.clear();
+  m_slotMask = 0;
+  m_slotShift = 32;
   m_extractBuf.clear();
   m_extractBuf.shrink_to_fit();
   m_source = nullptr;
@@ -93,13 +76,40 @@ bool Archive::ReadHeader(DataSource* source) {
   }
 }
 
-void Archive::Finish(uint32_t largestStored) {
+void Archive::Finish() {
   std::sort(m_entries.begin(), m_entries.end(), [](const ArchiveEntry& a, const ArchiveEntry& b) {
     return HashedName::Less(a.name, b.name);
   });
   m_count = static_cast<uint32_t>(m_entries.size());
+  // An open-addressing index over the sorted entries: a lookup touches one slot line and one
+  // entry instead of the log2(n) entries of a binary search. Results are those of the search
+  // (of two equal paths the first in order is found).
+  size_t slots = 16;
+  m_slotShift = 28;
+  while (slots < m_entries.size() * 2) {
+    slots *= 2;
+    --m_slotShift;
+  }
+  m_slots.assign(slots, Slot{});
+  m_slotMask = static_cast<uint32_t>(slots - 1);
+  m_namePool.clear();
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    const HashedName& name = m_entries[i].name;
+    uint32_t at = SlotOf(name.hash);
+    bool duplicate = false;
+    for (; m_slots[at].index1 != 0; at = (at + 1) & m_slotMask) {
+      const Slot& s = m_slots[at];
+      if (s.hash == name.hash && std::strcmp(&m_namePool[s.nameOffset], name.name) == 0) {
+        duplicate = true;
+        break;
+      }
+    }
+    if (duplicate) continue;
+    uint32_t offset = static_cast<uint32_t>(m_namePool.size());
+    m_namePool.insert(m_namePool.end(), name.name, name.name + std::strlen(name.name) + 1);
+    m_slots[at] = Slot{name.hash, static_cast<uint32_t>(i + 1), offset};
+  }
   // The extraction buffer grows on first use, so a damaged size claim costs nothing up front.
-  (void)largestStored;
 }
 
 bool Archive::ReadNewDirectory() {
@@ -123,7 +133,6 @@ bool Archive::ReadNewDirectory() {
   const uint32_t minRecord = 1 + bxf::kRecordSize;
   if (m_count > got / minRecord) return Fail("the entry count does not fit the directory");
   m_entries.reserve(m_count);
-  uint32_t largest = 0;
   size_t pos = 0;
   for (uint32_t i = 0; i < m_count; ++i) {
     const uint8_t* name = dir.data() + pos;
@@ -143,10 +152,9 @@ bool Archive::ReadNewDirectory() {
     pos += nameLength + 1 + bxf::kRecordSize;
     // A path longer than the key can hold could never be asked for: it is skipped.
     if (!entry.name.Set(reinterpret_cast<const char*>(name), nameLength)) continue;
-    largest = std::max(largest, entry.storedSize);
     m_entries.push_back(entry);
   }
-  Finish(largest);
+  Finish();
   return true;
 }
 
@@ -163,7 +171,6 @@ bool Archive::ReadOldDirectory() {
   m_entries.reserve(m_count);
   std::vector<uint8_t> field;
   std::vector<uint8_t> path;
-  uint32_t largest = 0;
   uint64_t pos = 0;
   for (uint32_t i = 0; i < m_count; ++i) {
     if (pos + 4 > dirLength) return Fail("a directory record passes the end of the directory");
@@ -176,21 +183,21 @@ bool Archive::ReadOldDirectory() {
     size_t textSpace;
     if (m_version == bxf::kVersionOldFirst) {
       field.assign(raw, raw + fieldLength);
-      for (uint8_t& b : field) b = SwapNibbles(b);
+      for (uint8_t& b : field) b = bxf::SwapNibbles(b);
       text = reinterpret_cast<const char*>(field.data());
       textSpace = field.size();
     } else {
       // Two bytes before and four after the scrambled path are not part of it.
       if (fieldLength < 6) return Fail("a name field is too short");
       field.assign(raw + 2, raw + fieldLength - 4);
-      for (uint8_t& b : field) b = SwapNibbles(b);
+      for (uint8_t& b : field) b = bxf::SwapNibbles(b);
       path.resize(field.size());
       DecodeArchiveBlocksWithCycle(field.data(), static_cast<uint32_t>(field.size()), path.data(),
                                    1);
       text = reinterpret_cast<const char*>(path.data());
       textSpace = path.size();
     }
-    const void* zero = std::memchr(text, 0, textSpace);
+    const void* zero = textSpace ? std::memchr(text, 0, textSpace) : nullptr;
     if (!zero) return Fail("a name runs past its field");
     size_t nameLength = static_cast<const char*>(zero) - text;
 
@@ -202,21 +209,24 @@ bool Archive::ReadOldDirectory() {
     entry.offset = U32(r + 13);
     pos += 4 + uint64_t{fieldLength} + bxf::kRecordSize;
     if (!entry.name.Set(text, nameLength)) continue;
-    entry.flags = static_cast<uint8_t>(r[12] | OldFormFlag(entry.name.name));
-    largest = std::max(largest, entry.storedSize);
+    entry.flags = static_cast<uint8_t>(r[12] | bxf::OldFormFlag(entry.name.name));
     m_entries.push_back(entry);
   }
-  Finish(largest);
+  Finish();
   return true;
 }
 
 bool Archive::FindEntry(const HashedName& key, ArchiveEntry* out) const {
-  auto it = std::lower_bound(
-      m_entries.begin(), m_entries.end(), key,
-      [](const ArchiveEntry& e, const HashedName& k) { return HashedName::Less(e.name, k); });
-  if (it == m_entries.end() || !(it->name == key)) return false;
-  if (out) *out = *it;
-  return true;
+  if (m_slots.empty()) return false;
+  for (uint32_t at = SlotOf(key.hash); m_slots[at].index1 != 0; at = (at + 1) & m_slotMask) {
+    const Slot& s = m_slots[at];
+    if (s.hash != key.hash) continue;
+    if (std::strcmp(&m_namePool[s.nameOffset], key.name) == 0) {
+      if (out) *out = m_entries[s.index1 - 1];
+      return true;
+    }
+  }
+  return false;
 }
 
 bool Archive::CheckEntry(const ArchiveEntry& entry) {

@@ -36,7 +36,7 @@ class Archive {
   // Reads and checks the header and the directory. On failure the archive is left empty (no
   // entries, no source) and LastError() says why.
   bool ReadHeader(DataSource* source);
-  // Binary search for `key`; copies the entry to `out` when given.
+  // Looks `key` up (hash first, then bytes); copies the entry to `out` when given.
   bool FindEntry(const HashedName& key, ArchiveEntry* out = nullptr) const;
   // Writes the entry's real size of content into `destination`. False when the stored bytes lie
   // outside the file, the sizes are inconsistent, or the stream is damaged or short.
@@ -55,12 +55,23 @@ class Archive {
   bool ReadOldDirectory();
   bool Fail(const char* reason);
   bool FailEntry(const ArchiveEntry& entry, const char* reason);
-  void Finish(uint32_t largestStored);
+  void Finish();
 
   uint32_t m_version = 0;
   uint32_t m_count = 0;
   uint64_t m_dirOffset = 0;
   std::vector<ArchiveEntry> m_entries;
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t index1 = 0;      // entry index + 1; 0: empty
+    uint32_t nameOffset = 0;  // the entry's name in m_namePool
+  };
+  // Fibonacci hashing: the product's top bits, so every bit of the name's hash counts.
+  uint32_t SlotOf(uint32_t hash) const { return (hash * 0x9E3779B1u) >> m_slotShift; }
+  std::vector<Slot> m_slots;
+  std::vector<char> m_namePool;  // the names again, packed: lookups compare here, not in entries
+  uint32_t m_slotMask = 0;
+  uint32_t m_slotShift = 32;
   std::vector<uint8_t> m_extractBuf;  // descrambled bytes, grown to the largest entry read
   DataSource* m_source = nullptr;     // not owned
   std::string m_error;

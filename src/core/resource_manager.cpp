@@ -228,10 +228,13 @@ void ResourceManager::UnloadAll() {
 
 void ResourceManager::UnloadUnused() {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
-  uint32_t limit = plat::TimeMs() - kIdleMs;
+  // Idle time is measured by unsigned subtraction, so it stays right across the clock's wrap and
+  // in the first 15 seconds after the clock starts.
+  uint32_t now = plat::TimeMs();
   for (Type& type : m_types) {
-    UnloadWhere(
-        type, [limit](const Resource& r) { return r.m_refCount == 0 && r.m_lastUseTime < limit; });
+    UnloadWhere(type, [now](const Resource& r) {
+      return r.m_refCount == 0 && now - r.m_lastUseTime > kIdleMs;
+    });
   }
 }
 

@@ -1,5 +1,6 @@
-// GameMode: the in-game mode. This header holds its request helpers (filler bytes, the periodic
-// time request, the actor and character name caches) and the state they keep.
+// GameMode: play on one map. For now the least mode that runs the frame loop with the world clock
+// and the event timer, and its request helpers (filler bytes, the periodic time request, the actor
+// and character name caches) with the state they keep.
 #pragma once
 
 #include <array>
@@ -8,14 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "core/mode.h"
+
 // An actor's names as the name replies bring them: the name, then the three further texts of the
 // full-name reply.
 struct ActorNameInfo {
   std::array<std::string, 4> texts;
 };
 
-class GameMode {
+class GameMode : public Mode {
  public:
+  int Run() override;
+  void OnInit(const char* mapName) override;
+  void OnUpdate() override;
+
   // Writes `count` filler bytes (0 means 4): hexadecimal digits made from the clock, the last byte
   // zero. Returns `destination`.
   static uint8_t* MakePadding(uint8_t* destination, int count);

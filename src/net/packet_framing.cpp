@@ -7,12 +7,13 @@
 
 FrameResult CutPacket(RingBuffer& received, uint8_t* destination, uint32_t capacity,
                       uint32_t* length) {
-  uint8_t header[4];
-  if (!received.Peek(2, header)) return FrameResult::kIncomplete;
-  uint16_t id = ReadU16(header);
+  const uint32_t queued = received.Size();
+  if (queued < 2) return FrameResult::kIncomplete;
+  const uint8_t* header = received.Data();
+  const uint16_t id = ReadU16(header);
   uint32_t size;
   if (GetPacketLengthTable().IsVariable(id)) {
-    if (!received.Peek(4, header)) return FrameResult::kIncomplete;
+    if (queued < 4) return FrameResult::kIncomplete;
     size = ReadU16(header + 2);
     // The length counts the id and itself; a smaller value would frame nothing or a part.
     if (size < 4) return FrameResult::kBadLength;

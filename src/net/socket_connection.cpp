@@ -26,6 +26,7 @@ bool SocketConnection::Connect(const ServerAddress& address) {
   // A connection still open is closed first: its socket would otherwise be lost.
   Close();
   ResetBuffers();
+  m_lost = false;
 
   net::Socket s = net::OpenTcp();
   if (s == net::kInvalidSocket) return false;
@@ -49,10 +50,13 @@ bool SocketConnection::Connect(const ServerAddress& address) {
   return false;
 }
 
+// A loss found by the flush inside Send, SetHold or Connect is reported here too, so the mode
+// learns of every lost connection exactly once.
 bool SocketConnection::Poll() {
-  if (!IsOpen()) return true;
-  if (!Receive()) return false;
-  return Flush();
+  if (IsOpen() && Receive()) Flush();
+  bool lost = m_lost;
+  m_lost = false;
+  return !lost;
 }
 
 void SocketConnection::Send(int length, const void* bytes) {
@@ -114,7 +118,7 @@ bool SocketConnection::Flush() {
     }
     // Not connected yet, or no room: the bytes stay queued for a later frame.
     if (sent == 0 || error == net::kErrWouldBlock || error == net::kErrNotConn) return true;
-    DropSocket();
+    LoseConnection();
     return false;
   }
   return true;
@@ -132,13 +136,18 @@ bool SocketConnection::Receive() {
   if (received < 0 && (error == net::kErrWouldBlock || error == net::kErrNotConn)) return true;
   // The server closed the connection, it was reset, or the connection attempt failed (refused or
   // timed out: the readiness poll reports the socket's error, which recv returns).
-  DropSocket();
+  LoseConnection();
   return false;
 }
 
 void SocketConnection::ReleaseHeld() {
   m_sendBuffer.Append(m_holdBuffer.Size(), m_holdBuffer.Data());
   m_holdBuffer.Skip(m_holdBuffer.Size());
+}
+
+void SocketConnection::LoseConnection() {
+  DropSocket();
+  m_lost = true;
 }
 
 void SocketConnection::DropSocket() {

@@ -30,7 +30,7 @@ class SocketConnection {
   // True when the attempt is under way (or done); the outcome shows in later polls.
   bool Connect(const ServerAddress& address);
   // Receives (at most one chunk), then flushes. True while the connection is usable or absent;
-  // false once, in the call during which the connection was lost.
+  // false once when it was lost: during this call, or in a send or release since the last poll.
   bool Poll();
   // Queues whole packets: to the hold buffer while holding, else to the send buffer with an
   // immediate flush. Dropped when there is no socket.
@@ -65,11 +65,14 @@ class SocketConnection {
   void ReleaseHeld();
   // The end of a socket: closed, marked invalid, send and hold buffers emptied.
   void DropSocket();
+  // DropSocket for a connection that failed; the next Poll reports it.
+  void LoseConnection();
 
   plat::net::Socket m_socket = plat::net::kInvalidSocket;
   uint32_t m_serverAddress = 0;  // network byte order
   uint16_t m_serverPort = 0;
   bool m_hold = false;
+  bool m_lost = false;  // lost since the last Poll
   bool m_sendDelayed = false;
   uint32_t m_sendDelayDeadline = 0;
   RingBuffer m_sendBuffer;

@@ -3,6 +3,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -70,6 +71,63 @@ void SetProcessRunner(ProcessRunner* runner) {
   g_runner = runner;
 }
 
+std::optional<ChildProcess> ChildProcess::Start(const std::string& program,
+                                                const std::vector<std::string>& args,
+                                                const std::string& workingDir,
+                                                const std::vector<std::string>& environment) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    std::string name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const std::string& o : environment)
+      if (o.compare(0, name.size() + 1, name + "=") == 0) replaced = true;
+    if (!replaced) env.push_back(entry);
+  }
+  for (const std::string& o : environment) env.push_back(o);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+  pid_t pid = 0;
+  int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return std::nullopt;
+  return ChildProcess(pid);
+}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ > 0 && !ended_) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+}
+
+void ChildProcess::RequestStop() {
+  if (pid_ > 0 && !ended_) ::kill(pid_, SIGTERM);
+}
+
+bool ChildProcess::IsRunning() {
+  if (pid_ <= 0 || ended_) return false;
+  if (::waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+  return !ended_;
+}
+
+bool ChildProcess::Wait(uint32_t timeoutMs, int* exitCode) {
+  for (uint32_t waited = 0; IsRunning(); waited += 10) {
+    if (waited >= timeoutMs) return false;
+    ::usleep(10000);
+  }
+  if (exitCode) *exitCode = WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
+  return true;
+}
+
 std::string ExecutableDirectory() {
   std::string buf(4096, '\0');
   ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
@@ -128,6 +186,38 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
 
 InstanceLock::~InstanceLock() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+bool ProgramFileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+bool ReplaceProgramFile(const std::string& newFile, const std::string& target) {
+  struct stat st;
+  if (::stat(newFile.c_str(), &st) != 0) return false;
+  // The read-only attribute of the original is cleared here by giving the new file write and
+  // execute permission for its owner.
+  ::chmod(newFile.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR | S_IXUSR);
+  return ::rename(newFile.c_str(), target.c_str()) == 0;
+}
+
+namespace {
+std::atomic<int> g_quitSignals{0};
+int g_quitSignalsTaken = 0;
+extern "C" void OnQuitSignal(int) { g_quitSignals.fetch_add(1); }
+}  // namespace
+
+void InstallQuitSignalHandlers() {
+  struct sigaction sa {};
+  sa.sa_handler = OnQuitSignal;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+bool TakeQuitSignal() {
+  int now = g_quitSignals.load();
+  if (now == g_quitSignalsTaken) return false;
+  g_quitSignalsTaken = now;
+  return true;
 }
 
 void SetIdlePriority(bool idle) { g_idle = idle; }

@@ -440,6 +440,7 @@ bool PeekMessage(Message& out) {
   std::lock_guard<std::recursive_mutex> g(s.mutex);
   // One SDL event at a time, so the key state seen while a message is handled is the state
   // of that moment (Ctrl+letter, Alt and text depend on it).
+  if (!s.windows.empty() && proc::TakeQuitSignal()) Push(*s.windows.begin(), kWmClose, 0, 0);
   SDL_Event e;
   while (s.queue.empty() && s.videoUp && SDL_PollEvent(&e)) Translate(e);
   if (s.queue.empty()) return false;

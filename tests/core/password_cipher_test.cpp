@@ -10,6 +10,7 @@
 
 #include "core/rijndael_reference.h"
 #include "core/test_hex.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -21,8 +22,14 @@ constexpr char kChainHex[] = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
 
 class PasswordCipher : public ::testing::Test {
  protected:
-  void SetUp() override { ClearPasswordCipherSettings(); }
-  void TearDown() override { ClearPasswordCipherSettings(); }
+  void SetUp() override {
+    ClearPasswordCipherSettings();
+    plat::UseSettingsStore(&store_);
+  }
+  void TearDown() override {
+    plat::UseSettingsStore(nullptr);
+    ClearPasswordCipherSettings();
+  }
 
   // The password as the login holds it: text, terminating zero, zeros to 24 bytes.
   static std::vector<uint8_t> Field(const char* text) {
@@ -30,6 +37,8 @@ class PasswordCipher : public ::testing::Test {
     std::memcpy(field.data(), text, std::strlen(text));
     return field;
   }
+
+  plat::SettingsStore store_;  // empty: the deployment has set nothing
 };
 
 TEST_F(PasswordCipher, MissingKeyMakesEncryptedLoginUnusable) {
@@ -134,6 +143,88 @@ TEST_F(PasswordCipher, HexSettingsAreCheckedBeforeUse) {
   EXPECT_TRUE(HasPasswordCipherSettings());
   ClearPasswordCipherSettings();
   EXPECT_FALSE(EncryptPassword(field.data(), viaBytes, 24));
+}
+
+// The loader against the in-memory settings store.
+class PasswordCipherSettingsStore : public PasswordCipher {
+ protected:
+  void Write(const char* name, const char* text) {
+    auto key = plat::SettingsKey::Create(kPasswordSettingsKey);
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->SetString(name, text));
+  }
+};
+
+TEST_F(PasswordCipherSettingsStore, LoadsBothValues) {
+  Write("PASSWORDKEY", kKeyHex);  // value names are case-insensitive
+  Write(kPasswordChainValue, kChainHex);
+  const char* error = nullptr;
+  ASSERT_TRUE(LoadPasswordCipherSettings(&error)) << error;
+  EXPECT_TRUE(HasPasswordCipherSettings());
+
+  const auto field = Field("abc");
+  uint8_t loaded[24], direct[24];
+  ASSERT_TRUE(EncryptPassword(field.data(), loaded, 24));
+  ASSERT_TRUE(SetPasswordCipherSettingsHex(kKeyHex, kChainHex));
+  ASSERT_TRUE(EncryptPassword(field.data(), direct, 24));
+  EXPECT_EQ(ToHex(loaded, 24), ToHex(direct, 24));
+
+  // With nothing set, EncryptPassword reads the store itself.
+  ClearPasswordCipherSettings();
+  uint8_t lazy[24];
+  ASSERT_TRUE(EncryptPassword(field.data(), lazy, 24));
+  EXPECT_EQ(ToHex(lazy, 24), ToHex(direct, 24));
+}
+
+TEST_F(PasswordCipherSettingsStore, MissingOrMalformedValuesLeaveLoginUnusable) {
+  const struct {
+    const char* name;
+    const char* key;    // null: value absent
+    const char* chain;  // null: value absent
+    const char* error;  // a part of the expected text
+  } cases[] = {
+      {"no values", nullptr, nullptr, "not configured"},
+      {"no chain", kKeyHex, nullptr, "not configured"},
+      {"no key", nullptr, kChainHex, "not configured"},
+      {"short key", "0011", kChainHex, "PasswordKey is not 32"},
+      {"empty key", "", kChainHex, "PasswordKey is not 32"},
+      {"long chain", kKeyHex, "0f1e2d3c4b5a69788796a5b4c3d2e1f0aa", "PasswordChain is not 32"},
+      {"far too long key", "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff",
+       kChainHex, "PasswordKey is not 32"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::SettingsStore store;
+    plat::UseSettingsStore(&store);
+    if (c.key || c.chain) {
+      auto key = plat::SettingsKey::Create(kPasswordSettingsKey);
+      ASSERT_TRUE(key);
+      if (c.key) {
+        ASSERT_TRUE(key->SetString(kPasswordKeyValue, c.key));
+      }
+      if (c.chain) {
+        ASSERT_TRUE(key->SetString(kPasswordChainValue, c.chain));
+      }
+    }
+    // Settings from before are dropped, not kept as a silent fallback.
+    ASSERT_TRUE(SetPasswordCipherSettingsHex(kKeyHex, kChainHex));
+    const char* error = nullptr;
+    EXPECT_FALSE(LoadPasswordCipherSettings(&error));
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(std::strstr(error, c.error), nullptr) << error;
+    EXPECT_FALSE(HasPasswordCipherSettings());
+    plat::UseSettingsStore(&store_);
+  }
+
+  // A value of another type counts as missing.
+  auto key = plat::SettingsKey::Create(kPasswordSettingsKey);
+  ASSERT_TRUE(key);
+  const auto bytes = FromHex(kKeyHex);
+  ASSERT_TRUE(key->SetBinary(kPasswordKeyValue, bytes.data(), 16));
+  ASSERT_TRUE(key->SetString(kPasswordChainValue, kChainHex));
+  const char* error = nullptr;
+  EXPECT_FALSE(LoadPasswordCipherSettings(&error));
+  EXPECT_NE(std::strstr(error, "not configured"), nullptr) << error;
 }
 
 }  // namespace

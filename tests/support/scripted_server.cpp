@@ -42,7 +42,7 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-ScriptedServer::ScriptedServer() = default;
+ScriptedServer::ScriptedServer(int backlog) : m_listener(backlog) {}
 
 ScriptedServer::~ScriptedServer() {
   JoinScript();
@@ -75,10 +75,11 @@ bool ScriptedServer::Send(const Bytes& chunk) {
     if (n < 0 && error != net::kErrWouldBlock) return false;
     if (n > 0) done += static_cast<size_t>(n);
   }
-  // Acknowledged means the bytes sit in the client's receive queue.
+  // Acknowledged means the bytes sit in the client's receive queue (the client's kernel may delay
+  // its acknowledgement by some tens of milliseconds).
   while (plat::testing::UnacknowledgedBytes(m_client) > 0) {
     if (RemainingMs(deadline) == 0) return false;
-    std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
 }

@@ -32,7 +32,9 @@ class ScriptedServer {
   // Upper bound of every wait (real milliseconds); waits end as soon as their condition holds.
   static constexpr int kWaitMs = 3000;
 
-  ScriptedServer();
+  // `backlog`: connections the kernel completes before they are accepted (0 leaves room for one;
+  // further attempts wait, unanswered, until the queue has room again).
+  explicit ScriptedServer(int backlog = 4);
   ~ScriptedServer();  // joins a running script, closes the client and the listener
   ScriptedServer(const ScriptedServer&) = delete;
   ScriptedServer& operator=(const ScriptedServer&) = delete;

@@ -2,14 +2,16 @@
 #include "core/crypto/password_cipher.h"
 
 #include <cstring>
+#include <optional>
 
 #include "core/crypto/rijndael.h"
 #include "core/crypto/secure_wipe.h"
+#include "platform/settings.h"
 
 namespace {
 constexpr char kErrorNotConfigured[] =
     "Encrypted login is not configured: set PasswordKey and PasswordChain (32 hexadecimal digits "
-    "each) under HKEY_LOCAL_MACHINE\\Software\\Brannox Soft\\Quillfen";
+    "each) under HKEY_LOCAL_MACHINE\\Software\\Brannox Soft\\Quillfen\\Deployment";
 constexpr char kErrorBadKey[] = "PasswordKey is not 32 hexadecimal digits";
 constexpr char kErrorBadChain[] = "PasswordChain is not 32 hexadecimal digits";
 
@@ -34,6 +36,22 @@ bool ParseHex16(std::string_view text, uint8_t out[16]) {
     out[i] = static_cast<uint8_t>(hi << 4 | lo);
   }
   return true;
+}
+
+// A string value read into a caller's buffer; a value too long for it reads as the whole
+// buffer, which the hexadecimal parser then refuses.
+struct ReadResult {
+  bool missing;
+  std::string_view text;
+};
+
+ReadResult ReadSetting(const std::optional<plat::SettingsKey>& key, const char* name, char* buffer,
+                       uint32_t capacity) {
+  if (!key) return {true, {}};
+  uint32_t size = capacity;
+  if (key->QueryString(name, buffer, size)) return {false, std::string_view(buffer, size - 1)};
+  if (size > capacity) return {false, std::string_view(buffer, capacity)};
+  return {true, {}};
 }
 
 void SetError(const char** error, const char* text) {
@@ -71,13 +89,30 @@ void ClearPasswordCipherSettings() {
   g_passwordSettingsSet = false;
 }
 
+bool LoadPasswordCipherSettings(const char** error) {
+  ClearPasswordCipherSettings();
+  const auto key = plat::SettingsKey::Open(kPasswordSettingsKey);
+  // Room for the 32 digits, the terminator and one more, so a longer value reads as malformed.
+  char keyText[34] = {};
+  char chainText[34] = {};
+  const ReadResult keyRead = ReadSetting(key, kPasswordKeyValue, keyText, sizeof(keyText));
+  const ReadResult chainRead = ReadSetting(key, kPasswordChainValue, chainText, sizeof(chainText));
+  bool ok = false;
+  if (keyRead.missing || chainRead.missing) {
+    SetError(error, kErrorNotConfigured);
+  } else {
+    ok = SetPasswordCipherSettingsHex(keyRead.text, chainRead.text, error);
+  }
+  SecureWipe(keyText, sizeof(keyText));
+  SecureWipe(chainText, sizeof(chainText));
+  return ok;
+}
+
 bool HasPasswordCipherSettings() { return g_passwordSettingsSet; }
 
 bool EncryptPassword(const uint8_t* in, uint8_t* out, int32_t length, const char** error) {
-  if (!g_passwordSettingsSet) {
-    SetError(error, kErrorNotConfigured);
-    return false;
-  }
+  // Nothing set explicitly: the deployment's values from the settings store.
+  if (!g_passwordSettingsSet && !LoadPasswordCipherSettings(error)) return false;
   // Key material: the key followed by the chain; the chain block has no effect in ECB.
   uint8_t material[32];
   std::memcpy(material, g_passwordKey, 16);

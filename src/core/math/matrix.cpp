@@ -92,11 +92,6 @@ vector3d Normalized(const vector3d& v) {
   return {v.x * inv, v.y * inv, v.z * inv};
 }
 
-vector3d Cross(const vector3d& a, const vector3d& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-float Dot(const vector3d& a, const vector3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 }  // namespace
 
 void matrix::AppendTranslate(const vector3d& v) {
@@ -135,9 +130,9 @@ void matrix::MakeFromQuatKey(const RotKey& key) {
 }
 
 matrix& matrix::MakeLookAt(const vector3d& eye, const vector3d& target, const vector3d& up) {
-  const vector3d f = Normalized({target.x - eye.x, target.y - eye.y, target.z - eye.z});
-  const vector3d r = Normalized(Cross(up, f));
-  const vector3d u = Normalized(Cross(f, r));
+  const vector3d f = Normalized(target - eye);
+  const vector3d r = Normalized(CrossProduct(up, f));
+  const vector3d u = Normalized(CrossProduct(f, r));
   m11 = r.x;
   m21 = r.y;
   m31 = r.z;
@@ -147,9 +142,9 @@ matrix& matrix::MakeLookAt(const vector3d& eye, const vector3d& target, const ve
   m13 = f.x;
   m23 = f.y;
   m33 = f.z;
-  m41 = -Dot(r, eye);
-  m42 = -Dot(u, eye);
-  m43 = -Dot(f, eye);
+  m41 = -DotProduct(r, eye);
+  m42 = -DotProduct(u, eye);
+  m43 = -DotProduct(f, eye);
   return *this;
 }
 

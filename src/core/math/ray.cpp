@@ -7,40 +7,34 @@ namespace {
 constexpr float kParallelEpsilon = 0.00001f;
 // Stands for infinity throughout the client's picking.
 constexpr float kPickInfinity = 999999.0f;
-
-vector3d Sub(const vector3d& a, const vector3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-vector3d Cross(const vector3d& a, const vector3d& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float Dot(const vector3d& a, const vector3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 }  // namespace
 
 bool RayIntersectTriangle(const ray& r, const vector3d& p0, const vector3d& p1, const vector3d& p2,
                           float& u, float& v, float& t) {
-  const vector3d e1 = Sub(p1, p0);
-  const vector3d e2 = Sub(p2, p0);
-  const vector3d p = Cross(r.m_dir, e2);
-  const float det = Dot(e1, p);
+  const vector3d e1 = p1 - p0;
+  const vector3d e2 = p2 - p0;
+  const vector3d p = CrossProduct(r.m_dir, e2);
+  const float det = DotProduct(e1, p);
   if (det > -kParallelEpsilon && det < kParallelEpsilon) return false;
   const float inv = 1.0f / det;
-  const vector3d s = Sub(r.m_origin, p0);
-  u = Dot(s, p) * inv;
+  const vector3d s = r.m_origin - p0;
+  u = DotProduct(s, p) * inv;
   if (u < 0.0f || u > 1.0f) return false;
-  const vector3d q = Cross(s, e1);
-  v = Dot(r.m_dir, q) * inv;
+  const vector3d q = CrossProduct(s, e1);
+  v = DotProduct(r.m_dir, q) * inv;
   if (v < 0.0f || u + v > 1.0f) return false;
-  t = Dot(e2, q) * inv;
+  t = DotProduct(e2, q) * inv;
   return true;
 }
 
 bool RayIntersectBox(const ray& r, const obb& box) {
   float start = -kPickInfinity;
   float end = kPickInfinity;
-  const vector3d toCenter = Sub(box.m_center, r.m_origin);
+  const vector3d toCenter = box.m_center - r.m_origin;
   for (int i = 0; i < 3; ++i) {
     const float h = box.m_halfSize[i];
-    const float g = Dot(box.m_axis[i], r.m_dir);
-    const float e = Dot(box.m_axis[i], toCenter);
+    const float g = DotProduct(box.m_axis[i], r.m_dir);
+    const float e = DotProduct(box.m_axis[i], toCenter);
     if (std::fabs(g) <= kParallelEpsilon) {
       if (e < -h || e > h) return false;
     } else {

@@ -1,0 +1,10 @@
+// Whether this machine can play sound: an audio output device that opens.
+#pragma once
+
+namespace plat {
+
+// True when a real audio output device can be opened now (SDL's dummy and disk drivers do not
+// count); always false in the headless profile (QUILLFEN_HEADLESS).
+bool AudioOutputAvailable();
+
+}  // namespace plat

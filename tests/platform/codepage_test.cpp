@@ -1,0 +1,54 @@
+// Code-page conversions: round trips through UTF-8 and UTF-16 for the services' code pages, and
+// refusal of invalid bytes and unknown code pages.
+#include "platform/codepage.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat::codepage;
+
+TEST(CodepageTest, RoundTripsForEveryServiceCodePage) {
+  struct Case {
+    uint32_t codePage;
+    const char* utf8;
+    const char* bytes;
+  } cases[] = {
+      {949, "가나 abc", "\xB0\xA1\xB3\xAA abc"},
+      {932, "日本", "\x93\xFA\x96\x7B"},
+      {936, "中文", "\xD6\xD0\xCE\xC4"},
+      {950, "中文", "\xA4\xA4\xA4\xE5"},
+      {874, "ก", "\xA1"},
+      {1252, "é€", "\xE9\x80"},
+      {1251, "Ж", "\xC6"},
+      {1145, "A1", "\xC1\xF1"},  // EBCDIC
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(IsSupported(c.codePage)) << c.codePage;
+    std::string bytes, utf8;
+    ASSERT_TRUE(FromUtf8(c.codePage, c.utf8, &bytes)) << c.codePage;
+    EXPECT_EQ(bytes, c.bytes) << c.codePage;
+    ASSERT_TRUE(ToUtf8(c.codePage, bytes, &utf8));
+    EXPECT_EQ(utf8, c.utf8);
+    std::u16string wide;
+    ASSERT_TRUE(ToUtf16(c.codePage, bytes, &wide));
+    std::string again;
+    ASSERT_TRUE(FromUtf16(c.codePage, wide, &again));
+    EXPECT_EQ(again, bytes);
+  }
+}
+
+TEST(CodepageTest, InvalidInputAndUnknownCodePagesFail) {
+  std::string out = "stale";
+  EXPECT_FALSE(ToUtf8(949, "\xB0", &out));  // a lead byte without its trail byte
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(FromUtf8(1252, "가", &out));  // no form in the code page
+  EXPECT_FALSE(ToUtf8(12345, "abc", &out));
+  EXPECT_EQ(IconvName(12345), nullptr);
+  EXPECT_STREQ(IconvName(1145), "IBM1145");
+  // Code page 0 is the ANSI code page (1252 by default); the default code page is 949.
+  EXPECT_STREQ(IconvName(kAnsi), "CP1252");
+  EXPECT_EQ(DefaultCodePage(), 949u);
+  // The convenience forms keep the input when it cannot be converted.
+  EXPECT_EQ(CpToUtf8("\xB0\xA1"), "가");
+  EXPECT_EQ(Utf8ToCp("가"), "\xB0\xA1");
+  EXPECT_EQ(CpToUtf8("\xB0"), "\xB0");
+}
