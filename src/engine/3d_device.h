@@ -10,6 +10,10 @@
 
 class CRenderer;
 class CSurface;
+struct DeviceSettings;
+namespace plat::win {
+class Window;
+}
 
 // Result codes (negative as int32: failure).
 constexpr int32_t DEVERR_INIT = int32_t(0x82000000u);
@@ -72,10 +76,9 @@ extern float g_texelOffsetV;
 extern int g_isLightMap;
 extern int g_trilinearFilter;
 
-// Reads "ISLIGHTMAP" (missing: 1), "TRILINEARFILTER" (0) and "TEXTUREMODE" (2; 0 gives the
-// divisor 4, 1 gives 2, others 1) from the settings key of the client into g_isLightMap,
-// g_trilinearFilter and g_textureDivisor. Start-up calls it with the other device settings.
-void ReadTextureSettings();
+// Takes the texture settings read at start-up (light-map setting, trilinear flag, texture
+// divisor) into the globals above and g_textureDivisor.
+void ApplyDeviceSettings(const DeviceSettings& settings);
 
 constexpr uint32_t DDSD_MIPMAPCOUNT = 0x20000;
 
@@ -148,6 +151,11 @@ class C3dDevice {
 };
 
 extern C3dDevice g_3dDevice;
+
+// Start-up's device step: applies the settings, then C3dDevice::Init on the main window with the
+// settings' display mode and GUIDs (an all-zero driver GUID means the primary driver).
+int32_t InitDeviceFromSettings(plat::win::Window* window, const DeviceSettings& settings,
+                               uint32_t flags);
 
 // Called before a modal message box: on OpenGL the window system shows the box over the window
 // by itself and no surface is held locked, so there is nothing to flip.

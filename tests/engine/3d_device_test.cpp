@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/device_settings.h"
 #include "engine/renderer.h"
 #include "engine/surface.h"
 #include "engine/texture.h"
-#include "platform/settings.h"
 #include "support/message_box_script.h"
 #include "support/recording_device_fixture.h"
 
@@ -260,34 +260,25 @@ TEST_F(DeviceTest, SaveAndRestoreTheBackBuffer) {
   EXPECT_TRUE(renderer_->DrawScene());
 }
 
-TEST(C3dDeviceStatic, TextureSettingsFromTheSettingsStore) {
-  plat::SettingsStore store;
-  plat::UseSettingsStore(&store);
+TEST_F(DeviceTest, StartsFromTheStartUpSettings) {
   int saved[3] = {g_isLightMap, g_trilinearFilter, g_textureDivisor};
-  ReadTextureSettings();  // no key: the defaults
-  EXPECT_EQ(g_isLightMap, 1);
-  EXPECT_EQ(g_trilinearFilter, 0);
-  EXPECT_EQ(g_textureDivisor, 1);
-  struct Case {
-    uint32_t mode;
-    int divisor;
-  } cases[] = {{0, 4}, {1, 2}, {2, 1}, {7, 1}};
-  for (const Case& c : cases) {
-    auto key = plat::SettingsKey::Create("Software\\Brannox Soft\\Quillfen");
-    ASSERT_TRUE(key);
-    key->SetDword("TEXTUREMODE", c.mode);
-    key->SetDword("ISLIGHTMAP", 0);
-    key->SetDword("TRILINEARFILTER", 1);
-    key->Close();
-    ReadTextureSettings();
-    EXPECT_EQ(g_textureDivisor, c.divisor) << c.mode;
-    EXPECT_EQ(g_isLightMap, 0);
-    EXPECT_EQ(g_trilinearFilter, 1);
-  }
-  plat::UseSettingsStore(nullptr);
+  gpu_ = std::make_unique<plat::testing::ScopedRecordingGpu>(Config());
+  DeviceSettings s;
+  s.width = 64;
+  s.height = 48;
+  s.bitsPerPixel = 16;
+  s.lightMap = 0;
+  s.trilinearFilter = 1;
+  s.textureDivisor = 4;
+  // A recording device needs no real window; any handle stands for it.
+  EXPECT_EQ(InitDeviceFromSettings(nullptr, s, 6), kErrInvalidArg);
+  EXPECT_EQ(g_textureDivisor, 4);
+  EXPECT_EQ(g_isLightMap, 0);
+  EXPECT_EQ(g_trilinearFilter, 1);
   g_isLightMap = saved[0];
   g_trilinearFilter = saved[1];
   g_textureDivisor = saved[2];
+  gpu_.reset();
 }
 
 }  // namespace
