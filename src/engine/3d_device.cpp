@@ -356,6 +356,7 @@ void C3dDevice::CalibrateTexelOffsets() {
                          &bestDiff);
     rb->Unlock();
   }
+  m_calibrationScore = bestDiff;
   if (complete) {
     g_texelOffsetU = float(best % 256) / 256.f;
     g_texelOffsetV = float(best / 256) / 256.f;

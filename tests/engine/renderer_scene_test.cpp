@@ -82,6 +82,7 @@ TEST(RendererScene, MatchesTheCommittedImage) {
   // Mesa's rasteriser follows the same pixel-centre rule the device reproduces.
   EXPECT_NEAR(g_texelOffsetU, 0.5f, 0.1f);
   EXPECT_NEAR(g_texelOffsetV, 0.5f, 0.1f);
+  EXPECT_GT(g_3dDevice.GetCalibrationScore(), 5759 - 384);  // a candidate qualified
   RecordProperty("calibration_ms", std::to_string(int(calibrationMs)));
   int savedLightMap = g_isLightMap;
   g_isLightMap = 1;
