@@ -456,6 +456,11 @@ int32_t InitDeviceFromSettings(plat::win::Window* window, const DeviceSettings& 
   static const uint8_t zero[16] = {};
   bool defaultDriver = std::memcmp(driver.bytes, zero, 16) == 0;
   DisplayModeDesc mode{int(s.width), int(s.height), int(s.bitsPerPixel), 0};
+  // Full screen: the window covers the display, shown maximised.
+  if (window && (flags & DEVF_FULLSCREEN)) {
+    window->SetFullscreen(true);
+    window->Show(plat::win::kSwShowMaximized);
+  }
   return g_3dDevice.Init(window ? window->NativeHandle() : nullptr,
                          defaultDriver ? nullptr : &driver, &device, &mode, flags);
 }

@@ -220,6 +220,17 @@ TEST(RendererScene, StartsOnTheMainWindow) {
   EXPECT_EQ(g_3dDevice.ShowFrame(false), 0);
   g_3dDevice.DestroyRenderer(renderer);
   EXPECT_EQ(g_3dDevice.Release(), 0);
+  // Full screen with a flip chain at the settings' display mode.
+  settings.width = 48;
+  settings.height = 36;
+  ASSERT_EQ(InitDeviceFromSettings(window, settings, 7), 0);
+  EXPECT_TRUE(g_3dDevice.IsFullscreen());
+  EXPECT_EQ(g_3dDevice.GetRenderTarget()->Width(), 48);
+  renderer = g_3dDevice.CreateRenderer();
+  EXPECT_TRUE(renderer->DrawScene());
+  EXPECT_EQ(g_3dDevice.ShowFrame(true), 0);
+  g_3dDevice.DestroyRenderer(renderer);
+  EXPECT_EQ(g_3dDevice.Release(), 0);
   window->Destroy();
 }
 
