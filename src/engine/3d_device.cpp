@@ -217,8 +217,8 @@ int32_t C3dDevice::Release() {
       char text[96];
       snprintf(text, sizeof text, " : DDraw object is still referenced %d times", left);
       ShowErrorMsg(text);
-      // Surfaces still alive point at the device: keep it rather than leave them dangling.
-      (void)m_device.release();
+      // Surfaces still alive point at the device: it goes with the last of them.
+      m_device.release()->Orphan();
     }
     m_device.reset();
   }
