@@ -19,6 +19,6 @@ void ShowErrorMsg(const char* text) {
 
 void ShowErrorNumber(int32_t number) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%d", number);
+  std::snprintf(buf, sizeof buf, "%d\n", number);
   ShowErrorMsg(buf);
 }

@@ -17,7 +17,9 @@ uint64_t MonotonicNs() {
 
 class SystemClock final : public ClockSource {
  public:
-  uint32_t TimeMs() override { return static_cast<uint32_t>((MonotonicNs() - start_) / 1000000ull); }
+  uint32_t TimeMs() override {
+    return static_cast<uint32_t>((MonotonicNs() - start_) / 1000000ull);
+  }
   uint64_t PerfCounterNs() override { return MonotonicNs(); }
   void SleepMs(uint32_t ms) override {
     if (ms == 0) {

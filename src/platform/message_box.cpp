@@ -23,7 +23,8 @@ bool Headless() {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-int ShowReal(const MessageBoxCall& call, const std::function<std::string(std::string_view)>& toUtf8) {
+int ShowReal(const MessageBoxCall& call,
+             const std::function<std::string(std::string_view)>& toUtf8) {
   std::string text = toUtf8 ? toUtf8(call.text) : call.text;
   std::string caption = toUtf8 ? toUtf8(call.caption) : call.caption;
   if (Headless()) {

@@ -12,6 +12,6 @@ TEST(ErrorMsg, ShowsTextAndNumberUnderErrorCaption) {
   ShowErrorNumber(-42);
   ASSERT_EQ(boxes.Calls().size(), 2u);
   EXPECT_EQ(boxes.Calls()[0].caption, "Error");
-  EXPECT_EQ(boxes.Calls()[1].text, "-42");
+  EXPECT_EQ(boxes.Calls()[1].text, "-42\n");
   EXPECT_TRUE(boxes.AllSeen());
 }

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds one libFuzzer target with clang (ASan + UBSan) and runs it.
+# Usage: fuzz/run.sh <target> [seconds]   (target: a fuzz/<target>.cpp file)
+# The sources each target needs are listed below; the corpus lives in build-fuzz/<target>.corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+target=$1
+seconds=${2:-60}
+declare -A sources=(
+  [xml_document_fuzz]="src/core/xml_document.cpp"
+  [tokenizer_fuzz]="src/core/tokenizer.cpp src/core/text_util.cpp"
+  [packet_framing_fuzz]="src/net/packet_framing.cpp src/net/ring_buffer.cpp src/net/packet_length_table.cpp"
+)
+[[ -n "${sources[$target]:-}" ]] || { echo "unknown fuzz target: $target" >&2; exit 2; }
+mkdir -p build-fuzz/"$target".corpus
+clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -Isrc -o build-fuzz/"$target" fuzz/"$target".cpp ${sources[$target]}
+build-fuzz/"$target" -max_total_time="$seconds" -max_len=65536 build-fuzz/"$target".corpus

@@ -1,0 +1,196 @@
+// The services that start-up, the tear-down, the main window procedure and the mode loops call in
+// other subsystems. Each subsystem fills its part of DefaultAppServices when it is built; until
+// then the default is the least body that lets the client run (each marked "not yet built").
+// Tests replace the whole set with a recording fake.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct DeviceSettings;
+namespace plat::win {
+class Window;
+}
+
+class AppServices {
+ public:
+  virtual ~AppServices() = default;
+
+  // ---- start-up, in the order WinMain calls them ----
+  virtual void InstallCrashFilter() = 0;                  // ErrorHandlerFilter
+  virtual void OpenMainArchive(const char* name) = 0;     // ArchiveSet::Open
+  virtual void LoadClientInfo(const char* fileName) = 0;  // LoadClientInfo
+  virtual int ServiceType() = 0;                          // g_serviceType
+  virtual int ServerType() = 0;                           // g_serverType
+  virtual std::string LauncherName() = 0;                 // by server type
+  virtual std::string UpdateName() = 0;                   // by server type
+  virtual void SessionInitState() = 0;                    // Session::InitState
+  virtual void SessionInit() = 0;                         // Session::Init
+  virtual void LoadNameTable() = 0;                       // ResourceManager::LoadNameTable
+  virtual bool InitSoundSystem() = 0;                     // InitSoundSystem
+  virtual void ClearSoundEnabled() = 0;                   // g_soundEnabled = 0
+  // C3dDevice::Init with the main window, the GUIDs, the display mode and flags 6 or 7.
+  virtual int DeviceInit(plat::win::Window* window, const DeviceSettings& settings,
+                         uint32_t flags) = 0;
+  virtual void CreateRenderer() = 0;  // C3dDevice::CreateRenderer -> g_renderer
+  virtual bool InitNetwork() = 0;     // InitNetwork
+  virtual void MouseInit() = 0;       // CMouse::Init
+  virtual int RendererWidth() = 0;
+  virtual int RendererHeight() = 0;
+  virtual void SetScreenSize(int width, int height) = 0;  // UIWindowMgr::SetScreenSize
+  virtual void LoadUIRectInfo() = 0;                      // UIWindowMgr::LoadUIRectInfo
+  virtual void PreloadAnimation() = 0;  // C3dGrannyAnimCache::Init + LoadAnimation
+  virtual void LoadSkinList() = 0;      // UISkinMgr::LoadSkinList
+  virtual void InitTrigTables() = 0;    // InitTrigTables
+  virtual void PlayIntro() = 0;         // CVideoPlayer::PlayIntro (1)
+
+  // ---- tear-down, in order ----
+  virtual void ShutdownSoundSystem() = 0;
+  virtual void ReleaseBackBitmap() = 0;  // UIWindowMgr::ReleaseBackBitmap
+  virtual void CloseConnection() = 0;    // ServerConnection::Close
+  virtual void ShutdownNetwork() = 0;
+  virtual void RemoveAllWindows() = 0;    // UIWindowMgr::RemoveAllWindows
+  virtual void SaveUIRectInfo() = 0;      // UIWindowMgr::SaveUIRectInfo
+  virtual void SaveOptions() = 0;         // Session::SaveOptions
+  virtual void UnloadAllResources() = 0;  // ResourceManager::UnloadAll
+  virtual void DestroyTextures() = 0;     // CTextureCache::DestroyAll
+  virtual void DestroyRenderer() = 0;     // C3dDevice::DestroyRenderer
+  virtual void ReleaseDevice() = 0;       // C3dDevice::Release
+  virtual void MouseRelease() = 0;        // CMouse::Release
+
+  // ---- device, mouse and movie, for the window procedure ----
+  virtual bool DeviceIsFullScreen() = 0;
+  virtual void DeviceShowFrame() = 0;  // C3dDevice::ShowFrame (1)
+  virtual void SetMouseAcquire(bool acquire) = 0;
+  virtual void SetMousePosition(int x, int y) = 0;
+  virtual bool VideoIsPlaying() = 0;
+  virtual void VideoPause(int pause) = 0;
+  virtual int VideoOnKey(uint32_t key) = 0;  // 0: the movie took the key
+
+  // ---- the active language object ----
+  virtual intptr_t LanguageProcessMessage(plat::win::Window* window, uint32_t msg, uintptr_t wParam,
+                                          intptr_t lParam, bool* handled) = 0;
+  virtual int ImeCandidateCount() = 0;
+  virtual int ImeSelectedCandidate() = 0;
+  virtual std::string ImeCandidateNarrow(int index) = 0;          // CLanguage::ToNarrow
+  virtual int ImeCompLength() = 0;                                // CLanguage::GetCompLength
+  virtual uint32_t ImeVirtualKey(plat::win::Window* window) = 0;  // ImmGetVirtualKey
+  virtual void LanguageOnImeKey(uint32_t key) = 0;
+  virtual void LanguageOnKeyDown(uint32_t key, intptr_t lParam) = 0;
+  virtual void LanguageOnChar(uint32_t c, intptr_t lParam) = 0;
+
+  // ---- the window manager ----
+  // WID_NUMBEREDLISTWND made (or found) and sent UM_SETCANDIDATELIST with the nine strings and
+  // the five page numbers.
+  virtual void ShowCandidateList(const std::vector<std::string>& nine, const int info[5]) = 0;
+  virtual void DeleteUiWindow(int windowId) = 0;      // UIWindowMgr::DeleteWindow
+  virtual void InvalidateUiWindow(int windowId) = 0;  // MakeWindow + UIWindow::Invalidate
+  virtual bool ProcessHotKey(uint32_t key, int firstPress) = 0;
+  virtual bool IsChatInputFocused() = 0;
+  virtual bool ProcessShortcutKey(uint32_t key, intptr_t lParam) = 0;
+  // UIWindow::SendMsg (null, 0x100, key, lParam, 0, 0) to the focused window; false when no
+  // window has the focus.
+  virtual bool SendKeyToFocus(uint32_t key, intptr_t lParam, int* result) = 0;
+  virtual void ResetChatInput() = 0;
+  virtual bool HasModalWindow() = 0;  // UIWindowMgr::GetModalWindow != null
+  // BattleMode, BattleChatOpen and BattleChatJustOpened of the window manager.
+  virtual int BattleMode() = 0;
+  virtual int BattleChatOpen() = 0;
+  virtual int BattleChatJustOpened() = 0;
+  virtual void ClearBattleChatJustOpened() = 0;
+
+  // ---- the modes ----
+  virtual void OpenServicePage() = 0;   // the web page service type 11 opens on quitting
+  virtual void PresentFrame() = 0;      // a mode frame's draw and present
+  virtual void FadeOut(bool logo) = 0;  // Mode::FadeOut
+};
+
+// The process's services (DefaultAppServices unless replaced).
+AppServices& GetAppServices();
+// Replaces them (null restores the default). Not owned.
+void SetAppServices(AppServices* services);
+
+// The least bodies, until each subsystem fills its own.
+class DefaultAppServices : public AppServices {
+ public:
+  void InstallCrashFilter() override {}             // crash report: not yet built
+  void OpenMainArchive(const char*) override {}     // data archives: not yet built
+  void LoadClientInfo(const char*) override {}      // client information: not yet built
+  int ServiceType() override { return 0; }          // client information: not yet built
+  int ServerType() override { return 1; }           // client information: not yet built
+  std::string LauncherName() override;              // by the server type's table
+  std::string UpdateName() override;                // by the server type's table
+  void SessionInitState() override {}               // session: not yet built
+  void SessionInit() override {}                    // session options: not yet built
+  void LoadNameTable() override {}                  // resource manager: not yet built
+  bool InitSoundSystem() override { return true; }  // sound: not yet built
+  void ClearSoundEnabled() override;
+  int DeviceInit(plat::win::Window*, const DeviceSettings&, uint32_t) override { return 0; }
+  void CreateRenderer() override {}             // renderer: not yet built
+  bool InitNetwork() override { return true; }  // network: not yet built
+  void MouseInit() override {}                  // mouse: not yet built
+  int RendererWidth() override;                 // the window's client size for now
+  int RendererHeight() override;
+  void SetScreenSize(int, int) override {}  // window manager: not yet built
+  void LoadUIRectInfo() override {}         // window manager: not yet built
+  void PreloadAnimation() override {}       // model animations: not yet built
+  void LoadSkinList() override {}           // skins: not yet built
+  void InitTrigTables() override {}         // degree tables: not yet built
+  void PlayIntro() override {}              // intro movie: not yet built
+
+  void ShutdownSoundSystem() override {}
+  void ReleaseBackBitmap() override {}
+  void CloseConnection() override {}
+  void ShutdownNetwork() override {}
+  void RemoveAllWindows() override {}
+  void SaveUIRectInfo() override {}
+  // Options: until the options are built, only the window position is kept.
+  void SaveOptions() override;
+  void UnloadAllResources() override {}
+  void DestroyTextures() override {}
+  void DestroyRenderer() override {}
+  void ReleaseDevice() override {}
+  void MouseRelease() override {}
+
+  bool DeviceIsFullScreen() override;  // from "ISFULLSCREENMODE" until the device exists
+  void DeviceShowFrame() override {}
+  void SetMouseAcquire(bool) override {}
+  void SetMousePosition(int, int) override {}
+  bool VideoIsPlaying() override { return false; }
+  void VideoPause(int) override {}
+  int VideoOnKey(uint32_t) override { return 1; }
+
+  intptr_t LanguageProcessMessage(plat::win::Window*, uint32_t, uintptr_t, intptr_t,
+                                  bool* handled) override {
+    *handled = false;
+    return 0;
+  }
+  int ImeCandidateCount() override { return 0; }
+  int ImeSelectedCandidate() override { return 0; }
+  std::string ImeCandidateNarrow(int) override { return {}; }
+  int ImeCompLength() override { return 0; }
+  uint32_t ImeVirtualKey(plat::win::Window*) override { return 0; }
+  void LanguageOnImeKey(uint32_t) override {}
+  void LanguageOnKeyDown(uint32_t, intptr_t) override {}
+  void LanguageOnChar(uint32_t, intptr_t) override {}
+
+  void ShowCandidateList(const std::vector<std::string>&, const int[5]) override {}
+  void DeleteUiWindow(int) override {}
+  void InvalidateUiWindow(int) override {}
+  bool ProcessHotKey(uint32_t, int) override { return false; }
+  bool IsChatInputFocused() override { return false; }
+  bool ProcessShortcutKey(uint32_t, intptr_t) override { return false; }
+  bool SendKeyToFocus(uint32_t, intptr_t, int*) override { return false; }
+  void ResetChatInput() override {}
+  bool HasModalWindow() override { return false; }
+  int BattleMode() override { return 0; }
+  int BattleChatOpen() override { return 0; }
+  int BattleChatJustOpened() override { return 0; }
+  void ClearBattleChatJustOpened() override {}
+
+  void OpenServicePage() override {}  // service settings: not yet built
+  // Until the device presents (and waits for the display), a frame is paced at about 60 Hz.
+  void PresentFrame() override;
+  void FadeOut(bool) override {}  // drawing services: not yet built
+};

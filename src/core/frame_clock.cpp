@@ -1,0 +1,30 @@
+// Frame clock over the millisecond clock.
+#include "core/frame_clock.h"
+
+#include "platform/clock.h"
+
+int32_t g_frameSkip = 1;
+
+namespace {
+uint32_t g_clockBase = 0;
+uint32_t g_step = 16;
+}  // namespace
+
+void ResetFrameTimer() { g_clockBase = plat::TimeMs(); }
+
+void SetFrameRate(uint32_t framesPerSecond) {
+  g_clockBase = plat::TimeMs();
+  if (framesPerSecond == 0) framesPerSecond = 1;  // a zero rate would divide by zero
+  g_step = 1000 / framesPerSecond;
+  if (g_step == 0) g_step = 1;
+}
+
+uint32_t GetElapsedFrames() {
+  uint32_t n = (plat::TimeMs() - g_clockBase) / g_step;
+  g_clockBase += n * g_step;
+  return g_frameSkip ? n : 1;
+}
+
+int ShouldRender() { return 1; }
+
+uint32_t GetFrameStep() { return g_step; }

@@ -1,0 +1,60 @@
+// The mode runner.
+#include "core/mode_manager.h"
+
+#include <cstring>
+
+#include "core/app_globals.h"
+#include "core/app_services.h"
+#include "game/game_mode.h"
+#include "login/login_mode.h"
+
+ModeManager g_modeMgr;
+
+namespace {
+constexpr int kServiceIndia = 11;
+
+// Map names hold at most 39 characters; longer ones are cut.
+void CopyMapName(char (&dst)[40], const char* src) {
+  std::strncpy(dst, src ? src : "", sizeof dst - 1);
+  dst[sizeof dst - 1] = '\0';
+}
+}  // namespace
+
+void ModeManager::Run(ModeType type, const char* mapName) {
+  m_curModeType = m_nextModeType = type;
+  CopyMapName(m_curMapName, mapName);
+  CopyMapName(m_nextMapName, mapName);
+  while (m_running && !g_quitRequested) {
+    m_curModeType = m_nextModeType;
+    std::memcpy(m_curMapName, m_nextMapName, sizeof m_curMapName);
+    switch (m_curModeType) {
+      case MT_LOGIN:
+        m_curMode = new LoginMode;
+        break;
+      case MT_GAME:
+        m_curMode = new GameMode;
+        break;
+      default:
+        // Never requested: nothing can run, so the runner stops.
+        m_running = 0;
+        return;
+    }
+    m_curMode->OnInit(m_curMapName);
+    m_curMode->Run();
+    m_curMode->OnExit();
+    delete m_curMode;
+    m_curMode = nullptr;
+  }
+}
+
+void ModeManager::ChangeMode(ModeType type, const char* mapName) {
+  if (m_curMode) m_curMode->StopLoop();
+  m_nextModeType = type;
+  CopyMapName(m_nextMapName, mapName);
+}
+
+void ModeManager::Quit() {
+  if (GetAppServices().ServiceType() == kServiceIndia) GetAppServices().OpenServicePage();
+  if (m_curMode) m_curMode->StopLoop();
+  m_running = 0;
+}

@@ -1,0 +1,30 @@
+// ModeManager: runs one mode at a time, switching between the login and the game mode until the
+// program quits.
+#pragma once
+
+#include <cstdint>
+
+#include "core/mode.h"
+
+class ModeManager {
+ public:
+  // Runs modes until quit, starting with `type` on `mapName`.
+  void Run(ModeType type, const char* mapName);
+  // Ends the current mode's loop; the next mode is `type` on `mapName`.
+  void ChangeMode(ModeType type, const char* mapName);
+  // Ends the current mode's loop and the runner.
+  void Quit();
+  Mode* GetGameMode() const { return m_curModeType == MT_GAME ? m_curMode : nullptr; }
+  Mode* GetLoginMode() const { return m_curModeType == MT_LOGIN ? m_curMode : nullptr; }
+  Mode* GetCurMode() const { return m_curMode; }
+  const char* GetCurMapName() const { return m_curMapName; }
+
+  int32_t m_running = 1;
+  Mode* m_curMode = nullptr;
+  char m_curMapName[40] = {};
+  char m_nextMapName[40] = {};
+  ModeType m_curModeType = MT_LOGIN;
+  ModeType m_nextModeType = MT_LOGIN;
+};
+
+extern ModeManager g_modeMgr;

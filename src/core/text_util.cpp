@@ -1,0 +1,87 @@
+// Text helpers: lower-casing, amounts with separators, hexadecimal text, reverse byte search.
+#include "core/text_util.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+void StrToLower(char* text) {
+  if (!text) return;
+  for (char* p = text; *p; ++p) {
+    if (static_cast<signed char>(*p) <= 0) {  // lead byte: keep it and its trail byte
+      if (!p[1]) break;
+      ++p;
+    } else if (*p >= 'A' && *p <= 'Z') {
+      *p = static_cast<char>(*p - 'A' + 'a');
+    }
+  }
+}
+
+void StrToLower(std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (static_cast<signed char>(text[i]) <= 0) {
+      ++i;
+    } else if (text[i] >= 'A' && text[i] <= 'Z') {
+      text[i] = static_cast<char>(text[i] - 'A' + 'a');
+    }
+  }
+}
+
+char* FormatNumberWithCommas(int32_t value, char* buffer) {
+  char digits[16];
+  const int64_t wide = value;
+  std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(wide < 0 ? -wide : wide));
+  const size_t n = std::strlen(digits);
+  char* out = buffer;
+  if (value < 0) *out++ = '-';
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) *out++ = ',';
+    *out++ = digits[i];
+  }
+  *out = '\0';
+  return buffer;
+}
+
+int32_t ParseNumberWithCommas(const char* text) {
+  if (!text) return 0;
+  if (std::strlen(text) < 4) return static_cast<int32_t>(std::strtol(text, nullptr, 10));
+  char kept[10];
+  size_t n = 0;
+  for (const char* p = text; *p && n < 9; ++p) {
+    if (*p != ',' && *p != '-') kept[n++] = *p;
+  }
+  kept[n] = '\0';
+  return static_cast<int32_t>(std::strtol(kept, nullptr, 10));
+}
+
+uint32_t HexToInt(const char* text) {
+  if (!text) return 0;
+  const size_t n = std::strlen(text);
+  uint32_t value = 0;
+  for (size_t i = 2; i < n; ++i) {
+    const char c = text[i];
+    uint32_t digit = 0;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<uint32_t>(c - '0');
+    } else if (c >= 'A' && c <= 'F') {
+      digit = static_cast<uint32_t>(c - 'A' + 10);
+    } else if (c >= 'a' && c <= 'f') {
+      digit = static_cast<uint32_t>(c - 'a' + 10);
+    }
+    value = (value << 4) | digit;
+  }
+  return value;
+}
+
+const char* FindLastChar(const char* text, char byte) {
+  if (!text) return nullptr;
+  const char* found = nullptr;
+  for (const char* p = text; *p; ++p) {
+    if (*p == byte) found = p;
+  }
+  return found;
+}
+
+char* FindLastChar(char* text, char byte) {
+  return const_cast<char*>(FindLastChar(static_cast<const char*>(text), byte));
+}

@@ -1,0 +1,185 @@
+// The renderer: face records taken from pools, filled with projected vertices and queued by
+// render flags into eleven render lists, drawn once per frame in a fixed order with their render
+// states; the projection constants, per-vertex fog and the pick ray.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/gpu.h"
+
+class CTexture;
+
+// Pre-transformed vertex, layout 0x1C4 (32 bytes).
+struct TLVertex {
+  float x = 0, y = 0, z = 0, rhw = 0;
+  uint32_t diffuse = 0;
+  uint32_t specular = 0;  // alpha: fog factor (255 = no fog)
+  float u = 0, v = 0;
+};
+static_assert(sizeof(TLVertex) == 32);
+
+// Pre-transformed vertex with a light-map coordinate pair, layout 0x2C4 (40 bytes).
+struct TLVertex2 {
+  float x = 0, y = 0, z = 0, rhw = 0;
+  uint32_t diffuse = 0;
+  uint32_t specular = 0;
+  float u1 = 0, v1 = 0, u2 = 0, v2 = 0;
+};
+static_assert(sizeof(TLVertex2) == 40);
+
+enum : uint32_t {
+  RF_TRANSPARENT = 0x1,
+  RF_ADDITIVE = 0x2,
+  RF_CUSTOMBLEND = 0x4,
+  RF_ZWRITE = 0x100,
+  RF_OVERLAY = 0x200,
+  RF_GROUNDBASE = 0x800,
+  RF_LIGHTMAP = 0x1000,
+};
+
+struct CRenderFace {
+  TLVertex* m_verts = nullptr;
+  int m_numVerts = 0;
+  CTexture* m_tex = nullptr;
+  uint16_t* m_indices = nullptr;
+  int m_numIndices = 0;
+  uint32_t m_srcBlend = 0;
+  uint32_t m_destBlend = 0;
+  int m_stageMode = 0;
+  uint32_t m_primType = plat::gpu::kPrimTriangleList;
+  TLVertex m_inlineVerts[4];
+
+  // For faces owned by their user with a vertex array of their own.
+  void InitTriangleList();
+  void AllocTriangles(int n);
+  void FreeVertices();
+  void SetVertexPos(int index, float x, float y, float z, float rhw);
+};
+
+struct CRenderFace2 {
+  TLVertex2* m_verts = nullptr;
+  int m_numVerts = 0;
+  uint16_t* m_indices = nullptr;
+  int m_numIndices = 0;
+  CTexture* m_tex = nullptr;
+  CTexture* m_lightmap = nullptr;
+  uint32_t m_primType = plat::gpu::kPrimTriangleStrip;
+  TLVertex2 m_inlineVerts[4];
+};
+
+// The effect engine's triangle record: three vertices, the texture and the two blend factors.
+struct EffectTriangle {
+  TLVertex verts[3];
+  CTexture* tex = nullptr;
+  uint32_t srcBlend = 0;
+  uint32_t destBlend = 0;
+};
+
+// Shared values set by SetViewport.
+extern float g_screenHeightScale;
+extern float g_spriteScaleX;
+extern float g_spriteScaleY;
+extern float g_spriteScaleBase;
+
+class CRenderer {
+ public:
+  CRenderer();
+  ~CRenderer();
+
+  void SetDevice(plat::gpu::DeviceCore* device) { m_device = device; }
+  void SetViewport(int width, int height);
+  void SetPixelFormat(int kind) { m_pixelKind = kind; }
+  int GetPixelFormat() const { return m_pixelKind; }
+  void SetClipExtents(int left, int right, int top, int bottom);
+  void Clear(bool full);
+  void ClearBackground();
+  bool DrawScene();
+  void ShowFrame(bool wait);
+  void ResetLists();
+  void SaveScreen();
+  void RestoreScreen();
+  void SetLight(const float direction[3], const float diffuse[3], const float ambient[3]);
+
+  CRenderFace* NewFace();
+  CRenderFace2* NewFace2();
+  CRenderFace* NewFaceEntry();
+  TLVertex* AllocVertices(int n);
+  void AddFace(CRenderFace* face, uint32_t flags);
+  void AddEffectFace(EffectTriangle* triangle, uint32_t flags);
+  void AddLightmappedFace(CRenderFace2* face);
+
+  // Projection; `m` is a 4x3 matrix as twelve floats, rows m11-m13, m21-m23, m31-m33, then the
+  // translation m41-m43 (row vectors).
+  void ProjectPoint(const float point[3], const float m[12], float* sx, float* sy,
+                    float* rhw) const;
+  void ProjectVertex(const float point[3], const float m[12], TLVertex* vertex) const;
+  float GetPixelScale(float length) const { return length * m_xScale / 7.f; }
+  float GetScreenXFactor() const { return m_screenXFactor; }
+  float GetScreenYFactor() const { return m_screenYFactor; }
+  void GetPickRay(float x, float y, const float cameraPos[3], const float view[12], float origin[3],
+                  float direction[3]) const;
+  uint32_t FogFactorFromRhw(float rhw) const;
+
+  void SetFog(bool on);
+  // Fog settings filled by the game mode: start and end as fractions of the depth range 10-1500.
+  float m_fogStart = 0, m_fogEnd = 1;
+  uint32_t m_fogColor = 0;
+  float m_fogDensity = 0;
+  uint32_t m_fogMode = plat::gpu::kFogLinear;
+  bool m_rangeFog = false;
+
+  // A texture is being deleted: forget it as the last bound one.
+  void ForgetTexture(const CTexture* texture);
+
+  // Sizes and counters that drawing code and tests read.
+  int m_width = 0, m_height = 0, m_halfWidth = 0, m_halfHeight = 0;
+  float m_xScale = 0, m_yScale = 0, m_aspect = 0;
+  float m_screenXFactor = 0, m_screenYFactor = 0;
+  uint32_t m_frameCount = 0;
+  bool m_fogOn = false, m_fogChanged = false, m_vertexFog = false;
+  int m_clipLeft = 0, m_clipRight = 0, m_clipTop = 0, m_clipBottom = 0;
+  uint32_t m_backgroundColor = 0;
+  int m_pixelKind = 0;
+  int m_screenWidth = 0, m_screenHeight = 0;
+
+  // Render lists.
+  using Keyed = std::vector<std::pair<float, CRenderFace*>>;
+  std::vector<CRenderFace*> m_opaqueList, m_groundBaseList, m_lightMapList, m_customBlendList;
+  std::vector<CRenderFace2*> m_lightmappedList;
+  Keyed m_transZWriteList, m_transList, m_transOverlayList, m_addZWriteList, m_addList,
+      m_addOverlayList;
+
+  size_t FacePoolSize() const { return m_facePool.size(); }
+  size_t EntryPoolSize() const { return m_entryPool.size(); }
+  size_t Face2PoolSize() const { return m_face2Pool.size(); }
+  int VertexRoom() const { return m_vertRoom; }
+
+ private:
+  void FlushLists();
+  void ApplyFog();
+  void ApplyStageMode(int mode);
+  void BindTexture(int stage, CTexture* texture);
+  void DrawFace(const CRenderFace* face);
+  void DrawFace2(const CRenderFace2* face);
+  void DrawSortedByTexture(std::vector<CRenderFace*>& list);
+  void DrawKeyed(Keyed& list, bool sort);
+  void RS(plat::gpu::RenderState s, uint32_t v) { m_device->SetRenderState(s, v); }
+  void TSS(int stage, plat::gpu::StageState s, uint32_t v) {
+    m_device->SetTextureStageState(stage, s, v);
+  }
+
+  plat::gpu::DeviceCore* m_device = nullptr;
+  CTexture* m_lastTex[2] = {};
+  bool m_texBound[2] = {};
+
+  std::vector<std::unique_ptr<CRenderFace>> m_entryPool, m_facePool;
+  std::vector<std::unique_ptr<CRenderFace2>> m_face2Pool;
+  size_t m_entryCursor = 0, m_faceCursor = 0, m_face2Cursor = 0;
+  std::unique_ptr<TLVertex[]> m_vertArray;
+  int m_vertRoom = 0, m_vertSize = 0;
+};
+
+extern CRenderer* g_renderer;

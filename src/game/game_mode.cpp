@@ -1,0 +1,22 @@
+// The least game mode.
+#include "game/game_mode.h"
+
+#include "core/app_globals.h"
+#include "core/app_services.h"
+#include "core/event_timer.h"
+#include "core/frame_clock.h"
+#include "core/startup.h"
+
+int GameMode::Run() { return RunFrameLoop(false); }
+
+void GameMode::OnInit(const char* mapName) {
+  (void)mapName;
+  GetEventTimer();  // map entry makes the timer when none exists
+}
+
+void GameMode::OnUpdate() {
+  PumpMessages();
+  GetEventTimer()->Process();
+  GetElapsedFrames();
+  if (ShouldRender()) GetAppServices().PresentFrame();
+}

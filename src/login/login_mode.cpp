@@ -1,0 +1,20 @@
+// The least login mode.
+#include "login/login_mode.h"
+
+#include "core/app_globals.h"
+#include "core/app_services.h"
+#include "core/startup.h"
+
+int LoginMode::Run() { return RunFrameLoop(true); }
+
+void LoginMode::OnInit(const char* mapName) {
+  (void)mapName;
+  m_subState = g_loginStartState;
+  m_subStateFrames = 0;
+  g_loginStartState = LOGINSTATE_LOGIN;
+}
+
+void LoginMode::OnUpdate() {
+  PumpMessages();
+  GetAppServices().PresentFrame();
+}

@@ -1,0 +1,22 @@
+// Folder searches and removal of folder trees under game paths (the directory-search and
+// delete-tree services of the client's text helpers).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::fs {
+
+// The names (in the default code page) of the entries of the game folder `folder` that match the
+// wildcard `pattern` ('*' any run, '?' one byte; 'A'-'Z' compare folded, "*.*" matches every
+// name), files and folders alike, without "." and "..", in the system's order. Empty when the
+// folder does not exist or the path is refused.
+std::vector<std::string> FindEntries(std::string_view folder, std::string_view pattern);
+
+// Deletes the game folder `path` with everything in it: files first (made writable), then the
+// sub-folders, then the folder itself. A symbolic link is removed as a link and never followed,
+// so nothing outside the tree is touched. False when something could not be removed.
+bool RemoveTree(std::string_view path);
+
+}  // namespace plat::fs

@@ -1,0 +1,73 @@
+// Non-blocking TCP sockets over IPv4: the socket layer under the server connection. Errors come
+// back as the Winsock error numbers the connection branches on and traces print.
+#pragma once
+
+#include <cstdint>
+
+namespace plat::net {
+
+using Socket = int;
+inline constexpr Socket kInvalidSocket = -1;
+// What InetAddr gives for text that is not an IPv4 address.
+inline constexpr uint32_t kInaddrNone = 0xFFFFFFFFu;
+
+// Error numbers (the Winsock values). An error without an equivalent here keeps its errno value,
+// which is always below 10000.
+enum : int {
+  kErrNone = 0,
+  kErrInterrupted = 10004,
+  kErrBadSocket = 10038,
+  kErrWouldBlock = 10035,  // also "in progress" and "already in progress"
+  kErrInvalid = 10022,
+  kErrTooManySockets = 10024,
+  kErrMsgSize = 10040,
+  kErrAddrInUse = 10048,
+  kErrAddrNotAvail = 10049,
+  kErrNetDown = 10050,
+  kErrNetUnreach = 10051,
+  kErrConnAborted = 10053,
+  kErrConnReset = 10054,
+  kErrNoBuffers = 10055,
+  kErrIsConn = 10056,
+  kErrNotConn = 10057,
+  kErrShutdown = 10058,
+  kErrTimedOut = 10060,
+  kErrConnRefused = 10061,
+  kErrHostUnreach = 10065,
+  kErrAccess = 10013,
+  kErrAfNoSupport = 10047,
+};
+
+// Readiness of a socket as a poll reports it.
+enum class Readiness { kNotReady, kReady, kPollFailed };
+
+// Starts and stops the socket layer (nothing to do on POSIX; kept so start-up can report a
+// failure where there is one).
+bool Startup();
+void Cleanup();
+
+// A new TCP socket, or kInvalidSocket.
+Socket OpenTcp();
+// Switches the socket to non-blocking mode.
+bool SetNonBlocking(Socket s);
+// Closes the socket (kInvalidSocket is ignored).
+void Close(Socket s);
+
+// Parses dotted IPv4 text (the forms inet_addr accepts) to an address in network byte order;
+// kInaddrNone when the text is not an address.
+uint32_t InetAddr(const char* text);
+
+// Starts a connection to addressBe (network order) and port (host order). Returns kErrNone when
+// connected, kErrWouldBlock while a non-blocking connect is under way, else the error.
+int Connect(Socket s, uint32_t addressBe, uint16_t port);
+
+// Whether the socket can be read (or written) now, waiting up to timeoutMs (0: not at all). An
+// error or hang-up on the socket counts as ready: the next Recv or Send reports it.
+Readiness WaitReady(Socket s, bool forWrite, int timeoutMs);
+
+// Receives up to len bytes. Returns the count (0: the peer closed), or -1 with error set.
+int Recv(Socket s, void* buffer, int len, int& error);
+// Sends up to len bytes without ever raising SIGPIPE. Returns the count, or -1 with error set.
+int Send(Socket s, const void* data, int len, int& error);
+
+}  // namespace plat::net

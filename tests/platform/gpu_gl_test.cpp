@@ -1,0 +1,252 @@
+// The OpenGL drawing backend on an offscreen window (Mesa's software renderer in CI): pixel
+// centres, texture formats with pitch, colour keys, alpha test, blending, stage operations,
+// vertex fog, culling, depth, and target locks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/gpu.h"
+
+namespace {
+
+using namespace plat::gpu;
+
+struct V {
+  float x, y, z, rhw;
+  uint32_t diffuse, specular;
+  float u, v;
+};
+
+class GlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = OpenOffscreenWindow(32, 24);
+    ASSERT_NE(window_, nullptr);
+    DeviceConfig cfg;
+    cfg.clientWidth = 32;
+    cfg.clientHeight = 24;
+    cfg.pitchPadding = 8;
+    dev_ = CreateGlDevice(window_, cfg);
+    ASSERT_NE(dev_, nullptr);
+    SurfaceDesc d;
+    d.width = 32;
+    d.height = 24;
+    d.caps = kCapsOffscreen | kCaps3dDevice;
+    ASSERT_EQ(dev_->CreateSurface(d, &target_), 0);
+    ASSERT_EQ(dev_->CreateDevice3d(target_), 0);
+    SurfaceDesc z;
+    z.width = 32;
+    z.height = 24;
+    z.caps = kCapsZBuffer;
+    z.format = FormatZ(16);
+    ASSERT_EQ(dev_->CreateSurface(z, &depth_), 0);
+    ASSERT_EQ(dev_->AttachDepth(target_, depth_), 0);
+    dev_->SetRenderState(RenderState::kCullMode, kCullNone);
+    dev_->SetRenderState(RenderState::kZEnable, 0);
+    dev_->SetTextureStageState(0, StageState::kColorOp, kTopModulate);
+    dev_->SetTextureStageState(0, StageState::kColorArg2, kTaDiffuse);
+    dev_->SetTextureStageState(0, StageState::kAlphaOp, kTopModulate);
+    dev_->SetTextureStageState(0, StageState::kAlphaArg2, kTaDiffuse);
+  }
+  void TearDown() override {
+    if (texture_) texture_->Release();
+    if (depth_) depth_->Release();
+    if (target_) target_->Release();
+    if (dev_) EXPECT_EQ(dev_->LiveSurfaces(), 0);
+    dev_.reset();
+    CloseOffscreenWindow(window_);
+  }
+  void Quad(float x0, float y0, float x1, float y1, uint32_t diffuse, float z = 0.5f,
+            uint32_t specular = 0xFF000000u) {
+    V v[4] = {{x0, y0, z, 1, diffuse, specular, 0, 0},
+              {x1, y0, z, 1, diffuse, specular, 1, 0},
+              {x0, y1, z, 1, diffuse, specular, 0, 1},
+              {x1, y1, z, 1, diffuse, specular, 1, 1}};
+    dev_->Draw(kPrimTriangleStrip, kFvfTl1, v, 4, nullptr, 0);
+  }
+  uint32_t Pixel(int x, int y) {
+    LockedRect lr;
+    if (target_->Lock(nullptr, kLockReadOnly, &lr) < 0) return 0;
+    uint32_t v = ReadPixelValue(lr.bits + y * lr.pitch + x * 4, 4) & 0xFFFFFF;
+    target_->Unlock();
+    return v;
+  }
+  Surface* Texture(const PixelFormat& f, int w, int h, const uint32_t* values, bool key = false,
+                   uint32_t keyValue = 0) {
+    SurfaceDesc d;
+    d.width = w;
+    d.height = h;
+    d.caps = kCapsTexture;
+    d.format = f;
+    d.hasSrcKey = key;
+    d.srcKey = keyValue;
+    if (texture_) texture_->Release();
+    EXPECT_EQ(dev_->CreateSurface(d, &texture_), 0);
+    LockedRect lr;
+    EXPECT_EQ(texture_->Lock(nullptr, kLockWriteOnly, &lr), 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        WritePixelValue(lr.bits + y * lr.pitch + x * texture_->BytesPerPixel(),
+                        texture_->BytesPerPixel(), values[y * w + x]);
+    texture_->Unlock();
+    dev_->SetTexture(0, texture_);
+    return texture_;
+  }
+
+  void* window_ = nullptr;
+  std::unique_ptr<DeviceCore> dev_;
+  Surface* target_ = nullptr;
+  Surface* depth_ = nullptr;
+  Surface* texture_ = nullptr;
+};
+
+TEST_F(GlTest, PixelCentresLieOnIntegerCoordinates) {
+  dev_->Clear(nullptr, kClearTarget, 0xFF000000u, 1.f);
+  Quad(0, 0, 4, 3, 0xFFFFFFFFu);
+  // Covers pixels 0..3 x 0..2 exactly, with the top row of the target at y 0.
+  EXPECT_EQ(Pixel(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(3, 2), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(4, 0), 0u);
+  EXPECT_EQ(Pixel(0, 3), 0u);
+}
+
+TEST_F(GlTest, TextureFormatsUploadWithPaddedPitch) {
+  struct Case {
+    PixelFormat format;
+    uint32_t value;
+    uint32_t rgb;
+  } cases[] = {
+      {Format1555(), 0xFC00, 0xFF0000},
+      {Format4444(), 0xF0F0, 0x00FF00},
+      {Format565(), 0x001F, 0x0000FF},
+      {FormatArgb8888(), 0xFF123456, 0x123456},
+  };
+  dev_->SetTextureStageState(0, StageState::kMagFilter, kFilterPoint);
+  for (const Case& c : cases) {
+    uint32_t texels[4] = {c.value, c.value, c.value, 0};
+    Texture(c.format, 2, 2, texels);
+    dev_->Clear(nullptr, kClearTarget, 0xFF000000u, 1.f);
+    Quad(0, 0, 8, 8, 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(1, 1), c.rgb) << c.format.a;
+    EXPECT_EQ(Pixel(6, 1), c.rgb);
+    EXPECT_EQ(Pixel(6, 6), 0u);
+  }
+}
+
+TEST_F(GlTest, AlphaTestColourKeyAndBlending) {
+  dev_->SetTextureStageState(0, StageState::kMagFilter, kFilterPoint);
+  // 1555 with a transparent texel: alpha test at reference 207 drops it.
+  uint32_t texels[4] = {0xFFFF, 0x7FFF, 0xFFFF, 0xFFFF};
+  Texture(Format1555(), 2, 2, texels);
+  dev_->SetRenderState(RenderState::kAlphaTestEnable, 1);
+  dev_->SetRenderState(RenderState::kAlphaFunc, kCmpGreaterEqual);
+  dev_->SetRenderState(RenderState::kAlphaRef, 207);
+  dev_->Clear(nullptr, kClearTarget, 0xFF0000FFu, 1.f);
+  Quad(0, 0, 8, 8, 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(1, 1), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(6, 1), 0x0000FFu);
+  dev_->SetRenderState(RenderState::kAlphaTestEnable, 0);
+
+  // 565 with a colour key: key texels vanish only while colour keying is on.
+  uint32_t k[4] = {0xF81F, 0x07E0, 0x07E0, 0x07E0};
+  Texture(Format565(), 2, 2, k, true, 0xF81F);
+  dev_->SetRenderState(RenderState::kColorKeyEnable, 1);
+  dev_->Clear(nullptr, kClearTarget, 0xFF0000FFu, 1.f);
+  Quad(0, 0, 8, 8, 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(1, 1), 0x0000FFu);
+  EXPECT_EQ(Pixel(6, 1), 0x00FF00u);
+  dev_->SetRenderState(RenderState::kColorKeyEnable, 0);
+  Quad(0, 0, 8, 8, 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(1, 1), 0xFF00FFu);
+
+  // Blending: half-transparent red over blue, then additive.
+  dev_->SetTexture(0, nullptr);
+  dev_->SetRenderState(RenderState::kAlphaBlendEnable, 1);
+  dev_->SetRenderState(RenderState::kSrcBlend, kBlendSrcAlpha);
+  dev_->SetRenderState(RenderState::kDestBlend, kBlendInvSrcAlpha);
+  dev_->Clear(nullptr, kClearTarget, 0xFF0000FFu, 1.f);
+  Quad(0, 0, 8, 8, 0x80FF0000u);
+  uint32_t p = Pixel(2, 2);
+  EXPECT_NEAR(int(p >> 16), 128, 2);
+  EXPECT_NEAR(int(p & 0xFF), 127, 2);
+  dev_->SetRenderState(RenderState::kSrcBlend, kBlendOne);
+  dev_->SetRenderState(RenderState::kDestBlend, kBlendOne);
+  Quad(0, 0, 8, 8, 0xFF00FF00u);
+  EXPECT_NEAR(int((Pixel(2, 2) >> 8) & 0xFF), 255, 1);
+}
+
+TEST_F(GlTest, StageOperationsFogCullingAndDepth) {
+  // No texture bound reads white: modulate gives the diffuse colour, ADD saturates.
+  dev_->SetTexture(0, nullptr);
+  dev_->Clear(nullptr, kClearTarget | kClearZBuffer, 0xFF000000u, 1.f);
+  Quad(0, 0, 4, 4, 0xFF406080u);
+  EXPECT_EQ(Pixel(1, 1), 0x406080u);
+  dev_->SetTextureStageState(0, StageState::kColorOp, kTopAdd);
+  Quad(0, 0, 4, 4, 0xFF406080u);
+  EXPECT_EQ(Pixel(1, 1), 0xFFFFFFu);
+  dev_->SetTextureStageState(0, StageState::kColorOp, kTopModulate);
+
+  // Vertex fog: the specular alpha is the factor of the pixel's own colour.
+  dev_->SetRenderState(RenderState::kFogEnable, 1);
+  dev_->SetRenderState(RenderState::kFogColor, 0xFF00FF00u);
+  Quad(8, 0, 12, 4, 0xFFFF0000u, 0.5f, 0x00000000u);
+  EXPECT_EQ(Pixel(9, 1), 0x00FF00u);
+  Quad(8, 0, 12, 4, 0xFFFF0000u, 0.5f, 0x80000000u);
+  uint32_t p = Pixel(9, 1);
+  EXPECT_NEAR(int(p >> 16), 128, 2);
+  EXPECT_NEAR(int((p >> 8) & 0xFF), 127, 2);
+  dev_->SetRenderState(RenderState::kFogEnable, 0);
+
+  // Culling: a clockwise triangle on screen is dropped under CULL_CW, kept under CULL_CCW.
+  V cw[3] = {{16, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0},
+             {24, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0},
+             {16, 8, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0}};
+  dev_->SetRenderState(RenderState::kCullMode, kCullCw);
+  dev_->Draw(kPrimTriangleList, kFvfTl1, cw, 3, nullptr, 0);
+  EXPECT_EQ(Pixel(17, 1), 0u);
+  dev_->SetRenderState(RenderState::kCullMode, kCullCcw);
+  dev_->Draw(kPrimTriangleList, kFvfTl1, cw, 3, nullptr, 0);
+  EXPECT_EQ(Pixel(17, 1), 0xFFFFFFu);
+  dev_->SetRenderState(RenderState::kCullMode, kCullNone);
+
+  // Depth: a farther quad drawn later stays hidden while the z test is on.
+  dev_->SetRenderState(RenderState::kZEnable, 1);
+  dev_->SetRenderState(RenderState::kZFunc, kCmpLessEqual);
+  dev_->Clear(nullptr, kClearTarget | kClearZBuffer, 0xFF000000u, 1.f);
+  Quad(0, 16, 8, 24, 0xFFFF0000u, 0.2f);
+  Quad(0, 16, 8, 24, 0xFF00FF00u, 0.6f);
+  EXPECT_EQ(Pixel(2, 18), 0xFF0000u);
+}
+
+TEST_F(GlTest, TargetLocksAndBlitsRoundTrip) {
+  dev_->Clear(nullptr, kClearTarget, 0xFF102030u, 1.f);
+  LockedRect lr;
+  Rect r{4, 4, 6, 6};
+  ASSERT_EQ(target_->Lock(&r, kLockWait, &lr), 0);
+  EXPECT_EQ(ReadPixelValue(lr.bits, 4) & 0xFFFFFF, 0x102030u);
+  WritePixelValue(lr.bits, 4, 0xFFABCDEF);
+  target_->Unlock();
+  EXPECT_EQ(Pixel(4, 4), 0xABCDEFu);
+  EXPECT_EQ(Pixel(5, 4), 0x102030u);
+  // A colour-keyed CPU surface blitted onto the target.
+  SurfaceDesc d;
+  d.width = 2;
+  d.height = 1;
+  d.caps = kCapsOffscreen;
+  d.hasSrcKey = true;
+  d.srcKey = 0xFF00FF;
+  Surface* s = nullptr;
+  ASSERT_EQ(dev_->CreateSurface(d, &s), 0);
+  ASSERT_EQ(s->Lock(nullptr, 0, &lr), 0);
+  WritePixelValue(lr.bits, 4, 0xFF00FF);
+  WritePixelValue(lr.bits + 4, 4, 0x00FF00);
+  s->Unlock();
+  EXPECT_EQ(target_->BltFast(10, 10, s, nullptr, kBltFastSrcColorKey), 0);
+  EXPECT_EQ(Pixel(10, 10), 0x102030u);
+  EXPECT_EQ(Pixel(11, 10), 0x00FF00u);
+  s->Release();
+  EXPECT_EQ(dev_->Present(nullptr, false), 0);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Window layer: the key table, and SDL events turned into Windows-numbered messages.
+#include "platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/testing/input.h"
+
+namespace {
+
+using namespace plat::win;
+using plat::testing::Input;
+
+std::vector<Message> g_seen;
+
+intptr_t Record(Window* w, uint32_t msg, uintptr_t wp, intptr_t lp) {
+  g_seen.push_back(Message{w, msg, wp, lp});
+  return 0;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_seen.clear();
+    WindowDesc desc;
+    desc.className = "QuillfenTest";
+    desc.title = "WindowTest";
+    desc.x = 10;
+    desc.y = 20;
+    desc.clientWidth = 320;
+    desc.clientHeight = 240;
+    desc.proc = Record;
+    window_ = Window::Create(desc);
+    ASSERT_NE(nullptr, window_);
+    Drain();
+    g_seen.clear();
+  }
+  void TearDown() override {
+    if (window_) window_->Destroy();
+  }
+  // Pumps as the client does: translate, then dispatch.
+  void Drain() {
+    Message m;
+    while (PeekMessage(m)) {
+      TranslateMessage(m);
+      DispatchMessage(m);
+    }
+  }
+  std::vector<uint32_t> Ids() const {
+    std::vector<uint32_t> ids;
+    for (const Message& m : g_seen)
+      if (m.msg != kWmPaint && m.msg != kWmMove) ids.push_back(m.msg);
+    return ids;
+  }
+  Window* window_ = nullptr;
+};
+
+TEST(KeyTable, VkAndScanCodes) {
+  struct Row {
+    uint32_t vk, scan;
+    bool extended;
+  };
+  const Row rows[] = {
+      {'R', 0x13, false},      {0x67, 0x47, false},       {kVkSnapshot, 0x37, true},
+      {kVkOem1, 0x27, false},  {kVkOem2, 0x35, false},    {kVkReturn, 0x1C, false},
+      {kVkLeft, 0x4B, true},   {kVkF1 + 11, 0x58, false}, {kVkHangul, 0x72, false},
+      {kVkLMenu, 0x38, false}, {kVkRControl, 0x1D, true}, {0x87, 0x76, false},
+  };
+  for (const Row& r : rows) {
+    int sc = ScancodeForVk(r.vk);
+    ASSERT_NE(0, sc) << r.vk;
+    KeyInfo info = KeyInfoForScancode(sc);
+    EXPECT_EQ(r.scan, info.scanCode) << r.vk;
+    EXPECT_EQ(r.extended, info.extended) << r.vk;
+  }
+  EXPECT_EQ(kVkMenu, KeyInfoForScancode(ScancodeForVk(kVkLMenu)).vk);
+}
+
+TEST_F(WindowTest, KeyMessagesCarryTheLParamBits) {
+  Input::PostKey(window_, 'R', true);
+  Input::PostKey(window_, 'R', true, true);
+  Input::PostKey(window_, 'R', false);
+  Drain();
+  ASSERT_EQ(3u, g_seen.size());
+  EXPECT_EQ(kWmKeyDown, g_seen[0].msg);
+  EXPECT_EQ(uintptr_t('R'), g_seen[0].wParam);
+  EXPECT_EQ(MakeKeyLParam(0x13, false, false, false, false), g_seen[0].lParam);
+  EXPECT_EQ(1, FirstPressBit(g_seen[0].lParam));
+  EXPECT_EQ(0, FirstPressBit(g_seen[1].lParam));
+  EXPECT_EQ(kWmKeyUp, g_seen[2].msg);
+  EXPECT_EQ(0xC0000000u, static_cast<uint32_t>(g_seen[2].lParam) & 0xC0000000u);
+
+  // Alt held: system keys with bit 29; F10 alone is a system key too.
+  g_seen.clear();
+  Input::PostKey(window_, kVkLMenu, true);
+  Input::PostKey(window_, kVkSpace, true);
+  Input::PostKey(window_, kVkSpace, false);
+  Input::PostKey(window_, kVkLMenu, false);
+  Input::PostKey(window_, kVkF10, true);
+  Drain();
+  ASSERT_EQ(5u, g_seen.size());
+  EXPECT_EQ(kWmSysKeyDown, g_seen[0].msg);
+  EXPECT_EQ(uintptr_t(kVkMenu), g_seen[0].wParam);
+  EXPECT_EQ(kWmSysKeyDown, g_seen[1].msg);
+  EXPECT_NE(0, g_seen[1].lParam & (1 << 29));
+  EXPECT_EQ(kWmSysKeyUp, g_seen[2].msg);
+  EXPECT_EQ(kWmSysKeyUp, g_seen[3].msg);
+  EXPECT_EQ(kWmSysKeyDown, g_seen[4].msg);
+  EXPECT_EQ(0, g_seen[4].lParam & (1 << 29));
+  Input::PostKey(window_, kVkF10, false);
+  Drain();
+}
+
+TEST_F(WindowTest, CharactersFromKeysAndText) {
+  // Backspace and Ctrl+letter come as WM_CHAR right after their key-down.
+  Input::PostKey(window_, kVkBack, true);
+  Input::PostKey(window_, kVkLControl, true);
+  Input::PostKey(window_, 'C', true);
+  Input::PostKey(window_, 'C', false);
+  Input::PostKey(window_, kVkLControl, false);
+  Input::PostText(window_, "a\xE2\x82\xAC");  // "a€": without a converter only ASCII passes
+  Drain();
+  std::vector<std::pair<uint32_t, uintptr_t>> got;
+  for (const Message& m : g_seen) got.emplace_back(m.msg, m.wParam);
+  std::vector<std::pair<uint32_t, uintptr_t>> want = {
+      {kWmKeyDown, kVkBack}, {kWmChar, 8},    {kWmKeyDown, kVkControl}, {kWmKeyDown, 'C'},
+      {kWmChar, 3},          {kWmKeyUp, 'C'}, {kWmKeyUp, kVkControl},   {kWmChar, 'a'},
+  };
+  EXPECT_EQ(want, got);
+
+  // A converter gives double-byte characters (lead byte low); Alt held drops text.
+  SetTextInputConverter([](std::string_view) { return std::vector<uint16_t>{0xA1B0, 'x'}; });
+  g_seen.clear();
+  Input::PostText(window_, "\xEA\xB0\x80x");
+  Input::PostKey(window_, kVkLMenu, true);
+  Input::PostText(window_, "y");
+  Input::PostKey(window_, kVkLMenu, false);
+  Drain();
+  SetTextInputConverter(nullptr);
+  ASSERT_GE(g_seen.size(), 2u);
+  EXPECT_EQ(kWmChar, g_seen[0].msg);
+  EXPECT_EQ(0xA1B0u, g_seen[0].wParam);
+  EXPECT_EQ(uintptr_t('x'), g_seen[1].wParam);
+  for (size_t i = 2; i < g_seen.size(); ++i) EXPECT_NE(kWmChar, g_seen[i].msg);
+}
+
+TEST_F(WindowTest, WindowEventsAndFindWindow) {
+  Input::PostFocus(window_, true);
+  Input::PostFocus(window_, false);
+  Input::PostMouseMove(window_, 5, 7);
+  Input::PostClose(window_);
+  Drain();
+  std::vector<uint32_t> want = {kWmNcActivate, kWmActivate, kWmImeSetContext, kWmSetFocus,
+                                kWmNcActivate, kWmActivate, kWmKillFocus,     kWmSetCursor,
+                                kWmMouseMove,  kWmClose};
+  EXPECT_EQ(want, Ids());
+  EXPECT_EQ(1u, g_seen[0].wParam);
+  EXPECT_EQ(0u, g_seen[4].wParam);
+  EXPECT_EQ(MakePointLParam(5, 7), g_seen[8].lParam);
+
+  g_seen.clear();
+  Input::PostMove(window_, 30, 40);
+  Drain();
+  ASSERT_EQ(1u, g_seen.size());
+  EXPECT_EQ(kWmMove, g_seen[0].msg);
+  EXPECT_EQ(MakePointLParam(30, 40), g_seen[0].lParam);
+
+  EXPECT_TRUE(FindWindow("QuillfenTest", "WindowTest"));
+  EXPECT_FALSE(FindWindow("QuillfenTest", "Other"));
+  Rect r = window_->ClientRect();
+  EXPECT_EQ(320, r.right);
+  EXPECT_EQ(240, r.bottom);
+  window_->Destroy();
+  window_ = nullptr;
+  EXPECT_FALSE(FindWindow("QuillfenTest", "WindowTest"));
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// The recording-device fixture.
+#include "support/recording_device_fixture.h"
+
+namespace qftest {
+
+plat::gpu::DeviceConfig RecordingDeviceTest::Config() const {
+  plat::gpu::DeviceConfig c;
+  c.displayWidth = c.clientWidth = 64;
+  c.displayHeight = c.clientHeight = 48;
+  c.pitchPadding = 12;  // pitch != width x bytes, so pitch mistakes show
+  return c;
+}
+
+void RecordingDeviceTest::Start(const plat::gpu::DeviceConfig& config, uint32_t flags) {
+  gpu_ = std::make_unique<plat::testing::ScopedRecordingGpu>(config);
+  DisplayModeDesc mode{config.displayWidth, config.displayHeight, config.displayBits, 60};
+  ASSERT_EQ(g_3dDevice.Init(&window_, nullptr, &IID_IDirect3DHALDevice, &mode, flags), 0);
+  dev_ = gpu_->Device();
+  dev_->recording = false;
+  renderer_ = g_3dDevice.CreateRenderer();
+  g_renderer = renderer_;
+  dev_->recording = true;
+  dev_->ClearLog();
+}
+
+void RecordingDeviceTest::Stop() {
+  if (renderer_) g_3dDevice.DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  g_renderer = nullptr;
+  EXPECT_EQ(g_3dDevice.Release(), 0);
+  gpu_.reset();
+  dev_ = nullptr;
+}
+
+}  // namespace qftest
