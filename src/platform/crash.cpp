@@ -75,7 +75,9 @@ int AddModule(dl_phdr_info* info, size_t, void* data) {
   }
   if (high <= low) return 0;
   Module& m = s.modules[s.moduleCount++];
-  m.name = info->dlpi_name && info->dlpi_name[0] ? info->dlpi_name : g_programName;
+  const char* path = info->dlpi_name && info->dlpi_name[0] ? info->dlpi_name : g_programName;
+  const char* slash = std::strrchr(path, '/');
+  m.name = slash ? slash + 1 : path;
   m.base = info->dlpi_addr + low;
   m.size = high - low;
   return 0;

@@ -21,7 +21,7 @@ inline constexpr int kStackBytes = 256;  // bytes read from the stack pointer on
 inline constexpr int kNameCapacity = 256;
 
 struct Module {
-  const char* name;  // path of the loaded file (the program's own path for the program)
+  const char* name;  // file name of the loaded file, without its folder
   uint64_t base;     // first byte mapped
   uint64_t size;     // bytes from base to the end of the last segment
 };

@@ -31,12 +31,34 @@ void CrashOnNull() {
   *target = 1;
 }
 
+volatile bool g_stopRecursion = false;
+
+int Recurse(int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  if (g_stopRecursion) return 0;
+  return Recurse(depth + 1) + frame[0];
+}
+
+void OverflowTheStack() {
+  plat::SetMessageBoxHandler(nullptr);
+  InstallErrorHandlerFilter();
+  Recurse(0);
+}
+
 TEST(CrashDeathTest, NullDereferenceReportsAccessViolationOnStderr) {
   EXPECT_EXIT(CrashOnNull(), ::testing::ExitedWithCode(128 + SIGSEGV),
               "Module Name: [^\r]*test_platform\r\n"
               "Time Stamp: 0x[0-9a-f]{8} - [^\n]*\n\r\n\r\n"
               "Exception Type: 0xc0000005\r\n\r\n"
-              "0x[0-9a-f]+\t[^\r]*test_platform\r\n");
+              "0x[0-9a-f]+\ttest_platform\r\n");
+}
+
+// The handler runs on its own stack, so an overflowed stack still gets its report (cut at the
+// buffer's end within the long walk).
+TEST(CrashDeathTest, StackOverflowStillReports) {
+  EXPECT_EXIT(OverflowTheStack(), ::testing::ExitedWithCode(128 + SIGSEGV),
+              "Exception Type: 0xc0000005\r\n\r\n(0x[0-9a-f]+\ttest_platform\r\n){100}");
 }
 
 }  // namespace
