@@ -110,13 +110,6 @@ void ReadRegisters(const void* context, Registers* r) {
         static_cast<uint64_t>(g[REG_RSI]), static_cast<uint64_t>(g[REG_RDI]),
         static_cast<uint64_t>(g[REG_RBP]), static_cast<uint64_t>(g[REG_RSP]),
         static_cast<uint64_t>(g[REG_RIP])};
-#elif defined(__i386__)
-  const greg_t* g = uc->uc_mcontext.gregs;
-  *r = {static_cast<uint32_t>(g[REG_EAX]), static_cast<uint32_t>(g[REG_EBX]),
-        static_cast<uint32_t>(g[REG_ECX]), static_cast<uint32_t>(g[REG_EDX]),
-        static_cast<uint32_t>(g[REG_ESI]), static_cast<uint32_t>(g[REG_EDI]),
-        static_cast<uint32_t>(g[REG_EBP]), static_cast<uint32_t>(g[REG_ESP]),
-        static_cast<uint32_t>(g[REG_EIP])};
 #else
   (void)uc;  // registers are reported as 0 on other machines
 #endif

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/client_info.h"
 #include "platform/clipboard.h"
 #include "platform/message_box.h"
+#include "platform/settings.h"
 #include "session/session.h"
 #include "support/message_box_script.h"
 
@@ -192,6 +194,20 @@ TEST_F(CrashReportTest, StackDumpIsMaskedUnlessShownAndMarksUnreadableBytes) {
             std::string::npos);
   EXPECT_NE(shown.find("7FFC000010F0 : ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? \r\n"),
             std::string::npos);
+}
+
+TEST_F(CrashReportTest, DeploymentSettingShowsTheStackBytes) {
+  plat::SettingsStore store;
+  plat::UseSettingsStore(&store);
+  ASSERT_TRUE(store.CreateKey(plat::Hive::kLocalMachine, kDeploymentKey));
+  const char* firstLine = "7FFC00001000 : 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F \r\n";
+  for (uint32_t value : {1u, 0u}) {
+    store.Set(plat::Hive::kLocalMachine, kDeploymentKey, "CrashStackBytes", plat::ValueType::kDword,
+              &value, sizeof value);
+    InstallErrorHandlerFilter();
+    EXPECT_EQ(Report().find(firstLine) != std::string::npos, value == 1) << value;
+  }
+  plat::UseSettingsStore(nullptr);
 }
 
 TEST_F(CrashReportTest, LongReportIsCutAtTheBufferEnd) {
