@@ -205,9 +205,6 @@ bool InstallFilter(Filter filter) {
   return ok;
 }
 
-const char* ProgramName() { return g_programName; }
-uint32_t BuildTime() { return kBuildTime; }
-
 void ShowReportDialog(std::string_view caption, std::string_view intro, std::string_view report) {
   WriteAll(STDERR_FILENO, report);
   WriteAll(STDERR_FILENO, "\n");

@@ -46,8 +46,8 @@ struct Snapshot {
   int stackReadable;           // leading bytes of `stack` that could be read
 };
 
-// Called once, on the faulting thread, from the signal handler; the process ends with _exit
-// when it returns. Its result is ignored.
+// Called once, on the faulting thread, from the signal handler; when it returns the process
+// ends with _exit(128 + the signal number). Its result is ignored.
 using Filter = int (*)(const Snapshot& snapshot);
 
 // The code of a fatal signal (`siCode` is the signal information's si_code).
@@ -57,10 +57,6 @@ uint32_t CodeForSignal(int signal, int siCode);
 // is prepared here (the program name, the first stack walk, the alternate stack), so the handler
 // itself does not allocate. Installing again replaces the filter.
 bool InstallFilter(Filter filter);
-
-// The program's path (from /proc/self/exe) and build time.
-const char* ProgramName();
-uint32_t BuildTime();
 
 // Writes `report` to stderr, then, where a box can be shown, shows `intro` and the report in a
 // modal box with "Copy" (puts the report on the clipboard and shows the box again, "Exit" now the
