@@ -138,11 +138,16 @@ TEST_F(RswResTest, EachVersionGateReadsItsFields) {
     uint8_t major, minor;
     bool attr, level, water, anim, light, bounds;
   } cases[] = {
-      {1, 3, false, true, false, false, false, false}, {1, 4, true, true, false, false, false, false},
-      {1, 5, true, true, false, false, true, false},   {1, 6, true, true, false, false, true, true},
-      {1, 7, true, true, false, false, true, true},    {1, 8, true, true, true, false, true, true},
-      {1, 9, true, true, true, true, true, true},      {1, 15, true, true, true, true, true, true},
-      {0, 9, false, false, false, false, false, false}, {2, 0, true, true, true, true, true, true},
+      {1, 3, false, true, false, false, false, false},
+      {1, 4, true, true, false, false, false, false},
+      {1, 5, true, true, false, false, true, false},
+      {1, 6, true, true, false, false, true, true},
+      {1, 7, true, true, false, false, true, true},
+      {1, 8, true, true, true, false, true, true},
+      {1, 9, true, true, true, true, true, true},
+      {1, 15, true, true, true, true, true, true},
+      {0, 9, false, false, false, false, false, false},
+      {2, 0, true, true, true, true, true, true},
   };
   for (const Case& c : cases) {
     RswDesc d = World(c.major, c.minor);
@@ -196,9 +201,16 @@ TEST_F(RswResTest, ObjectsOfEveryType) {
     light.type = 2;
     RswObjectDesc unknown;
     unknown.type = 9;  // no body: the next object follows at once
-    d.objects = {Model("a.rsm", 150.0f), light,   Sound(),          Model("b.rsm", 0.0f),
-                 unknown,                Effect(), Model("c.rsm", -2.0f), Model("d.rsm", 100.0f),
-                 Model("e.rsm", nan),    Sound()};
+    d.objects = {Model("a.rsm", 150.0f),
+                 light,
+                 Sound(),
+                 Model("b.rsm", 0.0f),
+                 unknown,
+                 Effect(),
+                 Model("c.rsm", -2.0f),
+                 Model("d.rsm", 100.0f),
+                 Model("e.rsm", nan),
+                 Sound()};
     C3dWorldRes w;
     ASSERT_TRUE(LoadDesc(d, w));
     ASSERT_EQ(w.m_models.size(), 5u);
@@ -230,8 +242,11 @@ TEST_F(RswResTest, LightDirectionAndColours) {
   struct Case {
     int32_t latitude, longitude;
     vector3d want;
-  } cases[] = {{0, 0, {0, 1, 0}}, {0, 130, {0, 1, 0}}, {90, 0, {0, 0, 1}},
-               {90, 90, {1, 0, 0}}, {45, 45, {0.5f, 0.70710677f, 0.5f}}};
+  } cases[] = {{0, 0, {0, 1, 0}},
+               {0, 130, {0, 1, 0}},
+               {90, 0, {0, 0, 1}},
+               {90, 90, {1, 0, 0}},
+               {45, 45, {0.5f, 0.70710677f, 0.5f}}};
   for (const Case& c : cases) {
     RswDesc d = World(1, 9);
     d.lightLatitude = c.latitude;
