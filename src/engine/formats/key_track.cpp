@@ -9,21 +9,26 @@
 
 namespace {
 
-// The segment holding `frame`: keys i - 1 and i, where key i is the first after key 0 whose
-// frame exceeds `frame`. False when no key does (the frame is at or after the last segment).
+// The two keys to blend at `frame` and the weight t of the second: the segment of keys i - 1 and
+// i, where key i is the first after key 0 whose frame exceeds `frame`. A single key, or a frame
+// at or after the last segment, gives the last key twice with t = 0. False for no keys.
 template <typename Key>
-bool FindSegment(const std::vector<Key>& keys, int32_t frame, size_t* index, float* t) {
+bool Sample(const std::vector<Key>& keys, int32_t frame, const Key** a, const Key** b, float* t) {
+  if (keys.empty()) return false;
+  *a = *b = &keys.back();
+  *t = 0.0f;
   for (size_t i = 1; i < keys.size(); ++i) {
     if (keys[i].frame > frame) {
+      *a = &keys[i - 1];
+      *b = &keys[i];
       const float span = float(keys[i].frame) - float(keys[i - 1].frame);
       // Only the first two keys can share a frame here; their zero-length segment is not
       // interpolated.
       *t = span != 0.0f ? (float(frame) - float(keys[i - 1].frame)) / span : 0.0f;
-      *index = i;
-      return true;
+      break;
     }
   }
-  return false;
+  return true;
 }
 
 // Reads `count` keys of `keySize` bytes as 32-bit little-endian fields (the frame, then floats).
@@ -84,21 +89,14 @@ void CPosKeyList::AddKey(int32_t frame, float x, float y, float z) {
 }
 
 void CPosKeyList::GetMatrix(int32_t frame, matrix& out) const {
-  if (m_keys.empty()) {
+  const PosKey *a, *b;
+  float t;
+  if (!Sample(m_keys, frame, &a, &b, &t)) {
     out = g_identityMatrix;
     return;
   }
-  size_t i;
-  float t;
-  if (m_keys.size() == 1 || !FindSegment(m_keys, frame, &i, &t)) {
-    const PosKey& k = m_keys.back();
-    out.MakeTranslate(k.x, k.y, k.z);
-    return;
-  }
-  const PosKey& a = m_keys[i - 1];
-  const PosKey& b = m_keys[i];
-  out.MakeTranslate((1.0f - t) * a.x + t * b.x, (1.0f - t) * a.y + t * b.y,
-                    (1.0f - t) * a.z + t * b.z);
+  out.MakeTranslate((1.0f - t) * a->x + t * b->x, (1.0f - t) * a->y + t * b->y,
+                    (1.0f - t) * a->z + t * b->z);
 }
 
 bool CRotKeyList::Load(File& file) {
@@ -113,23 +111,17 @@ void CRotKeyList::AddKey(int32_t frame, float axisX, float axisY, float axisZ, f
 }
 
 void CRotKeyList::GetMatrix(int32_t frame, matrix& out) const {
-  if (m_keys.empty()) {
-    out = g_identityMatrix;
-    return;
-  }
-  size_t i;
+  const RotKey *a, *b;
   float t;
-  if (m_keys.size() == 1 || !FindSegment(m_keys, frame, &i, &t)) {
-    out.MakeFromQuatKey(m_keys.back());
-    return;
-  }
-  const RotKey& a = m_keys[i - 1];
-  const RotKey& b = m_keys[i];
-  if (IsExactlyOne(a.w) && IsExactlyOne(b.w)) {
+  if (!Sample(m_keys, frame, &a, &b, &t)) {
     out = g_identityMatrix;
-    return;
+  } else if (a == b) {
+    out.MakeFromQuatKey(*a);
+  } else if (IsExactlyOne(a->w) && IsExactlyOne(b->w)) {
+    out = g_identityMatrix;
+  } else {
+    out.MakeFromQuatKey(Slerp(*a, *b, t));
   }
-  out.MakeFromQuatKey(Slerp(a, b, t));
 }
 
 void CScaleKeyList::AddKey(int32_t frame, float sx, float sy, float sz, float axisX, float axisY,
@@ -139,19 +131,12 @@ void CScaleKeyList::AddKey(int32_t frame, float sx, float sy, float sz, float ax
 }
 
 void CScaleKeyList::GetMatrix(int32_t frame, matrix& out) const {
-  if (m_keys.empty()) {
+  const ScaleKey *a, *b;
+  float t;
+  if (!Sample(m_keys, frame, &a, &b, &t)) {
     out = g_identityMatrix;
     return;
   }
-  size_t i;
-  float t;
-  if (m_keys.size() == 1 || !FindSegment(m_keys, frame, &i, &t)) {
-    const ScaleKey& k = m_keys.back();
-    out.MakeScale(k.sx, k.sy, k.sz);
-    return;
-  }
-  const ScaleKey& a = m_keys[i - 1];
-  const ScaleKey& b = m_keys[i];
-  out.MakeScale((1.0f - t) * a.sx + t * b.sx, (1.0f - t) * a.sy + t * b.sy,
-                (1.0f - t) * a.sz + t * b.sz);
+  out.MakeScale((1.0f - t) * a->sx + t * b->sx, (1.0f - t) * a->sy + t * b->sy,
+                (1.0f - t) * a->sz + t * b->sz);
 }
