@@ -1,4 +1,4 @@
-// ModelWriter: the pieces of the model files: position and rotation key tracks as they appear
+// ModelWriter: parts of the model files: position and rotation key tracks as they appear
 // inside a model (a 32-bit count, then the keys), and the model action text (".rma").
 #pragma once
 

@@ -45,6 +45,7 @@ void CRmaRes::Reset() {
 }
 
 void CRmaRes::Parse(const char* text, size_t size) {
+  if (!text) return;
   std::istringstream in(std::string(text, strnlen(text, size)));
   CTokenizer tok;
   int32_t currentModel = -1;
