@@ -10,9 +10,13 @@ declare -A sources=(
   [xml_document_fuzz]="src/core/xml_document.cpp"
   [tokenizer_fuzz]="src/core/tokenizer.cpp src/core/text_util.cpp"
   [packet_framing_fuzz]="src/net/packet_framing.cpp src/net/ring_buffer.cpp src/net/packet_length_table.cpp"
+  [bitmap_res_fuzz]="src/engine/formats/bitmap_res.cpp src/platform/image.cpp $(ls src/core/*.cpp) src/platform/clock.cpp src/platform/message_box.cpp src/platform/fs.cpp src/platform/codepage.cpp"
+)
+declare -A libs=(
+  [bitmap_res_fuzz]="-I/usr/include/SDL2 -lturbojpeg -lz -lSDL2"
 )
 [[ -n "${sources[$target]:-}" ]] || { echo "unknown fuzz target: $target" >&2; exit 2; }
 mkdir -p build-fuzz/"$target".corpus
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -Isrc -o build-fuzz/"$target" fuzz/"$target".cpp ${sources[$target]}
+  -Isrc -o build-fuzz/"$target" fuzz/"$target".cpp ${sources[$target]} ${libs[$target]:-}
 build-fuzz/"$target" -max_total_time="$seconds" -max_len=65536 build-fuzz/"$target".corpus

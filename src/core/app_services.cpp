@@ -2,10 +2,12 @@
 #include "core/app_services.h"
 
 #include "core/app_globals.h"
+#include "core/client_info.h"
 #include "core/device_settings.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
 #include "platform/window.h"
+#include "session/session.h"
 
 namespace {
 DefaultAppServices g_default;
@@ -15,31 +17,12 @@ AppServices* g_services = nullptr;
 AppServices& GetAppServices() { return g_services ? *g_services : g_default; }
 void SetAppServices(AppServices* services) { g_services = services; }
 
-std::string DefaultAppServices::LauncherName() {
-  switch (ServerType()) {
-    case 1:
-      return "ombrel.exe";
-    case 2:
-      return "QfnIndoor.exe";
-    case 3:
-      return "QfnGuild.exe";
-    default:
-      return "Quillfen.exe";
-  }
-}
-
-std::string DefaultAppServices::UpdateName() {
-  switch (ServerType()) {
-    case 1:
-      return "Duzor.exe";
-    case 2:
-      return "Zidodade.exe";
-    case 3:
-      return "Zaredir.exe";
-    default:
-      return "Zedazav.exe";
-  }
-}
+void DefaultAppServices::LoadClientInfo(const char* fileName) { ::LoadClientInfo(fileName); }
+int DefaultAppServices::ServiceType() { return GetServiceType(); }
+int DefaultAppServices::ServerType() { return GetServerType(); }
+std::string DefaultAppServices::LauncherName() { return LauncherNameOf(ServerType()); }
+std::string DefaultAppServices::UpdateName() { return UpdateNameOf(ServerType()); }
+void DefaultAppServices::SessionInit() { g_session.Init(); }
 
 void DefaultAppServices::ClearSoundEnabled() { GetDeviceSettings().soundEnabled = false; }
 
@@ -53,15 +36,7 @@ int DefaultAppServices::RendererHeight() {
   return w ? w->ClientRect().bottom : GetDeviceSettings().windowedHeight;
 }
 
-void DefaultAppServices::SaveOptions() {
-  plat::win::Window* w = GetMainWindow();
-  if (!w) return;
-  auto key = plat::SettingsKey::Create(kRegistryOptionKey);
-  if (!key) return;
-  plat::win::Rect r = w->WindowRect();
-  key->SetDword("window_left", static_cast<uint32_t>(r.left));
-  key->SetDword("window_top", static_cast<uint32_t>(r.top));
-}
+void DefaultAppServices::SaveOptions() { g_session.SaveOptions(); }
 
 bool DefaultAppServices::DeviceIsFullScreen() { return GetDeviceSettings().fullScreen != 0; }
 

@@ -116,19 +116,19 @@ class DefaultAppServices : public AppServices {
  public:
   void InstallCrashFilter() override {}             // crash report: not yet built
   void OpenMainArchive(const char*) override {}     // data archives: not yet built
-  void LoadClientInfo(const char*) override {}      // client information: not yet built
-  int ServiceType() override { return 0; }          // client information: not yet built
-  int ServerType() override { return 1; }           // client information: not yet built
+  void LoadClientInfo(const char*) override;        // LoadClientInfo
+  int ServiceType() override;                       // from the client information
+  int ServerType() override;                        // from the client information
   std::string LauncherName() override;              // by the server type's table
   std::string UpdateName() override;                // by the server type's table
   void SessionInitState() override {}               // session: not yet built
-  void SessionInit() override {}                    // session options: not yet built
+  void SessionInit() override;                      // Session::Init
   void LoadNameTable() override {}                  // resource manager: not yet built
   bool InitSoundSystem() override { return true; }  // sound: not yet built
   void ClearSoundEnabled() override;
   int DeviceInit(plat::win::Window*, const DeviceSettings&, uint32_t) override { return 0; }
   void CreateRenderer() override {}             // renderer: not yet built
-  bool InitNetwork() override { return true; }  // network: not yet built
+  bool InitNetwork() override;                  // net/network_services.cpp
   void MouseInit() override {}                  // mouse: not yet built
   int RendererWidth() override;                 // the window's client size for now
   int RendererHeight() override;
@@ -141,12 +141,11 @@ class DefaultAppServices : public AppServices {
 
   void ShutdownSoundSystem() override {}
   void ReleaseBackBitmap() override {}
-  void CloseConnection() override {}
-  void ShutdownNetwork() override {}
+  void CloseConnection() override;  // net/network_services.cpp
+  void ShutdownNetwork() override;  // net/network_services.cpp
   void RemoveAllWindows() override {}
   void SaveUIRectInfo() override {}
-  // Options: until the options are built, only the window position is kept.
-  void SaveOptions() override;
+  void SaveOptions() override;  // Session::SaveOptions
   void UnloadAllResources() override {}
   void DestroyTextures() override {}
   void DestroyRenderer() override {}

@@ -78,25 +78,24 @@ intptr_t OnChar(AppServices& s, uint32_t c, intptr_t lParam) {
   return 0;
 }
 
-intptr_t OnSysCommand(AppServices& s, Window* w, uintptr_t wParam, intptr_t lParam) {
+}  // namespace
+
+bool SysCommandPassesToDefault(uintptr_t wParam, intptr_t lParam, bool fullScreen) {
   switch (wParam & 0xFFF0) {
     case kScMove:
     case kScMinimize:
     case kScMouseMenu:
     case kScRestore:
     case kScMonitorPower:
-      return s.DeviceIsFullScreen() ? 0 : DefWindowProc(w, kWmSysCommand, wParam, lParam);
+      return !fullScreen;
     case kScClose:
-      return DefWindowProc(w, kWmSysCommand, wParam, lParam);
+      return true;
     case kScKeyMenu:
-      // Alt+Space opens the system menu; Alt alone is swallowed.
-      return lParam == 0x20 ? DefWindowProc(w, kWmSysCommand, wParam, lParam) : 0;
+      return lParam == 0x20;  // Alt+Space opens the system menu; Alt alone is swallowed
     default:
-      return 0;
+      return false;  // size, maximise, screen saver, task list and the rest
   }
 }
-
-}  // namespace
 
 intptr_t MainWndProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   AppServices& s = GetAppServices();
@@ -155,7 +154,9 @@ intptr_t MainWndProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam)
       if (s.ProcessHotKey(static_cast<uint32_t>(wParam), FirstPressBit(lParam))) return 0;
       return DefWindowProc(w, msg, wParam, lParam);
     case kWmSysCommand:
-      return OnSysCommand(s, w, wParam, lParam);
+      return SysCommandPassesToDefault(wParam, lParam, s.DeviceIsFullScreen())
+                 ? DefWindowProc(w, msg, wParam, lParam)
+                 : 0;
     case kWmMouseMove:
       if (g_appActive != 1 && !s.DeviceIsFullScreen()) {
         Point p = w->ScreenToClient(CursorPos());

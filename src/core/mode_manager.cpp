@@ -47,6 +47,14 @@ void ModeManager::Run(ModeType type, const char* mapName) {
   }
 }
 
+GameMode* ModeManager::GetGameMode() const {
+  return m_curModeType == MT_GAME ? static_cast<GameMode*>(m_curMode) : nullptr;
+}
+
+LoginMode* ModeManager::GetLoginMode() const {
+  return m_curModeType == MT_LOGIN ? static_cast<LoginMode*>(m_curMode) : nullptr;
+}
+
 void ModeManager::ChangeMode(ModeType type, const char* mapName) {
   if (m_curMode) m_curMode->StopLoop();
   m_nextModeType = type;

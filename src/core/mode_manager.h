@@ -6,6 +6,9 @@
 
 #include "core/mode.h"
 
+class GameMode;
+class LoginMode;
+
 class ModeManager {
  public:
   // Runs modes until quit, starting with `type` on `mapName`.
@@ -14,8 +17,9 @@ class ModeManager {
   void ChangeMode(ModeType type, const char* mapName);
   // Ends the current mode's loop and the runner.
   void Quit();
-  Mode* GetGameMode() const { return m_curModeType == MT_GAME ? m_curMode : nullptr; }
-  Mode* GetLoginMode() const { return m_curModeType == MT_LOGIN ? m_curMode : nullptr; }
+  // The current mode when it is of that type, else null (also between two modes).
+  GameMode* GetGameMode() const;
+  LoginMode* GetLoginMode() const;
   Mode* GetCurMode() const { return m_curMode; }
   const char* GetCurMapName() const { return m_curMapName; }
 

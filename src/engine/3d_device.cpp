@@ -437,7 +437,4 @@ void C3dDevice::ConvertPalette(uint16_t* out, const uint8_t* palette, int count)
   }
 }
 
-void C3dDevice::ShowGdiSurface() {
-  // The window system shows message boxes over the window by itself; the locks of the back
-  // buffer and primary are released by their owners.
-}
+void ShowGdiSurface() {}

@@ -95,7 +95,6 @@ class C3dDevice {
   static void ConvertPalette(uint16_t* out, const uint8_t* palette, int count);
   void AdjustTextureSize(int* width, int* height) const;
   void UpdateMipmapFlags();
-  void ShowGdiSurface();
 
   // The calibration's scoring of one pass: for `count` cells of 4x4 pixels in row-major order
   // over a read-back image, the candidate numbered `first` + cell; updates *best and *bestDiff.
@@ -144,3 +143,7 @@ class C3dDevice {
 };
 
 extern C3dDevice g_3dDevice;
+
+// Called before a modal message box: on OpenGL the window system shows the box over the window
+// by itself and no surface is held locked, so there is nothing to flip.
+void ShowGdiSurface();

@@ -3,11 +3,15 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace plat {
 
 bool AudioOutputAvailable() {
+  // The headless profile plays through no device.
+  if (const char* h = std::getenv("QUILLFEN_HEADLESS"); h && *h && std::strcmp(h, "0") != 0)
+    return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   bool ok = false;
   const char* driver = SDL_GetCurrentAudioDriver();

@@ -3,8 +3,8 @@
 
 namespace plat {
 
-// True when a real audio output device can be opened now (the dummy and disk drivers of the
-// headless profile do not count).
+// True when a real audio output device can be opened now (SDL's dummy and disk drivers do not
+// count); always false in the headless profile (QUILLFEN_HEADLESS).
 bool AudioOutputAvailable();
 
 }  // namespace plat

@@ -73,6 +73,29 @@ TEST_F(ClientRunTest, FirstRunWritesSettingsRunsUntilClosedAndSavesOptions) {
   EXPECT_NE(std::string::npos, text.find("\"window_top\"=dword:"));
 }
 
+// A settings file that cannot be read is kept aside (the player is told), and the client starts
+// from defaults: the settings program runs again.
+TEST_F(ClientRunTest, CorruptSettingsFileIsKeptAside) {
+  const fs::path settings = dir_ / "config" / "settings.reg";
+  fs::create_directories(settings.parent_path());
+  std::ofstream(settings, std::ios::binary) << "[HKEY_LOCAL_MACHINE\\Software]\n\x01garbage\n";
+  auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
+                                                (dir_ / "game").string(), Env());
+  ASSERT_TRUE(client);
+  const fs::path keptAside = settings.string() + ".bad";
+  for (int i = 0; i < 2000 && !(fs::exists(keptAside) && fs::exists(settings)); ++i) {
+    ASSERT_TRUE(client->IsRunning());
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  client->RequestStop();
+  int code = -1;
+  ASSERT_TRUE(client->Wait(20000, &code));
+  EXPECT_EQ(0, code);
+  EXPECT_EQ("[HKEY_LOCAL_MACHINE\\Software]\n\x01garbage\n", ReadFile(keptAside));
+  EXPECT_NE(std::string::npos, ReadFile(settings).find("\"WIDTH\"=dword:00000400"));
+}
+
 TEST_F(ClientRunTest, SettingsProgramKeepsStoredValuesAndTakesOptions) {
   auto run = [&](std::vector<std::string> args) {
     auto p = plat::proc::ChildProcess::Start((build_ / "quillfen-setup").string(), args, "", Env());

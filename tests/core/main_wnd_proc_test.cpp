@@ -174,13 +174,27 @@ TEST_F(MainWndProcTest, SystemCommandFilter) {
 
   // Swallowed commands do nothing: the window is not minimised in full screen.
   services_.fullScreen = true;
-  Send(kWmSysCommand, kScMinimize);
+  EXPECT_EQ(0, Send(kWmSysCommand, kScMinimize));
   EXPECT_FALSE(window_->IsMinimized());
-  // Every command answers 0; SC_KEYMENU from Alt alone (lParam 0) is swallowed like size or
-  // maximise, Alt+Space (0x20) goes to the default handling.
-  for (uint32_t sc : {kScSize, kScMaximize, kScScreenSave, kScTaskList, kScKeyMenu})
-    EXPECT_EQ(0, Send(kWmSysCommand, sc | 0x2, 0)) << sc;
-  EXPECT_EQ(0, Send(kWmSysCommand, kScKeyMenu, 0x20));
+
+  struct Case {
+    uint32_t command;
+    intptr_t lParam;
+    bool windowed, fullScreen;
+  };
+  const Case cases[] = {
+      {kScMove, 0, true, false},         {kScMinimize | 2, 0, true, false},
+      {kScMouseMenu, 0, true, false},    {kScRestore, 0, true, false},
+      {kScMonitorPower, 0, true, false}, {kScClose, 0, true, true},
+      {kScKeyMenu, 0, false, false},     {kScKeyMenu, 0x20, true, true},
+      {kScSize, 0, false, false},        {kScMaximize, 0, false, false},
+      {kScScreenSave, 0, false, false},  {kScTaskList, 0, false, false},
+      {kScNextWindow, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.windowed, SysCommandPassesToDefault(c.command, c.lParam, false)) << c.command;
+    EXPECT_EQ(c.fullScreen, SysCommandPassesToDefault(c.command, c.lParam, true)) << c.command;
+  }
 }
 
 TEST_F(MainWndProcTest, ActivationCloseAndFullScreen) {

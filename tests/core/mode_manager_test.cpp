@@ -7,6 +7,7 @@
 
 #include "core/app_globals.h"
 #include "fake_app_services.h"
+#include "game/game_mode.h"
 #include "login/login_mode.h"
 #include "platform/testing/fake_clock.h"
 
