@@ -217,8 +217,8 @@ int32_t C3dDevice::Release() {
       char text[96];
       snprintf(text, sizeof text, " : DDraw object is still referenced %d times", left);
       ShowErrorMsg(text);
-      // Surfaces still alive point at the device: keep it rather than leave them dangling.
-      (void)m_device.release();
+      // Surfaces still alive point at the device: it goes with the last of them.
+      m_device.release()->Orphan();
     }
     m_device.reset();
   }
@@ -356,6 +356,7 @@ void C3dDevice::CalibrateTexelOffsets() {
                          &bestDiff);
     rb->Unlock();
   }
+  m_calibrationScore = bestDiff;
   if (complete) {
     g_texelOffsetU = float(best % 256) / 256.f;
     g_texelOffsetV = float(best / 256) / 256.f;
@@ -455,6 +456,11 @@ int32_t InitDeviceFromSettings(plat::win::Window* window, const DeviceSettings& 
   static const uint8_t zero[16] = {};
   bool defaultDriver = std::memcmp(driver.bytes, zero, 16) == 0;
   DisplayModeDesc mode{int(s.width), int(s.height), int(s.bitsPerPixel), 0};
+  // Full screen: the window covers the display, shown maximised.
+  if (window && (flags & DEVF_FULLSCREEN)) {
+    window->SetFullscreen(true);
+    window->Show(plat::win::kSwShowMaximized);
+  }
   return g_3dDevice.Init(window ? window->NativeHandle() : nullptr,
                          defaultDriver ? nullptr : &driver, &device, &mode, flags);
 }

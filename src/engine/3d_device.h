@@ -119,6 +119,8 @@ class C3dDevice {
   bool IsFullscreen() const { return m_fullscreen; }
   const ScreenFormat& GetScreenFormat() const { return m_screenFormat; }
   const plat::gpu::PixelFormat& GetZFormat() const { return m_zFormat; }
+  // The winning difference of the last calibration (-1024: nothing qualified).
+  int GetCalibrationScore() const { return m_calibrationScore; }
   int MaxTextureWidth() const { return m_maxTexWidth; }
   int MaxTextureHeight() const { return m_maxTexHeight; }
   // Texture limits (set from the capabilities by CreateRenderer; tests set them directly).
@@ -148,6 +150,7 @@ class C3dDevice {
   plat::gpu::Surface* m_savedScreen = nullptr;
   int m_minTexWidth = 1, m_minTexHeight = 1, m_maxTexWidth = 0, m_maxTexHeight = 0;
   int m_maxTexAspect = 0;
+  int m_calibrationScore = -1024;
 };
 
 extern C3dDevice g_3dDevice;

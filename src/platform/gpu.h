@@ -325,6 +325,8 @@ class DeviceCore {
   void SimulateLost() { lost_ = true; }
   bool Lost() const { return lost_; }
   int LiveSurfaces() const;
+  // Gives the device up while surfaces still live: it deletes itself with the last of them.
+  void Orphan();
   const StateBlock& State() const { return state_; }
 
   // Hooks for surfaces bound to the GPU (the render target and textures).
@@ -345,6 +347,7 @@ class DeviceCore {
   Surface* target_ = nullptr;
   Surface* depth_ = nullptr;
   int live_ = 0;
+  bool orphaned_ = false;
   std::atomic<uint64_t> nextId_{1};
   mutable std::mutex liveMutex_;
 };

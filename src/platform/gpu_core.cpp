@@ -200,12 +200,15 @@ int Surface::AddRef() { return ++refs_; }
 int Surface::Release() {
   int left = --refs_;
   if (left == 0) {
-    core_->SurfaceDestroyed(this);
+    DeviceCore* core = core_;
+    core->SurfaceDestroyed(this);
+    bool last;
     {
-      std::lock_guard<std::mutex> lock(core_->liveMutex_);
-      --core_->live_;
+      std::lock_guard<std::mutex> lock(core->liveMutex_);
+      last = --core->live_ == 0 && core->orphaned_;
     }
     delete this;
+    if (last) delete core;
   }
   return left;
 }
@@ -408,6 +411,17 @@ void DeviceCore::EvictManagedTextures() {}
 int DeviceCore::LiveSurfaces() const {
   std::lock_guard<std::mutex> lock(liveMutex_);
   return live_;
+}
+
+void DeviceCore::Orphan() {
+  {
+    std::lock_guard<std::mutex> lock(liveMutex_);
+    if (live_ > 0) {
+      orphaned_ = true;
+      return;
+    }
+  }
+  delete this;
 }
 
 void DeviceCore::ReadTarget(Surface*) {}

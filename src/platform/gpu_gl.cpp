@@ -89,10 +89,11 @@ void main() {
   vec4 dif = vDiffuse;
   vec4 cur = dif;
   vec4 t0 = uStage0b.z != 0 ? texture(uTex0, vUv0) : vec4(1.0);
-  if (Stage(uStage0, uStage0b, t0, dif, cur)) {
+  // Stage 0 without a texture reads opaque white (untextured faces show their diffuse colour);
+  // a later stage without a texture ends the chain like a disabled one.
+  if (Stage(uStage0, uStage0b, t0, dif, cur) && uStage1b.z != 0) {
     vec2 uv1 = uMisc.w == 0 ? vUv0 : vUv1;
-    vec4 t1 = uStage1b.z != 0 ? texture(uTex1, uv1) : vec4(1.0);
-    Stage(uStage1, uStage1b, t1, dif, cur);
+    Stage(uStage1, uStage1b, texture(uTex1, uv1), dif, cur);
   }
   if (uMisc.x != 0) {
     float a = floor(cur.a * 255.0 + 0.5);

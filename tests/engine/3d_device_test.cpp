@@ -165,6 +165,7 @@ TEST_F(DeviceTest, CalibrationFallsBackToHalfTexelWhenNothingQualifies) {
   g_texelOffsetU = g_texelOffsetV = 0.1f;
   Start(Config());
   // The recording device rasterises nothing, so every cell reads black.
+  EXPECT_EQ(g_3dDevice.GetCalibrationScore(), -1024);
   EXPECT_EQ(g_texelOffsetU, 0.5f);
   EXPECT_EQ(g_texelOffsetV, 0.5f);
   // A failed scene start stops the calibration and keeps the offsets.

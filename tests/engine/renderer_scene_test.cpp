@@ -82,6 +82,7 @@ TEST(RendererScene, MatchesTheCommittedImage) {
   // Mesa's rasteriser follows the same pixel-centre rule the device reproduces.
   EXPECT_NEAR(g_texelOffsetU, 0.5f, 0.1f);
   EXPECT_NEAR(g_texelOffsetV, 0.5f, 0.1f);
+  EXPECT_GT(g_3dDevice.GetCalibrationScore(), 5759 - 384);  // a candidate qualified
   RecordProperty("calibration_ms", std::to_string(int(calibrationMs)));
   int savedLightMap = g_isLightMap;
   g_isLightMap = 1;
@@ -217,6 +218,17 @@ TEST(RendererScene, StartsOnTheMainWindow) {
   EXPECT_EQ(plat::gpu::ReadPixelValue(lr.bits + lr.pitch * 31 + 39 * 4, 4) & 0xFFFFFF, 0x336699u);
   target->Unlock();
   EXPECT_EQ(g_3dDevice.ShowFrame(false), 0);
+  g_3dDevice.DestroyRenderer(renderer);
+  EXPECT_EQ(g_3dDevice.Release(), 0);
+  // Full screen with a flip chain at the settings' display mode.
+  settings.width = 48;
+  settings.height = 36;
+  ASSERT_EQ(InitDeviceFromSettings(window, settings, 7), 0);
+  EXPECT_TRUE(g_3dDevice.IsFullscreen());
+  EXPECT_EQ(g_3dDevice.GetRenderTarget()->Width(), 48);
+  renderer = g_3dDevice.CreateRenderer();
+  EXPECT_TRUE(renderer->DrawScene());
+  EXPECT_EQ(g_3dDevice.ShowFrame(true), 0);
   g_3dDevice.DestroyRenderer(renderer);
   EXPECT_EQ(g_3dDevice.Release(), 0);
   window->Destroy();

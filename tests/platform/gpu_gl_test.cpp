@@ -187,6 +187,12 @@ TEST_F(GlTest, StageOperationsFogCullingAndDepth) {
   Quad(0, 0, 4, 4, 0xFF406080u);
   EXPECT_EQ(Pixel(1, 1), 0xFFFFFFu);
   dev_->SetTextureStageState(0, StageState::kColorOp, kTopModulate);
+  // A second stage without a texture ends the chain (the device's fixed states leave stage 1
+  // adding a light map).
+  dev_->SetTextureStageState(1, StageState::kColorOp, kTopModulateAlphaAddColor);
+  Quad(0, 0, 4, 4, 0xFF406080u);
+  EXPECT_EQ(Pixel(1, 1), 0x406080u);
+  dev_->SetTextureStageState(1, StageState::kColorOp, kTopDisable);
 
   // Vertex fog: the specular alpha is the factor of the pixel's own colour.
   dev_->SetRenderState(RenderState::kFogEnable, 1);
@@ -248,6 +254,33 @@ TEST_F(GlTest, TargetLocksAndBlitsRoundTrip) {
   EXPECT_EQ(Pixel(11, 10), 0x00FF00u);
   s->Release();
   EXPECT_EQ(dev_->Present(nullptr, false), 0);
+}
+
+// A 4x4 checker drawn pixel for pixel with linear filtering lands on the pixel grid exactly when
+// the texture coordinates are shifted by half a texel (the offset the device calibrates).
+TEST_F(GlTest, HalfTexelOffsetMapsTexelsToPixels) {
+  uint32_t texels[16];
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) texels[y * 4 + x] = ((y < 2) == (x >= 2)) ? 0xFFFF : 0;
+  Texture(Format1555(), 4, 4, texels);
+  dev_->SetTextureStageState(0, StageState::kMinFilter, kFilterLinear);
+  dev_->SetTextureStageState(0, StageState::kMagFilter, kFilterLinear);
+  dev_->SetTextureStageState(0, StageState::kAddress, kAddressClamp);
+  dev_->Clear(nullptr, kClearTarget, 0xFF000000u, 1.f);
+  V v[4];
+  for (int k = 0; k < 4; ++k)
+    v[k] = V{(k & 1) ? 4.f : 0.f,
+             (k & 2) ? 4.f : 0.f,
+             0.00001f,
+             0.99999f,
+             0xFFFFFFFF,
+             0xFFFFFFFF,
+             ((k & 1) ? 4.5f : 0.5f) / 4,
+             ((k & 2) ? 4.5f : 0.5f) / 4};
+  dev_->Draw(kPrimTriangleStrip, kFvfTl1, v, 4, nullptr, 0);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(Pixel(x, y), ((y < 2) == (x >= 2)) ? 0xFFFFFFu : 0u) << x << "," << y;
 }
 
 // Textures made, filled and dropped on another thread (the model loader) reach the GPU on the

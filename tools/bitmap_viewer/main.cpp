@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
   g_renderer = g_3dDevice.CreateRenderer();
   CTexture* texture = CreateTextureFromPixels(bitmap.m_width, bitmap.m_height, bitmap.GetPixels(),
                                               bitmap.m_hasAlpha ? TF_ARGB4444 : TF_ARGB1555, false);
-  std::printf("%s: %dx%d%s, texture %dx%d\n", name.c_str(), bitmap.m_width, bitmap.m_height,
-              bitmap.m_hasAlpha ? " with alpha" : "", texture->m_width, texture->m_height);
+  std::printf("%s: %dx%d%s, texture %dx%d, texel offsets %.3f %.3f\n", name.c_str(), bitmap.m_width,
+              bitmap.m_height, bitmap.m_hasAlpha ? " with alpha" : "", texture->m_width,
+              texture->m_height, double(g_texelOffsetU), double(g_texelOffsetV));
   g_renderer->m_backgroundColor = 0xFF404040u;
   while (frames != 0 && plat::gpu::PumpWindowEvents()) {
     g_renderer->ClearBackground();
