@@ -21,6 +21,13 @@ constexpr uint32_t kPaletteSize = 1024;
 // Image sides are kept as signed 16-bit values.
 constexpr int kMaxSide = 0x7FFF;
 
+// Whether a valid coded stream has a run whose count byte is 0.
+bool HasZeroCount(const uint8_t* coded, size_t size) {
+  for (size_t p = 0; p + 1 < size; ++p)
+    if (coded[p] == 0 && coded[++p] == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 void ApplySpriteMode(uint32_t spriteMode) {
@@ -179,7 +186,14 @@ bool CSprRes::LoadPalImages(const uint8_t* p, uint32_t end, uint32_t* at, int ve
       if (end - *at < codedSize) return false;
       // The stream must cover the image exactly: the drawers and the texture upload rely on it.
       if (!DecodeZeroRuns(p + *at, codedSize, w, h, &raw)) return false;
-      if (!halve) img->coded.assign(p + *at, p + *at + codedSize);
+      if (!halve) {
+        // A run count of 0 stands for one pixel; such streams are stored re-coded so that every
+        // decoder of the kept bytes sees the canonical form.
+        if (HasZeroCount(p + *at, codedSize))
+          img->coded = EncodeZeroRuns(raw.data(), w, h);
+        else
+          img->coded.assign(p + *at, p + *at + codedSize);
+      }
       *at += codedSize;
     } else {
       if (end - *at < pixels) return false;

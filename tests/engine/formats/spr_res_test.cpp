@@ -78,6 +78,9 @@ TEST(SprCoderTest, RgbaBytesAreAlphaBlueGreenRedBottomRowFirst) {
   EXPECT_EQ(DecodeSprRgba(stored, 1, 2), (std::vector<uint32_t>{0x01040302u, 0x80302010u}));
 }
 
+// Byte surgery on a written file: the offset of the first image's fields in a 0x201 file.
+constexpr size_t kFirstImage = 8;
+
 class SprResTest : public ::testing::Test {
  protected:
   qftest::TempDataFolder data;
@@ -106,6 +109,19 @@ TEST_F(SprResTest, EveryVersionYieldsTheSameImages) {
     EXPECT_EQ(s.GetImage(0, 2), nullptr);
     EXPECT_EQ(s.GetImage(2, 0), nullptr);
   }
+}
+
+TEST_F(SprResTest, ZeroRunCountsOfZeroAreKeptRecoded) {
+  SprDesc d = Sprite(0x201);
+  d.palImages = {{3, 1, {0, 5, 0}}};
+  std::vector<uint8_t> f = SpriteWriter::Spr(d);
+  ASSERT_EQ(f[kFirstImage + 6], 0);  // coded 0, 1, 5, 0, 1
+  f[kFirstImage + 7] = 0;
+  f[kFirstImage + 10] = 0;
+  data.Write("sprite/z.spr", f);
+  CSprRes s;
+  ASSERT_TRUE(s.Load("sprite\\z.spr"));
+  EXPECT_EQ(s.GetImage(0, 0)->coded, (std::vector<uint8_t>{0, 1, 5, 0, 1}));
 }
 
 TEST_F(SprResTest, HalvingAtLoadTime) {
@@ -152,9 +168,6 @@ TEST_F(SprResTest, ApplySpriteModeSetsTheFlags) {
   ApplySpriteMode(2);
   EXPECT_FALSE(g_sprHalveWidth || g_sprHalveHeight);
 }
-
-// Byte surgery on a written file: the offset of the first image's fields in a 0x201 file.
-constexpr size_t kFirstImage = 8;
 
 TEST_F(SprResTest, DamagedAndForeignFilesFailNamingTheFile) {
   const std::vector<uint8_t> good = SpriteWriter::Spr(Sprite(0x201));
