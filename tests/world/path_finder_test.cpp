@@ -104,6 +104,10 @@ TEST_F(PathFinderTest, PathsOverDrawnGrids) {
       {"corner blocked on y", {"S.", "#G"}, "0,0/0 1,0/6 1,1/0"},
       {"corner of attribute 5", {"G5", ".S"}, "1,1/0 0,1/2 0,0/4"},
       {"walkable attribute 3", {"S3G"}, "0,0/0 1,0/6 2,0/6"},
+      // Two ways of equal cost: the heap's tie rules (the right child on equal f when popping,
+      // an equal f stays below its parent when pushing) choose the lower one.
+      {"pop tie", {".....", "S.##G", "....."}, "0,1/0 1,2/7 2,2/6 3,2/6 4,2/6 4,1/4"},
+      {"push tie", {"...#...", "......#", "G#S...#", "......."}, "2,2/0 2,3/0 1,3/2 0,3/2 0,2/4"},
       {"around a wall", {"S.#..", "..#.G", "....."}, nullptr},
       {"maze", {"S.#......", ".##.####.", "....#....", "###.#.###", "....#...G"}, nullptr},
   };
