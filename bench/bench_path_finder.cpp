@@ -43,13 +43,13 @@ void Search(benchmark::State& state, bool maze, int sx, int sy, int dx, int dy, 
 }
 
 // The longest straight and diagonal runs that fit the pool in the open.
-void BM_OpenStraight(benchmark::State& s) { Search(s, false, 500, 500, 548, 500, true); }
-void BM_OpenDiagonal(benchmark::State& s) { Search(s, false, 500, 500, 524, 524, true); }
-// Along a 64-cell corridor, through its gap and back along the next one.
-void BM_MazeLong(benchmark::State& s) { Search(s, true, 1, 512, 1, 514, true); }
+void BM_OpenStraight(benchmark::State& s) { Search(s, false, 500, 500, 547, 500, true); }
+void BM_OpenDiagonal(benchmark::State& s) { Search(s, false, 500, 500, 529, 529, true); }
+// Along a corridor to its gap and back along the next one: the longest such path the pool allows.
+void BM_MazeLong(benchmark::State& s) { Search(s, true, 23, 512, 23, 514, true); }
 // A destination out of the pool's reach: the search hands out every node and aborts.
 void BM_OpenOverflow(benchmark::State& s) { Search(s, false, 500, 500, 700, 700, false); }
-void BM_MazeOverflow(benchmark::State& s) { Search(s, true, 1, 512, 1, 520, false); }
+void BM_MazeOverflow(benchmark::State& s) { Search(s, true, 23, 512, 23, 520, false); }
 
 BENCHMARK(BM_OpenStraight);
 BENCHMARK(BM_OpenDiagonal);

@@ -1,6 +1,7 @@
 // The grid path search and the timing of the paths it writes.
 #include "world/path_finder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -80,14 +81,17 @@ int64_t PathFinder::Estimate(int x, int y) const {
 PathFinder::Node* PathFinder::GetNode(int x, int y) {
   // Only cells inside the grid get here, so the index stays below width x height.
   const uint64_t key = uint64_t(x) + uint64_t(y) * uint64_t(m_attr->m_width);
-  auto it = m_nodeMap.find(key);
-  if (it != m_nodeMap.end()) return it->second;
+  MapEntry* end = m_nodeMap + m_numNodes;
+  MapEntry* it = std::lower_bound(m_nodeMap, end, key,
+                                  [](const MapEntry& e, uint64_t k) { return e.key < k; });
+  if (it != end && it->key == key) return it->node;
   if (m_numNodes >= kMaxNodes) return nullptr;
   Node* node = &m_nodes[m_numNodes++];
   *node = Node{};
   node->x = x;
   node->y = y;
-  m_nodeMap.emplace(key, node);
+  std::copy_backward(it, end, end + 1);
+  *it = MapEntry{key, node};
   return node;
 }
 
@@ -103,9 +107,8 @@ bool PathFinder::FindPath(uint32_t startTime, int sx, int sy, int subX, int subY
     return false;
   }
 
-  m_nodeMap.clear();
   m_openHeap.clear();
-  m_numNodes = 0;
+  m_numNodes = 0;  // also empties the node map
 
   Node* start = GetNode(sx, sy);
   start->state = kOpen;

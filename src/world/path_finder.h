@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 class C3dAttr;
@@ -42,7 +41,7 @@ class PathFinder {
   static constexpr int kStraightCost = 10;
   static constexpr int kDiagonalCost = 14;
 
-  PathFinder() = default;
+  PathFinder() { m_openHeap.reserve(kMaxNodes); }
   PathFinder(const PathFinder&) = delete;
   PathFinder& operator=(const PathFinder&) = delete;
 
@@ -96,8 +95,13 @@ class PathFinder {
   int32_t m_destY = 0;
   int32_t m_numNodes = 0;
   Node m_nodes[kPoolSize];
-  // Cell index x + y * width (64-bit, so no grid size can wrap it) to node.
-  std::map<uint64_t, Node*> m_nodeMap;
+  // The nodes handed out, ordered by cell index x + y * width (64-bit, so no grid size can wrap
+  // it); every node handed out has an entry, so m_numNodes counts them.
+  struct MapEntry {
+    uint64_t key;
+    Node* node;
+  };
+  MapEntry m_nodeMap[kMaxNodes];
   std::vector<Node*> m_openHeap;
 };
 
