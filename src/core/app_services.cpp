@@ -1,68 +1,103 @@
-// The default (least) services and the process's current set.
+// The process's services: the subsystems that are built, reached from start-up, the window
+// procedure and the modes.
 #include "core/app_services.h"
 
+#include <cstring>
+
 #include "core/app_globals.h"
+#include "core/archive_set.h"
+#include "core/client_info.h"
 #include "core/device_settings.h"
+#include "core/error_msg.h"
+#include "core/math/trig_tables.h"
+#include "core/resource_manager.h"
+#include "engine/3d_device.h"
+#include "engine/renderer.h"
+#include "engine/texture_cache.h"
+#include "net/server_connection.h"
 #include "platform/clock.h"
-#include "platform/settings.h"
 #include "platform/window.h"
+#include "session/session.h"
 
 namespace {
 DefaultAppServices g_default;
 AppServices* g_services = nullptr;
+
+void ShowGdiSurfaceBeforeBox() { g_3dDevice.ShowGdiSurface(); }
 }  // namespace
 
 AppServices& GetAppServices() { return g_services ? *g_services : g_default; }
 void SetAppServices(AppServices* services) { g_services = services; }
 
-std::string DefaultAppServices::LauncherName() {
-  switch (ServerType()) {
-    case 1:
-      return "ombrel.exe";
-    case 2:
-      return "QfnIndoor.exe";
-    case 3:
-      return "QfnGuild.exe";
-    default:
-      return "Quillfen.exe";
-  }
-}
+void DefaultAppServices::OpenMainArchive(const char* name) { GetArchiveSet().Open(name); }
+void DefaultAppServices::LoadClientInfo(const char* fileName) { ::LoadClientInfo(fileName); }
+int DefaultAppServices::ServiceType() { return GetServiceType(); }
+int DefaultAppServices::ServerType() { return GetServerType(); }
+std::string DefaultAppServices::LauncherName() { return g_clientInfo.m_launcherName; }
+std::string DefaultAppServices::UpdateName() { return g_clientInfo.m_updateName; }
 
-std::string DefaultAppServices::UpdateName() {
-  switch (ServerType()) {
-    case 1:
-      return "Duzor.exe";
-    case 2:
-      return "Zidodade.exe";
-    case 3:
-      return "Zaredir.exe";
-    default:
-      return "Zedazav.exe";
-  }
-}
+void DefaultAppServices::SessionInit() { g_session.Init(); }
+
+void DefaultAppServices::LoadNameTable() { GetResourceManager()->LoadNameTable(); }
 
 void DefaultAppServices::ClearSoundEnabled() { GetDeviceSettings().soundEnabled = false; }
 
+int DefaultAppServices::DeviceInit(plat::win::Window* window, const DeviceSettings& settings,
+                                   uint32_t flags) {
+  DeviceGuid driver, device;
+  std::memcpy(driver.bytes, settings.guidDriver, 16);
+  std::memcpy(device.bytes, settings.guidDevice, 16);
+  DisplayModeDesc mode;
+  mode.width = static_cast<int>(settings.width);
+  mode.height = static_cast<int>(settings.height);
+  mode.bitCount = static_cast<int>(settings.bitsPerPixel);
+  mode.refreshRate = 0;
+  int result =
+      g_3dDevice.Init(window ? window->NativeHandle() : nullptr, &driver, &device, &mode, flags);
+  if (result >= 0) SetBeforeErrorBoxHook(ShowGdiSurfaceBeforeBox);
+  return result;
+}
+
+void DefaultAppServices::CreateRenderer() { g_renderer = g_3dDevice.CreateRenderer(); }
+bool DefaultAppServices::InitNetwork() { return ::InitNetwork(); }
+
 int DefaultAppServices::RendererWidth() {
+  if (g_renderer) return g_renderer->m_width;
   plat::win::Window* w = GetMainWindow();
   return w ? w->ClientRect().right : GetDeviceSettings().windowedWidth;
 }
 
 int DefaultAppServices::RendererHeight() {
+  if (g_renderer) return g_renderer->m_height;
   plat::win::Window* w = GetMainWindow();
   return w ? w->ClientRect().bottom : GetDeviceSettings().windowedHeight;
 }
 
-void DefaultAppServices::SaveOptions() {
-  plat::win::Window* w = GetMainWindow();
-  if (!w) return;
-  auto key = plat::SettingsKey::Create(kRegistryOptionKey);
-  if (!key) return;
-  plat::win::Rect r = w->WindowRect();
-  key->SetDword("window_left", static_cast<uint32_t>(r.left));
-  key->SetDword("window_top", static_cast<uint32_t>(r.top));
+void DefaultAppServices::InitTrigTables() { ::InitTrigTables(); }
+
+void DefaultAppServices::CloseConnection() { GetServerConnection()->Close(); }
+void DefaultAppServices::ShutdownNetwork() { ::ShutdownNetwork(); }
+void DefaultAppServices::SaveOptions() { g_session.SaveOptions(); }
+void DefaultAppServices::UnloadAllResources() { GetResourceManager()->UnloadAll(); }
+void DefaultAppServices::DestroyTextures() { g_textureCache.DestroyAll(); }
+
+void DefaultAppServices::DestroyRenderer() {
+  if (g_renderer) g_3dDevice.DestroyRenderer(g_renderer);
+  g_renderer = nullptr;
 }
 
-bool DefaultAppServices::DeviceIsFullScreen() { return GetDeviceSettings().fullScreen != 0; }
+void DefaultAppServices::ReleaseDevice() {
+  SetBeforeErrorBoxHook(nullptr);
+  g_3dDevice.Release();
+}
 
-void DefaultAppServices::PresentFrame() { plat::SleepMs(16); }
+bool DefaultAppServices::DeviceIsFullScreen() { return g_3dDevice.IsFullscreen(); }
+void DefaultAppServices::DeviceShowFrame() { g_3dDevice.ShowFrame(true); }
+
+void DefaultAppServices::PresentFrame() {
+  if (g_renderer && g_appActive) {
+    g_3dDevice.Clear(0);
+    g_3dDevice.ShowFrame(false);
+  }
+  plat::SleepMs(16);
+}

@@ -12,6 +12,7 @@
 #include "core/frame_clock.h"
 #include "core/main_wnd_proc.h"
 #include "core/mode_manager.h"
+#include "core/option_services.h"
 #include "login/login_mode.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -173,6 +174,15 @@ int CreateMainWindow(int showCommand) {
   }
   SetMainWindow(window);
   plat::SetMessageBoxOwner(window->NativeHandle());
+  // The options keep the window's position.
+  GetOptionServices().getWindowRect = [](int32_t* left, int32_t* top) {
+    plat::win::Window* w = GetMainWindow();
+    if (!w) return false;
+    plat::win::Rect r = w->WindowRect();
+    *left = r.left;
+    *top = r.top;
+    return true;
+  };
   window->Show(plat::win::kSwShow);
   g_workingDir = plat::proc::CurrentDirectory();
   return 1;
