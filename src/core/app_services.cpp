@@ -54,7 +54,10 @@ int DefaultAppServices::DeviceInit(plat::win::Window* window, const DeviceSettin
   mode.refreshRate = 0;
   int result =
       g_3dDevice.Init(window ? window->NativeHandle() : nullptr, &driver, &device, &mode, flags);
-  if (result >= 0) SetBeforeErrorBoxHook(ShowGdiSurfaceBeforeBox);
+  if (result < 0) return result;
+  SetBeforeErrorBoxHook(ShowGdiSurfaceBeforeBox);
+  // A full-screen device covers the desktop with the window.
+  if ((flags & DEVF_FULLSCREEN) && window) window->SetFullscreen(true);
   return result;
 }
 
