@@ -86,10 +86,11 @@ bool ServiceTakesInstanceLock(int serviceType) {
 }
 
 WindowPosition ComputeWindowPosition(int screenWidth, int screenHeight, int windowWidth,
-                                     int windowHeight, const uint32_t* savedLeft,
-                                     const uint32_t* savedTop) {
+                                     int windowHeight, bool optionKeyOpened,
+                                     const uint32_t* savedLeft, const uint32_t* savedTop) {
   int centredX = (screenWidth - windowWidth) / 2;
   int centredY = (screenHeight - windowHeight) / 2;
+  if (!optionKeyOpened) return WindowPosition{centredX, centredY};
   int x = savedLeft ? static_cast<int16_t>(*savedLeft) : static_cast<int16_t>(centredX);
   int y = savedTop ? static_cast<int16_t>(*savedTop) : static_cast<int16_t>(centredY);
   if (x > screenWidth - windowWidth) x = centredX;
@@ -152,13 +153,15 @@ int CreateMainWindow(int showCommand) {
   plat::win::Point screen = plat::win::ScreenSize();
   uint32_t left = 0, top = 0;
   bool haveLeft = false, haveTop = false;
-  if (auto key = plat::SettingsKey::Open(kRegistryOptionKey)) {
-    haveLeft = key->QueryDword("window_left", left);
-    haveTop = key->QueryDword("window_top", top);
+  auto optionKey = plat::SettingsKey::Open(kRegistryOptionKey);
+  if (optionKey) {
+    haveLeft = optionKey->QueryDword("window_left", left);
+    haveTop = optionKey->QueryDword("window_top", top);
+    optionKey->Close();
   }
-  WindowPosition pos =
-      ComputeWindowPosition(screen.x, screen.y, ds.windowedWidth, ds.windowedHeight,
-                            haveLeft ? &left : nullptr, haveTop ? &top : nullptr);
+  WindowPosition pos = ComputeWindowPosition(screen.x, screen.y, ds.windowedWidth,
+                                             ds.windowedHeight, optionKey.has_value(),
+                                             haveLeft ? &left : nullptr, haveTop ? &top : nullptr);
   plat::win::WindowDesc desc;
   desc.className = kMainWindowName;
   desc.title = kMainWindowName;
