@@ -2,7 +2,6 @@
 // procedure and the modes.
 #include "core/app_services.h"
 
-#include <cstring>
 
 #include "core/app_globals.h"
 #include "core/archive_set.h"
@@ -14,7 +13,6 @@
 #include "engine/3d_device.h"
 #include "engine/renderer.h"
 #include "engine/texture_cache.h"
-#include "net/server_connection.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "session/session.h"
@@ -23,7 +21,7 @@ namespace {
 DefaultAppServices g_default;
 AppServices* g_services = nullptr;
 
-void ShowGdiSurfaceBeforeBox() { g_3dDevice.ShowGdiSurface(); }
+void ShowGdiSurfaceBeforeBox() { ShowGdiSurface(); }
 }  // namespace
 
 AppServices& GetAppServices() { return g_services ? *g_services : g_default; }
@@ -33,8 +31,8 @@ void DefaultAppServices::OpenMainArchive(const char* name) { GetArchiveSet().Ope
 void DefaultAppServices::LoadClientInfo(const char* fileName) { ::LoadClientInfo(fileName); }
 int DefaultAppServices::ServiceType() { return GetServiceType(); }
 int DefaultAppServices::ServerType() { return GetServerType(); }
-std::string DefaultAppServices::LauncherName() { return g_clientInfo.m_launcherName; }
-std::string DefaultAppServices::UpdateName() { return g_clientInfo.m_updateName; }
+std::string DefaultAppServices::LauncherName() { return LauncherNameOf(ServerType()); }
+std::string DefaultAppServices::UpdateName() { return UpdateNameOf(ServerType()); }
 
 void DefaultAppServices::SessionInit() { g_session.Init(); }
 
@@ -44,16 +42,7 @@ void DefaultAppServices::ClearSoundEnabled() { GetDeviceSettings().soundEnabled 
 
 int DefaultAppServices::DeviceInit(plat::win::Window* window, const DeviceSettings& settings,
                                    uint32_t flags) {
-  DeviceGuid driver, device;
-  std::memcpy(driver.bytes, settings.guidDriver, 16);
-  std::memcpy(device.bytes, settings.guidDevice, 16);
-  DisplayModeDesc mode;
-  mode.width = static_cast<int>(settings.width);
-  mode.height = static_cast<int>(settings.height);
-  mode.bitCount = static_cast<int>(settings.bitsPerPixel);
-  mode.refreshRate = 0;
-  int result =
-      g_3dDevice.Init(window ? window->NativeHandle() : nullptr, &driver, &device, &mode, flags);
+  int result = InitDeviceFromSettings(window, settings, flags);
   if (result < 0) return result;
   SetBeforeErrorBoxHook(ShowGdiSurfaceBeforeBox);
   // A full-screen device covers the desktop with the window.
@@ -62,7 +51,6 @@ int DefaultAppServices::DeviceInit(plat::win::Window* window, const DeviceSettin
 }
 
 void DefaultAppServices::CreateRenderer() { g_renderer = g_3dDevice.CreateRenderer(); }
-bool DefaultAppServices::InitNetwork() { return ::InitNetwork(); }
 
 int DefaultAppServices::RendererWidth() {
   if (g_renderer) return g_renderer->m_width;
@@ -78,8 +66,6 @@ int DefaultAppServices::RendererHeight() {
 
 void DefaultAppServices::InitTrigTables() { ::InitTrigTables(); }
 
-void DefaultAppServices::CloseConnection() { GetServerConnection()->Close(); }
-void DefaultAppServices::ShutdownNetwork() { ::ShutdownNetwork(); }
 void DefaultAppServices::SaveOptions() { g_session.SaveOptions(); }
 void DefaultAppServices::UnloadAllResources() { GetResourceManager()->UnloadAll(); }
 void DefaultAppServices::DestroyTextures() { g_textureCache.DestroyAll(); }

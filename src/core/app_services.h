@@ -115,7 +115,7 @@ void SetAppServices(AppServices* services);
 // built") until their subsystem fills it.
 class DefaultAppServices : public AppServices {
  public:
-  void InstallCrashFilter() override {}  // crash report: not yet built
+  void InstallCrashFilter() override;
   void OpenMainArchive(const char* name) override;
   void LoadClientInfo(const char* fileName) override;
   int ServiceType() override;

@@ -22,27 +22,6 @@ uint32_t U32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-uint8_t SwapNibbles(uint8_t b) { return static_cast<uint8_t>((b << 4) | (b >> 4)); }
-
-// The flag the older form adds: head-only scrambling for a few map and animation formats.
-uint8_t OldFormFlag(const char* path) {
-  const char* dot = std::strrchr(path, '.');
-  if (dot) {
-    for (const char* ext : bxf::kHeadOnlyExtensions) {
-      size_t n = std::strlen(ext);
-      if (std::strlen(dot) != n) continue;
-      bool same = true;
-      for (size_t i = 0; i < n && same; ++i) {
-        char c = dot[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        same = c == ext[i];
-      }
-      if (same) return bxf::kFlagHead;
-    }
-  }
-  return bxf::kFlagMixed;
-}
-
 // The most a deflate stream can expand (about 1032:1), with slack for tiny streams.
 constexpr uint64_t kMaxInflateRatio = 1040;
 
@@ -71,7 +50,6 @@ bool Archive::FailEntry(const ArchiveEntry& entry, const char* reason) {
 
 bool Archive::ReadHeader(DataSource* source) {
   Fail("");
-  m_error.clear();
   if (!source) return Fail("the file cannot be opened");
   m_source = source;
   uint64_t size = source->GetSize();
@@ -102,9 +80,9 @@ void Archive::Finish() {
     return HashedName::Less(a.name, b.name);
   });
   m_count = static_cast<uint32_t>(m_entries.size());
-  // An open-addressing index over the sorted entries: a lookup touches one slot line and one
-  // entry instead of the log2(n) entries of a binary search. Results are those of the search
-  // (of two equal paths the first in order is found).
+  // An open-addressing index over the sorted entries, with the names packed beside it: a lookup
+  // touches one slot and one packed name instead of the log2(n) entries of a binary search, and
+  // finds what the search would (of two equal paths, the first in order).
   size_t slots = 16;
   m_slotShift = 28;
   while (slots < m_entries.size() * 2) {
@@ -204,21 +182,21 @@ bool Archive::ReadOldDirectory() {
     size_t textSpace;
     if (m_version == bxf::kVersionOldFirst) {
       field.assign(raw, raw + fieldLength);
-      for (uint8_t& b : field) b = SwapNibbles(b);
+      for (uint8_t& b : field) b = bxf::SwapNibbles(b);
       text = reinterpret_cast<const char*>(field.data());
       textSpace = field.size();
     } else {
       // Two bytes before and four after the scrambled path are not part of it.
       if (fieldLength < 6) return Fail("a name field is too short");
       field.assign(raw + 2, raw + fieldLength - 4);
-      for (uint8_t& b : field) b = SwapNibbles(b);
+      for (uint8_t& b : field) b = bxf::SwapNibbles(b);
       path.resize(field.size());
       DecodeArchiveBlocksWithCycle(field.data(), static_cast<uint32_t>(field.size()), path.data(),
                                    1);
       text = reinterpret_cast<const char*>(path.data());
       textSpace = path.size();
     }
-    const void* zero = std::memchr(text, 0, textSpace);
+    const void* zero = textSpace ? std::memchr(text, 0, textSpace) : nullptr;
     if (!zero) return Fail("a name runs past its field");
     size_t nameLength = static_cast<const char*>(zero) - text;
 
@@ -230,7 +208,7 @@ bool Archive::ReadOldDirectory() {
     entry.offset = U32(r + 13);
     pos += 4 + uint64_t{fieldLength} + bxf::kRecordSize;
     if (!entry.name.Set(text, nameLength)) continue;
-    entry.flags = static_cast<uint8_t>(r[12] | OldFormFlag(entry.name.name));
+    entry.flags = static_cast<uint8_t>(r[12] | bxf::OldFormFlag(entry.name.name));
     m_entries.push_back(entry);
   }
   Finish();
@@ -280,7 +258,10 @@ bool Archive::ExtractEntry(const ArchiveEntry& entry, uint8_t* destination) {
   const uint8_t* source = stored;
   uint32_t sourceLength = entry.compressedSize;
   if (entry.flags & (bxf::kFlagMixed | bxf::kFlagHead)) {
-    if (m_extractBuf.size() < entry.storedSize) m_extractBuf.resize(entry.storedSize);
+    if (m_extractBuf.size() < entry.storedSize || m_extractBuf.empty()) {
+      m_extractBuf.resize(entry.storedSize ? entry.storedSize : 1);
+    }
+    sourceLength = entry.storedSize;  // the whole stored length goes to the decompressor
     if (entry.flags & bxf::kFlagMixed) {
       DecodeArchiveBlocks(stored, entry.storedSize, m_extractBuf.data(), &sourceLength,
                           bxf::DecimalDigits(entry.compressedSize));

@@ -69,4 +69,26 @@ constexpr uint32_t DecimalDigits(uint32_t value) {
 // kFlagMixed for every other path.
 constexpr const char* kHeadOnlyExtensions[] = {".gnd", ".gat", ".act", ".str"};
 
+// The flag the older directory adds to an entry from its path's last extension.
+inline uint8_t OldFormFlag(const char* path) {
+  const char* dot = nullptr;
+  for (const char* p = path; *p; ++p) {
+    if (*p == '.') dot = p;
+  }
+  if (!dot) return kFlagMixed;
+  for (const char* ext : kHeadOnlyExtensions) {
+    const char* a = dot;
+    const char* b = ext;
+    for (; *a && *b; ++a, ++b) {
+      char c = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a - 'A' + 'a') : *a;
+      if (c != *b) break;
+    }
+    if (!*a && !*b) return kFlagHead;
+  }
+  return kFlagMixed;
+}
+
+// The older directory stores every name byte with its two 4-bit halves exchanged.
+constexpr uint8_t SwapNibbles(uint8_t b) { return static_cast<uint8_t>((b << 4) | (b >> 4)); }
+
 }  // namespace bxf

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/app_globals.h"
 #include "core/archive_set.h"
 #include "core/error_msg.h"
 #include "core/file.h"
@@ -27,10 +28,6 @@ int32_t g_languageKind = 0;
 int32_t g_codePage = 0;
 int32_t g_multiLanguage = 0;
 CLanguage* g_language = nullptr;
-
-// The edition value of the command line (2 for "2qfn2"), owned by start-up. This weak default
-// stands in until start-up's own definition is linked.
-[[gnu::weak]] uint8_t g_editionValue = 0;
 
 namespace {
 
@@ -197,6 +194,32 @@ int32_t ServerTypeFromKeyword(const char* keyword) {
   return -1;
 }
 
+const char* LauncherNameOf(int32_t serverType) {
+  switch (serverType) {
+    case SERVERTYPE_OMBREL:
+      return "ombrel.exe";
+    case SERVERTYPE_LOCAL:
+      return "QfnIndoor.exe";
+    case SERVERTYPE_GUILD:
+      return "QfnGuild.exe";
+    default:
+      return "Quillfen.exe";
+  }
+}
+
+const char* UpdateNameOf(int32_t serverType) {
+  switch (serverType) {
+    case SERVERTYPE_OMBREL:
+      return "Duzor.exe";
+    case SERVERTYPE_LOCAL:
+      return "Zidodade.exe";
+    case SERVERTYPE_GUILD:
+      return "Zaredir.exe";
+    default:
+      return "Zedazav.exe";
+  }
+}
+
 void LoadDeploymentSettings() {
   ClientDeployment d;
   if (auto key = plat::SettingsKey::Open(kDeploymentKey)) {
@@ -292,23 +315,8 @@ void LoadClientInfo(const char* fileName) {
   ci.m_licenceFile = "..\\licence.txt";
   ci.m_registryBaseKey = "Software\\Brannox Soft\\Quillfen";
   ci.m_windowClass = ci.m_windowTitle = "Quillfen";
-  switch (ci.m_serverType) {
-    case SERVERTYPE_OMBREL:
-      ci.m_launcherName = "ombrel.exe";
-      ci.m_updateName = "Duzor.exe";
-      break;
-    case SERVERTYPE_LOCAL:
-      ci.m_launcherName = "QfnIndoor.exe";
-      ci.m_updateName = "Zidodade.exe";
-      break;
-    case SERVERTYPE_GUILD:
-      ci.m_launcherName = "QfnGuild.exe";
-      ci.m_updateName = "Zaredir.exe";
-      break;
-    default:
-      ci.m_launcherName = "Quillfen.exe";
-      ci.m_updateName = "Zedazav.exe";
-  }
+  ci.m_launcherName = LauncherNameOf(ci.m_serverType);
+  ci.m_updateName = UpdateNameOf(ci.m_serverType);
 }
 
 void SelectConnection(int index) {

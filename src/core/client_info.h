@@ -62,8 +62,8 @@ struct ClientInfo {
   std::vector<uint32_t> m_adminAids;
   std::vector<uint32_t> m_yellowAids;         // names shown in the special colour (sorted)
   std::vector<std::string> m_loadingScreens;  // pictures of the loading screen
-  std::string m_launcherName = "Quillfen.exe";
-  std::string m_updateName = "Zedazav.exe";
+  std::string m_launcherName = "ombrel.exe";  // by the server type
+  std::string m_updateName = "Duzor.exe";
   std::string m_registryBaseKey = "Software\\Brannox Soft\\Quillfen";
   std::string m_windowClass = "Quillfen";
   std::string m_windowTitle = "Quillfen";
@@ -130,6 +130,10 @@ bool IsYellowAid(uint32_t aid);
 void SetNameFontStyle(int32_t flagA, int32_t flagB);
 // 255 for a special account id of service type 6, else 0.
 int32_t GetSpecialAidColor(uint32_t aid);
+
+// The launcher and the self-update file of a server type.
+const char* LauncherNameOf(int32_t serverType);
+const char* UpdateNameOf(int32_t serverType);
 
 // The service and server type of a keyword, or -1 (exact lower-case match).
 int32_t ServiceTypeFromKeyword(const char* keyword);

@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-#include "engine/3d_device.h"
-#include "engine/texture.h"
 #include "platform/settings.h"
 
 namespace {
@@ -62,10 +60,6 @@ int ReadDeviceSettings(int serviceType) {
     key->QueryBinary("GUIDDRIVER", s.guidDriver, size);
   }
   s.voodooFlag = s.isVoodoo != 0;
-  // The renderer and the texture code read these globals.
-  g_isLightMap = static_cast<int>(s.lightMap);
-  g_trilinearFilter = static_cast<int>(s.trilinearFilter);
-  g_textureDivisor = s.textureDivisor;
 
   if (auto key = plat::SettingsKey::Open(kRegistryBaseKey)) {
     key->QueryDword("SOUNDMODE", s.soundMode);

@@ -10,7 +10,25 @@ uint32_t HashedName::Hash(const char* text, size_t length) {
   return h;
 }
 
-bool HashedName::Set(const char* text) { return Set(text, text ? std::strlen(text) : 0); }
+// One pass: copy, lower-case and hash until the terminating zero (lookups call this per request).
+bool HashedName::Set(const char* text) {
+  if (!text) return Set(nullptr, 0);
+  uint32_t h = 5381;
+  for (size_t i = 0; i <= kMaxLength; ++i) {
+    char c = text[i];
+    if (c == '\0') {
+      name[i] = '\0';
+      hash = h;
+      return true;
+    }
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    name[i] = c;
+    h = h * 33u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(c)));
+  }
+  name[0] = '\0';
+  hash = 5381;
+  return false;
+}
 
 bool HashedName::Set(const char* text, size_t length) {
   if (!text || length > kMaxLength) {

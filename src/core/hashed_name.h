@@ -8,8 +8,10 @@
 struct HashedName {
   static constexpr size_t kMaxLength = 251;  // bytes of text; the field keeps a terminating zero
 
+  HashedName() { name[0] = '\0'; }
+
   uint32_t hash = 5381;
-  char name[kMaxLength + 1] = {};
+  char name[kMaxLength + 1];  // only the bytes up to the terminating zero are meaningful
 
   // Copies, lower-cases (A-Z only) and hashes `text`. A text longer than kMaxLength is refused:
   // the name becomes empty, the hash is that of the empty name and the result is false.

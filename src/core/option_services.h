@@ -1,6 +1,7 @@
 // The option globals that the options file keeps outside the session, and the services of other
-// subsystems that reading and writing the options use. A subsystem that owns one of these
-// services registers it at start-up; until then the options keep their own copy.
+// subsystems that reading and writing the options use (the picture-quality settings come from
+// the device settings, BattleMode from the application services). A subsystem that owns one of
+// these services registers it at start-up; until then the options keep their own copy.
 #pragma once
 
 #include <cstdint>
@@ -31,16 +32,12 @@ struct OptionServices {
   // The interface skin's current name.
   std::function<std::string()> getCurSkinName;
   std::function<void(const std::string&)> setCurSkinName;
-  // Left and top of the main window's rectangle; false when there is no window.
+  // Left and top of the main window's rectangle; false when there is no window. Unset: the
+  // main window's own rectangle.
   std::function<bool(int32_t* left, int32_t* top)> getWindowRect;
-  // The picture-quality settings as the graphics settings window left them.
-  std::function<uint32_t()> getSpriteMode;
-  std::function<uint32_t()> getTextureMode;
-  std::function<uint32_t()> getTrilinearFilter;
   // The game-mode option that the chat command of a command-list id switches.
   std::function<int32_t(int32_t msgId)> getCommandToggle;
-  // BattleMode, and whether the window that command-list id 42 shows is open.
-  std::function<int32_t()> getBattleMode;
+  // Whether the window that command-list id 42 shows is open.
   std::function<bool()> isCommandWindowOpen;
   // The embedded-font service: loads `files` in order from the web root `root`.
   std::function<void(const std::string& root, const std::vector<std::string>& files)>

@@ -6,11 +6,15 @@
 #include <cstring>
 #include <string>
 
+#include "core/app_globals.h"
+#include "core/app_services.h"
 #include "core/client_info.h"
+#include "core/device_settings.h"
 #include "core/error_msg.h"
 #include "core/option_services.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
+#include "platform/window.h"
 #include "session/session.h"
 
 int32_t g_isSoundOn = 1;
@@ -24,8 +28,8 @@ uint8_t g_isBrannoxID = 0;
 
 namespace {
 
-const char* const kBaseKey = "Software\\Brannox Soft\\Quillfen";
-const char* const kOptionKey = "Software\\Brannox Soft\\Quillfen\\Option";
+const char* const kBaseKey = kRegistryBaseKey;
+const char* const kOptionKey = kRegistryOptionKey;
 constexpr size_t kSkinNameSize = 128;     // string field of "SKINNAME", terminator included
 constexpr size_t kExcludedNameSize = 64;  // string field of each "EXNAME%d"
 constexpr size_t kMaxExcluded = 20;       // entries kept of each refusal list
@@ -85,6 +89,16 @@ void SetSkinName(const std::string& name) {
 
 int32_t Toggle(int32_t msgId) {
   return Services().getCommandToggle ? Services().getCommandToggle(msgId) : 0;
+}
+
+bool WindowPosition(int32_t* left, int32_t* top) {
+  if (Services().getWindowRect) return Services().getWindowRect(left, top);
+  plat::win::Window* window = GetMainWindow();
+  if (!window) return false;
+  const plat::win::Rect r = window->WindowRect();
+  *left = r.left;
+  *top = r.top;
+  return true;
 }
 
 int32_t Bool(uint32_t v) { return v != 0 ? 1 : 0; }
@@ -188,7 +202,7 @@ void Session::LoadOptions() {
   }
 
   auto inverted = [](int32_t toggle) { return toggle == 0 ? 1 : 0; };
-  const int32_t battleMode = Services().getBattleMode ? Services().getBattleMode() : 0;
+  const int32_t battleMode = GetAppServices().BattleMode();
   const bool windowOpen = Services().isCommandWindowOpen && Services().isCommandWindowOpen();
   m_commandStates = {
       {inverted(Toggle(7)), 7},
@@ -219,12 +233,12 @@ void Session::LoadOptions() {
 
 bool Session::SaveOptions() {
   bool ok = true;
-  OptionServices& s = Services();
   if (auto base = plat::SettingsKey::Create(kBaseKey)) {
     OptionWriter w{*base, "", ok};
-    w.Dword("SPRITEMODE", s.getSpriteMode ? s.getSpriteMode() : 2);
-    w.Dword("TEXTUREMODE", s.getTextureMode ? s.getTextureMode() : 2);
-    w.Dword("TRILINEARFILTER", s.getTrilinearFilter ? s.getTrilinearFilter() : 0);
+    const DeviceSettings& device = GetDeviceSettings();
+    w.Dword("SPRITEMODE", device.spriteMode);
+    w.Dword("TEXTUREMODE", device.textureMode);
+    w.Dword("TRILINEARFILTER", device.trilinearFilter);
     w.Dword("FOG", FOG);
     base->Close();
   } else {
@@ -271,7 +285,7 @@ bool Session::SaveOptions() {
     w.Dword("m_isNoCtrl", m_isNoCtrl);
     w.Dword("g_isBrannoxID", g_isBrannoxID);
     int32_t left = 0, top = 0;
-    if (s.getWindowRect && s.getWindowRect(&left, &top)) {
+    if (WindowPosition(&left, &top)) {
       w.Dword("window_left", left);
       w.Dword("window_top", top);
     }

@@ -10,6 +10,10 @@
 
 class CRenderer;
 class CSurface;
+struct DeviceSettings;
+namespace plat::win {
+class Window;
+}
 
 // Result codes (negative as int32: failure).
 constexpr int32_t DEVERR_INIT = int32_t(0x82000000u);
@@ -72,6 +76,10 @@ extern float g_texelOffsetV;
 extern int g_isLightMap;
 extern int g_trilinearFilter;
 
+// Takes the texture settings read at start-up (light-map setting, trilinear flag, texture
+// divisor) into the globals above and g_textureDivisor.
+void ApplyDeviceSettings(const DeviceSettings& settings);
+
 constexpr uint32_t DDSD_MIPMAPCOUNT = 0x20000;
 
 class C3dDevice {
@@ -95,7 +103,6 @@ class C3dDevice {
   static void ConvertPalette(uint16_t* out, const uint8_t* palette, int count);
   void AdjustTextureSize(int* width, int* height) const;
   void UpdateMipmapFlags();
-  void ShowGdiSurface();
 
   // The calibration's scoring of one pass: for `count` cells of 4x4 pixels in row-major order
   // over a read-back image, the candidate numbered `first` + cell; updates *best and *bestDiff.
@@ -144,3 +151,12 @@ class C3dDevice {
 };
 
 extern C3dDevice g_3dDevice;
+
+// Start-up's device step: applies the settings, then C3dDevice::Init on the main window with the
+// settings' display mode and GUIDs (an all-zero driver GUID means the primary driver).
+int32_t InitDeviceFromSettings(plat::win::Window* window, const DeviceSettings& settings,
+                               uint32_t flags);
+
+// Called before a modal message box: on OpenGL the window system shows the box over the window
+// by itself and no surface is held locked, so there is nothing to flip.
+void ShowGdiSurface();

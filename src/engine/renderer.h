@@ -89,7 +89,11 @@ class CRenderer {
   CRenderer();
   ~CRenderer();
 
-  void SetDevice(plat::gpu::DeviceCore* device) { m_device = device; }
+  // A new device starts with no texture bound.
+  void SetDevice(plat::gpu::DeviceCore* device) {
+    m_device = device;
+    m_lastTex[0] = m_lastTex[1] = nullptr;
+  }
   void SetViewport(int width, int height);
   void SetPixelFormat(int kind) { m_pixelKind = kind; }
   int GetPixelFormat() const { return m_pixelKind; }
@@ -173,7 +177,6 @@ class CRenderer {
 
   plat::gpu::DeviceCore* m_device = nullptr;
   CTexture* m_lastTex[2] = {};
-  bool m_texBound[2] = {};
 
   std::vector<std::unique_ptr<CRenderFace>> m_entryPool, m_facePool;
   std::vector<std::unique_ptr<CRenderFace2>> m_face2Pool;

@@ -9,6 +9,7 @@
 #include "engine/formats/bitmap_res.h"
 #include "engine/texture.h"
 #include "platform/clock.h"
+#include "platform/heap.h"
 
 CTextureCache g_textureCache;
 
@@ -89,6 +90,7 @@ void CTextureCache::Purge() {
       ++it;
     }
   }
+  plat::CompactHeap();
   if (plat::gpu::DeviceCore* d = g_3dDevice.GetDevice()) d->EvictManagedTextures();
 }
 

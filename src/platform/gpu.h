@@ -5,6 +5,7 @@
 // primitive types and vertex formats are the classic fixed-function numbers the engine stores.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -316,6 +317,8 @@ class DeviceCore {
                        const uint16_t* indices, uint32_t indexCount) = 0;
   // Shows the render target in the window (`src` of the target; null: all).
   virtual int32_t Present(const Rect* src, bool wait) = 0;
+  // Waits until every command given so far has run (benchmarks).
+  virtual void Finish() {}
   virtual int32_t RestoreAllSurfaces();
   virtual void EvictManagedTextures();
   // Makes every surface report itself lost until RestoreAllSurfaces (a test seam).
@@ -342,7 +345,7 @@ class DeviceCore {
   Surface* target_ = nullptr;
   Surface* depth_ = nullptr;
   int live_ = 0;
-  uint64_t nextId_ = 1;
+  std::atomic<uint64_t> nextId_{1};
   mutable std::mutex liveMutex_;
 };
 

@@ -1,28 +1,22 @@
 // OpenGL 3.3 core backend of the drawing device: one shader program emulates the fixed-function
 // pipeline (two texture stages, alpha test, colour key, vertex fog); the render target is a
 // framebuffer object whose rows run top-down like the screen's, so read-back needs no flip.
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "platform/gl_vertex_layout.h"
 #include "platform/gpu.h"
 
 namespace plat::gpu {
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec4 aPos;
-layout(location = 1) in vec4 aDiffuse;
-layout(location = 2) in vec4 aSpecular;
-layout(location = 3) in vec2 aUv0;
-layout(location = 4) in vec2 aUv1;
-uniform vec2 uScreen;
+const char* kVertexShader = R"(
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vUv0;
@@ -129,7 +123,11 @@ uint32_t ExpandArgb(const PixelFormat& f, uint32_t v) {
 
 GLuint Compile(GLenum kind, const char* text) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &text, nullptr);
+  const char* parts[3] = {"#version 330 core\n", kGlVertexInputs, text};
+  if (kind == GL_VERTEX_SHADER)
+    glShaderSource(s, 3, parts, nullptr);
+  else
+    glShaderSource(s, 1, &text, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -237,6 +235,7 @@ class GlDevice final : public DeviceCore {
       return false;
     }
     SDL_GL_MakeCurrent(window_, ctx_);
+    glThread_ = std::this_thread::get_id();
     SDL_GL_SetSwapInterval(0);
     GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
@@ -262,24 +261,7 @@ class GlDevice final : public DeviceCore {
     uAlphaRef_ = glGetUniformLocation(prog_, "uAlphaRef");
     uFogColor_ = glGetUniformLocation(prog_, "uFogColor");
     glGenBuffers(1, &vbo_);
-    glGenVertexArrays(2, vao_);
-    for (int i = 0; i < 2; ++i) {
-      glBindVertexArray(vao_[i]);
-      glGenBuffers(1, &ebo_[i]);
-      glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_[i]);
-      GLsizei stride = i == 0 ? 32 : 40;
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, (void*)0);
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)16);
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)20);
-      glEnableVertexAttribArray(3);
-      glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, (void*)24);
-      glEnableVertexAttribArray(4);
-      glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, (void*)(intptr_t)(i == 0 ? 24 : 32));
-    }
+    MakeVertexLayouts(vbo_, vao_, ebo_);
     glGenSamplers(2, samplers_);
     glGenFramebuffers(1, &fbo_);
     return true;
@@ -298,6 +280,17 @@ class GlDevice final : public DeviceCore {
     glDeleteVertexArrays(2, vao_);
     glDeleteProgram(prog_);
     SDL_GL_DeleteContext(ctx_);
+  }
+
+  void Finish() override {
+    Current();
+    glFinish();
+  }
+
+  int32_t BeginScene() override {
+    Current();
+    DeleteOrphans();
+    return DeviceCore::BeginScene();
   }
 
   void GetClientSize(int* width, int* height) override {
@@ -323,6 +316,7 @@ class GlDevice final : public DeviceCore {
   int32_t Clear(const Rect* rect, uint32_t flags, uint32_t argb, float z) override {
     if (!target_) return kErrFail;
     if (lost_) return kErrSurfaceLost;
+    Current();
     Rect r = rect ? *rect : Rect{0, 0, target_->Width(), target_->Height()};
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glEnable(GL_SCISSOR_TEST);
@@ -349,6 +343,7 @@ class GlDevice final : public DeviceCore {
     if (!target_ || !vertices || vertexCount == 0) return kErrInvalidArg;
     if (fvf != kFvfTl1 && fvf != kFvfTl2) return kErrInvalidArg;
     GLenum mode = primitive == kPrimTriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
+    Current();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     ApplyState();
     int layout = fvf == kFvfTl1 ? 0 : 1;
@@ -368,6 +363,7 @@ class GlDevice final : public DeviceCore {
   int32_t Present(const Rect* src, bool wait) override {
     if (!target_) return kErrFail;
     if (lost_) return kErrSurfaceLost;
+    Current();
     Rect s = src ? *src : Rect{0, 0, target_->Width(), target_->Height()};
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -387,6 +383,8 @@ class GlDevice final : public DeviceCore {
 
   void EvictManagedTextures() override {
     // Drop GPU copies only; the CPU pixels upload again when a texture is next bound.
+    Current();
+    std::lock_guard<std::mutex> lock(uploadMutex_);
     for (auto& [surface, tex] : uploaded_) {
       glDeleteTextures(1, &tex);
       surface->gpuHandle = 0;
@@ -399,6 +397,7 @@ class GlDevice final : public DeviceCore {
   void ReadTarget(Surface* target) override {
     if (target != target_ || !fboColor_) return;
     int w = target->Width(), h = target->Height();
+    Current();
     readback_.resize(size_t(w) * h * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -418,6 +417,7 @@ class GlDevice final : public DeviceCore {
 
   void WriteTarget(Surface* target, const Rect& area) override {
     if (target != target_ || !fboColor_) return;
+    Current();
     std::vector<uint32_t> rows(size_t(area.Width()) * area.Height());
     int bpp = target->BytesPerPixel();
     for (int y = 0; y < area.Height(); ++y) {
@@ -449,18 +449,38 @@ class GlDevice final : public DeviceCore {
   }
 
   void SurfaceDestroyed(Surface* surface) override {
-    auto it = std::find_if(uploaded_.begin(), uploaded_.end(),
-                           [&](const auto& p) { return p.first == surface; });
-    if (it != uploaded_.end()) {
-      glDeleteTextures(1, &it->second);
-      uploaded_.erase(it);
+    {
+      std::lock_guard<std::mutex> lock(uploadMutex_);
+      auto it = std::find_if(uploaded_.begin(), uploaded_.end(),
+                             [&](const auto& p) { return p.first == surface; });
+      if (it != uploaded_.end()) {
+        // Textures may be dropped on the model-loading thread: their GL names are deleted on
+        // the thread that owns the context, at the next scene.
+        orphanTextures_.push_back(it->second);
+        uploaded_.erase(it);
+      }
     }
+    if (std::this_thread::get_id() == glThread_) DeleteOrphans();
     DeviceCore::SurfaceDestroyed(surface);
     stateValid_ = false;
   }
 
  private:
+  void DeleteOrphans() {
+    std::lock_guard<std::mutex> lock(uploadMutex_);
+    if (orphanTextures_.empty()) return;
+    Current();
+    glDeleteTextures(GLsizei(orphanTextures_.size()), orphanTextures_.data());
+    orphanTextures_.clear();
+  }
+
+  // Another context may have been made current on this thread (tools with two devices).
+  void Current() {
+    if (SDL_GL_GetCurrentContext() != ctx_) SDL_GL_MakeCurrent(window_, ctx_);
+  }
+
   void MakeTarget(int w, int h) {
+    Current();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     if (w != fboW_ || h != fboH_ || !fboColor_) {
       if (fboColor_) glDeleteTextures(1, &fboColor_);
@@ -501,6 +521,7 @@ class GlDevice final : public DeviceCore {
     if (s->gpuHandle && !s->gpuDirty) return s->gpuHandle;
     if (!s->gpuHandle) {
       glGenTextures(1, &s->gpuHandle);
+      std::lock_guard<std::mutex> uploads(uploadMutex_);
       uploaded_.emplace_back(s, s->gpuHandle);
     }
     glBindTexture(GL_TEXTURE_2D, s->gpuHandle);
@@ -689,6 +710,8 @@ class GlDevice final : public DeviceCore {
   int swapInterval_ = 0;
   std::vector<std::pair<Surface*, GLuint>> uploaded_;
   std::vector<GLuint> orphanTextures_;
+  std::mutex uploadMutex_;
+  std::thread::id glThread_;
   std::vector<uint8_t> readback_;
 };
 

@@ -51,6 +51,13 @@ class Session {
 
   // The command-list window's entries, in its order.
   std::vector<CommandState> m_commandStates;
+
+  // The job id with which the player is drawn (the mounted form of the job while riding).
+  int32_t GetJob() const { return m_job; }
+  // The job-name table's text for a job id; "" for an id the table does not hold.
+  const char* GetJobName(int32_t job) const;
+  int32_t m_job = 0;
+  std::vector<std::string> m_jobNames;  // by job id
 };
 
 extern Session g_session;

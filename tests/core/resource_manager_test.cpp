@@ -244,3 +244,30 @@ TEST_F(ResourceManagerTest, TwoThreadsShareOneObjectPerName) {
   EXPECT_EQ(seen[0], seen[1]);
   EXPECT_EQ(manager_.GetCachedCount(), 40u);
 }
+
+TEST_F(ResourceManagerTest, ArchiveEntriesReachFileAndGetResByteExact) {
+  std::string large(3 << 20, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 7919) >> 5);
+  const std::string korean = "\xB0\xA1\xB3\xAA.spr";  // 가나.spr
+  struct Item {
+    std::string name;
+    std::string content;
+  } items[] = {{"empty.spr", ""}, {"large.spr", large}, {korean, "korean"}};
+  for (uint32_t version : {0x200u, 0x103u}) {
+    GetArchiveSet().Clear();
+    manager_.UnloadAll();
+    datakit::ArchiveWriter writer(version);
+    for (const Item& item : items) writer.Add("data\\sprite\\" + item.name, item.content, 0x01);
+    root_.Write("sdata.bxf", writer.Build());
+    ASSERT_TRUE(GetArchiveSet().Open("sdata.bxf"));
+    for (const Item& item : items) {
+      File file;
+      ASSERT_TRUE(file.Open(("sprite\\" + item.name).c_str(), File::kModeRead)) << item.name;
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.GetBuf()), file.GetSize()),
+                item.content);
+      TestRes* r = Get(item.name.c_str());
+      ASSERT_NE(r, nullptr) << item.name;
+      EXPECT_EQ(r->content, item.content) << item.name;
+    }
+  }
+}

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/app_services.h"
 #include "core/client_info.h"
+#include "core/device_settings.h"
 #include "core/option_services.h"
 #include "platform/settings.h"
 #include "session/session.h"
@@ -37,6 +39,7 @@ class SessionOptionsTest : public ::testing::Test {
   void TearDown() override {
     SetOptionWriteTraceForTest(nullptr);
     GetOptionServices() = OptionServices();
+    GetDeviceSettings() = DeviceSettings();
     plat::UseSettingsStore(nullptr);
     ResetGlobals();
     ResetClientInfo();
@@ -184,9 +187,9 @@ TEST_F(SessionOptionsTest, SaveOrderIsTheGoldenList) {
   std::vector<std::string> written;
   SetOptionWriteTraceForTest([&](const std::string& w) { written.push_back(w); });
   OptionServices& services = GetOptionServices();
-  services.getSpriteMode = [] { return 1u; };
-  services.getTextureMode = [] { return 0u; };
-  services.getTrilinearFilter = [] { return 1u; };
+  GetDeviceSettings().spriteMode = 1;
+  GetDeviceSettings().textureMode = 0;
+  GetDeviceSettings().trilinearFilter = 1;
   services.getSoundVolume = [] { return 77; };
   services.getCurSkinName = [] { return std::string("Blue"); };
   services.getWindowRect = [](int32_t* left, int32_t* top) {
@@ -327,10 +330,14 @@ TEST_F(SessionOptionsTest, CommandStateListInItsOrder) {
   SetDword(kOption, "isSoundOn", 0);
   OptionServices& services = GetOptionServices();
   services.getCommandToggle = [](int32_t id) { return id == 107 ? 0x101 : id % 2; };
-  services.getBattleMode = [] { return 1; };
+  struct BattleOn : DefaultAppServices {
+    int BattleMode() override { return 1; }
+  } battleOn;
+  SetAppServices(&battleOn);
   services.isCommandWindowOpen = [] { return true; };
   Session s;
   s.LoadOptions();
+  SetAppServices(nullptr);
   std::vector<std::pair<int32_t, int32_t>> got;
   for (const CommandState& c : s.m_commandStates) got.emplace_back(c.msgId, c.value);
   const std::vector<std::pair<int32_t, int32_t>> expected = {

@@ -93,6 +93,7 @@ TEST(BitmapRes, BrokenBmpsFailCleanly) {
       {"oversized", with(18, {0, 0, 1, 0})},  // 65536 wide, rows far beyond the data
       {"most negative height", with(22, {0, 0, 0, 0x80})},
       {"huge top-down", with(22, {0, 0, 0, 0xF0})},
+      {"huge both ways", with(18, {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F})},
   };
   for (const Case& c : cases) {
     CBitmapRes b;
@@ -121,6 +122,10 @@ TEST(BitmapRes, PrivateVariant) {
   EXPECT_FALSE(Decode(b, "s.bmp", std::vector<uint8_t>(file.begin(), file.end() - 1)));
   EXPECT_FALSE(Decode(b, "s.bmp", BitmapWriter::Private8(3, 2, {0, 1, 2, 3, 0, 0}, pal)));
   EXPECT_FALSE(Decode(b, "s.bmp", BitmapWriter::Private8(3, 2, idx, {})));
+  // Sizes whose product does not fit 64 bits.
+  auto huge = file;
+  for (int i = 14; i < 22; ++i) huge[size_t(i)] = 0x55;
+  EXPECT_FALSE(Decode(b, "s.bmp", huge));
   qftest::MessageBoxScript boxes;
   boxes.Expect("Only 16M or 8bit color format supported");
   file[12] = 16;

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/device_settings.h"
 #include "engine/3d_device.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -187,6 +189,37 @@ TEST(RendererScene, MatchesTheCommittedImage) {
   g_renderer = nullptr;
   EXPECT_EQ(g_3dDevice.Release(), 0);
   plat::gpu::CloseOffscreenWindow(window);
+}
+
+// The device starts on the main window of the window layer as well as on a window of its own.
+TEST(RendererScene, StartsOnTheMainWindow) {
+  plat::win::WindowDesc desc;
+  desc.className = "QuillfenRenderTest";
+  desc.title = "render test";
+  desc.clientWidth = 40;
+  desc.clientHeight = 32;
+  plat::win::Window* window = plat::win::Window::Create(desc);
+  ASSERT_NE(window, nullptr);
+  DeviceSettings settings;
+  settings.width = 40;
+  settings.height = 32;
+  settings.bitsPerPixel = 32;
+  settings.textureDivisor = g_textureDivisor;
+  ASSERT_EQ(InitDeviceFromSettings(window, settings, 6), 0);
+  EXPECT_EQ(g_3dDevice.GetWidth(), 40);
+  EXPECT_EQ(g_3dDevice.GetHeight(), 32);
+  CRenderer* renderer = g_3dDevice.CreateRenderer();
+  g_3dDevice.Clear(0xFF336699u);
+  EXPECT_TRUE(renderer->DrawScene());
+  plat::gpu::Surface* target = g_3dDevice.GetRenderTarget();
+  plat::gpu::LockedRect lr;
+  ASSERT_EQ(target->Lock(nullptr, plat::gpu::kLockReadOnly, &lr), 0);
+  EXPECT_EQ(plat::gpu::ReadPixelValue(lr.bits + lr.pitch * 31 + 39 * 4, 4) & 0xFFFFFF, 0x336699u);
+  target->Unlock();
+  EXPECT_EQ(g_3dDevice.ShowFrame(false), 0);
+  g_3dDevice.DestroyRenderer(renderer);
+  EXPECT_EQ(g_3dDevice.Release(), 0);
+  window->Destroy();
 }
 
 }  // namespace

@@ -80,9 +80,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   g_renderer = g_3dDevice.CreateRenderer();
-  CTexture* texture =
-      CreateTextureFromPixels(bitmap.m_width, bitmap.m_height, bitmap.GetPixels(),
-                              bitmap.m_hasAlpha ? TF_ARGB4444 : TF_ARGB1555, false);
+  CTexture* texture = CreateTextureFromPixels(bitmap.m_width, bitmap.m_height, bitmap.GetPixels(),
+                                              bitmap.m_hasAlpha ? TF_ARGB4444 : TF_ARGB1555, false);
   std::printf("%s: %dx%d%s, texture %dx%d\n", name.c_str(), bitmap.m_width, bitmap.m_height,
               bitmap.m_hasAlpha ? " with alpha" : "", texture->m_width, texture->m_height);
   g_renderer->m_backgroundColor = 0xFF404040u;

@@ -98,7 +98,14 @@ Archive* OpenArchive(const std::string& path) {
 int List(const std::string& path, uint32_t codePage) {
   Archive* archive = OpenArchive(path);
   if (!archive) return 1;
-  for (const ArchiveEntry& e : archive->GetEntries()) {
+  // The directory is in hash order; people read names in byte order.
+  std::vector<const ArchiveEntry*> entries;
+  for (const ArchiveEntry& e : archive->GetEntries()) entries.push_back(&e);
+  std::sort(entries.begin(), entries.end(), [](const ArchiveEntry* a, const ArchiveEntry* b) {
+    return std::strcmp(a->name.name, b->name.name) < 0;
+  });
+  for (const ArchiveEntry* entry : entries) {
+    const ArchiveEntry& e = *entry;
     std::printf("%s\t%u\t%u\t0x%02x\n", plat::codepage::CpToUtf8(e.name.name, codePage).c_str(),
                 e.realSize, e.storedSize, e.flags);
   }

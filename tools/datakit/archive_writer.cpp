@@ -33,24 +33,7 @@ void PadToBlocks(std::vector<uint8_t>& bytes) {
   while (bytes.size() % bxf::kBlockSize) bytes.push_back(0);
 }
 
-uint8_t SwapNibbles(uint8_t b) { return static_cast<uint8_t>((b << 4) | (b >> 4)); }
-
 bool IsOldForm(uint32_t version) { return (version & 0xFF00) == 0x100; }
-
-// The flag the older directory's reader adds from the extension.
-uint8_t OldFormFlag(const std::string& name) {
-  size_t dot = name.rfind('.');
-  if (dot != std::string::npos) {
-    std::string ext = name.substr(dot);
-    for (char& c : ext) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    for (const char* known : bxf::kHeadOnlyExtensions) {
-      if (ext == known) return bxf::kFlagHead;
-    }
-  }
-  return bxf::kFlagMixed;
-}
 
 }  // namespace
 
@@ -70,7 +53,7 @@ std::vector<uint8_t> ArchiveWriter::Build() {
   std::vector<uint8_t> storedFlags;
   for (const Pending& entry : entries_) {
     uint8_t flags = entry.flags;
-    if (IsOldForm(version_)) flags |= OldFormFlag(entry.name);
+    if (IsOldForm(version_)) flags |= bxf::OldFormFlag(entry.name.c_str());
     std::vector<uint8_t> payload =
         (flags & bxf::kFlagCompressed) ? Deflate(entry.data) : entry.data;
     Placed placed;
@@ -140,14 +123,14 @@ std::vector<uint8_t> ArchiveWriter::BuildOldDirectory(
     path.push_back(0);
     std::vector<uint8_t> field;
     if (version_ == bxf::kVersionOldFirst) {
-      for (uint8_t b : path) field.push_back(SwapNibbles(b));
+      for (uint8_t b : path) field.push_back(bxf::SwapNibbles(b));
     } else {
       PadToBlocks(path);
       std::vector<uint8_t> scrambled(path.size());
       DecodeArchiveBlocksWithCycle(path.data(), static_cast<uint32_t>(path.size()),
                                    scrambled.data(), 1);  // path mode is its own inverse
       field = {0x5C, 0x2E};                               // two bytes the reader skips
-      for (uint8_t b : scrambled) field.push_back(SwapNibbles(b));
+      for (uint8_t b : scrambled) field.push_back(bxf::SwapNibbles(b));
       for (uint8_t b : {0x00, 0x11, 0x22, 0x33}) field.push_back(b);  // four more it skips
     }
     PutU32(out, static_cast<uint32_t>(field.size()));

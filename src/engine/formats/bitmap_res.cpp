@@ -61,7 +61,9 @@ void CBitmapRes::Reset() {
 }
 
 bool CBitmapRes::Allocate(int64_t width, int64_t height) {
-  if (width <= 0 || height <= 0 || width * height > plat::image::kMaxPixels) return false;
+  if (width <= 0 || height <= 0 || width > plat::image::kMaxPixels ||
+      height > plat::image::kMaxPixels || width * height > plat::image::kMaxPixels)
+    return false;
   m_width = int32_t(width);
   m_height = int32_t(height);
   m_pixels.assign(size_t(width * height), 0);
@@ -113,6 +115,7 @@ bool CBitmapRes::LoadBmp(const uint8_t* p, uint32_t size) {
   if (width <= 0 || height == 0 || height == INT32_MIN) return false;
   bool topDown = height < 0;
   int64_t h = topDown ? -int64_t(height) : height;
+  if (width > plat::image::kMaxPixels || h > plat::image::kMaxPixels) return false;
   int64_t rowBytes = int64_t(width) * (bits / 8);
   int64_t stride = (rowBytes + 3) & ~int64_t(3);
   // The last row may come without its padding.
@@ -156,7 +159,9 @@ bool CBitmapRes::LoadPrivateBmp(const uint8_t* p, uint32_t size) {
     return false;
   }
   int64_t height = U32(p + 14) ^ 0x9E3779B9u, width = U32(p + 18) ^ 0x7F4A7C15u;
-  if (width <= 0 || height <= 0 || width * height > plat::image::kMaxPixels) return false;
+  if (width <= 0 || height <= 0 || width > plat::image::kMaxPixels ||
+      height > plat::image::kMaxPixels || width * height > plat::image::kMaxPixels)
+    return false;
   int64_t n = width * height;
   auto pix = [&](const uint8_t* plane, int64_t i) {
     return uint8_t(plane[i] ^ uint8_t(k + 13 * i));
@@ -198,8 +203,11 @@ bool CBitmapRes::LoadTga(const uint8_t* p, uint32_t size) {
   uint32_t at = 18u + p[0];
   int64_t width = U16(p + 12), height = U16(p + 14);
   int bpp = p[16] == 32 ? 4 : 3;
-  if (at > size || !Allocate(width, height)) return false;
+  if (at > size || width <= 0 || height <= 0) return false;
   int64_t total = width * height;
+  // The data must be able to hold the pixels: all of them, or one packet per 128 of them.
+  int64_t needed = p[2] == 2 ? total * bpp : (total + 127) / 128 * (1 + bpp);
+  if (needed > int64_t(size) - at || !Allocate(width, height)) return false;
   auto read = [&](const uint8_t* s) {
     uint32_t a = bpp == 4 ? s[3] : 0xFF;
     return a << 24 | uint32_t(s[2]) << 16 | uint32_t(s[1]) << 8 | s[0];

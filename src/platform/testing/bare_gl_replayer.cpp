@@ -1,0 +1,173 @@
+// The bare OpenGL reference for the renderer benchmark.
+#include "platform/testing/bare_gl_replayer.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/gl_vertex_layout.h"
+
+namespace plat::testing {
+namespace {
+
+using namespace plat::gpu;
+
+const char* kVs = R"(
+out vec4 vDiffuse; out float vFog; out vec2 vUv0; out vec2 vUv1;
+void main() {
+  float w = 1.0 / aPos.w;
+  gl_Position = vec4(((aPos.xy + 0.5) / uScreen * 2.0 - 1.0) * w, (2.0 * aPos.z - 1.0) * w, w);
+  vDiffuse = aDiffuse; vFog = aSpecular.a; vUv0 = aUv0; vUv1 = aUv1;
+})";
+const char* kFs = R"(#version 330 core
+in vec4 vDiffuse; in float vFog; in vec2 vUv0; in vec2 vUv1;
+uniform sampler2D uTex0; uniform sampler2D uTex1;
+uniform int uLightMap; uniform float uAlphaRef; uniform int uFog; uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uTex0, vUv0) * vDiffuse;
+  if (uLightMap != 0) { vec4 l = texture(uTex1, vUv1); c.rgb = l.rgb + l.a * c.rgb; }
+  if (c.a * 255.0 < uAlphaRef) discard;
+  if (uFog != 0) c.rgb = mix(uFogColor, c.rgb, vFog);
+  fragColor = c;
+})";
+
+class Replayer final : public BareGlReplayer {
+ public:
+  Replayer(SDL_Window* w, int width, int height) : window_(w), width_(width), height_(height) {}
+  ~Replayer() override {
+    if (!ctx_) return;
+    SDL_GL_MakeCurrent(window_, ctx_);
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t);
+    glDeleteTextures(1, &white_);
+    SDL_GL_DeleteContext(ctx_);
+  }
+
+  bool Start() {
+    ctx_ = SDL_GL_CreateContext(window_);
+    if (!ctx_) return false;
+    SDL_GL_MakeCurrent(window_, ctx_);
+    GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
+    const char* vsParts[3] = {"#version 330 core\n", kGlVertexInputs, kVs};
+    glShaderSource(vs, 3, vsParts, nullptr);
+    glShaderSource(fs, 1, &kFs, nullptr);
+    glCompileShader(vs);
+    glCompileShader(fs);
+    prog_ = glCreateProgram();
+    glAttachShader(prog_, vs);
+    glAttachShader(prog_, fs);
+    glLinkProgram(prog_);
+    GLint ok = 0;
+    glGetProgramiv(prog_, GL_LINK_STATUS, &ok);
+    if (!ok) return false;
+    glUseProgram(prog_);
+    glUniform2f(glGetUniformLocation(prog_, "uScreen"), float(width_), float(height_));
+    glUniform1i(glGetUniformLocation(prog_, "uTex0"), 0);
+    glUniform1i(glGetUniformLocation(prog_, "uTex1"), 1);
+    uLightMap_ = glGetUniformLocation(prog_, "uLightMap");
+    uAlphaRef_ = glGetUniformLocation(prog_, "uAlphaRef");
+    uFog_ = glGetUniformLocation(prog_, "uFog");
+    uFogColor_ = glGetUniformLocation(prog_, "uFogColor");
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glGenTextures(1, &color_);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    glViewport(0, 0, width_, height_);
+    glGenBuffers(1, &vbo_);
+    MakeVertexLayouts(vbo_, vao_, nullptr);
+    uint32_t white = 0xFFFFFFFFu;
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    return true;
+  }
+
+  void AddTexture(uint64_t id, int w, int h, const uint32_t* argb) override {
+    SDL_GL_MakeCurrent(window_, ctx_);
+    GLuint t;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    textures_[id] = t;
+  }
+
+  void Frame(const std::vector<GpuDraw>& draws) override {
+    SDL_GL_MakeCurrent(window_, ctx_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glUseProgram(prog_);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LEQUAL);
+    uint64_t bound[2] = {~0ull, ~0ull};
+    int last = -1;
+    for (const GpuDraw& d : draws) {
+      const uint32_t* r = d.state.render;
+      // One key per state group: blending, depth, alpha test, fog, light map.
+      int key = (r[27] ? 1 : 0) | (r[19] << 1) | (r[20] << 5) | (r[7] ? 512 : 0) |
+                (r[14] ? 1024 : 0) | (r[28] ? 2048 : 0) | (d.fvf == kFvfTl2 ? 4096 : 0) |
+                int((r[15] ? r[24] : 0) << 13);
+      if (key != last) {
+        if (r[27]) {
+          glEnable(GL_BLEND);
+          glBlendFunc(r[19] == 2 ? GL_ONE : GL_SRC_ALPHA, r[20] == 2   ? GL_ONE
+                                                          : r[20] == 5 ? GL_SRC_ALPHA
+                                                                       : GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+          glDisable(GL_BLEND);
+        }
+        if (r[7])
+          glEnable(GL_DEPTH_TEST);
+        else
+          glDisable(GL_DEPTH_TEST);
+        glDepthMask(r[14] ? GL_TRUE : GL_FALSE);
+        glUniform1f(uAlphaRef_, r[15] ? float(r[24]) : 0.f);
+        glUniform1i(uFog_, r[28] ? 1 : 0);
+        glUniform1i(uLightMap_, d.fvf == kFvfTl2 ? 1 : 0);
+        last = key;
+      }
+      for (int s = 0; s < 2; ++s)
+        if (d.texture[s] != bound[s]) {
+          auto it = textures_.find(d.texture[s]);
+          glActiveTexture(GL_TEXTURE0 + s);
+          glBindTexture(GL_TEXTURE_2D, it == textures_.end() ? white_ : it->second);
+          bound[s] = d.texture[s];
+        }
+      bool two = d.fvf == kFvfTl2;
+      glBindVertexArray(vao_[two ? 1 : 0]);
+      glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size()), d.vertices.data(),
+                   GL_STREAM_DRAW);
+      glDrawArrays(d.primitive == kPrimTriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, 0,
+                   GLsizei(d.vertexCount));
+    }
+    glFinish();
+  }
+
+ private:
+  SDL_Window* window_;
+  SDL_GLContext ctx_ = nullptr;
+  int width_, height_;
+  GLuint prog_ = 0, fbo_ = 0, color_ = 0, depth_ = 0, vbo_ = 0, vao_[2] = {}, white_ = 0;
+  GLint uLightMap_ = -1, uAlphaRef_ = -1, uFog_ = -1, uFogColor_ = -1;
+  std::map<uint64_t, GLuint> textures_;
+};
+
+}  // namespace
+
+std::unique_ptr<BareGlReplayer> BareGlReplayer::Create(void* window, int width, int height) {
+  auto r = std::make_unique<Replayer>(static_cast<SDL_Window*>(window), width, height);
+  if (!r->Start()) return nullptr;
+  return r;
+}
+
+}  // namespace plat::testing

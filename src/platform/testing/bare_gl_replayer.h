@@ -1,0 +1,26 @@
+// A plain OpenGL program that submits recorded draws with the fewest state changes and one small
+// fixed shader: the reference the drawing backend's frame cost is measured against.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/testing/recording_gpu.h"
+
+namespace plat::testing {
+
+class BareGlReplayer {
+ public:
+  // Makes its own context on `window` and a width x height target. Null on failure.
+  static std::unique_ptr<BareGlReplayer> Create(void* window, int width, int height);
+  virtual ~BareGlReplayer() = default;
+  // A texture for the recorded surface id, from 32-bit ARGB pixels.
+  virtual void AddTexture(uint64_t surfaceId, int width, int height, const uint32_t* argb) = 0;
+  // Clears and draws the recorded draws with their blending, depth, alpha-test, fog and
+  // light-map states, then waits for the result.
+  virtual void Frame(const std::vector<GpuDraw>& draws) = 0;
+};
+
+}  // namespace plat::testing
