@@ -2,7 +2,6 @@
 // procedure and the modes.
 #include "core/app_services.h"
 
-
 #include "core/app_globals.h"
 #include "core/archive_set.h"
 #include "core/client_info.h"
