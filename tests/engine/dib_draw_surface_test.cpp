@@ -224,15 +224,6 @@ TEST(DibDrawSurface, ActFrameLayersAreCentredMirroredAndClipped) {
 
 class DibDrawSurfaceDevice : public qftest::RecordingDeviceTest {};
 
-uint32_t TexelAt(Surface* s, int x, int y) {
-  LockedRect lr;
-  if (s->Lock(nullptr, kLockReadOnly, &lr) < 0) return 0xDEADBEEF;
-  uint32_t v = ReadPixelValue(lr.bits + size_t(y) * lr.pitch + size_t(x) * s->BytesPerPixel(),
-                              s->BytesPerPixel());
-  s->Unlock();
-  return v;
-}
-
 TEST_F(DibDrawSurfaceDevice, TilesCoverTheSurfaceAndUploadOncePerChange) {
   CDibDrawSurface s(300, 600);
   s.Fill(nullptr, 0x00FF0000u);  // blue, alpha 0: the upload makes it opaque
@@ -246,8 +237,8 @@ TEST_F(DibDrawSurfaceDevice, TilesCoverTheSurfaceAndUploadOncePerChange) {
   }
   EXPECT_FALSE(s.IsDirty());
   EXPECT_EQ(s.GetBits()[0], 0xFF0000FFu);
-  EXPECT_EQ(TexelAt(s.GetTiles()[0]->m_surface, 0, 0), 0x801Fu);
-  EXPECT_EQ(TexelAt(s.GetTiles()[5]->m_surface, 43, 87), 0xFC00u);
+  EXPECT_EQ(qftest::PixelAt(s.GetTiles()[0]->m_surface, 0, 0), 0x801Fu);
+  EXPECT_EQ(qftest::PixelAt(s.GetTiles()[5]->m_surface, 43, 87), 0xFC00u);
   ASSERT_EQ(renderer_->m_transOverlayList.size(), 6u);
   CRenderFace* last = renderer_->m_transOverlayList[5].second;
   EXPECT_EQ(last->m_tex, s.GetTiles()[5]);
@@ -260,11 +251,11 @@ TEST_F(DibDrawSurfaceDevice, TilesCoverTheSurfaceAndUploadOncePerChange) {
   // Unchanged: drawn again without an upload.
   s.GetBits()[0] = 0xFF00FF00u;  // behind the surface's back: not seen
   s.Draw(0, 0, 300, 600, 0xFFFFFFFFu);
-  EXPECT_EQ(TexelAt(s.GetTiles()[0]->m_surface, 0, 0), 0x801Fu);
+  EXPECT_EQ(qftest::PixelAt(s.GetTiles()[0]->m_surface, 0, 0), 0x801Fu);
   SurfaceRect r{0, 0, 1, 1};
   s.Fill(&r, 0x0000FF00u);
   s.Draw(0, 0, 300, 600, 0xFFFFFFFFu);
-  EXPECT_EQ(TexelAt(s.GetTiles()[0]->m_surface, 0, 0), 0x83E0u);
+  EXPECT_EQ(qftest::PixelAt(s.GetTiles()[0]->m_surface, 0, 0), 0x83E0u);
   renderer_->ResetLists();
 
   s.Resize(600, 600);

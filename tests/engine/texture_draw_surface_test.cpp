@@ -20,14 +20,7 @@ namespace {
 
 using namespace plat::gpu;
 
-uint32_t PixelAt(Surface* s, int x, int y) {
-  LockedRect lr;
-  if (s->Lock(nullptr, kLockReadOnly, &lr) < 0) return 0xDEADBEEF;
-  uint32_t v = ReadPixelValue(lr.bits + size_t(y) * lr.pitch + size_t(x) * s->BytesPerPixel(),
-                              s->BytesPerPixel());
-  s->Unlock();
-  return v;
-}
+using qftest::PixelAt;
 
 uint32_t Rgb(Surface* s, int x, int y) { return PixelAt(s, x, y) & 0xFFFFFF; }
 
