@@ -8,6 +8,7 @@
 
 #include "core/device_settings.h"
 #include "core/error_msg.h"
+#include "engine/dib_draw_surface.h"
 #include "engine/renderer.h"
 #include "engine/surface.h"
 #include "engine/texture.h"
@@ -428,6 +429,12 @@ CSurface* C3dDevice::CreateSurface(int width, int height) {
   if (width <= m_maxTexWidth && height <= m_maxTexHeight)
     return new CTexture(width, height, TF_ARGB1555);
   return new COffscreenSurface(m_width, m_height);
+}
+
+CDibDrawSurface* C3dDevice::CreateDibSurface(int width, int height) {
+  auto* s = new CDibDrawSurface(width, height);
+  s->Fill(nullptr, CDrawSurface::kKeyColor);
+  return s;
 }
 
 void C3dDevice::ConvertPalette(uint16_t* out, const uint8_t* palette, int count) {

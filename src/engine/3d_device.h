@@ -8,6 +8,7 @@
 
 #include "platform/gpu.h"
 
+class CDibDrawSurface;
 class CRenderer;
 class CSurface;
 struct DeviceSettings;
@@ -100,6 +101,8 @@ class C3dDevice {
   void SaveBackBuffer();
   void RestoreBackBuffer();
   CSurface* CreateSurface(int width, int height);
+  // A memory drawing surface filled with the key colour (the caller owns it).
+  CDibDrawSurface* CreateDibSurface(int width, int height);
   static void ConvertPalette(uint16_t* out, const uint8_t* palette, int count);
   void AdjustTextureSize(int* width, int* height) const;
   void UpdateMipmapFlags();

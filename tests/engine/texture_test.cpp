@@ -14,14 +14,7 @@ namespace {
 
 using namespace plat::gpu;
 
-uint32_t PixelAt(Surface* s, int x, int y) {
-  LockedRect lr;
-  if (s->Lock(nullptr, kLockReadOnly, &lr) < 0) return 0xDEADBEEF;
-  uint32_t v = ReadPixelValue(lr.bits + size_t(y) * lr.pitch + size_t(x) * s->BytesPerPixel(),
-                              s->BytesPerPixel());
-  s->Unlock();
-  return v;
-}
+using qftest::PixelAt;
 
 TEST(TexturePixels, ConversionsByFormat) {
   struct Case {

@@ -3,6 +3,15 @@
 
 namespace qftest {
 
+uint32_t PixelAt(plat::gpu::Surface* s, int x, int y) {
+  plat::gpu::LockedRect lr;
+  if (s->Lock(nullptr, plat::gpu::kLockReadOnly, &lr) < 0) return 0xDEADBEEF;
+  uint32_t v = plat::gpu::ReadPixelValue(
+      lr.bits + size_t(y) * lr.pitch + size_t(x) * s->BytesPerPixel(), s->BytesPerPixel());
+  s->Unlock();
+  return v;
+}
+
 plat::gpu::DeviceConfig RecordingDeviceTest::Config() const {
   plat::gpu::DeviceConfig c;
   c.displayWidth = c.clientWidth = 64;

@@ -12,6 +12,9 @@
 
 namespace qftest {
 
+// The raw value of a surface's pixel at (x, y) in its own format, read back from its CPU copy.
+uint32_t PixelAt(plat::gpu::Surface* s, int x, int y);
+
 class RecordingDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(Config()); }
