@@ -28,7 +28,9 @@ void Session::LoadChatShortcuts() {
   m_chatShortcuts.resize(kChatShortcutCount);
   for (int n = 0; n < kChatShortcutCount; ++n) m_chatShortcuts[n] = GetMsgStr(kDefaults[n].msgId);
 
-  const std::string keyPath = std::string(kRegistryBaseKey) + "\\ShortCutList\\";
+  // The registry ignores the trailing separator of the key name; the settings store takes the
+  // name without it.
+  const std::string keyPath = std::string(kRegistryBaseKey) + "\\ShortCutList";
   plat::SettingsStore& store = plat::Settings();
   if (store.KeyExists(plat::Hive::kLocalMachine, keyPath)) {
     for (int n = 0; n < kChatShortcutCount; ++n) {
