@@ -8,6 +8,7 @@
 
 #include "core/file.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "session/session.h"
 #include "session/session_services.h"
@@ -19,6 +20,9 @@ const char kTextFile[] = "ProhibitionLog.txt";
 const char kUnassigned[] = "not Assigned AccountName";
 constexpr int32_t kMsgAskAccountName = 180;
 constexpr uint32_t kCreateMode = 0x1001;
+
+// Korean texts are written in UTF-8 here and used in code page 949, as the client keeps text.
+std::string Korean(const char* utf8) { return plat::codepage::Utf8ToCp(utf8, 949); }
 
 // Reads a whole file of the working folder; false when it cannot be opened or read.
 bool ReadWhole(const char* name, std::vector<uint8_t>* bytes) {
@@ -121,10 +125,11 @@ void PutTextLine(std::vector<uint8_t>& out, const ChatBanRecord& r) {
   text(number);
   text(" - ");
   char tail[160];
-  std::snprintf(tail, sizeof tail, "%d분채금\t%d년 %d월 %d일\t%d시 %d분 %d초", r.m_minutes,
-                static_cast<int>(r.m_date >> 16), static_cast<int>((r.m_date >> 8) & 0xFF),
-                static_cast<int>(r.m_date & 0xFF), static_cast<int>(r.m_time >> 16),
-                static_cast<int>((r.m_time >> 8) & 0xFF), static_cast<int>(r.m_time & 0xFF));
+  static const std::string format = Korean("%d분채금\t%d년 %d월 %d일\t%d시 %d분 %d초");
+  std::snprintf(tail, sizeof tail, format.c_str(), r.m_minutes, static_cast<int>(r.m_date >> 16),
+                static_cast<int>((r.m_date >> 8) & 0xFF), static_cast<int>(r.m_date & 0xFF),
+                static_cast<int>(r.m_time >> 16), static_cast<int>((r.m_time >> 8) & 0xFF),
+                static_cast<int>(r.m_time & 0xFF));
   text(tail);
   text("\r\n");
 }
@@ -205,16 +210,16 @@ void Session::RemoveChatBan(int32_t targetActorId, uint32_t minutes) {
   auto it = std::find_if(m_chatBanRecords.rbegin(), m_chatBanRecords.rend(),
                          [&](const ChatBanRecord& r) { return r.m_targetId == targetActorId; });
   if (it == m_chatBanRecords.rend()) {
-    session_link::ErrorMsg("채팅 로그 삭제 실패 : 채팅 금지를 준 기록이 없습니다.");
+    session_link::ErrorMsg(Korean("채팅 로그 삭제 실패 : 채팅 금지를 준 기록이 없습니다."));
     return;
   }
   if (static_cast<uint32_t>(it->m_minutes) > minutes) {
     session_link::ErrorMsg(
-        "채팅 로그 삭제 안함 : 마이너스 된 시간이 기존의 채팅 금지 시간보다 짧습니다.");
+        Korean("채팅 로그 삭제 안함 : 마이너스 된 시간이 기존의 채팅 금지 시간보다 짧습니다."));
     return;
   }
   m_chatBanRecords.erase(std::next(it).base());
-  session_link::ErrorMsg("채팅 로그 삭제 성공");
+  session_link::ErrorMsg(Korean("채팅 로그 삭제 성공"));
 }
 
 int32_t Session::CountChatBans(int32_t targetActorId) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/device_settings.h"
+#include "platform/codepage.h"
 #include "platform/settings.h"
 #include "session/session.h"
 #include "session/session_tables.h"
@@ -14,7 +15,7 @@ constexpr uint32_t kLineLimit = 50;  // bytes per value, terminator included
 
 struct ShortcutDefault {
   int32_t msgId;
-  const char* builtIn;  // the command text of the built-in Korean message table
+  const char* builtIn;  // the built-in Korean table's command text (UTF-8 here)
 };
 
 constexpr ShortcutDefault kDefaults[Session::kChatShortcutCount] = {
@@ -49,7 +50,8 @@ void Session::LoadChatShortcuts() {
   }
 
   for (int n = 0; n < kChatShortcutCount; ++n) {
-    if (m_chatShortcuts[n] == kDefaults[n].builtIn)
+    if (m_chatShortcuts[n] == plat::codepage::Utf8ToCp(kDefaults[n].builtIn, 949)) {
       m_chatShortcuts[n] = GetMsgStr(kDefaults[n].msgId);
+    }
   }
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/memory_info.h"
 #include "session/session.h"
 
@@ -13,7 +14,16 @@ Session g_session;
 namespace {
 
 constexpr uint64_t kLowMemoryBytes = 163000000;
-const char kSleepingName[] = "잠이들었던거야";
+// Korean texts are written in UTF-8 here and kept in code page 949, as the client keeps text.
+const std::string& SleepingName() {
+  static const std::string name = plat::codepage::Utf8ToCp("잠이들었던거야", 949);
+  return name;
+}
+
+const std::string& MercenaryName() {
+  static const std::string name = plat::codepage::Utf8ToCp("용병", 949);
+  return name;
+}
 
 // Emotion numbers by hunger level * 5 + intimacy level.
 constexpr int32_t kPetReactions[Session::kPetReactionRows][7] = {
@@ -87,7 +97,7 @@ void Session::InitState() {
   std::copy(std::begin(kHomunStatus), std::end(kHomunStatus), m_homun.status.begin());
   m_merc = CompanionBlock();
   std::copy(std::begin(kMercStatus), std::end(kMercStatus), m_merc.status.begin());
-  std::strncpy(m_merc.name, "용병", sizeof m_merc.name - 1);
+  std::strncpy(m_merc.name, MercenaryName().c_str(), sizeof m_merc.name - 1);
   m_autoReplyOn = 0;
   m_mailSent = 0;
   m_auctionState = 0;
@@ -144,7 +154,7 @@ void Session::ResetCharacter() {
   m_zeny = m_baseLevel = m_jobLevel = r;
 
   char name[64] = {};
-  std::memcpy(name, kSleepingName, sizeof kSleepingName);
+  std::memcpy(name, SleepingName().data(), std::min(SleepingName().size(), sizeof name - 1));
   SetCharName(name);
 
   m_statBonus.fill(0);

@@ -1,13 +1,16 @@
 // The table lookups as they answer before the tables are loaded: the built-in texts of the message
 // ids the session composes with, empty item and card entries, and no skill identifiers.
 #include <map>
+#include <string>
 
+#include "platform/codepage.h"
 #include "session/session.h"
 #include "session/session_tables.h"
 
 namespace {
 
-const std::map<int32_t, const char*>& BuiltInTexts() {
+// The built-in Korean texts, written in UTF-8 here.
+const std::map<int32_t, const char*>& Utf8Texts() {
   static const std::map<int32_t, const char*> texts = {
       {170, " 장비가 장착 되었습니다."},
       {171, " 장비가 해제 되었습니다."},
@@ -40,11 +43,21 @@ const std::map<int32_t, const char*>& BuiltInTexts() {
   return texts;
 }
 
+// The same texts in code page 949, as the client keeps text.
+const std::map<int32_t, std::string>& BuiltInTexts() {
+  static const std::map<int32_t, std::string> texts = [] {
+    std::map<int32_t, std::string> converted;
+    for (const auto& [id, utf8] : Utf8Texts()) converted[id] = plat::codepage::Utf8ToCp(utf8, 949);
+    return converted;
+  }();
+  return texts;
+}
+
 }  // namespace
 
 const char* GetMsgStr(int32_t id) {
   auto it = BuiltInTexts().find(id);
-  return it != BuiltInTexts().end() ? it->second : "NO MSG";
+  return it != BuiltInTexts().end() ? it->second.c_str() : "NO MSG";
 }
 
 const ItemDbEntry& GetItemDbEntry(int32_t) {

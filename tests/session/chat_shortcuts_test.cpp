@@ -16,8 +16,8 @@ using ChatShortcutsTest = SessionTest;
 TEST_F(ChatShortcutsTest, WithoutAKeyEveryLineIsItsMessageText) {
   session->m_chatShortcuts = {"x"};
   session->LoadChatShortcuts();
-  const std::vector<std::string> want = {"/!",  "/?",   "/기쁨", "/하트", "/땀",
-                                         "/아하", "/짜증", "/화",   "/돈",   "/..."};
+  const std::vector<std::string> want = {"/!",       "/?",       K("/기쁨"), K("/하트"), K("/땀"),
+                                         K("/아하"), K("/짜증"), K("/화"),   K("/돈"),   "/..."};
   EXPECT_EQ(session->m_chatShortcuts, want);
 }
 
@@ -26,8 +26,8 @@ TEST_F(ChatShortcutsTest, StoredValuesReplaceTheDefaults) {
   ASSERT_TRUE(key);
   key->SetString("0", "hello");
   key->SetString("1", "");                    // empty: default stays
-  key->SetString("2", "/기쁨");               // its own row: the message text
-  key->SetString("3", "/기쁨");               // another row's text stays
+  key->SetString("2", K("/기쁨"));            // its own row: the message text
+  key->SetString("3", K("/기쁨"));            // another row's text stays
   key->SetString("4", std::string(49, 'a'));  // 49 bytes and the zero fit
   key->SetString("5", std::string(50, 'b'));  // does not fit: default stays
   key->SetDword("6", 0x00414243);             // any type is taken as text
@@ -35,10 +35,10 @@ TEST_F(ChatShortcutsTest, StoredValuesReplaceTheDefaults) {
   session->LoadChatShortcuts();
   EXPECT_EQ(session->m_chatShortcuts[0], "hello");
   EXPECT_EQ(session->m_chatShortcuts[1], "/?");
-  EXPECT_EQ(session->m_chatShortcuts[2], "/기쁨");
-  EXPECT_EQ(session->m_chatShortcuts[3], "/기쁨");
+  EXPECT_EQ(session->m_chatShortcuts[2], K("/기쁨"));
+  EXPECT_EQ(session->m_chatShortcuts[3], K("/기쁨"));
   EXPECT_EQ(session->m_chatShortcuts[4], std::string(49, 'a'));
-  EXPECT_EQ(session->m_chatShortcuts[5], "/아하");
+  EXPECT_EQ(session->m_chatShortcuts[5], K("/아하"));
   EXPECT_EQ(session->m_chatShortcuts[6], "CBA");
   EXPECT_EQ(session->m_chatShortcuts[9], "/...");
 }

@@ -1,11 +1,12 @@
 // The guild state: resets, member records of the member-list packet, experience shares, position
 // titles, removals and related guilds.
+#include "session/guild_info.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "session/guild_info.h"
 #include "session_fixture.h"
 
 namespace {

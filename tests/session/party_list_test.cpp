@@ -86,9 +86,9 @@ TEST_F(PartyListTest, FriendStateAddsTheLoginLine) {
   EXPECT_EQ(session->SetFriendState(1, 10, 0x100), 1);  // the low byte: 0, online
   EXPECT_EQ(session->SetFriendState(1, 10, 1), 1);
   ASSERT_EQ(services.chat.size(), 2u);
-  EXPECT_EQ(services.chat[0].text, "Bob 님이 로그인했습니다.");
+  EXPECT_EQ(services.chat[0].text, K("Bob 님이 로그인했습니다."));
   EXPECT_EQ(services.chat[0].colour, 0xFFFF00u);
-  EXPECT_EQ(services.chat[1].text, "Bob 님이 로그아웃했습니다.");
+  EXPECT_EQ(services.chat[1].text, K("Bob 님이 로그아웃했습니다."));
   session->m_showFriendLogin = 0;
   session->SetFriendState(1, 10, 0);
   EXPECT_EQ(services.chat.size(), 2u);
@@ -116,12 +116,12 @@ TEST(NameLooksAliceTest, Cases) {
       {"abc", "axy", true},            // n - 2 equal positions suffice
       {"abcdef", "abxyef", true},
       {"abcdef", "axyzef", false},
-      {"xxabcd", "abcd", true},        // two extra characters in front
-      {"xabcd", "abcd", true},         // one extra character in front
-      {"abcxyz", "abc", false},        // length differs by 3, no shifted match
-      {"xxxabc", "abc", false},        // a shift of three is not tried
-      {"abXcdefgh", "abcdefgh", true}, // one extra character skipped
-      {"abXYcdefgh", "abcdefgh", false}, // only one extra character is skipped
+      {"xxabcd", "abcd", true},           // two extra characters in front
+      {"xabcd", "abcd", true},            // one extra character in front
+      {"abcxyz", "abc", false},           // length differs by 3, no shifted match
+      {"xxxabc", "abc", false},           // a shift of three is not tried
+      {"abXcdefgh", "abcdefgh", true},    // one extra character skipped
+      {"abXYcdefgh", "abcdefgh", false},  // only one extra character is skipped
       {"zzzzzzzz", "abcdefgh", false},
   };
   for (const Case& c : cases) EXPECT_EQ(NameLooksAlike(c.a, c.b), c.alike) << c.a << " " << c.b;

@@ -128,8 +128,8 @@ TEST_F(SessionClockTest, UseLevelTablesAreBounded) {
     int32_t id;
     bool stored;
   };
-  for (Case c : {Case{0, false}, Case{1, true}, Case{2118, true}, Case{2119, false},
-                 Case{-5, false}}) {
+  for (Case c :
+       {Case{0, false}, Case{1, true}, Case{2118, true}, Case{2119, false}, Case{-5, false}}) {
     session->SetSkillUseLevel(c.id, 5);
     EXPECT_EQ(session->GetSkillUseLevel(c.id), c.stored ? 5 : 0) << c.id;
   }
@@ -211,8 +211,7 @@ TEST_F(SessionClockTest, SkillTreeEntryTakesTheServerValues) {
   EXPECT_EQ(e.m_type, 2);
   EXPECT_EQ(e.m_treePosition, 3);
   EXPECT_EQ(session->GetSkillUseLevel(5), 4);
-  EXPECT_EQ(services.windowMsgs,
-            (std::vector<std::pair<int32_t, int32_t>>{{37, 23}, {36, 23}}));
+  EXPECT_EQ(services.windowMsgs, (std::vector<std::pair<int32_t, int32_t>>{{37, 23}, {36, 23}}));
 }
 
 TEST_F(SessionClockTest, SkillMissingFromTheTreeJoinsTheLaterList) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/settings.h"
 #include "session/session.h"
 #include "session/session_services.h"
@@ -96,6 +97,9 @@ class SessionTest : public ::testing::Test {
   RecordingServices services;
   std::unique_ptr<Session> session = std::make_unique<Session>();
 };
+
+// A Korean text (UTF-8 in the source) in code page 949, as the client keeps text.
+inline std::string K(const char* utf8) { return plat::codepage::Utf8ToCp(utf8, 949); }
 
 // An item record with the fields most tests need.
 inline ItemInfo MakeItem(int32_t index, int32_t itemId, int32_t num, int32_t type = 0) {

@@ -13,7 +13,7 @@ using SessionStateTest = SessionTest;
 TEST_F(SessionStateTest, StartUpGivesTheSleepingCharacterWithOneRandomNumber) {
   session->InitState();
   session->InitTables();
-  EXPECT_STREQ(session->GetCharName(), "잠이들었던거야");
+  EXPECT_EQ(session->GetCharName(), K("잠이들었던거야"));
   const int32_t r = session->m_zeny;
   EXPECT_GE(r, 1);
   EXPECT_LE(r, 1024);
@@ -29,7 +29,7 @@ TEST_F(SessionStateTest, StartUpGivesTheSleepingCharacterWithOneRandomNumber) {
   EXPECT_EQ(session->m_attackRange, 20);
   EXPECT_EQ(session->m_pvpRank, -1);
   EXPECT_EQ(session->m_bShowSkillDescript, 1);
-  EXPECT_STREQ(session->m_merc.name, "용병");
+  EXPECT_EQ(session->m_merc.name, K("용병"));
   EXPECT_EQ(session->m_homun.status[8], -1);
   EXPECT_EQ(session->m_homun.status[11], 999999);
   EXPECT_EQ(session->m_merc.status[9], 999999);
