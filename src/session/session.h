@@ -57,7 +57,7 @@ class Session {
   static constexpr int kPetReactionRows = 25;
 
   Session();
-  // Writes the chat-ban log.
+  // Writes the chat-ban log unless the tear-down already did.
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -362,6 +362,7 @@ class Session {
 
   // Chat-ban log.
   int32_t m_lastBanCheckAccountId = 0;
+  bool m_chatBanLogSaved = false;  // set once the log was written at exit
   std::vector<ChatBanRecord> m_chatBanRecords;
   std::vector<std::pair<int32_t, std::string>> m_accountNames;
   std::vector<std::pair<int32_t, uint32_t>> m_accountNameRequests;

@@ -61,7 +61,9 @@ Session::Session()
       m_mercSkillUseLevels(kMercSkillTableSize),
       m_chatShortcuts(kChatShortcutCount) {}
 
-Session::~Session() { SaveChatBanLog(); }
+Session::~Session() {
+  if (!m_chatBanLogSaved) SaveChatBanLog();
+}
 
 void Session::InitState() {
   m_averagePing = 0;
