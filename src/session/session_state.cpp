@@ -133,16 +133,8 @@ void Session::InitTables() {
   // sizes and class names, the chat command tables.
   std::sort(m_indoorMaps.begin(), m_indoorMaps.end(), ByteLess);
   ResetCharacter();
-  ClearShopLists();
-  m_tradeSendZeny = 0;
-  for (ItemInfo& slot : m_tradeSendSlots) slot.m_num = 0;
-  m_tradeReceiveZeny = 0;
-  for (ItemInfo& slot : m_tradeReceiveSlots) slot.m_num = 0;
-  m_storageList.clear();
-  m_skillList.clear();
-  BuildSkillTree();
-  m_friends.clear();
-  ClearPartyMembers();
+  // The same list resets as at each start of the login mode.
+  ResetForLoginMode();
   InitWhenServerMove();
   LoadChatShortcuts();
   // The map-position, skill-tree view and job inheritance tables are loaded last.
@@ -208,10 +200,8 @@ void Session::ResetCharacter() {
 
 void Session::ResetForLoginMode() {
   ClearShopLists();
-  m_tradeSendZeny = 0;
-  for (ItemInfo& slot : m_tradeSendSlots) slot.m_num = 0;
-  m_tradeReceiveZeny = 0;
-  for (ItemInfo& slot : m_tradeReceiveSlots) slot.m_num = 0;
+  ClearTradeSendSlots();
+  ClearTradeReceiveSlots();
   m_storageList.clear();
   m_skillList.clear();
   BuildSkillTree();
