@@ -124,3 +124,35 @@ TEST_F(SessionStateTest, MapEntryClearsBonusesAndShopLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// With no window manager, game mode or world registered, every relay does nothing and every
+// lookup of the world answers "none".
+TEST(SessionWithoutServicesTest, RelaysAndLookupsAreHarmless) {
+  GetSessionServices() = SessionServices();
+  plat::SettingsStore store;
+  plat::UseSettingsStore(&store);
+  auto s = std::make_unique<Session>();
+  s->InitTables();
+  ItemInfo item = MakeItem(3, 1201, 1, 5);
+  item.m_wearLocation = 0x2;
+  s->AddInventoryItem(item);
+  s->EquipItem(item);
+  s->UnequipItem(0x2);
+  EXPECT_EQ(s->GetInventoryItem(3).m_num, 1);
+  s->RefreshStatus();
+  s->RefreshSkillWindows();
+  s->SetShortcutSlot(1, 501, 1, 0);
+  EXPECT_EQ(s->CountChatBans(1), -1);
+  s->AddChatBan(1, 10);
+  EXPECT_TRUE(s->m_chatBanRecords.empty());
+  PartyFriendInfo f;
+  f.m_name = "a";
+  s->AddFriend(f);
+  EXPECT_EQ(s->SetFriendState(0, 0, 0), 1);
+  EXPECT_EQ(s->IsPartyMember(0), 0);
+  plat::UseSettingsStore(nullptr);
+}
+
+}  // namespace
