@@ -86,21 +86,9 @@ int32_t Total(const ItemList& list) {
   return total;
 }
 
-bool IsInventoryEquipType(int32_t type) {
-  switch (type) {
-    case 4:
-    case 5:
-    case 8:
-    case 9:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return true;
-    default:
-      return false;
-  }
+// The inventory's equipment half: the naming's equipment kinds without type 19.
+bool IsInventoryEquipType(const ItemInfo& item) {
+  return item.IsEquipmentType() && item.m_itemType != 19;
 }
 
 void Refresh(int32_t windowId) { session_link::SendToWindow(windowId, kUmRefreshItem); }
@@ -155,12 +143,12 @@ void Session::DecItem(int32_t index, int32_t count) {
 }
 
 void Session::RemoveNormalItems() {
-  m_inventory.remove_if([](const ItemInfo& i) { return !IsInventoryEquipType(i.m_itemType); });
+  m_inventory.remove_if([](const ItemInfo& i) { return !IsInventoryEquipType(i); });
   session_link::RefreshItemWindows();
 }
 
 void Session::RemoveEquipItems() {
-  m_inventory.remove_if([](const ItemInfo& i) { return IsInventoryEquipType(i.m_itemType); });
+  m_inventory.remove_if([](const ItemInfo& i) { return IsInventoryEquipType(i); });
   session_link::RefreshItemWindows();
 }
 
