@@ -22,6 +22,7 @@ int DefaultAppServices::ServiceType() { return GetServiceType(); }
 int DefaultAppServices::ServerType() { return GetServerType(); }
 std::string DefaultAppServices::LauncherName() { return LauncherNameOf(ServerType()); }
 std::string DefaultAppServices::UpdateName() { return UpdateNameOf(ServerType()); }
+void DefaultAppServices::SessionInitState() { g_session.InitState(); }
 void DefaultAppServices::SessionInit() { g_session.Init(); }
 
 void DefaultAppServices::ClearSoundEnabled() { GetDeviceSettings().soundEnabled = false; }
@@ -36,7 +37,12 @@ int DefaultAppServices::RendererHeight() {
   return w ? w->ClientRect().bottom : GetDeviceSettings().windowedHeight;
 }
 
-void DefaultAppServices::SaveOptions() { g_session.SaveOptions(); }
+// The tear-down also writes the chat-ban log: at static destruction the file layer's code-page
+// converters are already gone, so the session's destructor cannot write it safely.
+void DefaultAppServices::SaveOptions() {
+  g_session.SaveOptions();
+  g_session.SaveChatBanLog();
+}
 
 bool DefaultAppServices::DeviceIsFullScreen() { return GetDeviceSettings().fullScreen != 0; }
 

@@ -121,7 +121,7 @@ class DefaultAppServices : public AppServices {
   int ServerType() override;                        // from the client information
   std::string LauncherName() override;              // by the server type's table
   std::string UpdateName() override;                // by the server type's table
-  void SessionInitState() override {}               // session: not yet built
+  void SessionInitState() override;                 // Session::InitState
   void SessionInit() override;                      // Session::Init
   void LoadNameTable() override {}                  // resource manager: not yet built
   bool InitSoundSystem() override { return true; }  // sound: not yet built
