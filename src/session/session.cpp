@@ -2,6 +2,7 @@
 #include "session/session.h"
 
 #include "session/tables/msg_string_table.h"
+#include "session/tables/word_filter.h"
 
 Session g_session;
 
@@ -13,6 +14,9 @@ void Session::InitTables() {
   LoadIndoorRswTable();
   LoadViewPointTable();
   LoadMsgStringTable();
+  g_wordFilter.Load("manner.txt");
+  m_talkClassNames = this;
+  LoadTalkTables();
   LoadMapNameTable();
   LoadFogParameterTable();
   FillClassNames();

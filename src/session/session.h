@@ -10,6 +10,7 @@
 #include "session/tables/job_resource_names.h"
 #include "session/tables/map_info_table.h"
 #include "session/tables/map_tables.h"
+#include "session/tables/talk_tables.h"
 
 // One entry of the command-list window: a chat command's message id and its current state.
 struct CommandState {
@@ -19,7 +20,7 @@ struct CommandState {
 
 // The game tables live in their own classes; the session carries them (Session::GetJobName,
 // Session::GetMapDisplayName, m_mapInfo and the rest come from these bases).
-class Session : public MapInfoTable, public JobResourceNames, public MapTables {
+class Session : public MapInfoTable, public JobResourceNames, public MapTables, public TalkTables {
  public:
   // Start-up: seeds the random generator, loads the tables and the options and, for the Korean
   // service, the embedded web fonts.
