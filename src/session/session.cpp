@@ -1,6 +1,7 @@
 // Session: the global instance and the table loading step of start-up.
 #include "session/session.h"
 
+#include "session/tables/item_database.h"
 #include "session/tables/msg_string_table.h"
 #include "session/tables/word_filter.h"
 
@@ -18,6 +19,7 @@ void Session::InitTables() {
   m_talkClassNames = this;
   LoadTalkTables();
   LoadMapNameTable();
+  LoadItemTables();
   LoadFogParameterTable();
   FillClassNames();
   m_mapPosGroups.clear();

@@ -35,7 +35,7 @@ TEST(MapInfoTableTest, TokensCommentsAndLineEnds) {
       {"1// x y\r\n2 ", {1, 0, 0, 2, -1}},  // comment glued to a number
       {"/* a *// 5\r\n6 ", {6, -1}},        // "*/" then '/' opens a line comment
       {"7 89", {7, 8, -1}},                 // the last byte is never used
-      {"-5 +6 x 1234567890123456789 ", {-5, 6, 0, static_cast<int32_t>(123456789012345LL), -1}},
+      {"-5 +6 x 1234567890123456789 ", {-5, 6, 0, INT32_MAX, -1}},
       {"5 /* never closed", {5, -1}},
       {"", {-1}},
   };

@@ -7,6 +7,7 @@
 #include "core/client_info.h"
 #include "core/error_msg.h"
 #include "core/file.h"
+#include "session/tables/text_table.h"
 
 namespace {
 constexpr size_t kTokenSize = 15;  // bytes kept of one number
@@ -82,8 +83,7 @@ void MapInfoTable::ParseMapInfoTable(const char* bytes, uint32_t size) {
       }
     }
     token[length] = 0;
-    m_mapInfo[count / MAPINFO_COLUMNS][count % MAPINFO_COLUMNS] =
-        static_cast<int32_t>(std::strtol(token, nullptr, 10));
+    m_mapInfo[count / MAPINFO_COLUMNS][count % MAPINFO_COLUMNS] = TableDecimal(token);
     ++count;
     if (atEnd) return;
   }

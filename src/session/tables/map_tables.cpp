@@ -146,7 +146,7 @@ int MapTables::LoadMapPosTable() {
       fieldStart = i + 1;
     } else if (c == '@') {
       if (m_mapPosGroupCount == -1) {
-        const int32_t count = std::atoi(std::string(bytes + fieldStart, i - fieldStart).c_str());
+        const int32_t count = TableDecimal(std::string(bytes + fieldStart, i - fieldStart).c_str());
         m_mapPosGroupCount = count;
         if (count > 0 && count <= kMaxMapPosGroups) m_mapPosGroups.resize(count);
         fieldStart = i + 1;
@@ -155,18 +155,18 @@ int MapTables::LoadMapPosTable() {
       fields.emplace_back(bytes + fieldStart, i - fieldStart);
       fieldStart = i + 1;
       if (fields.size() == 1) {
-        const int32_t group = std::atoi(fields[0].c_str());
+        const int32_t group = TableDecimal(fields[0].c_str());
         if (group != currentGroup && boxPending) {
           m_mapPosGroupBoxes[currentGroup] = box;
           boxPending = false;
           currentGroup = group;
         }
       } else if (fields.size() == 6) {
-        const int32_t group = std::atoi(fields[0].c_str());
+        const int32_t group = TableDecimal(fields[0].c_str());
         const int32_t groups = static_cast<int32_t>(m_mapPosGroups.size());
         if (group >= 0 && group < groups && currentGroup >= 0 && currentGroup < groups) {
-          MapPosRect rect{std::atoi(fields[2].c_str()), std::atoi(fields[3].c_str()),
-                          std::atoi(fields[4].c_str()), std::atoi(fields[5].c_str())};
+          MapPosRect rect{TableDecimal(fields[2].c_str()), TableDecimal(fields[3].c_str()),
+                          TableDecimal(fields[4].c_str()), TableDecimal(fields[5].c_str())};
           m_mapPosGroups[currentGroup][fields[1]] = rect;
           m_mapPosAreas[fields[1]] = rect;
           if (!boxPending) {

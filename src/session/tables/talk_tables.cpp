@@ -13,6 +13,7 @@
 #include "session/tables/code_page_text.h"
 #include "session/tables/job_resource_names.h"
 #include "session/tables/table_scramble.h"
+#include "session/tables/text_table.h"
 #include "ui/language.h"
 
 namespace {
@@ -258,8 +259,8 @@ int32_t TalkTables::GetMonsterSkillInfo(const char* monsterName, int32_t skillNu
   std::string loopText = loopElement->GetText();
   UnscrambleTableText(actionText.data());
   UnscrambleTableText(loopText.data());
-  *action = std::atoi(actionText.c_str());
-  *loopType = std::atoi(loopText.c_str());
+  *action = TableDecimal(actionText.c_str());
+  *loopType = TableDecimal(loopText.c_str());
   return *loopType;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class TextBufferList {
@@ -33,3 +34,7 @@ enum TextTableMode : int {
 // file cannot be opened.
 bool LoadTextTable(TextBufferList& buffers, std::vector<char*>& items, const char* fileName,
                    int mode);
+
+// The decimal number at the start of a table text: leading blanks, an optional sign, digits up to
+// the first other byte; 0 without digits. Values beyond 32 bits saturate.
+int32_t TableDecimal(const char* text);
