@@ -3,6 +3,7 @@
 
 #include "session/tables/item_database.h"
 #include "session/tables/msg_string_table.h"
+#include "session/tables/skill_tables.h"
 #include "session/tables/word_filter.h"
 
 Session g_session;
@@ -20,6 +21,7 @@ void Session::InitTables() {
   LoadTalkTables();
   LoadMapNameTable();
   LoadItemTables();
+  LoadSkillTables();
   LoadFogParameterTable();
   FillClassNames();
   m_mapPosGroups.clear();
