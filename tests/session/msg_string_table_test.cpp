@@ -46,6 +46,7 @@ TEST_F(MsgTableTest, KoreanServiceUsesTheBuiltInTable) {
   LoadMsgStringTable();
   EXPECT_STREQ(GetMsgStr(446), Korean("더블"));
   EXPECT_STREQ(GetMsgStr(MSI_REFUSE_SELF_LOCK), "MSI_REFUSE_SELF_LOCK");
+  EXPECT_STREQ(GetMsgStr(456), g_deployment.m_accountPort.c_str());  // a setting, not a text
   EXPECT_STREQ(GetMsgStr(-1), "NO MSG");
   EXPECT_STREQ(GetMsgStr(MSG_COUNT), "NO MSG");
   const BuiltinMsg* builtin = GetBuiltinMsgTable();

@@ -122,14 +122,11 @@ const BuiltinMsg* GetBuiltinMsgTable() {
     for (const SparseMsg& m : kBuiltinTexts) t[m.id].text = Korean(m.utf8);
     return t;
   }();
-  // The connection values of service type 0 are settings, not texts of the program.
-  static std::string server, port, web;
-  server = g_deployment.m_primaryAccountServer;
-  port = g_deployment.m_accountPort;
-  web = g_deployment.m_webSite;
-  table[455].text = server.c_str();
-  table[456].text = port.c_str();
-  table[457].text = web.c_str();
+  // The connection values of service type 0 are settings, not texts of the program; interned
+  // copies stay valid however often the settings change.
+  table[455].text = InternText(g_deployment.m_primaryAccountServer);
+  table[456].text = InternText(g_deployment.m_accountPort);
+  table[457].text = InternText(g_deployment.m_webSite);
   return table.data();
 }
 
