@@ -114,7 +114,7 @@ void SetAppServices(AppServices* services);
 // The least bodies, until each subsystem fills its own.
 class DefaultAppServices : public AppServices {
  public:
-  void InstallCrashFilter() override {}             // crash report: not yet built
+  void InstallCrashFilter() override;               // InstallErrorHandlerFilter
   void OpenMainArchive(const char*) override {}     // data archives: not yet built
   void LoadClientInfo(const char*) override;        // LoadClientInfo
   int ServiceType() override;                       // from the client information

@@ -50,7 +50,6 @@ bool Archive::FailEntry(const ArchiveEntry& entry, const char* reason) {
 
 bool Archive::ReadHeader(DataSource* source) {
   Fail("");
-  m_error.clear();
   if (!source) return Fail("the file cannot be opened");
   m_source = source;
   uint64_t size = source->GetSize();
@@ -81,9 +80,9 @@ void Archive::Finish() {
     return HashedName::Less(a.name, b.name);
   });
   m_count = static_cast<uint32_t>(m_entries.size());
-  // An open-addressing index over the sorted entries: a lookup touches one slot line and one
-  // entry instead of the log2(n) entries of a binary search. Results are those of the search
-  // (of two equal paths the first in order is found).
+  // An open-addressing index over the sorted entries, with the names packed beside it: a lookup
+  // touches one slot and one packed name instead of the log2(n) entries of a binary search, and
+  // finds what the search would (of two equal paths, the first in order).
   size_t slots = 16;
   m_slotShift = 28;
   while (slots < m_entries.size() * 2) {
@@ -259,7 +258,10 @@ bool Archive::ExtractEntry(const ArchiveEntry& entry, uint8_t* destination) {
   const uint8_t* source = stored;
   uint32_t sourceLength = entry.compressedSize;
   if (entry.flags & (bxf::kFlagMixed | bxf::kFlagHead)) {
-    if (m_extractBuf.size() < entry.storedSize) m_extractBuf.resize(entry.storedSize);
+    if (m_extractBuf.size() < entry.storedSize || m_extractBuf.empty()) {
+      m_extractBuf.resize(entry.storedSize ? entry.storedSize : 1);
+    }
+    sourceLength = entry.storedSize;  // the whole stored length goes to the decompressor
     if (entry.flags & bxf::kFlagMixed) {
       DecodeArchiveBlocks(stored, entry.storedSize, m_extractBuf.data(), &sourceLength,
                           bxf::DecimalDigits(entry.compressedSize));

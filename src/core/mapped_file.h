@@ -16,8 +16,8 @@ class MappedFile final : public DataSource {
   MappedFile() = default;
   ~MappedFile() override { Close(); }
 
-  // Opens a game path for mapped reading. False when it cannot be opened, or when it can only be
-  // read plainly.
+  // Opens a game path for mapped reading (views are made on demand). False when it cannot be
+  // opened.
   bool Open(const char* fileName);
   void Close();
   uint64_t GetSize() override { return m_fileSize; }

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/device_settings.h"
 #include "core/error_msg.h"
 #include "engine/renderer.h"
 #include "engine/surface.h"
 #include "engine/texture.h"
+#include "platform/window.h"
 
 using namespace plat::gpu;
 
@@ -438,3 +440,21 @@ void C3dDevice::ConvertPalette(uint16_t* out, const uint8_t* palette, int count)
 }
 
 void ShowGdiSurface() {}
+
+void ApplyDeviceSettings(const DeviceSettings& s) {
+  g_isLightMap = int(s.lightMap);
+  g_trilinearFilter = int(s.trilinearFilter);
+  g_textureDivisor = s.textureDivisor;
+}
+
+int32_t InitDeviceFromSettings(plat::win::Window* window, const DeviceSettings& s, uint32_t flags) {
+  ApplyDeviceSettings(s);
+  DeviceGuid device, driver;
+  std::memcpy(device.bytes, s.guidDevice, 16);
+  std::memcpy(driver.bytes, s.guidDriver, 16);
+  static const uint8_t zero[16] = {};
+  bool defaultDriver = std::memcmp(driver.bytes, zero, 16) == 0;
+  DisplayModeDesc mode{int(s.width), int(s.height), int(s.bitsPerPixel), 0};
+  return g_3dDevice.Init(window ? window->NativeHandle() : nullptr,
+                         defaultDriver ? nullptr : &driver, &device, &mode, flags);
+}

@@ -10,6 +10,10 @@
 
 class CRenderer;
 class CSurface;
+struct DeviceSettings;
+namespace plat::win {
+class Window;
+}
 
 // Result codes (negative as int32: failure).
 constexpr int32_t DEVERR_INIT = int32_t(0x82000000u);
@@ -71,6 +75,10 @@ extern float g_texelOffsetV;
 // trilinear flag); the renderer and texture creation read them.
 extern int g_isLightMap;
 extern int g_trilinearFilter;
+
+// Takes the texture settings read at start-up (light-map setting, trilinear flag, texture
+// divisor) into the globals above and g_textureDivisor.
+void ApplyDeviceSettings(const DeviceSettings& settings);
 
 constexpr uint32_t DDSD_MIPMAPCOUNT = 0x20000;
 
@@ -143,6 +151,11 @@ class C3dDevice {
 };
 
 extern C3dDevice g_3dDevice;
+
+// Start-up's device step: applies the settings, then C3dDevice::Init on the main window with the
+// settings' display mode and GUIDs (an all-zero driver GUID means the primary driver).
+int32_t InitDeviceFromSettings(plat::win::Window* window, const DeviceSettings& settings,
+                               uint32_t flags);
 
 // Called before a modal message box: on OpenGL the window system shows the box over the window
 // by itself and no surface is held locked, so there is nothing to flip.

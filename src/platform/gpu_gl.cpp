@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/gl_vertex_layout.h"
@@ -233,6 +235,7 @@ class GlDevice final : public DeviceCore {
       return false;
     }
     SDL_GL_MakeCurrent(window_, ctx_);
+    glThread_ = std::this_thread::get_id();
     SDL_GL_SetSwapInterval(0);
     GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
@@ -286,6 +289,7 @@ class GlDevice final : public DeviceCore {
 
   int32_t BeginScene() override {
     Current();
+    DeleteOrphans();
     return DeviceCore::BeginScene();
   }
 
@@ -380,6 +384,7 @@ class GlDevice final : public DeviceCore {
   void EvictManagedTextures() override {
     // Drop GPU copies only; the CPU pixels upload again when a texture is next bound.
     Current();
+    std::lock_guard<std::mutex> lock(uploadMutex_);
     for (auto& [surface, tex] : uploaded_) {
       glDeleteTextures(1, &tex);
       surface->gpuHandle = 0;
@@ -444,18 +449,31 @@ class GlDevice final : public DeviceCore {
   }
 
   void SurfaceDestroyed(Surface* surface) override {
-    Current();
-    auto it = std::find_if(uploaded_.begin(), uploaded_.end(),
-                           [&](const auto& p) { return p.first == surface; });
-    if (it != uploaded_.end()) {
-      glDeleteTextures(1, &it->second);
-      uploaded_.erase(it);
+    {
+      std::lock_guard<std::mutex> lock(uploadMutex_);
+      auto it = std::find_if(uploaded_.begin(), uploaded_.end(),
+                             [&](const auto& p) { return p.first == surface; });
+      if (it != uploaded_.end()) {
+        // Textures may be dropped on the model-loading thread: their GL names are deleted on
+        // the thread that owns the context, at the next scene.
+        orphanTextures_.push_back(it->second);
+        uploaded_.erase(it);
+      }
     }
+    if (std::this_thread::get_id() == glThread_) DeleteOrphans();
     DeviceCore::SurfaceDestroyed(surface);
     stateValid_ = false;
   }
 
  private:
+  void DeleteOrphans() {
+    std::lock_guard<std::mutex> lock(uploadMutex_);
+    if (orphanTextures_.empty()) return;
+    Current();
+    glDeleteTextures(GLsizei(orphanTextures_.size()), orphanTextures_.data());
+    orphanTextures_.clear();
+  }
+
   // Another context may have been made current on this thread (tools with two devices).
   void Current() {
     if (SDL_GL_GetCurrentContext() != ctx_) SDL_GL_MakeCurrent(window_, ctx_);
@@ -503,6 +521,7 @@ class GlDevice final : public DeviceCore {
     if (s->gpuHandle && !s->gpuDirty) return s->gpuHandle;
     if (!s->gpuHandle) {
       glGenTextures(1, &s->gpuHandle);
+      std::lock_guard<std::mutex> uploads(uploadMutex_);
       uploaded_.emplace_back(s, s->gpuHandle);
     }
     glBindTexture(GL_TEXTURE_2D, s->gpuHandle);
@@ -691,6 +710,8 @@ class GlDevice final : public DeviceCore {
   int swapInterval_ = 0;
   std::vector<std::pair<Surface*, GLuint>> uploaded_;
   std::vector<GLuint> orphanTextures_;
+  std::mutex uploadMutex_;
+  std::thread::id glThread_;
   std::vector<uint8_t> readback_;
 };
 

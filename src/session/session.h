@@ -22,6 +22,17 @@ struct CommandState {
 // Session::GetMapDisplayName, m_mapInfo and the rest come from these bases).
 class Session : public MapInfoTable, public JobResourceNames, public MapTables, public TalkTables {
  public:
+  // The tables' members are the session's own: a second declaration here would be an error.
+  using JobResourceNames::GetJobName;
+  using JobResourceNames::m_classNames;
+  using MapInfoTable::m_mapInfo;
+  using MapInfoTable::m_mapInfoIndex;
+  using MapTables::m_indoorMaps;
+
+  // The game tables of start-up, in their order: the loaders before the session's own resets,
+  // and the map areas after them.
+  void InitGameTables();
+  void InitLateTables();
   // Start-up: seeds the random generator, loads the tables and the options and, for the Korean
   // service, the embedded web fonts.
   void Init();
@@ -58,6 +69,10 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
 
   // The command-list window's entries, in its order.
   std::vector<CommandState> m_commandStates;
+
+  // The job id with which the player is drawn (the mounted form of the job while riding).
+  int32_t GetJob() const { return m_job; }
+  int32_t m_job = 0;
 };
 
 extern Session g_session;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/device_settings.h"
 #include "engine/renderer.h"
 #include "engine/surface.h"
 #include "engine/texture.h"
@@ -257,6 +258,27 @@ TEST_F(DeviceTest, SaveAndRestoreTheBackBuffer) {
   EXPECT_FALSE(renderer_->DrawScene());
   EXPECT_EQ(g_3dDevice.RestoreSurfaces(), 0);
   EXPECT_TRUE(renderer_->DrawScene());
+}
+
+TEST_F(DeviceTest, StartsFromTheStartUpSettings) {
+  int saved[3] = {g_isLightMap, g_trilinearFilter, g_textureDivisor};
+  gpu_ = std::make_unique<plat::testing::ScopedRecordingGpu>(Config());
+  DeviceSettings s;
+  s.width = 64;
+  s.height = 48;
+  s.bitsPerPixel = 16;
+  s.lightMap = 0;
+  s.trilinearFilter = 1;
+  s.textureDivisor = 4;
+  // A recording device needs no real window; any handle stands for it.
+  EXPECT_EQ(InitDeviceFromSettings(nullptr, s, 6), kErrInvalidArg);
+  EXPECT_EQ(g_textureDivisor, 4);
+  EXPECT_EQ(g_isLightMap, 0);
+  EXPECT_EQ(g_trilinearFilter, 1);
+  g_isLightMap = saved[0];
+  g_trilinearFilter = saved[1];
+  g_textureDivisor = saved[2];
+  gpu_.reset();
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ TEST(BitmapRes, BrokenBmpsFailCleanly) {
       {"oversized", with(18, {0, 0, 1, 0})},  // 65536 wide, rows far beyond the data
       {"most negative height", with(22, {0, 0, 0, 0x80})},
       {"huge top-down", with(22, {0, 0, 0, 0xF0})},
+      {"huge both ways", with(18, {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F})},
   };
   for (const Case& c : cases) {
     CBitmapRes b;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/device_settings.h"
 #include "engine/3d_device.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
@@ -199,10 +200,12 @@ TEST(RendererScene, StartsOnTheMainWindow) {
   desc.clientHeight = 32;
   plat::win::Window* window = plat::win::Window::Create(desc);
   ASSERT_NE(window, nullptr);
-  DisplayModeDesc mode{40, 32, 32, 60};
-  ASSERT_EQ(g_3dDevice.Init(window->NativeHandle(), nullptr, &IID_IDirect3DHALDevice, &mode,
-                            DEVF_BACKBUFFER | 4),
-            0);
+  DeviceSettings settings;
+  settings.width = 40;
+  settings.height = 32;
+  settings.bitsPerPixel = 32;
+  settings.textureDivisor = g_textureDivisor;
+  ASSERT_EQ(InitDeviceFromSettings(window, settings, 6), 0);
   EXPECT_EQ(g_3dDevice.GetWidth(), 40);
   EXPECT_EQ(g_3dDevice.GetHeight(), 32);
   CRenderer* renderer = g_3dDevice.CreateRenderer();

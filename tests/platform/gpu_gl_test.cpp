@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "platform/gpu.h"
 
@@ -247,6 +248,32 @@ TEST_F(GlTest, TargetLocksAndBlitsRoundTrip) {
   EXPECT_EQ(Pixel(11, 10), 0x00FF00u);
   s->Release();
   EXPECT_EQ(dev_->Present(nullptr, false), 0);
+}
+
+// Textures made, filled and dropped on another thread (the model loader) reach the GPU on the
+// main thread only.
+TEST_F(GlTest, TexturesFromAnotherThread) {
+  Surface* t = nullptr;
+  std::thread([&] {
+    SurfaceDesc d;
+    d.width = d.height = 2;
+    d.caps = kCapsTexture;
+    d.format = FormatArgb8888();
+    ASSERT_EQ(dev_->CreateSurface(d, &t), 0);
+    LockedRect lr;
+    ASSERT_EQ(t->Lock(nullptr, kLockWriteOnly, &lr), 0);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) WritePixelValue(lr.bits + y * lr.pitch + x * 4, 4, 0xFF20C040);
+    t->Unlock();
+  }).join();
+  dev_->SetTexture(0, t);
+  dev_->Clear(nullptr, kClearTarget, 0xFF000000u, 1.f);
+  Quad(0, 0, 4, 4, 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(1, 1), 0x20C040u);
+  dev_->SetTexture(0, nullptr);
+  std::thread([&] { t->Release(); }).join();
+  EXPECT_EQ(dev_->BeginScene(), 0);  // deletes the GL copy here
+  dev_->EndScene();
 }
 
 }  // namespace

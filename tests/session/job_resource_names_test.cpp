@@ -101,8 +101,8 @@ TEST(JobResourceNamesTest, ClassNamesWithOverridesAndBounds) {
       {SERVICE_KOREA, 6016, "VANILMIRTH_H2"},
       {SERVICE_KOREA, 1950, "Aguardian90_8.gr2"},
       {SERVICE_KOREA, 1340, "TREASUREBOX_2.gr2"},
-      {SERVICE_KOREA, -1, "1_ETC_01"},
-      {SERVICE_KOREA, 25018, "1_ETC_01"},
+      {SERVICE_KOREA, -1, ""},
+      {SERVICE_KOREA, 25018, ""},
   };
   for (const Case& c : cases) {
     const JobResourceNames n = Filled(c.service);
@@ -112,5 +112,5 @@ TEST(JobResourceNamesTest, ClassNamesWithOverridesAndBounds) {
   EXPECT_STREQ(n.GetJobName(6030), Korean("남\\창용병"));
   EXPECT_STREQ(JobResourceNames::At(n.m_shieldNames, 99), "");
   EXPECT_STREQ(JobResourceNames::At(n.m_jobFolderNames, -3), Korean("초보자"));
-  EXPECT_STREQ(JobResourceNames().GetJobName(0), "1_ETC_01");
+  EXPECT_STREQ(JobResourceNames().GetJobName(0), "");
 }

@@ -19,7 +19,7 @@ std::vector<int32_t> Parse(const std::string& text, size_t count) {
     for (int32_t& v : record) v = -1;
   }
   t.ParseMapInfoTable(text.data(), static_cast<uint32_t>(text.size()));
-  return std::vector<int32_t>(&t.m_mapInfo[0][0], &t.m_mapInfo[0][0] + count);
+  return std::vector<int32_t>(t.m_mapInfo[0].begin(), t.m_mapInfo[0].begin() + count);
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ bool CBitmapRes::LoadBmp(const uint8_t* p, uint32_t size) {
   if (width <= 0 || height == 0 || height == INT32_MIN) return false;
   bool topDown = height < 0;
   int64_t h = topDown ? -int64_t(height) : height;
+  if (width > plat::image::kMaxPixels || h > plat::image::kMaxPixels) return false;
   int64_t rowBytes = int64_t(width) * (bits / 8);
   int64_t stride = (rowBytes + 3) & ~int64_t(3);
   // The last row may come without its padding.

@@ -35,7 +35,7 @@ char* CharNextInCodePage(char* p, int32_t codePage) {
   return const_cast<char*>(CharNextInCodePage(static_cast<const char*>(p), codePage));
 }
 
-void UnderscoresToBlanks(char* text) {
+void UnderscoresToBlanksInPlace(char* text) {
   for (char* p = text; *p != 0; p = CharNextInCodePage(p, g_codePage)) {
     if (*p == '_') *p = ' ';
   }

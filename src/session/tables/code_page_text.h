@@ -11,7 +11,7 @@ bool IsLeadByteInCodePage(uint8_t byte, int32_t codePage);
 const char* CharNextInCodePage(const char* p, int32_t codePage);
 char* CharNextInCodePage(char* p, int32_t codePage);
 // Turns every '_' character into a blank, in place, stepping by characters of g_codePage.
-void UnderscoresToBlanks(char* text);
+void UnderscoresToBlanksInPlace(char* text);
 // Lower-cases every character whose first byte is A-Z, in place, stepping by g_codePage.
 void LowerCaseByChars(char* text);
 // The code-page-949 form of a UTF-8 literal, converted once and kept until exit (the built-in

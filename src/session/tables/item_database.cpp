@@ -82,7 +82,7 @@ void ItemDatabase::ReadRecords(const char* fileName) {
     ItemDbEntry& entry = m_items[TableDecimal(idText)];
     bool complete = field(&name);
     if (complete) {
-      UnderscoresToBlanks(name);
+      UnderscoresToBlanksInPlace(name);
       entry.m_identifiedName = name;
       complete = lines(entry.m_identifiedDesc) && field(&fourth);
     }
@@ -91,7 +91,7 @@ void ItemDatabase::ReadRecords(const char* fileName) {
         entry.m_unidentifiedName = entry.m_identifiedName;
         entry.m_unidentifiedDesc = entry.m_identifiedDesc;
       } else {
-        UnderscoresToBlanks(fourth);
+        UnderscoresToBlanksInPlace(fourth);
         entry.m_unidentifiedName = fourth;
         complete = lines(entry.m_unidentifiedDesc);
       }
@@ -110,11 +110,11 @@ void ItemDatabase::ReadPairs(const char* fileName, Column column) {
     char* value = m_list[i + 1];
     switch (column) {
       case Column::UnidentifiedName:
-        UnderscoresToBlanks(value);
+        UnderscoresToBlanksInPlace(value);
         m_items[id].m_unidentifiedName = value;
         break;
       case Column::IdentifiedName:
-        UnderscoresToBlanks(value);
+        UnderscoresToBlanksInPlace(value);
         m_items[id].m_identifiedName = value;
         break;
       case Column::UnidentifiedRes:

@@ -327,6 +327,6 @@ void JobResourceNames::FillClassNames() {
 }
 
 const char* JobResourceNames::GetJobName(int32_t classId) const {
-  if (classId < 0 || static_cast<size_t>(classId) >= m_classNames.size()) return "1_ETC_01";
+  if (classId < 0 || static_cast<size_t>(classId) >= m_classNames.size()) return "";
   return m_classNames[classId];
 }

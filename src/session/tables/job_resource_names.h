@@ -24,7 +24,7 @@ class JobResourceNames {
   // Sizes the class-name table and stores its rows and the service's overrides.
   void FillClassNames();
 
-  // The class name of a class id; "1_ETC_01" outside 0..25017 or before the table is filled.
+  // The class name of a class id; "" for an id outside the table (or before it is filled).
   const char* GetJobName(int32_t classId) const;
   // Row `index` of a table, or its row 0 when the index lies outside it (callers index by ids
   // that come from servers).

@@ -13,7 +13,9 @@ namespace {
 constexpr size_t kTokenSize = 15;  // bytes kept of one number
 }
 
-void MapInfoTable::ClearMapInfo() { std::memset(m_mapInfo, 0, sizeof m_mapInfo); }
+void MapInfoTable::ClearMapInfo() {
+  for (auto& record : m_mapInfo) record.fill(0);
+}
 
 void MapInfoTable::LoadMapInfoTable() {
   File file;

@@ -2,6 +2,7 @@
 // "MapInfoTable.scp" and overwritten by the servers' map-property packets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 constexpr int32_t MAPINFO_RECORDS = 30;
@@ -36,5 +37,5 @@ class MapInfoTable {
   void ClearMapInfo();
 
   int32_t m_mapInfoIndex = 0;
-  int32_t m_mapInfo[MAPINFO_RECORDS][MAPINFO_COLUMNS] = {};
+  std::array<std::array<int32_t, MAPINFO_COLUMNS>, MAPINFO_RECORDS> m_mapInfo{};
 };

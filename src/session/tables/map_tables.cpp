@@ -16,6 +16,7 @@ constexpr size_t kReservedPairs = 512;
 constexpr int32_t kMsgUnknownMap = 187;
 
 bool Less(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
+bool TextLess(const std::string& a, const std::string& b) { return Less(a.c_str(), b.c_str()); }
 
 template <typename Value>
 int LoadPairs(TextBufferList& buffers, const char* fileName,
@@ -81,7 +82,7 @@ int MapTables::LoadIndoorRswTable() {
   std::vector<char*> items;
   if (!LoadTextTable(m_mapTableBuffers, items, "indoorRswTable.txt", TEXTTABLE_FIELDS)) return 0;
   m_indoorMaps.assign(items.begin(), items.end());
-  std::stable_sort(m_indoorMaps.begin(), m_indoorMaps.end(), Less);
+  std::sort(m_indoorMaps.begin(), m_indoorMaps.end(), TextLess);
   return 1;
 }
 
@@ -203,8 +204,8 @@ uint8_t MapTables::IsMapObjLightOn(const char* mapName) const {
 }
 
 bool MapTables::IsIndoorMap(const char* mapName) const {
-  const std::string name = InstanceBaseName(mapName);
-  return std::binary_search(m_indoorMaps.begin(), m_indoorMaps.end(), name.c_str(), Less);
+  return std::binary_search(m_indoorMaps.begin(), m_indoorMaps.end(), InstanceBaseName(mapName),
+                            TextLess);
 }
 
 const std::vector<std::string>& MapTables::GetViewPointValues(const char* mapName,

@@ -62,7 +62,7 @@ class MapTables {
   std::vector<std::pair<const char*, const char*>> m_mapNames;
   std::vector<std::pair<const char*, const char*>> m_mapBgms;
   std::vector<std::pair<const char*, uint8_t>> m_mapObjLights;
-  std::vector<const char*> m_indoorMaps;
+  std::vector<std::string> m_indoorMaps;  // sorted by bytes
   std::vector<TextRecord> m_viewPoints;
   std::vector<TextRecord> m_fogParameters;
   std::map<std::string, MapPosRect> m_mapPosAreas;

@@ -126,7 +126,7 @@ void SkillTables::Load() {
       current = FindSkillIdByName(items[i], current);
       SkillTableEntry& entry = m_entries[current];
       entry.m_idName = items[i];
-      UnderscoresToBlanks(items[i + 1]);
+      UnderscoresToBlanksInPlace(items[i + 1]);
       entry.m_displayName = items[i + 1];
     }
   }

@@ -1,0 +1,48 @@
+// Little-endian field decoding for the asset readers: values taken from a byte pointer, reads of
+// one field at a time through an open File, fixed-width name fields, version comparison and the
+// report of a damaged file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "core/file.h"
+
+namespace asset {
+
+inline uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+inline int16_t I16(const uint8_t* p) { return int16_t(U16(p)); }
+inline uint32_t U32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline int32_t I32(const uint8_t* p) { return int32_t(U32(p)); }
+inline float F32(const uint8_t* p) {
+  uint32_t bits = U32(p);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// Each read fails (leaving `out` and the position as they were) when the file lacks the bytes.
+bool ReadU8(File& f, uint8_t* out);
+bool ReadI32(File& f, int32_t* out);
+bool ReadF32(File& f, float* out);
+bool ReadF32s(File& f, float* out, int count);
+// A `width`-byte name field: the text up to its first zero byte, at most width - 1 characters.
+bool ReadName(File& f, size_t width, std::string* out);
+std::string FieldText(const uint8_t* p, size_t width);
+
+// Bytes left after the read position.
+inline uint32_t Remaining(const File& f) { return f.GetSize() - f.GetPos(); }
+
+// Major.minor is at least want_major.want_minor.
+inline bool VersionAtLeast(int major, int minor, int wantMajor, int wantMinor) {
+  return major > wantMajor || (major == wantMajor && minor >= wantMinor);
+}
+
+// The "Error" box for a file whose counts or sizes point past its end: "Damaged file: <path>".
+void ReportDamagedFile(const char* path);
+
+}  // namespace asset

@@ -1,0 +1,16 @@
+// The system clipboard for text (the CF_TEXT form: bytes in the client's code page).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat::clip {
+
+// Puts `cpBytes` (code-page text) on the clipboard, converted to UTF-8 for the desktop. Without a
+// desktop clipboard (headless profile, no video subsystem) the text is kept in the process.
+bool SetText(std::string_view cpBytes);
+// The clipboard's text in the code page; nullopt when it holds none.
+std::optional<std::string> GetText();
+
+}  // namespace plat::clip
