@@ -15,6 +15,10 @@
 #include "session/item_info.h"
 #include "session/party_friend_info.h"
 #include "session/skill_info.h"
+#include "session/tables/job_resource_names.h"
+#include "session/tables/map_info_table.h"
+#include "session/tables/map_tables.h"
+#include "session/tables/talk_tables.h"
 
 // One entry of the command-list window: a chat command's message id and its current state.
 struct CommandState {
@@ -45,8 +49,17 @@ struct CompanionBlock {
   std::array<int32_t, 5> values{};
 };
 
-class Session {
+// The game tables live in their own classes; the session carries them (Session::GetJobName,
+// Session::GetMapDisplayName, m_mapInfo and the rest come from these bases).
+class Session : public MapInfoTable, public JobResourceNames, public MapTables, public TalkTables {
  public:
+  // The tables' members are the session's own: a second declaration here would be an error.
+  using JobResourceNames::GetJobName;
+  using JobResourceNames::m_classNames;
+  using MapInfoTable::m_mapInfo;
+  using MapInfoTable::m_mapInfoIndex;
+  using MapTables::m_indoorMaps;
+
   static constexpr int kSkillTableSize = 2119;     // character skill ids 0 to 2118
   static constexpr int kHomunSkillTableSize = 17;  // 8000 to 8016
   static constexpr int kMercSkillTableSize = 41;   // 8200 to 8240
@@ -63,6 +76,10 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // ---- lifecycle (session_state.cpp) ----
+  // The game tables of start-up, in their order (session_table_loading.cpp): the loaders before
+  // the session's own resets, and the map areas after them.
+  void InitGameTables();
+  void InitLateTables();
   // Start-up: seeds the random generator, loads the tables and the options and, for the Korean
   // service, the embedded web fonts.
   void Init();
@@ -330,10 +347,6 @@ class Session {
   bool SetQuestActive(const QuestRecord& quest);
 
   // ================= members, grouped by role =================
-  // Map information.
-  int32_t m_mapInfoIndex = 0;
-  std::array<std::array<int32_t, 20>, 30> m_mapInfo{};
-
   // Skills and the skill tree.
   std::list<SkillInfo> m_guildSkillList;
   std::list<SkillInfo> m_skillList;
@@ -494,8 +507,6 @@ class Session {
   int32_t m_tradeSendZeny = 0;
   int32_t m_tradeReceiveZeny = 0;
 
-  // Indoor maps, sorted by bytes (filled by the map tables).
-  std::vector<std::string> m_indoorMaps;
   // Per-class shadow sizes by class id 0 to 25017 (filled by the per-class tables).
   std::vector<float> m_shadowScales;
 
@@ -591,9 +602,6 @@ class Session {
 
   // The job id with which the player is drawn (the mounted form of the job while riding).
   int32_t GetJob() const { return m_job; }
-  // The job-name table's text for a job id; "" for an id the table does not hold.
-  const char* GetJobName(int32_t job) const;
-  std::vector<std::string> m_jobNames;  // by job id
 };
 
 extern Session g_session;

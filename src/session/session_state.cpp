@@ -8,6 +8,10 @@
 #include "platform/codepage.h"
 #include "platform/memory_info.h"
 #include "session/session.h"
+#include "session/tables/item_database.h"
+#include "session/tables/msg_string_table.h"
+#include "session/tables/skill_tables.h"
+#include "session/tables/word_filter.h"
 
 Session g_session;
 
@@ -43,12 +47,6 @@ constexpr int32_t kHomunStatus[21] = {0,      0, 0,      0,   0, 0, 0,      0,  
                                       999999, 0, 999999, 100, 0, 0, 999999, 100, 100, 0};
 constexpr int32_t kMercStatus[21] = {0, 0, 0,      0, 0, 0, 0, 0, 0, 999999, -1,
                                      1, 0, 999999, 0, 0, 0, 0, 0, 0, 0};
-
-bool ByteLess(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return static_cast<uint8_t>(x) < static_cast<uint8_t>(y);
-  });
-}
 
 }  // namespace
 
@@ -127,17 +125,17 @@ void Session::FillPetReactions() {
 }
 
 void Session::InitTables() {
-  // The table loaders of the game tables run first, in their order: job and resource names,
-  // per-class sounds, map lights and music, the indoor map list (sorted below), view points,
-  // skill effects, messages, word filter, talk tables, map names, items, skills, fog, shadow
-  // sizes and class names, the chat command tables.
-  std::sort(m_indoorMaps.begin(), m_indoorMaps.end(), ByteLess);
+  // The game tables first, in their order: job and resource names, map lights and music, the
+  // indoor map list (sorted by its loader), view points, messages, word filter, talk tables, map
+  // names, items, skills, fog and class names.
+  InitGameTables();
   ResetCharacter();
   // The same list resets as at each start of the login mode.
   ResetForLoginMode();
   InitWhenServerMove();
   LoadChatShortcuts();
-  // The map-position, skill-tree view and job inheritance tables are loaded last.
+  // The map areas are loaded last.
+  InitLateTables();
 }
 
 void Session::ResetCharacter() {
@@ -216,8 +214,12 @@ void Session::InitWhenServerMove() {
 }
 
 void Session::ReloadTalkTables() {
-  // The message, word-filter, talk, map-name, item and skill tables are loaded again by their
-  // loaders; nothing of the session itself changes.
+  LoadMsgStringTable();
+  g_wordFilter.Load("manner.txt");
+  LoadTalkTables();
+  LoadMapNameTable();
+  LoadItemTables();
+  LoadSkillTables();
 }
 
 void Session::ClearStatBonuses() { m_statBonus.fill(0); }
@@ -231,9 +233,4 @@ void Session::ClearShopLists() {
 void Session::ClearVendingLists() {
   m_vendingPurchaseList.clear();
   m_vendorItemList.clear();
-}
-
-const char* Session::GetJobName(int32_t job) const {
-  if (job < 0 || static_cast<size_t>(job) >= m_jobNames.size()) return "";
-  return m_jobNames[static_cast<size_t>(job)].c_str();
 }

@@ -1,5 +1,5 @@
 // Session: the skill lists of the character, the homunculus, the mercenary and the guild, their
-// window relays, and the quest list.
+// window relays, the skill tree of the current job, and the quest list.
 #include <algorithm>
 
 #include "session/session.h"
@@ -115,4 +115,10 @@ bool Session::SetQuestActive(const QuestRecord& quest) {
   }
   m_questList.push_back(quest);
   return true;
+}
+
+// Without the skill-tree tables no job places any skill.
+void Session::BuildSkillTree() {
+  for (auto& list : m_skillTreeLists) list.clear();
+  for (auto& list : m_skillTreePositions) list.clear();
 }

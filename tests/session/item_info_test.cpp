@@ -51,10 +51,12 @@ class ItemInfoTest : public ::testing::Test {
     tables.cards[kCardB] = b;
     SetItemNameTables(&tables);
     g_clientInfo.m_serviceType = SERVICE_KOREA;
+    LoadMsgStringTable();
     services.charNames[7 + 2 * 65536] = "Smith";
   }
   ~ItemInfoTest() override {
     SetItemNameTables(nullptr);
+    ResetMsgStringTable();
     g_clientInfo.m_serviceType = SERVICE_KOREA;
   }
 

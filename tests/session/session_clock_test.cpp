@@ -4,8 +4,11 @@
 
 #include <cstring>
 
+#include "core/temp_game_root.h"
+#include "datakit/table_writer.h"
 #include "platform/codepage.h"
 #include "platform/testing/fake_clock.h"
+#include "session/tables/skill_tables.h"
 #include "session_fixture.h"
 
 namespace {
@@ -192,6 +195,20 @@ SkillInfo TreeSkill(int32_t id) {
 }
 
 TEST_F(SessionClockTest, SkillTreeEntryTakesTheServerValues) {
+  // Only a skill with SP amounts has a chosen use level to keep within the new level.
+  TempGameRoot root;
+  root.Write("data/skillnametable.txt",
+             datakit::TextTableText({{"SM_BASH", "Bash"}, {"SM_PROVOKE", "Provoke"}}));
+  root.Write("data/leveluseskillspamount.txt", datakit::TextTableText({{"SM_BASH", "8", "8"}}));
+  LoadSkillTables();
+  session->m_skillTreeLists[0].push_back(TreeSkill(6));
+  session->SetSkillUseLevel(6, 9);
+  SkillInfo provoke = TreeSkill(6);
+  provoke.m_level = 4;
+  session->UpdateSkillTreeEntry(provoke);
+  EXPECT_EQ(session->GetSkillUseLevel(6), 9);
+  services.windowMsgs.clear();
+
   services.open = {36, 37};
   session->m_skillTreeLists[1].push_back(TreeSkill(5));
   SkillInfo r = TreeSkill(5);

@@ -11,10 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/client_info.h"
 #include "platform/codepage.h"
 #include "platform/settings.h"
 #include "session/session.h"
 #include "session/session_services.h"
+#include "session/tables/msg_string_table.h"
 
 struct ChatLine {
   std::string text;
@@ -89,10 +91,24 @@ class RecordingServices {
   bool pvp = false;
 };
 
+// Loads the built-in Korean message texts (service type 0) that the session composes with.
+inline void LoadKoreanMessages() {
+  const auto saved = g_clientInfo.m_serviceType;
+  g_clientInfo.m_serviceType = SERVICE_KOREA;
+  LoadMsgStringTable();
+  g_clientInfo.m_serviceType = saved;
+}
+
 class SessionTest : public ::testing::Test {
  protected:
-  SessionTest() { plat::UseSettingsStore(&store); }
-  ~SessionTest() override { plat::UseSettingsStore(nullptr); }
+  SessionTest() {
+    plat::UseSettingsStore(&store);
+    LoadKoreanMessages();
+  }
+  ~SessionTest() override {
+    ResetMsgStringTable();
+    plat::UseSettingsStore(nullptr);
+  }
   plat::SettingsStore store;  // in memory
   RecordingServices services;
   std::unique_ptr<Session> session = std::make_unique<Session>();

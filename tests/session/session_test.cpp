@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "core/temp_game_root.h"
+#include "datakit/table_writer.h"
 #include "session_fixture.h"
 
 namespace {
@@ -47,7 +49,9 @@ TEST_F(SessionStateTest, PetReactionsFollowHungerAndIntimacy) {
 }
 
 TEST_F(SessionStateTest, IndoorMapsSortByUnsignedBytes) {
-  session->m_indoorMaps = {"b.rsw", "\xb0\xa1.rsw", "B.rsw", "ab", "a"};
+  TempGameRoot root;
+  root.Write("data/indoorRswTable.txt",
+             datakit::TextTableText({{"b.rsw", "\xb0\xa1.rsw", "B.rsw", "ab", "a"}}));
   session->InitTables();
   const std::vector<std::string> want = {"B.rsw", "a", "ab", "b.rsw", "\xb0\xa1.rsw"};
   EXPECT_EQ(session->m_indoorMaps, want);

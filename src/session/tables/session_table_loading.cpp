@@ -1,0 +1,29 @@
+// The session's part of start-up that loads the game tables, in their fixed order.
+#include "session/session.h"
+#include "session/tables/item_database.h"
+#include "session/tables/msg_string_table.h"
+#include "session/tables/skill_tables.h"
+#include "session/tables/word_filter.h"
+
+void Session::InitGameTables() {
+  FillJobResourceNames();
+  LoadMapObjLightTable();
+  LoadMp3NameTable();
+  LoadIndoorRswTable();
+  LoadViewPointTable();
+  LoadMsgStringTable();
+  g_wordFilter.Load("manner.txt");
+  m_talkClassNames = this;
+  LoadTalkTables();
+  LoadMapNameTable();
+  LoadItemTables();
+  LoadSkillTables();
+  LoadFogParameterTable();
+  FillClassNames();
+}
+
+void Session::InitLateTables() {
+  m_mapPosGroups.clear();
+  m_mapPosGroupCount = -1;
+  LoadMapPosTable();
+}
