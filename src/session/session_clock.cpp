@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "platform/clock.h"
-#include "platform/codepage.h"
 #include "session/session.h"
 #include "session/session_services.h"
 #include "session/session_tables.h"
+#include "session/tables/code_page_text.h"
 
 namespace {
 
@@ -21,11 +21,6 @@ constexpr int32_t kUmRefreshItem = 23;
 constexpr int32_t kSkillListWnd = 37;
 constexpr int32_t kShortcutWnd = 36;
 constexpr int32_t kShadowScaleCount = 25018;
-
-bool IsDoubleByteCodePage(uint32_t codePage) {
-  return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 ||
-         codePage == 1361;
-}
 
 int32_t TableGet(const std::vector<int32_t>& table, int64_t index) {
   return index >= 0 && index < static_cast<int64_t>(table.size()) ? table[index] : 0;
@@ -122,17 +117,7 @@ bool Session::HasBlankEnds(const char* text) {
 
 char* Session::UnderscoresToBlanks(const char* source, char* destination) {
   if (source != destination) std::memmove(destination, source, std::strlen(source) + 1);
-  // In a double-byte code page a trail byte may be '_' (code page 932), so the walk steps over
-  // whole characters; single-byte code pages step byte by byte.
-  const bool doubleByte = IsDoubleByteCodePage(plat::codepage::DefaultCodePage());
-  for (unsigned char* p = reinterpret_cast<unsigned char*>(destination); *p;) {
-    if (doubleByte && *p >= 0x81 && p[1] != 0) {
-      p += 2;
-      continue;
-    }
-    if (*p == '_') *p = ' ';
-    ++p;
-  }
+  UnderscoresToBlanksInPlace(destination);
   return destination;
 }
 

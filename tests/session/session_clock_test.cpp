@@ -6,7 +6,6 @@
 
 #include "core/temp_game_root.h"
 #include "datakit/table_writer.h"
-#include "platform/codepage.h"
 #include "platform/testing/fake_clock.h"
 #include "session/tables/skill_tables.h"
 #include "session_fixture.h"
@@ -115,15 +114,19 @@ TEST_F(SessionClockTest, TextChecks) {
 }
 
 TEST_F(SessionClockTest, UnderscoreInsideADoubleByteCharacterStays) {
-  plat::codepage::SetDefaultCodePage(932);
+  // The service's code page decides what a character is.
+  const int32_t saved = g_codePage;
+  g_codePage = 932;
   char out[16];
   // 0x83 0x5F is one character of code page 932; the lone '_' after it is a blank.
   Session::UnderscoresToBlanks("\x83\x5f_", out);
   EXPECT_STREQ(out, "\x83\x5f ");
-  plat::codepage::SetDefaultCodePage(1252);
+  g_codePage = 1252;
   Session::UnderscoresToBlanks("\xe9_", out);
   EXPECT_STREQ(out, "\xe9 ");
-  plat::codepage::SetDefaultCodePage(949);
+  Session::UnderscoresToBlanks("\x83\x5f_", out);  // no double-byte characters here
+  EXPECT_STREQ(out, "\x83  ");
+  g_codePage = saved;
 }
 
 TEST_F(SessionClockTest, UseLevelTablesAreBounded) {
