@@ -8,10 +8,10 @@
 
 #include "core/file.h"
 #include "platform/clock.h"
-#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "session/session.h"
 #include "session/session_services.h"
+#include "session/tables/code_page_text.h"
 
 namespace {
 
@@ -20,9 +20,6 @@ const char kTextFile[] = "ProhibitionLog.txt";
 const char kUnassigned[] = "not Assigned AccountName";
 constexpr int32_t kMsgAskAccountName = 180;
 constexpr uint32_t kCreateMode = 0x1001;
-
-// Korean texts are written in UTF-8 here and used in code page 949, as the client keeps text.
-std::string Korean(const char* utf8) { return plat::codepage::Utf8ToCp(utf8, 949); }
 
 // Reads a whole file of the working folder; false when it cannot be opened or read.
 bool ReadWhole(const char* name, std::vector<uint8_t>* bytes) {

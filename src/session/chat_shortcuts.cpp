@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "core/device_settings.h"
-#include "platform/codepage.h"
 #include "platform/settings.h"
 #include "session/session.h"
 #include "session/session_tables.h"
+#include "session/tables/code_page_text.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void Session::LoadChatShortcuts() {
   }
 
   for (int n = 0; n < kChatShortcutCount; ++n) {
-    if (m_chatShortcuts[n] == plat::codepage::Utf8ToCp(kDefaults[n].builtIn, 949)) {
+    if (m_chatShortcuts[n] == Korean(kDefaults[n].builtIn)) {
       m_chatShortcuts[n] = GetMsgStr(kDefaults[n].msgId);
     }
   }

@@ -90,6 +90,8 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   void ResetCharacter();
   void ResetForLoginMode();
   void InitWhenServerMove();
+  // Reads the message, word-filter, talk, map-name, item and skill tables again (the login flow,
+  // after it switched the folder of the translated tables).
   void ReloadTalkTables();
   void ClearStatBonuses();
   void ClearShopLists();

@@ -5,30 +5,15 @@
 #include <cstring>
 
 #include "platform/clock.h"
-#include "platform/codepage.h"
 #include "platform/memory_info.h"
 #include "session/session.h"
-#include "session/tables/item_database.h"
-#include "session/tables/msg_string_table.h"
-#include "session/tables/skill_tables.h"
-#include "session/tables/word_filter.h"
+#include "session/tables/code_page_text.h"
 
 Session g_session;
 
 namespace {
 
 constexpr uint64_t kLowMemoryBytes = 163000000;
-// Korean texts are written in UTF-8 here and kept in code page 949, as the client keeps text.
-const std::string& SleepingName() {
-  static const std::string name = plat::codepage::Utf8ToCp("잠이들었던거야", 949);
-  return name;
-}
-
-const std::string& MercenaryName() {
-  static const std::string name = plat::codepage::Utf8ToCp("용병", 949);
-  return name;
-}
-
 // Emotion numbers by hunger level * 5 + intimacy level.
 constexpr int32_t kPetReactions[Session::kPetReactionRows][7] = {
     {32, 32, 29, 29, 6, 23, 0},   {32, 32, 29, 29, 6, 6, 4},    {20, 32, -1, 32, 4, 20, 9},
@@ -97,7 +82,7 @@ void Session::InitState() {
   std::copy(std::begin(kHomunStatus), std::end(kHomunStatus), m_homun.status.begin());
   m_merc = CompanionBlock();
   std::copy(std::begin(kMercStatus), std::end(kMercStatus), m_merc.status.begin());
-  std::strncpy(m_merc.name, MercenaryName().c_str(), sizeof m_merc.name - 1);
+  std::strncpy(m_merc.name, Korean("용병"), sizeof m_merc.name - 1);
   m_autoReplyOn = 0;
   m_mailSent = 0;
   m_auctionState = 0;
@@ -146,7 +131,8 @@ void Session::ResetCharacter() {
   m_zeny = m_baseLevel = m_jobLevel = r;
 
   char name[64] = {};
-  std::memcpy(name, SleepingName().data(), std::min(SleepingName().size(), sizeof name - 1));
+  const char* sleeping = Korean("잠이들었던거야");
+  std::memcpy(name, sleeping, std::min(std::strlen(sleeping), sizeof name - 1));
   SetCharName(name);
 
   m_statBonus.fill(0);
@@ -211,15 +197,6 @@ void Session::InitWhenServerMove() {
   m_inventory.clear();
   m_pingSamples.clear();
   m_equipSlots.fill(ItemInfo());
-}
-
-void Session::ReloadTalkTables() {
-  LoadMsgStringTable();
-  g_wordFilter.Load("manner.txt");
-  LoadTalkTables();
-  LoadMapNameTable();
-  LoadItemTables();
-  LoadSkillTables();
 }
 
 void Session::ClearStatBonuses() { m_statBonus.fill(0); }

@@ -63,3 +63,16 @@ TEST_F(SessionTableLoadingTest, NoTablesLeavesTheDefaults) {
   EXPECT_TRUE(g_wordFilter.IsClean("anything"));
   EXPECT_EQ(session->m_mapPosGroupCount, -1);
 }
+
+TEST_F(SessionTableLoadingTest, ReloadReadsTheLanguageTablesAgain) {
+  using datakit::TextTableText;
+  root_.Write("data/mapNameTable.txt", TextTableText({{"yuno.rsw", "Juno"}}));
+  root_.Write("data/msgStringTable.txt", TextTableText({{"zero", "one"}}));
+  auto session = std::make_unique<Session>();
+  session->InitTables();
+  root_.Write("data/mapNameTable.txt", TextTableText({{"yuno.rsw", "Yuno"}}));
+  root_.Write("data/msgStringTable.txt", TextTableText({{"null", "eins"}}));
+  session->ReloadTalkTables();
+  EXPECT_STREQ(session->GetMapDisplayName("yuno.rsw"), "Yuno");
+  EXPECT_STREQ(GetMsgStr(1), "eins");
+}

@@ -1,4 +1,5 @@
-// The session's part of start-up that loads the game tables, in their fixed order.
+// The session's part of start-up that loads the game tables, in their fixed order, and the reload
+// of the language-dependent ones.
 #include "session/session.h"
 #include "session/tables/item_database.h"
 #include "session/tables/msg_string_table.h"
@@ -11,6 +12,14 @@ void Session::InitGameTables() {
   LoadMp3NameTable();
   LoadIndoorRswTable();
   LoadViewPointTable();
+  ReloadTalkTables();
+  LoadFogParameterTable();
+  FillClassNames();
+}
+
+// The tables of the user's language; the login flow reads them again after switching the folder
+// of the translated tables.
+void Session::ReloadTalkTables() {
   LoadMsgStringTable();
   g_wordFilter.Load("manner.txt");
   m_talkClassNames = this;
@@ -18,8 +27,6 @@ void Session::InitGameTables() {
   LoadMapNameTable();
   LoadItemTables();
   LoadSkillTables();
-  LoadFogParameterTable();
-  FillClassNames();
 }
 
 void Session::InitLateTables() {
