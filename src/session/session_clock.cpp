@@ -20,7 +20,6 @@ constexpr int32_t kMaxPingSamples = 3;
 constexpr int32_t kUmRefreshItem = 23;
 constexpr int32_t kSkillListWnd = 37;
 constexpr int32_t kShortcutWnd = 36;
-constexpr int32_t kShadowScaleCount = 25018;
 
 int32_t TableGet(const std::vector<int32_t>& table, int64_t index) {
   return index >= 0 && index < static_cast<int64_t>(table.size()) ? table[index] : 0;
@@ -141,7 +140,7 @@ int32_t Session::GetSkillEffectB(int32_t skillId) const {
 }
 
 float Session::GetShadowScale(int32_t classId) const {
-  if (classId < 0 || classId >= kShadowScaleCount ||
+  if (classId < 0 || classId >= kClassIds ||
       classId >= static_cast<int32_t>(m_shadowScales.size())) {
     return 1.0f;
   }
