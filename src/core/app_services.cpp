@@ -33,6 +33,7 @@ int DefaultAppServices::ServerType() { return GetServerType(); }
 std::string DefaultAppServices::LauncherName() { return LauncherNameOf(ServerType()); }
 std::string DefaultAppServices::UpdateName() { return UpdateNameOf(ServerType()); }
 
+void DefaultAppServices::SessionInitState() { g_session.InitState(); }
 void DefaultAppServices::SessionInit() { g_session.Init(); }
 
 void DefaultAppServices::LoadNameTable() { GetResourceManager()->LoadNameTable(); }
@@ -65,7 +66,12 @@ int DefaultAppServices::RendererHeight() {
 
 void DefaultAppServices::InitTrigTables() { ::InitTrigTables(); }
 
-void DefaultAppServices::SaveOptions() { g_session.SaveOptions(); }
+// The tear-down also writes the chat-ban log: at static destruction the file layer's code-page
+// converters are already gone, so the session's destructor cannot write it safely.
+void DefaultAppServices::SaveOptions() {
+  g_session.SaveOptions();
+  g_session.SaveChatBanLog();
+}
 void DefaultAppServices::UnloadAllResources() { GetResourceManager()->UnloadAll(); }
 void DefaultAppServices::DestroyTextures() { g_textureCache.DestroyAll(); }
 

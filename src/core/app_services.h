@@ -122,7 +122,7 @@ class DefaultAppServices : public AppServices {
   int ServerType() override;
   std::string LauncherName() override;
   std::string UpdateName() override;
-  void SessionInitState() override {}  // session state: not yet built
+  void SessionInitState() override;
   void SessionInit() override;
   void LoadNameTable() override;
   bool InitSoundSystem() override { return true; }  // sound: not yet built

@@ -1,11 +1,24 @@
-// Session: the single object that keeps the account, the character, its options and the game
-// tables between modes. The members here are the player's options and the lists that the
-// options file keeps; the rest of the session joins this class with its own subsystem.
+// Session: the single object that keeps the account, the character, its items, skills, party,
+// friends, options and refusal lists between modes. Its operations live in the files named after
+// what they hold (session_state, session_clock, party_list, chat_ban_log, chat_shortcuts,
+// session_items, skill_lists); the options are read and written by the core's option code.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <list>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "session/chat_ban_record.h"
+#include "session/item_info.h"
+#include "session/party_friend_info.h"
+#include "session/skill_info.h"
+#include "session/tables/job_resource_names.h"
+#include "session/tables/map_info_table.h"
+#include "session/tables/map_tables.h"
+#include "session/tables/talk_tables.h"
 
 // One entry of the command-list window: a chat command's message id and its current state.
 struct CommandState {
@@ -13,51 +26,584 @@ struct CommandState {
   int32_t msgId = 0;
 };
 
-class Session {
+// A packed shortcut-bar slot: kind, id and count or level.
+struct ShortcutSlot {
+  uint8_t kind = 0;
+  uint32_t id = 0;
+  uint16_t count = 0;
+};
+
+// A character the character server reports blocked, and until when.
+struct BlockedChar {
+  int32_t charId = 0;
+  char until[20] = {};
+};
+
+// The status values of a companion (homunculus or mercenary), as its packets keep them.
+struct CompanionBlock {
+  int32_t actorId = 0;
+  char name[32] = {};
+  std::array<int32_t, 21> status{};
+  std::array<int32_t, 6> command{};
+  int32_t inSight = 0;
+  std::array<int32_t, 5> values{};
+};
+
+// The game tables live in their own classes; the session carries them (Session::GetJobName,
+// Session::GetMapDisplayName, m_mapInfo and the rest come from these bases).
+class Session : public MapInfoTable, public JobResourceNames, public MapTables, public TalkTables {
  public:
+  // The tables' members are the session's own: a second declaration here would be an error.
+  using JobResourceNames::GetJobName;
+  using JobResourceNames::m_classNames;
+  using MapInfoTable::m_mapInfo;
+  using MapInfoTable::m_mapInfoIndex;
+  using MapTables::m_indoorMaps;
+
+  static constexpr int kSkillTableSize = 2119;     // character skill ids 0 to 2118
+  static constexpr int kHomunSkillTableSize = 17;  // 8000 to 8016
+  static constexpr int kMercSkillTableSize = 41;   // 8200 to 8240
+  static constexpr int kGuildSkillTableSize = 16;  // 10000 to 10015
+  static constexpr int kShortcutSlotCount = 27;    // three pages of nine
+  static constexpr int kSlotCount = 10;            // equipment and trade slots
+  static constexpr int kChatShortcutCount = 10;
+  static constexpr int kPetReactionRows = 25;
+
+  Session();
+  // Writes the chat-ban log unless the tear-down already did.
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // ---- lifecycle (session_state.cpp) ----
+  // The game tables of start-up, in their order (session_table_loading.cpp): the loaders before
+  // the session's own resets, and the map areas after them.
+  void InitGameTables();
+  void InitLateTables();
   // Start-up: seeds the random generator, loads the tables and the options and, for the Korean
   // service, the embedded web fonts.
   void Init();
-  // Every text table of the session.
+  // The start-up reset, once after the client information is read.
+  void InitState();
+  // Every table of the session, then the character reset and the list resets.
   void InitTables();
+  void ResetCharacter();
+  void ResetForLoginMode();
+  void InitWhenServerMove();
+  // Reads the message, word-filter, talk, map-name, item and skill tables again (the login flow,
+  // after it switched the folder of the translated tables).
+  void ReloadTalkTables();
+  void ClearStatBonuses();
+  void ClearShopLists();
+  void ClearVendingLists();
+  void FillPetReactions();
   // Reads the options from the settings store, applies the volumes and fills m_commandStates.
   void LoadOptions();
   // Writes the options back (creating the keys when needed). False, after telling the player,
   // when they could not be saved.
   bool SaveOptions();
 
-  // Options (1 = on unless said otherwise; start values as after a first start).
-  int32_t FOG = 1;         // fog (value "FOG" of the base key)
-  int32_t isEffectOn = 1;  // effects shown
-  int32_t bgmIsPaused = 0;
-  int32_t m_bAutoOpenDetailWindowIfLowMemory = 1;
-  int32_t m_monsterSnapOn_Skill = 1;
-  int32_t m_monsterSnapOn_NoSkill = 0;
-  int32_t m_isSnapOn = 1;  // snapping in the current input state
-  int32_t m_isItemSnap = 0;
-  int32_t m_isShowWhisperWnd = 1;
-  int32_t m_isShowWhisperWnd_Friend = 1;
-  int32_t m_isPlayWhisperOpenSound = 1;
-  int32_t m_bMakeMissEffect = 1;
-  int32_t onHoUserAI = 0;   // homunculus uses the player's AI script
-  int32_t onMerUserAI = 0;  // mercenary uses the player's AI script
-  int32_t m_isNoCtrl = 0;
+  // ---- clock and character operations (session_clock.cpp) ----
+  void SetServerTime(uint32_t serverTick);
+  void SyncServerTime(uint32_t serverTick);
+  uint32_t GetServerTime() const;
+  void AddPingSample(uint32_t roundTripMs);
+  void SetStartPosition(int32_t x, int32_t y, int32_t dir);
+  ItemInfo GetEquipItem(int32_t slot) const;
+  void SetArrowIndex(int32_t index);
+  void InvalidateAllWindows();
+  void RefreshStatus();
+  void RefreshJobSkillTree();
+  void RefreshHomunWindow();
+  void RefreshMercenaryWindow();
+  void ClearHomunInfo();
+  void ClearMercenaryInfo();
+  static bool IsAsciiOnly(const char* text);
+  static bool HasBlankEnds(const char* text);
+  // Copies `source` into `destination` (when they differ), then turns every '_' into a blank.
+  static char* UnderscoresToBlanks(const char* source, char* destination);
+  static void PrintUpper(char* text);
+  int32_t GetSkillEffectA(int32_t skillId) const;
+  int32_t GetSkillEffectB(int32_t skillId) const;
+  float GetShadowScale(int32_t classId) const;
+  int32_t GetSkillUseLevel(int32_t skillId) const;
+  void SetSkillUseLevel(int32_t skillId, int32_t level);
+  int32_t GetHomunSkillUseLevel(int32_t skillId) const;
+  void SetHomunSkillUseLevel(int32_t skillId, int32_t level);
+  int32_t GetMercSkillUseLevel(int32_t skillId) const;
+  void SetMercSkillUseLevel(int32_t skillId, int32_t level);
+  void UpdateSnapMode(int32_t aimingSkill);
+  static bool JobCanUseWeaponType(int32_t job, int32_t weaponType);
+  static bool IsNotEtcSpriteClass(int32_t classId);
+  static bool AlwaysFalse() { return false; }
+  void SetSex(int32_t value);
+  int32_t GetSex();
+  void UpdateSkillTreeEntry(const SkillInfo& record);
+  // Rebuilds the skill-tree lists for the current job (the skill-tree tables own it).
+  void BuildSkillTree();
+
+  // ---- party, friends, refusal lists, shortcuts, own name (party_list.cpp) ----
+  void ClearPartyMembers();
+  void AddPartyMember(const PartyFriendInfo& entry);
+  int32_t GetPartyMemberCount() const { return static_cast<int32_t>(m_partyMembers.size()); }
+  PartyFriendInfo GetPartyMemberAt(int32_t position) const;
+  PartyFriendInfo GetPartyMemberByName(const std::string& name) const;
+  PartyFriendInfo GetPartyMember(int32_t accountId) const;
+  int32_t GetPartyAccountIdByName(const std::string& name) const;
+  void RemovePartyMemberByName(const std::string& name);
+  void RefreshPartyView();
+  int32_t IsPartyMember(int32_t actorId) const;
+  void ClearFriends() { m_friends.clear(); }
+  int32_t GetFriendCount() const { return static_cast<int32_t>(m_friends.size()); }
+  PartyFriendInfo GetFriendAt(int32_t position) const;
+  void AddFriend(const PartyFriendInfo& entry);
+  int32_t RemoveFriend(int32_t charId);
+  int32_t SetFriendState(int32_t accountId, int32_t charId, int32_t state);
+  void RefreshFriendView();
+  int32_t IsFriendName(const std::string& name) const;
+  int32_t IsFriend(const std::string& name) const;
+  int32_t IsGuildMemberName(const std::string& name) const;
+  int32_t IsGuildMemberNameLike(const std::string& name) const;
+  // Whispers "(Hi) " and the text (or "*^_^*") to every friend.
+  void GreetFriends(const char* text);
+  void AddIgnoredId(uint32_t id) { m_ignoredIds.push_back(id); }
+  void RemoveIgnoredId(uint32_t id);
+  int32_t IsIgnoredActor(uint32_t id) const;
+  void ClearIgnoredIds() { m_ignoredIds.clear(); }
+  int32_t GetIgnoredIdCount() const { return static_cast<int32_t>(m_ignoredIds.size()); }
+  void AddExcludedName(const std::string& name) { m_excludedNames.push_back(name); }
+  void RemoveExcludedName(const std::string& name);
+  int32_t IsWhisperExcluded(const std::string& name) const;
+  void ClearExcludedNames() { m_excludedNames.clear(); }
+  int32_t GetExcludedNameCount() const { return static_cast<int32_t>(m_excludedNames.size()); }
+  const std::vector<std::string>& GetExcludedNames() const { return m_excludedNames; }
+  void ResetShortcutNames();
+  void SetShortcutName(const std::string& name, int32_t slot);
+  void SetShortcutNameAndLevel(const std::string& name, int32_t level, int32_t slot);
+  const std::string& GetShortcutName(int32_t slot) const;
+  void SetShortcutLevel(int32_t level, int32_t slot);
+  int32_t GetShortcutLevel(int32_t slot) const;
+  void ClearShortcutLevels() { m_shortcutLevels.fill(0); }
+  void ClearShortcutSlots() { m_shortcutSlots.fill(ShortcutSlot()); }
+  void SetShortcutSlot(uint8_t kind, uint32_t id, uint16_t count, int32_t slot);
+  // The own name, unmasked into a buffer shared by all callers (valid until the next call).
+  const char* GetCharName() const;
+  void SetCharName(const char* name64);
+
+  // ---- chat-ban log (chat_ban_log.cpp) ----
+  void LoadChatBanLog();
+  void SaveChatBanLog();
+  void AddChatBan(int32_t targetActorId, int32_t minutes);
+  void RemoveChatBan(int32_t targetActorId, uint32_t minutes);
+  int32_t CountChatBans(int32_t targetActorId);
+  void ForgetAccountNameRequest(int32_t actorId);
+
+  // ---- chat shortcut list (chat_shortcuts.cpp) ----
+  void LoadChatShortcuts();
+
+  // ---- item lists (session_items.cpp) ----
+  int32_t GetInventoryCount() const { return static_cast<int32_t>(m_inventory.size()); }
+  void ClearInventory();
+  ItemInfo GetInventoryItemAt(int32_t position) const;
+  ItemInfo GetInventoryItem(int32_t index) const;
+  bool HasInventoryItem(int32_t index) const;
+  bool AddInventoryItem(const ItemInfo& item);
+  void UpdateInventoryItem(const ItemInfo& item);
+  void DecItem(int32_t index, int32_t count);
+  void RemoveNormalItems();
+  void RemoveEquipItems();
+  ItemInfo GetInventoryItemById(int32_t itemId) const;
+
+  int32_t GetStoreItemCount() const { return static_cast<int32_t>(m_storeItemList.size()); }
+  void ClearStoreItems() { m_storeItemList.clear(); }
+  ItemInfo GetStoreItemAt(int32_t position) const;
+  int32_t GetStoreItemNum(int32_t index) const;
+  bool HasStoreItem(int32_t index) const;
+  bool AddStoreItem(const ItemInfo& item);
+  bool RemoveStoreItem(const ItemInfo& item);
+  void SetStoreItemList(const StoreItemEntry& entry, bool sellList);
+
+  int32_t GetPurchaseCount() const { return static_cast<int32_t>(m_purchaseList.size()); }
+  void ClearPurchaseItems() { m_purchaseList.clear(); }
+  ItemInfo GetPurchaseItemAt(int32_t position) const;
+  ItemInfo GetPurchaseItem(const std::string& name) const;
+  int32_t GetPurchaseItemNum(const std::string& name) const;
+  bool AddPurchaseItem(const ItemInfo& item);
+  bool RemovePurchaseItem(const ItemInfo& item);
+  int32_t GetPurchaseTotal() const;
+
+  int32_t GetSellCount() const { return static_cast<int32_t>(m_sellList.size()); }
+  void ClearSellItems() { m_sellList.clear(); }
+  ItemInfo GetSellItemAt(int32_t position) const;
+  ItemInfo GetSellItem(int32_t index) const;
+  int32_t GetSellItemNum(int32_t index) const;
+  bool RemoveSellItem(const ItemInfo& item);
+  void AddSellItem(const ItemInfo& item);
+  bool IsSellListValid() const;
+
+  int32_t GetStorageCount() const { return static_cast<int32_t>(m_storageList.size()); }
+  void ClearStorageItems() { m_storageList.clear(); }
+  ItemInfo GetStorageItemAt(int32_t position) const;
+  ItemInfo GetStorageItem(int32_t index) const;
+  int32_t GetStorageItemNum(int32_t index) const;
+  bool AddStorageItem(const ItemInfo& item);
+  bool RemoveStorageItem(const ItemInfo& item);
+  void RefreshStorageWindow();
+
+  int32_t GetCartCount() const { return static_cast<int32_t>(m_cartList.size()); }
+  void ClearCartItems() { m_cartList.clear(); }
+  ItemInfo GetCartItemAt(int32_t position) const;
+  ItemInfo GetCartItem(int32_t index) const;
+  int32_t GetCartItemNum(int32_t index) const;
+  bool AddCartItem(const ItemInfo& item);
+  bool RemoveCartItem(const ItemInfo& item);
+  void RefreshCartWindow();
+  void CopyCartToMirror();
+
+  int32_t GetShopMirrorCount() const { return static_cast<int32_t>(m_cartMirrorList.size()); }
+  void ClearShopMirrorItems() { m_cartMirrorList.clear(); }
+  ItemInfo GetShopMirrorItemAt(int32_t position) const;
+  ItemInfo GetShopMirrorItem(int32_t index) const;
+  int32_t GetShopMirrorItemNum(int32_t index) const;
+  bool AddShopMirrorItem(const ItemInfo& item);
+  bool RemoveShopMirrorItem(const ItemInfo& item);
+
+  int32_t GetVendorCount() const { return static_cast<int32_t>(m_vendorItemList.size()); }
+  void ClearVendorItems() { m_vendorItemList.clear(); }
+  ItemInfo GetVendorItemAt(int32_t position) const;
+  bool AddVendorItem(const ItemInfo& item);
+
+  int32_t GetMyShopCount() const { return static_cast<int32_t>(m_myShopList.size()); }
+  void ClearMyShopItems() { m_myShopList.clear(); }
+  ItemInfo GetMyShopItemAt(int32_t position) const;
+  bool AddMyShopItem(const ItemInfo& item);
+  void RemoveSoldItem(ItemInfo& item);
+
+  int32_t GetVendingPurchaseCount() const {
+    return static_cast<int32_t>(m_vendingPurchaseList.size());
+  }
+  ItemInfo GetVendingPurchaseItemAt(int32_t position) const;
+  ItemInfo GetVendingPurchaseItem(const std::string& name) const;
+  int32_t GetVendingPurchaseItemNum(const std::string& name) const;
+  int32_t GetVendingPurchaseItemNumByIndex(int32_t index) const;
+  bool AddVendingPurchaseItem(const ItemInfo& item);
+  bool RemoveVendingPurchaseItem(const ItemInfo& item);
+  int32_t GetVendingPurchaseTotal() const;
+  void SavePendingVendingPurchase();
+  ItemInfo GetPendingVendingItem(int32_t index) const;
+
+  int32_t GetShopSaleCount() const { return static_cast<int32_t>(m_shopSaleList.size()); }
+  void ClearShopSaleItems() { m_shopSaleList.clear(); }
+  ItemInfo GetShopSaleItemAt(int32_t position) const;
+  ItemInfo GetShopSaleItem(int32_t index) const;
+  int32_t GetShopSaleItemNum(int32_t index) const;
+  bool AddShopSaleItem(const ItemInfo& item);
+  bool RemoveShopSaleItem(const ItemInfo& item);
+  void SetShopSalePrice(int32_t position, int32_t price);
+  // Removes the commas of a price text in place; true when only digits and blanks remain.
+  static bool IsPriceText(char* text);
+
+  // Up to three slot numbers of location bits (-1 for the rest).
+  static std::array<int32_t, 3> GetSlotsOfLocation(uint32_t location);
+  void SetEquipSlots(const ItemInfo& item);
+  void ClearEquipSlots();
+  void EquipItem(const ItemInfo& item);
+  void UnequipItem(uint32_t location);
+  bool IsEquippedIndex(int32_t index) const;
+  void SetViewEquipSlots(const ItemInfo& item);
+  void ClearViewEquipSlots();
+  ItemInfo GetViewEquipItem(int32_t slot) const;
+  void ClearTradeSendSlots();
+  void ClearTradeReceiveSlots();
+  bool MoveItemToTrade(const ItemInfo& item);
+  void AddTradeSendItem(const ItemInfo& item);
+  void AddTradeReceiveItem(const ItemInfo& item);
+  void SetTradeSendZeny(int32_t zeny);
+  void SetTradeReceiveZeny(int32_t zeny);
+  bool IsTradeSendFull() const;
+  bool IsInTradeSend(int32_t index) const;
+  ItemInfo GetTradeSendItem(int32_t slot) const;
+  ItemInfo GetTradeReceiveItem(int32_t slot) const;
+  void TakeTradeItems();
+  void TakeTradeItemsNoRefresh();
+  bool AddGrantedSkill(const SkillInfo& skill);
+  SkillInfo GetGrantedSkill(int32_t skillId) const;
+
+  // ---- skill lists and quests (skill_lists.cpp) ----
+  SkillInfo GetSkill(int32_t skillId) const;
+  SkillInfo GetHomunSkill(int32_t skillId) const;
+  SkillInfo GetMercSkill(int32_t skillId) const;
+  SkillInfo GetSkillByIndex(int32_t index) const;
+  SkillInfo GetHomunSkillByIndex(int32_t index) const;
+  SkillInfo GetMercSkillByIndex(int32_t index) const;
+  SkillInfo GetGuildSkillByIndex(int32_t index) const;
+  bool UpdateSkill(const SkillInfo& skill, bool notify);
+  bool UpdateHomunSkill(const SkillInfo& skill, bool notify);
+  bool UpdateMercSkill(const SkillInfo& skill, bool notify);
+  bool UpdateGuildSkill(const SkillInfo& skill, bool notify);
+  void RefreshSkillWindows();
+  void RefreshHomunSkillWindows();
+  void RefreshMercSkillWindows();
+  void RefreshQuestWindows();
+  void RefreshQuestWindow();
+  bool SetQuestActive(const QuestRecord& quest);
+
+  // ================= members, grouped by role =================
+  // Skills and the skill tree.
+  std::list<SkillInfo> m_guildSkillList;
+  std::list<SkillInfo> m_skillList;
+  std::list<SkillInfo> m_homunSkillList;
+  std::list<SkillInfo> m_mercSkillList;
+  std::array<std::list<SkillInfo>, 2> m_skillTreeLists;
+  std::array<std::list<int32_t>, 2> m_skillTreePositions;
   uint8_t m_isSimpleSkillWnd = 0;
   uint8_t m_bShowSkillDescript = 0;
+  std::list<QuestRecord> m_questList;
+  std::list<SkillInfo> m_grantedSkillList;
 
-  // Refusal lists: names whose whispers are refused, account ids whose chat is not shown.
-  std::vector<std::string> m_excludedNames;
+  // Shortcut bar.
+  uint8_t m_shortcutPage = 0;
+  std::array<std::string, kShortcutSlotCount> m_shortcutNames;
+  std::array<int32_t, kShortcutSlotCount> m_shortcutLevels{};
+  std::array<ShortcutSlot, kShortcutSlotCount> m_shortcutSlots{};
+
+  // Per-skill tables.
+  std::vector<int32_t> m_skillUseLevels;
+  std::vector<int32_t> m_skillEffectIdsA;
+  std::vector<int32_t> m_skillEffectIdsB;
+  std::vector<int32_t> m_guildSkillUseLevels;
+  std::vector<int32_t> m_homunSkillUseLevels;
+  std::vector<int32_t> m_mercSkillUseLevels;
+
+  // Chat-ban log.
+  int32_t m_lastBanCheckAccountId = 0;
+  bool m_chatBanLogSaved = false;  // set once the log was written at exit
+  std::vector<ChatBanRecord> m_chatBanRecords;
+  std::vector<std::pair<int32_t, std::string>> m_accountNames;
+  std::vector<std::pair<int32_t, uint32_t>> m_accountNameRequests;
+
+  std::string m_serverNameCopy;
+  std::vector<std::pair<int32_t, int32_t>> m_monsterTalkValues;
+
+  // Clock and frame values.
+  uint32_t m_serverTickBase = 0;
+  int32_t m_tickMissCount = 0;
+  int32_t m_frameValue0 = 0;
+  uint32_t m_averagePing = 0;
+  int32_t m_frameValue2 = 0;
+  int32_t m_frameValue3 = 0;
+
+  // Login and the account.
+  uint8_t m_maskedCharName[64] = {};
+  char m_loginId[64] = {};
+  std::array<BlockedChar, 9> m_blockedChars{};
+  int32_t m_sex = 0;
+  uint32_t m_loginKey1 = 0;
+  uint32_t m_loginKey2 = 0;
+  uint32_t m_lastLoginIp = 0;
+  char m_lastLoginTime[27] = {};
+
+  // Appearance: sprite-change kinds 1, 2, 8, 7, 6, 3, 4, 5; then the own actor's states.
+  std::array<int32_t, 8> m_spriteParts{};
+  int32_t m_bodyState = 0;
+  int32_t m_healthState = 0;
+  int32_t m_optionBits = 0;
+
+  int32_t m_startX = 0;
+  int32_t m_startY = 0;
+  int32_t m_startDir = 0;
+
+  // Player-versus-player rank display.
+  uint8_t m_pvpFlag = 0;
+  int32_t m_pvpRank = -1;
+  int32_t m_pvpTotal = -1;
+  uint8_t m_pvpFlag2 = 0;
+
+  // Cart, vending, attack range, character slot.
+  int32_t m_cartItemCount = 0;
+  int32_t m_cartCapacity = 0;
+  int32_t m_cartWeight = 0;
+  int32_t m_cartMaxWeight = 0;
+  int32_t m_vendingSlotCount = 13;
+  int32_t m_attackRange = 20;
+  int32_t m_charSlot = 0;
+  int32_t m_musicVolume = 0;
+
+  // Options that the option code loads and saves.
+  int32_t m_isShowWhisperWnd = 1;
+  int32_t m_isPlayWhisperOpenSound = 1;
+  int32_t m_isShowWhisperWnd_Friend = 1;
+  int32_t m_isItemSnap = 0;
+  int32_t m_monsterSnapOn_Skill = 1;
+  int32_t m_monsterSnapOn_NoSkill = 0;
+
+  std::list<uint32_t> m_pingSamples;
+  std::vector<std::string> m_chatShortcuts;
+
+  // Pet block.
+  int32_t m_petActorId = 0;
+  int32_t m_petWndFlag = 0;
+  char m_petName[32] = {};
+  int32_t m_petSightValue = 0;
+  int32_t m_petValueA = -1;
+  int32_t m_petValueB = 1;
+  int32_t m_petFullness = 100;
+  int32_t m_petIntimacy = 100;
+  int32_t m_petEggIndex = -1;
+  int32_t m_petValueC = 100;
+  // By hunger level * 5 + intimacy level: seven emotion numbers (-1: none).
+  std::array<std::array<int32_t, 7>, kPetReactionRows> m_petReactions{};
+
+  // Identity and status.
+  int32_t m_guildZeny = 0;
+  int32_t m_accountId = 0;
+  int32_t m_charId = 0;
+  int32_t m_job = 0;
+  int32_t m_baseExp = 0;
+  int32_t m_baseLevel = 0;
+  int32_t m_statusPoints = 0;
+  int32_t m_nextBaseExp = 0;
+  int32_t m_jobLevel = 0;
+  int32_t m_skillPoints = 0;
+  int32_t m_guildSkillPoints = 0;
+  int32_t m_homunSkillPoints = 0;
+  int32_t m_mercSkillPoints = 0;
+  std::array<int32_t, 6> m_statBonus{};
+  std::array<int32_t, 6> m_stats{};
+  std::array<int32_t, 6> m_statCosts{};
+  // Status ids 53, 41, 47, 54, 45, 46, 42, 43, 44, 48, 49, 50, 52, 51 in that order.
+  std::array<int32_t, 14> m_combatValues{};
+  int32_t m_arrowIndex = 0;
+  int32_t m_zeny = 0;
+  int32_t m_status0 = 0;
+  int32_t m_status4 = 0;
+  int32_t m_maxWeight = 0;
+  int32_t m_nextJobExp = 0;
+  int32_t m_jobExp = 0;
+  int32_t m_weight = 0;
+  int32_t m_status3 = 0;
+  int32_t m_isSnapOn = 1;  // snapping in the current input state
+
+  // Item lists, equipment and trade.
+  std::list<ItemInfo> m_inventory;
+  std::list<ItemInfo> m_storeItemList;
+  std::list<ItemInfo> m_purchaseList;
+  std::list<ItemInfo> m_sellList;
+  std::list<ItemInfo> m_storageList;
+  std::list<ItemInfo> m_cartList;
+  std::list<ItemInfo> m_vendorItemList;
+  std::list<ItemInfo> m_cartMirrorList;
+  std::list<ItemInfo> m_myShopList;
+  std::list<ItemInfo> m_vendingPurchaseList;
+  std::list<ItemInfo> m_shopSaleList;
+  std::list<ItemInfo> m_pendingVendingPurchaseList;
+
+  // Party and friends.
+  std::list<PartyFriendInfo> m_partyMembers;
+  std::list<PartyFriendInfo> m_friends;
+
+  std::array<ItemInfo, kSlotCount> m_equipSlots;
+  std::array<ItemInfo, kSlotCount> m_viewEquipSlots;
+  std::array<ItemInfo, kSlotCount> m_tradeSendSlots;
+  std::array<ItemInfo, kSlotCount> m_tradeReceiveSlots;
+  int32_t m_tradeSendZeny = 0;
+  int32_t m_tradeReceiveZeny = 0;
+
+  // Per-class shadow sizes by class id 0 to 25017 (filled by the per-class tables).
+  std::vector<float> m_shadowScales;
+
+  // Refusal lists: account ids whose chat is not shown, names whose whispers are refused.
   std::vector<uint32_t> m_ignoredIds;
+  std::vector<std::string> m_excludedNames;
 
   // The command-list window's entries, in its order.
   std::vector<CommandState> m_commandStates;
 
+  // Mail and auction state.
+  ItemInfo m_mailAttachItem;
+  int32_t m_mailAttachResult = 0;
+  uint8_t m_mailSent = 0;
+  uint8_t m_auctionState = 0;
+  int32_t m_auctionValueA = 0;
+  int32_t m_auctionValueB = 0;
+
+  // HP and SP.
+  int32_t m_hp = 0;
+  int32_t m_maxHp = 0;
+  int32_t m_sp = 0;
+  int32_t m_maxSp = 0;
+
+  // Options and switches.
+  int32_t FOG = 1;
+  int32_t m_actorMsgSwitch = 1;
+  int32_t m_inputChatSwitch = 0;
+  int32_t m_isNoCtrl = 0;
+  int32_t m_isWindowSnap = 0;
+  int32_t m_showSkillFailure = 1;
+  int32_t m_showFriendLogin = 1;
+  int32_t m_showSignboard = 0;
+  int32_t m_inputSwitchA = 0;
+  int32_t m_inputSwitchB = 0;
+  int32_t m_overlaySwitch = 0;
+  int32_t m_inputValue = 0;
+  std::array<int32_t, 3> m_chatSwitches{};
+  int32_t isEffectOn = 1;
+  int32_t m_spriteSwitch = 0;
+  int32_t bgmIsPaused = 0;
+  std::array<int32_t, 5> m_mapProperties{};
+  int32_t m_isPartyLeader = 0;
+  int32_t m_skillValue = 0;
+  int32_t m_hotKeySwitch = 1;
+  int32_t m_bMakeMissEffect = 1;
+  int32_t m_isLowMemory = 0;
+  int32_t m_bAutoOpenDetailWindowIfLowMemory = 1;
+  uint8_t m_chatCommandSwitchA = 1;
+  uint8_t m_chatCommandSwitchB = 1;
+  int32_t m_textEntryValueA = 0;
+  int32_t m_commandValue = 0;
+  int32_t m_textEntryValueB = 0;
+  int32_t m_keyState = 0;
+  uint32_t m_startTick = 0;
+  int32_t m_chatLogSwitch = 0;
+  int32_t m_partyExpShare = 0;
+  int32_t m_partyItemShareA = 0;
+  int32_t m_partyItemShareB = 0;
+  int32_t onHoUserAI = 0;   // homunculus uses the player's AI script
+  int32_t onMerUserAI = 0;  // mercenary uses the player's AI script
+
+  // Texts and values of the message handler and the packet loops.
+  std::string m_modeText0;
+  std::string m_partyName;
+  std::array<std::string, 4> m_modeTexts;
+  std::string m_serverName;
+  uint8_t m_textSwitch = 1;
+  int32_t m_chatValue = 0;
+  int32_t m_sexCopy = 0;
+  int16_t m_angelMsgValue = 0;
+
+  // Companions: command values live in each block's `command`.
+  CompanionBlock m_homun;
+  CompanionBlock m_merc;
+  std::array<int32_t, 6>& m_homunCommand = m_homun.command;
+  std::array<int32_t, 6>& m_mercCommand = m_merc.command;
+
+  // Whisper auto-reply, rename, switches, memorial dungeon, equipment view.
+  uint8_t m_autoReplyOn = 0;
+  std::string m_autoReplyText;
+  int32_t m_renameState = 0;
+  char m_newName[32] = {};
+  std::array<uint8_t, 13> m_packetSwitches{};
+  uint8_t m_packetSwitchLast = 0;
+  int32_t m_memorialValueA = 0;
+  int32_t m_memorialWndX = -1;
+  int32_t m_memorialWndY = -1;
+  int32_t m_memorialValueB = 0;
+  std::string m_memorialText;
+  std::array<int32_t, 3> m_memorialValues{};
+  std::array<int32_t, 3> m_equipViewValues{};
+
   // The job id with which the player is drawn (the mounted form of the job while riding).
   int32_t GetJob() const { return m_job; }
-  // The job-name table's text for a job id; "" for an id the table does not hold.
-  const char* GetJobName(int32_t job) const;
-  int32_t m_job = 0;
-  std::vector<std::string> m_jobNames;  // by job id
 };
 
 extern Session g_session;

@@ -42,12 +42,12 @@ class CrashReportTest : public ::testing::Test {
     SetCrashStackBytesShown(false);
     for (int i = 0; i < kLaunchHistorySize; ++i) GetLaunchHistory()[i] = 0;
     g_session.m_job = 0;
-    g_session.m_jobNames.clear();
+    g_session.m_classNames.clear();
   }
   void TearDown() override {
     SetCrashStackBytesShown(false);
     for (int i = 0; i < kLaunchHistorySize; ++i) GetLaunchHistory()[i] = 0;
-    g_session.m_jobNames.clear();
+    g_session.m_classNames.clear();
   }
 
   void SetAddresses(const std::vector<uint64_t>& addresses) {
@@ -84,7 +84,7 @@ TEST_F(CrashReportTest, WritesEverySectionInOrder) {
   GetLaunchHistory()[0] = 0x12;
   GetLaunchHistory()[1] = -1;
   GetLaunchHistory()[31] = 0xABCDE;
-  g_session.m_jobNames = {"Novice", "Swordman"};
+  g_session.m_classNames = {"Novice", "Swordman"};
   g_session.m_job = 1;
 
   std::string expected =
@@ -233,7 +233,7 @@ TEST_F(CrashReportTest, WithoutStackWalkOnlyTheOneLine) {
 }
 
 TEST_F(CrashReportTest, JobNameOutsideTheTableIsEmpty) {
-  g_session.m_jobNames = {"Novice"};
+  g_session.m_classNames = {"Novice"};
   g_session.m_job = 4001;
   std::string r = Report();
   EXPECT_EQ(r.substr(r.size() - 10), "\r\nJob : \r\n");

@@ -1,0 +1,167 @@
+// GuildInfo: resets, member and position upkeep and the experience shares.
+#include "session/guild_info.h"
+
+#include <cstring>
+
+#include "session/session_services.h"
+
+GuildInfo g_guildInfo;
+
+namespace {
+
+int32_t Read32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 |
+                              static_cast<uint32_t>(p[3]) << 24);
+}
+
+int32_t Read16(const uint8_t* p) {
+  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+}
+
+// A text field of `size` bytes, cut at its first zero byte.
+std::string Field(const uint8_t* p, size_t size) {
+  const void* zero = std::memchr(p, 0, size);
+  const size_t n = zero ? static_cast<const uint8_t*>(zero) - p : size;
+  return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+}  // namespace
+
+bool GuildMemberInfo::FromPacket(const uint8_t* record, size_t size, GuildMemberInfo* out) {
+  if (!record || size < kPacketRecordSize) return false;
+  GuildMemberInfo m;
+  m.m_accountId = Read32(record + 0);
+  m.m_charId = Read32(record + 4);
+  m.m_headStyle = Read16(record + 8);
+  m.m_headPalette = Read16(record + 10);
+  m.m_sex = Read16(record + 12);
+  m.m_job = Read16(record + 14);
+  m.m_level = Read16(record + 16);
+  m.m_contributedExp = Read32(record + 18);
+  m.m_isOnline = Read32(record + 22);
+  m.m_positionId = Read32(record + 26);
+  m.m_memo = Field(record + 30, 50);
+  m.m_name = Field(record + 80, 24);
+  *out = std::move(m);
+  return true;
+}
+
+void GuildInfo::Reset() {
+  const int32_t online = m_onlineCount;
+  m_guildName.clear();
+  m_masterName.clear();
+  m_noticeSubject.clear();
+  m_noticeText.clear();
+  m_guildLevel = m_memberCount = m_maxMemberCount = m_averageLevel = 0;
+  m_territoryName.clear();
+  m_exp = m_tributePoints = m_disposition1 = m_disposition2 = m_zeny = 0;
+  m_tabAccess = -1;
+  m_guildId = m_emblemVersion = m_canInvite = m_canPunish = m_canEditGuild = 0;
+  m_infoRequested = m_memberListRequested = 0;
+  m_windowValues = {};
+  m_positions.clear();
+  m_members.clear();
+  m_relatedGuilds.clear();
+  m_expelled.clear();
+  m_rankedGuilds.clear();
+  m_positionTitles.clear();
+  m_pendingMemberPositions.clear();
+  m_pendingPositionEdits.clear();
+  m_onlineCount = online;
+}
+
+int32_t GuildInfo::AddMember(const GuildMemberInfo& member) {
+  m_members.push_back(member);
+  return static_cast<int32_t>(m_members.size());
+}
+
+void GuildInfo::ComputeExpShares() {
+  double total = 0.0;
+  for (const GuildMemberInfo& m : m_members) total += m.m_contributedExp;
+  for (GuildMemberInfo& m : m_members) {
+    m.m_expShare = total == 0.0 ? 0.0f : static_cast<float>(m.m_contributedExp * 100.0 / total);
+    m.m_positionTitle = GetPositionTitle(m.m_positionId);
+  }
+}
+
+void GuildInfo::SetMemberOnline(int32_t accountId, int32_t state) {
+  for (GuildMemberInfo& m : m_members) {
+    if (m.m_accountId == accountId) {
+      m.m_isOnline = state;
+      break;
+    }
+  }
+  session_link::RefreshGuildWindows();
+}
+
+void GuildInfo::UpdateMemberState(int32_t accountId, int32_t state, int32_t charId, int16_t sex,
+                                  int16_t headStyle, int16_t headPalette) {
+  (void)accountId;
+  for (GuildMemberInfo& m : m_members) {
+    if (m.m_charId == charId) {
+      m.m_sex = sex;
+      m.m_headStyle = headStyle;
+      m.m_headPalette = headPalette;
+      m.m_isOnline = state;
+      break;
+    }
+  }
+  session_link::RefreshGuildWindows();
+}
+
+void GuildInfo::SetMemberPosition(int32_t accountId, int32_t charId, int32_t positionId) {
+  for (GuildMemberInfo& m : m_members) {
+    if (m.m_accountId == accountId && m.m_charId == charId) {
+      m.m_positionId = positionId;
+      m.m_positionTitle = GetPositionTitle(positionId);
+      break;
+    }
+  }
+  session_link::RefreshGuildWindows();
+}
+
+int32_t GuildInfo::RemoveMemberByName(const std::string& name) {
+  for (auto it = m_members.begin(); it != m_members.end(); ++it) {
+    if (it->m_name == name) {
+      m_members.erase(it);
+      session_link::RefreshGuildWindows();
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void GuildInfo::AddExpelled(const GuildBanInfo& ban) {
+  m_expelled.push_back(ban);
+  session_link::RefreshGuildWindows();
+}
+
+void GuildInfo::UpdatePosition(const GuildPositionInfo& position) {
+  for (GuildPositionInfo& p : m_positions) {
+    if (p.m_positionId == position.m_positionId) {
+      p = position;
+      break;
+    }
+  }
+}
+
+void GuildInfo::RemoveRelatedGuild(int32_t guildId, int32_t relation) {
+  for (auto it = m_relatedGuilds.begin(); it != m_relatedGuilds.end(); ++it) {
+    if (it->m_guildId == guildId && it->m_relation == relation) {
+      m_relatedGuilds.erase(it);
+      break;
+    }
+  }
+  session_link::RefreshGuildWindows();
+}
+
+int32_t GuildInfo::CountRelatedGuilds(int32_t relation) const {
+  int32_t n = 0;
+  for (const GuildRelationInfo& g : m_relatedGuilds) n += g.m_relation == relation ? 1 : 0;
+  return n;
+}
+
+const std::string& GuildInfo::GetPositionTitle(int32_t positionId) {
+  return m_positionTitles[positionId];
+}

@@ -1,0 +1,60 @@
+// Double-byte aware stepping and the in-place conversions built on it.
+#include "session/tables/code_page_text.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/client_info.h"
+#include "platform/codepage.h"
+
+bool IsLeadByteInCodePage(uint8_t byte, int32_t codePage) {
+  if (codePage == 0) codePage = static_cast<int32_t>(plat::codepage::AnsiCodePage());
+  switch (codePage) {
+    case 932:
+      return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+      return byte >= 0x81 && byte <= 0xFE;
+    case 1361:
+      return (byte >= 0x84 && byte <= 0xD3) || (byte >= 0xD8 && byte <= 0xDE) ||
+             (byte >= 0xE0 && byte <= 0xF9);
+    default:
+      return false;
+  }
+}
+
+const char* CharNextInCodePage(const char* p, int32_t codePage) {
+  if (*p == 0) return p;
+  if (IsLeadByteInCodePage(static_cast<uint8_t>(*p), codePage) && p[1] != 0) return p + 2;
+  return p + 1;
+}
+
+char* CharNextInCodePage(char* p, int32_t codePage) {
+  return const_cast<char*>(CharNextInCodePage(static_cast<const char*>(p), codePage));
+}
+
+void UnderscoresToBlanksInPlace(char* text) {
+  for (char* p = text; *p != 0; p = CharNextInCodePage(p, g_codePage)) {
+    if (*p == '_') *p = ' ';
+  }
+}
+
+void LowerCaseByChars(char* text) {
+  for (char* p = text; *p != 0; p = CharNextInCodePage(p, g_codePage)) {
+    if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p + 32);
+  }
+}
+
+const char* Korean(const char* utf8) {
+  static std::unordered_map<std::string, std::string> pool;
+  auto it = pool.find(utf8);
+  if (it == pool.end()) it = pool.emplace(utf8, plat::codepage::Utf8ToCp(utf8, 949)).first;
+  return it->second.c_str();
+}
+
+const char* InternText(const std::string& text) {
+  static std::unordered_set<std::string> pool;
+  return pool.insert(text).first->c_str();
+}

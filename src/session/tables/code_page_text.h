@@ -1,0 +1,21 @@
+// Character stepping in the service's code page for the table loaders: double-byte lead bytes
+// take their trail byte with them, so a trail byte is never looked at on its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Whether `byte` starts a double-byte character in `codePage` (0: the system's ANSI code page).
+bool IsLeadByteInCodePage(uint8_t byte, int32_t codePage);
+// The next character start after `p` (never past the terminating zero).
+const char* CharNextInCodePage(const char* p, int32_t codePage);
+char* CharNextInCodePage(char* p, int32_t codePage);
+// Turns every '_' character into a blank, in place, stepping by characters of g_codePage.
+void UnderscoresToBlanksInPlace(char* text);
+// Lower-cases every character whose first byte is A-Z, in place, stepping by g_codePage.
+void LowerCaseByChars(char* text);
+// The code-page-949 form of a UTF-8 literal, converted once and kept until exit (the built-in
+// Korean texts are written in UTF-8 in the source).
+const char* Korean(const char* utf8);
+// A copy of `text` kept until exit; equal texts share one copy.
+const char* InternText(const std::string& text);

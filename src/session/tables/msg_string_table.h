@@ -1,0 +1,46 @@
+// The numbered message table (built-in Korean texts or msgStringTable.txt), the charset-tagged
+// message texts and the resolution of interface picture names through skins and translations.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+constexpr int32_t MSG_COUNT = 1396;
+
+enum MsgId : int32_t {
+  MSI_REFUSE_BAN_BY_DBA = 703,
+  MSI_REFUSE_EMAIL_NOT_CONFIRMED = 704,
+  MSI_REFUSE_BAN_BY_GM = 705,
+  MSI_REFUSE_TEMP_BAN_FOR_DBWORK = 706,
+  MSI_REFUSE_SELF_LOCK = 707,
+  MSI_REFUSE_NOT_PERMITTED_GROUP = 708,
+  MSI_REFUSE_WAIT_FOR_OMBREL_ACTIVE = 709,
+};
+
+struct BuiltinMsg {
+  int32_t id;
+  const char* text;  // code page 949
+};
+
+// The built-in Korean table: entry n has id n.
+const BuiltinMsg* GetBuiltinMsgTable();
+
+// Fills the message table from the built-in table (service type 0) or msgStringTable.txt.
+void LoadMsgStringTable();
+// The text of a message id, with the user language's charset tag when g_multiLanguage is on.
+// Ids outside 0..MSG_COUNT-1 give "NO MSG".
+const char* GetMsgStr(int32_t id);
+// The table text without a tag.
+const char* GetMsgStrUntagged(int32_t id);
+// The file to load for an interface picture named "유저인터페이스\..." (skin, language folder,
+// "UI\" folder, else the name). The result may be a shared string that the next call overwrites.
+const char* GetUISkinPath(const char* name);
+// Whether the account id is one of the special accounts of service type 0.
+bool IsSpecialAccount(uint32_t aid);
+
+// The interface skin manager registers the folder of the chosen skin ("" or null while the basic
+// skin is chosen or the list is empty), unpacking a zip skin first when it needs to.
+void SetUISkinFolderSource(std::function<const char*()> source);
+
+// Back to the start state: every id "NO MSG", no tag cache, no file buffers (tests).
+void ResetMsgStringTable();

@@ -1,0 +1,36 @@
+// The session's part of start-up that loads the game tables, in their fixed order, and the reload
+// of the language-dependent ones.
+#include "session/session.h"
+#include "session/tables/item_database.h"
+#include "session/tables/msg_string_table.h"
+#include "session/tables/skill_tables.h"
+#include "session/tables/word_filter.h"
+
+void Session::InitGameTables() {
+  FillJobResourceNames();
+  LoadMapObjLightTable();
+  LoadMp3NameTable();
+  LoadIndoorRswTable();
+  LoadViewPointTable();
+  ReloadTalkTables();
+  LoadFogParameterTable();
+  FillClassNames();
+}
+
+// The tables of the user's language; the login flow reads them again after switching the folder
+// of the translated tables.
+void Session::ReloadTalkTables() {
+  LoadMsgStringTable();
+  g_wordFilter.Load("manner.txt");
+  m_talkClassNames = this;
+  LoadTalkTables();
+  LoadMapNameTable();
+  LoadItemTables();
+  LoadSkillTables();
+}
+
+void Session::InitLateTables() {
+  m_mapPosGroups.clear();
+  m_mapPosGroupCount = -1;
+  LoadMapPosTable();
+}

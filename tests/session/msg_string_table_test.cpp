@@ -1,0 +1,134 @@
+// Message table: built-in and file texts, the charset tags, and interface picture paths.
+#include "session/tables/msg_string_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/client_info.h"
+#include "core/resource_manager.h"
+#include "core/temp_game_root.h"
+#include "datakit/table_writer.h"
+#include "engine/formats/bitmap_res.h"
+#include "session/tables/code_page_text.h"
+#include "ui/language.h"
+
+namespace {
+
+// Service type, multi-language flag and language object for one test, restored afterwards.
+class MsgTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetClientInfo();
+    ResetMsgStringTable();
+    lang_.m_userLanguage = 18;  // Korean: charset 129
+    g_language = &lang_;
+  }
+  void TearDown() override {
+    g_language = nullptr;
+    g_multiLanguage = 0;
+    ResetMsgStringTable();
+    ResetClientInfo();
+  }
+  void Use(int32_t service, int32_t multi) {
+    g_clientInfo.m_serviceType = service;
+    g_multiLanguage = multi;
+  }
+  TempGameRoot root_;
+  CLanguage lang_;
+};
+
+}  // namespace
+
+TEST_F(MsgTableTest, KoreanServiceUsesTheBuiltInTable) {
+  Use(SERVICE_KOREA, 0);
+  EXPECT_STREQ(GetMsgStr(446), "NO MSG");  // before loading
+  LoadMsgStringTable();
+  EXPECT_STREQ(GetMsgStr(446), Korean("더블"));
+  EXPECT_STREQ(GetMsgStr(MSI_REFUSE_SELF_LOCK), "MSI_REFUSE_SELF_LOCK");
+  EXPECT_STREQ(GetMsgStr(456), g_deployment.m_accountPort.c_str());  // a setting, not a text
+  EXPECT_STREQ(GetMsgStr(-1), "NO MSG");
+  EXPECT_STREQ(GetMsgStr(MSG_COUNT), "NO MSG");
+  const BuiltinMsg* builtin = GetBuiltinMsgTable();
+  for (int32_t id = 0; id < MSG_COUNT; ++id) ASSERT_EQ(builtin[id].id, id);
+}
+
+TEST_F(MsgTableTest, TranslatedFileGivesFieldsInOrderAndNoMsgBeyond) {
+  root_.Write("data/msgStringTable.txt", datakit::TextTableText({{"m0", "m1", "m2", "m3", "m4"},
+                                                                 {"m5", "m6", "m7", "m8", "m9"}}));
+  Use(SERVICE_AMERICA, 0);
+  LoadMsgStringTable();
+  EXPECT_STREQ(GetMsgStr(0), "m0");
+  EXPECT_STREQ(GetMsgStr(9), "m9");
+  EXPECT_STREQ(GetMsgStr(10), "NO MSG");
+  EXPECT_STREQ(GetMsgStr(1395), "NO MSG");
+}
+
+TEST_F(MsgTableTest, TranslatedFileFromTheLanguageFolderWins) {
+  root_.Write("data/msgStringTable.txt", datakit::TextTableText({{"plain"}}));
+  root_.Write("data/english/msgStringTable.txt", datakit::TextTableText({{"english"}}));
+  Use(SERVICE_AMERICA, 0);
+  LoadMsgStringTable();
+  EXPECT_STREQ(GetMsgStr(0), "english");
+}
+
+TEST_F(MsgTableTest, MissingFileLeavesNoMsg) {
+  Use(SERVICE_JAPAN, 0);
+  LoadMsgStringTable();
+  EXPECT_STREQ(GetMsgStr(0), "NO MSG");
+}
+
+TEST_F(MsgTableTest, TagsFollowTheMultiLanguageFlag) {
+  // Ids 0 "hello", 1 "/cmd", 2-660 empty, 661 "six".
+  root_.Write("data/msgStringTable.txt",
+              std::string("hello#/cmd#") + std::string(659, '#') + "six#\r\n");
+  Use(SERVICE_GERMANY, 1);
+  LoadMsgStringTable();
+  EXPECT_STREQ(GetMsgStr(0), "|81hello");
+  EXPECT_STREQ(GetMsgStr(1), "/cmd");
+  EXPECT_STREQ(GetMsgStr(2), "|81");
+  EXPECT_STREQ(GetMsgStrUntagged(0), "hello");
+  EXPECT_STREQ(GetMsgStr(661), "|81six");
+
+  // Australia: 661 alone carries no tag. The cache is fixed at first use on other services.
+  ResetMsgStringTable();
+  Use(SERVICE_AUSTRALIA, 1);
+  LoadMsgStringTable();
+  EXPECT_STREQ(GetMsgStr(661), "six");
+  EXPECT_STREQ(GetMsgStr(0), "|81hello");
+  lang_.m_userLanguage = 17;  // Japanese: charset 128
+  EXPECT_STREQ(GetMsgStr(0), "|81hello");
+
+  // UAE rebuilds on every call, following the user language.
+  Use(SERVICE_UAE, 1);
+  EXPECT_STREQ(GetMsgStr(0), "|80hello");
+  lang_.m_userLanguage = 1;  // Arabic: charset 178
+  EXPECT_STREQ(GetMsgStr(0), "|b2hello");
+}
+
+TEST_F(MsgTableTest, InterfacePathsPreferTranslatedAndUIFolders) {
+  static CBitmapRes bmpType;  // makes sure the bitmap type is known to the resource manager
+  GetResourceManager()->RegisterType("bmp", "texture\\", &bmpType);
+  const std::string prefix = Korean("유저인터페이스\\");
+  const std::string inUi = prefix + "only_ui.bmp";
+  const std::string inLang = prefix + "both.bmp";
+  root_.Write("data/texture/UI/only_ui.bmp", "x");
+  root_.Write("data/texture/UI/both.bmp", "x");
+  root_.Write("data/texture/english/유저인터페이스/both.bmp", "x");
+
+  Use(SERVICE_JAPAN, 0);
+  EXPECT_STREQ(GetUISkinPath(inUi.c_str()), "UI\\only_ui.bmp");
+  EXPECT_EQ(std::string(GetUISkinPath(inLang.c_str())), "english\\" + inLang);
+  EXPECT_STREQ(GetUISkinPath("short"), "short");
+  const std::string missing = prefix + "none.bmp";
+  EXPECT_EQ(std::string(GetUISkinPath(missing.c_str())), missing);
+
+  // A chosen skin is ignored outside the game mode.
+  SetUISkinFolderSource([] { return "skin\\mine\\"; });
+  root_.Write("data/texture/skin/mine/only_ui.bmp", "x");
+  EXPECT_STREQ(GetUISkinPath(inUi.c_str()), "UI\\only_ui.bmp");
+  SetUISkinFolderSource(nullptr);
+
+  Use(SERVICE_KOREA, 0);
+  EXPECT_EQ(std::string(GetUISkinPath(inUi.c_str())), inUi);
+}
