@@ -1,43 +1,91 @@
-// The default (least) services and the process's current set.
+// The process's services: the subsystems that are built, reached from start-up, the window
+// procedure and the modes.
 #include "core/app_services.h"
 
 #include "core/app_globals.h"
+#include "core/archive_set.h"
 #include "core/client_info.h"
 #include "core/device_settings.h"
+#include "core/error_msg.h"
+#include "core/math/trig_tables.h"
+#include "core/resource_manager.h"
+#include "engine/3d_device.h"
+#include "engine/renderer.h"
+#include "engine/texture_cache.h"
 #include "platform/clock.h"
-#include "platform/settings.h"
 #include "platform/window.h"
 #include "session/session.h"
 
 namespace {
 DefaultAppServices g_default;
 AppServices* g_services = nullptr;
+
+void ShowGdiSurfaceBeforeBox() { ShowGdiSurface(); }
 }  // namespace
 
 AppServices& GetAppServices() { return g_services ? *g_services : g_default; }
 void SetAppServices(AppServices* services) { g_services = services; }
 
+void DefaultAppServices::OpenMainArchive(const char* name) { GetArchiveSet().Open(name); }
 void DefaultAppServices::LoadClientInfo(const char* fileName) { ::LoadClientInfo(fileName); }
 int DefaultAppServices::ServiceType() { return GetServiceType(); }
 int DefaultAppServices::ServerType() { return GetServerType(); }
 std::string DefaultAppServices::LauncherName() { return LauncherNameOf(ServerType()); }
 std::string DefaultAppServices::UpdateName() { return UpdateNameOf(ServerType()); }
+
 void DefaultAppServices::SessionInit() { g_session.Init(); }
+
+void DefaultAppServices::LoadNameTable() { GetResourceManager()->LoadNameTable(); }
 
 void DefaultAppServices::ClearSoundEnabled() { GetDeviceSettings().soundEnabled = false; }
 
+int DefaultAppServices::DeviceInit(plat::win::Window* window, const DeviceSettings& settings,
+                                   uint32_t flags) {
+  int result = InitDeviceFromSettings(window, settings, flags);
+  if (result < 0) return result;
+  SetBeforeErrorBoxHook(ShowGdiSurfaceBeforeBox);
+  // A full-screen device covers the desktop with the window.
+  if ((flags & DEVF_FULLSCREEN) && window) window->SetFullscreen(true);
+  return result;
+}
+
+void DefaultAppServices::CreateRenderer() { g_renderer = g_3dDevice.CreateRenderer(); }
+
 int DefaultAppServices::RendererWidth() {
+  if (g_renderer) return g_renderer->m_width;
   plat::win::Window* w = GetMainWindow();
   return w ? w->ClientRect().right : GetDeviceSettings().windowedWidth;
 }
 
 int DefaultAppServices::RendererHeight() {
+  if (g_renderer) return g_renderer->m_height;
   plat::win::Window* w = GetMainWindow();
   return w ? w->ClientRect().bottom : GetDeviceSettings().windowedHeight;
 }
 
+void DefaultAppServices::InitTrigTables() { ::InitTrigTables(); }
+
 void DefaultAppServices::SaveOptions() { g_session.SaveOptions(); }
+void DefaultAppServices::UnloadAllResources() { GetResourceManager()->UnloadAll(); }
+void DefaultAppServices::DestroyTextures() { g_textureCache.DestroyAll(); }
 
-bool DefaultAppServices::DeviceIsFullScreen() { return GetDeviceSettings().fullScreen != 0; }
+void DefaultAppServices::DestroyRenderer() {
+  if (g_renderer) g_3dDevice.DestroyRenderer(g_renderer);
+  g_renderer = nullptr;
+}
 
-void DefaultAppServices::PresentFrame() { plat::SleepMs(16); }
+void DefaultAppServices::ReleaseDevice() {
+  SetBeforeErrorBoxHook(nullptr);
+  g_3dDevice.Release();
+}
+
+bool DefaultAppServices::DeviceIsFullScreen() { return g_3dDevice.IsFullscreen(); }
+void DefaultAppServices::DeviceShowFrame() { g_3dDevice.ShowFrame(true); }
+
+void DefaultAppServices::PresentFrame() {
+  if (g_renderer && g_appActive) {
+    g_3dDevice.Clear(0);
+    g_3dDevice.ShowFrame(false);
+  }
+  plat::SleepMs(16);
+}

@@ -111,55 +111,58 @@ AppServices& GetAppServices();
 // Replaces them (null restores the default). Not owned.
 void SetAppServices(AppServices* services);
 
-// The least bodies, until each subsystem fills its own.
+// The services as far as they are built; the rest have their least body (marked "not yet
+// built") until their subsystem fills it.
 class DefaultAppServices : public AppServices {
  public:
-  void InstallCrashFilter() override;               // InstallErrorHandlerFilter
-  void OpenMainArchive(const char*) override {}     // data archives: not yet built
-  void LoadClientInfo(const char*) override;        // LoadClientInfo
-  int ServiceType() override;                       // from the client information
-  int ServerType() override;                        // from the client information
-  std::string LauncherName() override;              // by the server type's table
-  std::string UpdateName() override;                // by the server type's table
-  void SessionInitState() override {}               // session: not yet built
-  void SessionInit() override;                      // Session::Init
-  void LoadNameTable() override {}                  // resource manager: not yet built
+  void InstallCrashFilter() override;
+  void OpenMainArchive(const char* name) override;
+  void LoadClientInfo(const char* fileName) override;
+  int ServiceType() override;
+  int ServerType() override;
+  std::string LauncherName() override;
+  std::string UpdateName() override;
+  void SessionInitState() override {}  // session state: not yet built
+  void SessionInit() override;
+  void LoadNameTable() override;
   bool InitSoundSystem() override { return true; }  // sound: not yet built
   void ClearSoundEnabled() override;
-  int DeviceInit(plat::win::Window*, const DeviceSettings&, uint32_t) override { return 0; }
-  void CreateRenderer() override {}             // renderer: not yet built
-  bool InitNetwork() override;                  // net/network_services.cpp
-  void MouseInit() override {}                  // mouse: not yet built
-  int RendererWidth() override;                 // the window's client size for now
+  int DeviceInit(plat::win::Window* window, const DeviceSettings& settings,
+                 uint32_t flags) override;
+  void CreateRenderer() override;
+  bool InitNetwork() override;
+  void MouseInit() override {}  // mouse: not yet built
+  int RendererWidth() override;
   int RendererHeight() override;
   void SetScreenSize(int, int) override {}  // window manager: not yet built
   void LoadUIRectInfo() override {}         // window manager: not yet built
   void PreloadAnimation() override {}       // model animations: not yet built
   void LoadSkinList() override {}           // skins: not yet built
-  void InitTrigTables() override {}         // degree tables: not yet built
-  void PlayIntro() override {}              // intro movie: not yet built
+  void InitTrigTables() override;
+  void PlayIntro() override {}  // intro movie: not yet built
 
-  void ShutdownSoundSystem() override {}
-  void ReleaseBackBitmap() override {}
-  void CloseConnection() override;  // net/network_services.cpp
-  void ShutdownNetwork() override;  // net/network_services.cpp
-  void RemoveAllWindows() override {}
-  void SaveUIRectInfo() override {}
-  void SaveOptions() override;  // Session::SaveOptions
-  void UnloadAllResources() override {}
-  void DestroyTextures() override {}
-  void DestroyRenderer() override {}
-  void ReleaseDevice() override {}
-  void MouseRelease() override {}
+  void ShutdownSoundSystem() override {}  // sound: not yet built
+  void ReleaseBackBitmap() override {}    // window manager: not yet built
+  void CloseConnection() override;
+  void ShutdownNetwork() override;
+  void RemoveAllWindows() override {}  // window manager: not yet built
+  void SaveUIRectInfo() override {}    // window manager: not yet built
+  void SaveOptions() override;
+  void UnloadAllResources() override;
+  void DestroyTextures() override;
+  void DestroyRenderer() override;
+  void ReleaseDevice() override;
+  void MouseRelease() override {}  // mouse: not yet built
 
-  bool DeviceIsFullScreen() override;  // from "ISFULLSCREENMODE" until the device exists
-  void DeviceShowFrame() override {}
-  void SetMouseAcquire(bool) override {}
-  void SetMousePosition(int, int) override {}
-  bool VideoIsPlaying() override { return false; }
+  bool DeviceIsFullScreen() override;
+  void DeviceShowFrame() override;
+  void SetMouseAcquire(bool) override {}            // mouse: not yet built
+  void SetMousePosition(int, int) override {}       // mouse: not yet built
+  bool VideoIsPlaying() override { return false; }  // intro movie: not yet built
   void VideoPause(int) override {}
   int VideoOnKey(uint32_t) override { return 1; }
 
+  // The language object: not yet built.
   intptr_t LanguageProcessMessage(plat::win::Window*, uint32_t, uintptr_t, intptr_t,
                                   bool* handled) override {
     *handled = false;
@@ -174,6 +177,7 @@ class DefaultAppServices : public AppServices {
   void LanguageOnKeyDown(uint32_t, intptr_t) override {}
   void LanguageOnChar(uint32_t, intptr_t) override {}
 
+  // The window manager: not yet built.
   void ShowCandidateList(const std::vector<std::string>&, const int[5]) override {}
   void DeleteUiWindow(int) override {}
   void InvalidateUiWindow(int) override {}
@@ -189,7 +193,7 @@ class DefaultAppServices : public AppServices {
   void ClearBattleChatJustOpened() override {}
 
   void OpenServicePage() override {}  // service settings: not yet built
-  // Until the device presents (and waits for the display), a frame is paced at about 60 Hz.
+  // Until the modes draw, a frame clears the screen, presents it and is paced at about 60 Hz.
   void PresentFrame() override;
   void FadeOut(bool) override {}  // drawing services: not yet built
 };

@@ -30,8 +30,8 @@ struct DeviceSettings {
   uint32_t numSampleType = 2;      // "NUMSAMPLETYPE"
   std::string providerName;        // "PROVIDERNAME", at most 1024 bytes
 
-  // Derived for the readers that use them (the sprite reader, the texture code, the model
-  // drawing and the sound system take them from here).
+  // Derived for the readers that use them (the device start copies the texture divisor, the
+  // light-map setting and the trilinear flag into the renderer's globals).
   bool sprHalveWidth = false;
   bool sprHalveHeight = false;
   int textureDivisor = 1;

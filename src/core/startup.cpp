@@ -12,6 +12,7 @@
 #include "core/frame_clock.h"
 #include "core/main_wnd_proc.h"
 #include "core/mode_manager.h"
+#include "core/option_services.h"
 #include "login/login_mode.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -85,10 +86,11 @@ bool ServiceTakesInstanceLock(int serviceType) {
 }
 
 WindowPosition ComputeWindowPosition(int screenWidth, int screenHeight, int windowWidth,
-                                     int windowHeight, const uint32_t* savedLeft,
-                                     const uint32_t* savedTop) {
+                                     int windowHeight, bool optionKeyOpened,
+                                     const uint32_t* savedLeft, const uint32_t* savedTop) {
   int centredX = (screenWidth - windowWidth) / 2;
   int centredY = (screenHeight - windowHeight) / 2;
+  if (!optionKeyOpened) return WindowPosition{centredX, centredY};
   int x = savedLeft ? static_cast<int16_t>(*savedLeft) : static_cast<int16_t>(centredX);
   int y = savedTop ? static_cast<int16_t>(*savedTop) : static_cast<int16_t>(centredY);
   if (x > screenWidth - windowWidth) x = centredX;
@@ -151,13 +153,15 @@ int CreateMainWindow(int showCommand) {
   plat::win::Point screen = plat::win::ScreenSize();
   uint32_t left = 0, top = 0;
   bool haveLeft = false, haveTop = false;
-  if (auto key = plat::SettingsKey::Open(kRegistryOptionKey)) {
-    haveLeft = key->QueryDword("window_left", left);
-    haveTop = key->QueryDword("window_top", top);
+  auto optionKey = plat::SettingsKey::Open(kRegistryOptionKey);
+  if (optionKey) {
+    haveLeft = optionKey->QueryDword("window_left", left);
+    haveTop = optionKey->QueryDword("window_top", top);
+    optionKey->Close();
   }
-  WindowPosition pos =
-      ComputeWindowPosition(screen.x, screen.y, ds.windowedWidth, ds.windowedHeight,
-                            haveLeft ? &left : nullptr, haveTop ? &top : nullptr);
+  WindowPosition pos = ComputeWindowPosition(screen.x, screen.y, ds.windowedWidth,
+                                             ds.windowedHeight, optionKey.has_value(),
+                                             haveLeft ? &left : nullptr, haveTop ? &top : nullptr);
   plat::win::WindowDesc desc;
   desc.className = kMainWindowName;
   desc.title = kMainWindowName;
@@ -173,6 +177,15 @@ int CreateMainWindow(int showCommand) {
   }
   SetMainWindow(window);
   plat::SetMessageBoxOwner(window->NativeHandle());
+  // The options keep the window's position.
+  GetOptionServices().getWindowRect = [](int32_t* left, int32_t* top) {
+    plat::win::Window* w = GetMainWindow();
+    if (!w) return false;
+    plat::win::Rect r = w->WindowRect();
+    *left = r.left;
+    *top = r.top;
+    return true;
+  };
   window->Show(plat::win::kSwShow);
   g_workingDir = plat::proc::CurrentDirectory();
   return 1;
@@ -196,32 +209,32 @@ int PumpMessages() {
 
 int WinMain(const std::string& commandLine, int showCommand) {
   AppServices& services = GetAppServices();
-  // 1. Crash report.
+  // Crash report.
   services.InstallCrashFilter();
-  // 2. Command-line switches.
+  // Command-line switches.
   CommandLineOptions options = ParseCommandLine(commandLine);
   if (options.edition2) g_editionValue = 2;
   if (options.pc) g_pcOption = 1;
-  // 3. The main archive (a missing one shows up later as missing files).
+  // The main archive (a missing one shows up later as missing files).
   services.OpenMainArchive("sdata.bxf");
-  // 4. Client information.
+  // Client information.
   services.LoadClientInfo(options.clientInfoName.c_str());
   const int serviceType = services.ServiceType();
   const std::string programFolder = plat::proc::ExecutableDirectory();
-  // 5. The launcher's self-update.
+  // The launcher's self-update.
   if (RunSelfUpdate(programFolder, services.LauncherName(), services.UpdateName(), serviceType) ==
       SelfUpdateResult::kRestarted)
     return 0;
-  // 6. Session start-up state.
+  // Session start-up state.
   services.SessionInitState();
-  // 7. Device settings, from the settings program when they are missing.
+  // Device settings, from the settings program when they are missing.
   if (!ObtainDeviceSettings(programFolder + "/" + kSettingsProgramName, serviceType)) return 1;
-  // 8. The 24-bit FPU precision has no meaning here: float arithmetic is single precision already.
-  // 9. Timer resolution: the millisecond clock is always exact to 1 ms, the period asked for.
+  // The 24-bit FPU precision has no meaning here: float arithmetic is single precision already.
+  // Timer resolution: the millisecond clock is always exact to 1 ms, the period asked for.
   g_timerPeriod = 1;
-  // 10. Frame timer (COM has no counterpart).
+  // Frame timer (COM has no counterpart).
   ResetFrameTimer();
-  // 11. Single instance.
+  // Single instance.
   std::optional<plat::proc::InstanceLock> instanceLock;
   if (ServiceTakesInstanceLock(serviceType)) {
     char name[64];
@@ -229,45 +242,45 @@ int WinMain(const std::string& commandLine, int showCommand) {
     instanceLock = plat::proc::InstanceLock::TryAcquire(name);
     if (!instanceLock) return 1;
   }
-  // 12. Session: tables and options. 13. Resource name aliases.
+  // Session: tables and options. Resource name aliases.
   services.SessionInit();
   services.LoadNameTable();
-  // 14. Main window.
+  // Main window.
   if (!CreateMainWindow(showCommand)) return 1;
   plat::win::Window* window = GetMainWindow();
   DeviceSettings& ds = GetDeviceSettings();
-  // 15. Sound.
+  // Sound.
   if (ds.soundMode != 0 && !services.InitSoundSystem()) {
     ShowErrorMsg("Audio System Init Failed");
     services.ClearSoundEnabled();
     return 1;
   }
-  // 16. 3D device; 17. renderer.
+  // 3D device and renderer.
   if (services.DeviceInit(window, ds, ds.fullScreen ? 7u : 6u) < 0) {
     ShowErrorMsg("Cannot init d3d OR bxf file has problem.");
     return 1;
   }
   services.CreateRenderer();
-  // 18. Network (it shows its own message).
+  // Network (it shows its own message).
   if (!services.InitNetwork()) return 1;
-  // 19. World step.
+  // World step.
   SetFrameRate(60);
-  // 20. Focus; the game draws its own cursor in full screen.
+  // Focus; the game draws its own cursor in full screen.
   window->SetFocus();
   if (services.DeviceIsFullScreen()) plat::win::SetSystemCursorVisible(false);
-  // 21. Mouse. 22. Window manager. 23. Model animation. 24. Skins, degree tables.
+  // Mouse. Window manager. Model animation. Skins, degree tables.
   services.MouseInit();
   services.SetScreenSize(services.RendererWidth(), services.RendererHeight());
   services.LoadUIRectInfo();
   services.PreloadAnimation();
   services.LoadSkinList();
   services.InitTrigTables();
-  // 25. Where the login mode starts.
+  // Where the login mode starts.
   g_loginStartState = ChooseLoginStartState(serviceType, services.ServerType());
-  // 26. Intro movie. 27. The modes.
+  // Intro movie. The modes.
   services.PlayIntro();
   g_modeMgr.Run(MT_LOGIN, "login.rsw");
-  // 28. Tear-down.
+  // Tear-down.
   services.ShutdownSoundSystem();
   services.ReleaseBackBitmap();
   services.CloseConnection();

@@ -27,14 +27,15 @@ int32_t ChooseLoginStartState(int serviceType, int serverType);
 // Whether the service type runs as a single instance.
 bool ServiceTakesInstanceLock(int serviceType);
 
-// The main window's position: centred, or the saved one (signed 16-bit) when it keeps the window
-// on screen; a saved position past the right or bottom edge re-centres, a negative one becomes 0.
+// The main window's position: centred; when the option key opened, the saved values (read as
+// signed 16-bit, null when a read failed: centred) with a position past the right or bottom edge
+// re-centred and a negative one made 0.
 struct WindowPosition {
   int x, y;
 };
 WindowPosition ComputeWindowPosition(int screenWidth, int screenHeight, int windowWidth,
-                                     int windowHeight, const uint32_t* savedLeft,
-                                     const uint32_t* savedTop);
+                                     int windowHeight, bool optionKeyOpened,
+                                     const uint32_t* savedLeft, const uint32_t* savedTop);
 
 enum class SelfUpdateResult { kNoUpdate, kDeclined, kRestarted, kReplaceFailed };
 // The launcher's self-update in `folder`: asks the player, replaces the launcher with the update

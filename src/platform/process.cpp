@@ -48,8 +48,9 @@ std::mutex g_mutex;
 ProcessRunner* g_runner = nullptr;
 std::atomic<bool> g_idle{false};
 
+// Named per user, so that a shared /tmp never mixes two users' locks.
 std::string LockPath(std::string_view name) {
-  std::string file = "quillfen-";
+  std::string file = "quillfen-" + std::to_string(::getuid()) + "-";
   for (char c : name) file += (c == '/' || c == '\\' || c == ' ') ? '_' : c;
   return RuntimeDirectory() + "/" + file + ".lock";
 }
@@ -156,7 +157,7 @@ std::string RuntimeDirectory() {
 }
 
 std::optional<InstanceLock> InstanceLock::TryAcquire(std::string_view name) {
-  int fd = ::open(LockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  int fd = ::open(LockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return std::nullopt;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
@@ -166,7 +167,7 @@ std::optional<InstanceLock> InstanceLock::TryAcquire(std::string_view name) {
 }
 
 bool InstanceLock::IsHeldElsewhere(std::string_view name) {
-  int fd = ::open(LockPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(LockPath(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
   bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   ::close(fd);  // also drops the shared lock taken for the test

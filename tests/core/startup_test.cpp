@@ -78,11 +78,18 @@ TEST(WindowPlacement, SavedPositionOrCentred) {
   };
   for (const Case& c : cases) {
     uint32_t l = static_cast<uint32_t>(c.left), t = static_cast<uint32_t>(c.top);
-    WindowPosition p = ComputeWindowPosition(1024, 768, 640, 480, c.left == kNone ? nullptr : &l,
-                                             c.top == kNone ? nullptr : &t);
+    WindowPosition p = ComputeWindowPosition(
+        1024, 768, 640, 480, true, c.left == kNone ? nullptr : &l, c.top == kNone ? nullptr : &t);
     EXPECT_EQ(c.x, p.x) << c.left;
     EXPECT_EQ(c.y, p.y) << c.top;
   }
+  // Without the option key the centred position stands, even off the screen's edge.
+  WindowPosition p = ComputeWindowPosition(800, 600, 1024, 768, false, nullptr, nullptr);
+  EXPECT_EQ(-112, p.x);
+  EXPECT_EQ(-84, p.y);
+  p = ComputeWindowPosition(800, 600, 1024, 768, true, nullptr, nullptr);
+  EXPECT_EQ(0, p.x);
+  EXPECT_EQ(0, p.y);
 }
 
 // Tests with an in-memory settings store.

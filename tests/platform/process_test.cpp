@@ -1,0 +1,50 @@
+// Processes and lock files: starting and waiting, exit codes, a missing program, the lock that
+// stands in for a named mutex.
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Process, RunWaitsAndReportsTheExitCode) {
+  int code = -1;
+  ASSERT_TRUE(plat::proc::Run("/bin/sh", {"-c", "exit 7"}, true, &code));
+  EXPECT_EQ(7, code);
+  // Arguments are passed as they are, never through a shell.
+  ASSERT_TRUE(plat::proc::Run("/bin/sh", {"-c", "test \"$0\" = 'a b;c'", "a b;c"}, true, &code));
+  EXPECT_EQ(0, code);
+  EXPECT_FALSE(plat::proc::Run("/nonexistent/quillfen-setup", {}, true, &code));
+}
+
+TEST(Process, InstanceLockIsExclusiveUntilReleased) {
+  EXPECT_FALSE(plat::proc::InstanceLock::IsHeldElsewhere("Global\\ProcessTest"));
+  {
+    auto first = plat::proc::InstanceLock::TryAcquire("Global\\ProcessTest");
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(plat::proc::InstanceLock::TryAcquire("Global\\ProcessTest"));
+    EXPECT_TRUE(plat::proc::InstanceLock::IsHeldElsewhere("Global\\ProcessTest"));
+    auto moved = std::move(*first);
+    EXPECT_FALSE(plat::proc::InstanceLock::TryAcquire("Global\\ProcessTest"));
+  }
+  EXPECT_TRUE(plat::proc::InstanceLock::TryAcquire("Global\\ProcessTest"));
+}
+
+TEST(Process, ChildProcessStopsOnRequest) {
+  auto child = plat::proc::ChildProcess::Start(
+      "/bin/sh", {"-c", "trap 'kill $!; exit 3' TERM; sleep 30 & wait"}, "/", {"QF_TEST_VALUE=1"});
+  ASSERT_TRUE(child);
+  EXPECT_TRUE(child->IsRunning());
+  int code = -1;
+  EXPECT_FALSE(child->Wait(50, &code));
+  child->RequestStop();
+  ASSERT_TRUE(child->Wait(10000, &code));
+  EXPECT_EQ(3, code);
+  auto env = plat::proc::ChildProcess::Start(
+      "/bin/sh", {"-c", "test \"$QF_TEST_VALUE\" = 1 && test \"$PWD\" = /"}, "/",
+      {"QF_TEST_VALUE=1"});
+  ASSERT_TRUE(env);
+  ASSERT_TRUE(env->Wait(10000, &code));
+  EXPECT_EQ(0, code);
+}
+
+}  // namespace
