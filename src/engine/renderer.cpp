@@ -96,6 +96,7 @@ CRenderer::CRenderer() {
   for (int i = 0; i < 4096; ++i) m_face2Pool.push_back(FreshFace2());
   m_vertRoom = 10240;
   m_vertArray.reset(new TLVertex[size_t(m_vertRoom)]);
+  m_spriteCache.FillPool();
 }
 
 CRenderer::~CRenderer() {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/sprite_texture_cache.h"
 #include "platform/gpu.h"
 
 class CTexture;
@@ -134,6 +135,19 @@ class CRenderer {
   float m_fogDensity = 0;
   uint32_t m_fogMode = plat::gpu::kFogLinear;
   bool m_rangeFog = false;
+
+  // Sprite textures: palette images converted into shared pages (see SpriteTextureCache).
+  CTexture* FindSpriteTexture(const SpriteImage& image, const uint32_t* palette,
+                              SpriteTexRect* rect) {
+    return m_spriteCache.Find(image, palette, rect);
+  }
+  CTexture* GetSpriteTexture(const SpriteImage& image, const uint32_t* palette,
+                             SpriteTexRect* rect) {
+    return m_spriteCache.Get(image, palette, rect);
+  }
+  void PurgeSpriteTextures() { m_spriteCache.Purge(); }
+  void ReleaseSpriteTextures() { m_spriteCache.Release(); }
+  SpriteTextureCache m_spriteCache;
 
   // A texture is being deleted: forget it as the last bound one.
   void ForgetTexture(const CTexture* texture);

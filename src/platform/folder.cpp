@@ -112,4 +112,21 @@ bool RemoveTree(std::string_view path) {
   return rmdir(host->c_str()) == 0 && ok;
 }
 
+bool MakeFolder(std::string_view path) {
+  const auto host = HostPath(path);
+  if (!host) return false;
+  struct stat st;
+  if (stat(host->c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  return mkdir(host->c_str(), 0777) == 0;
+}
+
+bool RemoveFile(std::string_view path) {
+  const auto host = HostPath(path);
+  if (!host) return false;
+  struct stat st;
+  if (lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) chmod(host->c_str(), st.st_mode | S_IWUSR);
+  return unlink(host->c_str()) == 0;
+}
+
 }  // namespace plat::fs

@@ -19,4 +19,9 @@ std::vector<std::string> FindEntries(std::string_view folder, std::string_view p
 // so nothing outside the tree is touched. False when something could not be removed.
 bool RemoveTree(std::string_view path);
 
+// Creates the game folder `path` (its parent must exist). True when it exists afterwards.
+bool MakeFolder(std::string_view path);
+// Deletes the plain file `path`, first making it writable. A symbolic link is removed as a link.
+bool RemoveFile(std::string_view path);
+
 }  // namespace plat::fs

@@ -604,6 +604,15 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
 
   // The job id with which the player is drawn (the mounted form of the job while riding).
   int32_t GetJob() const { return m_job; }
+
+  // Guild emblem files kept in the emblem folder, one per server, guild and emblem version.
+  // The file name to load for a guild's emblem: a built-in flag for a version of 0 or below,
+  // else the stored file's name (without the folder, which the emblem reader adds).
+  void GetEmblemFileName(std::string* out, int32_t guildId, int32_t version) const;
+  // Stores a received emblem, replacing the guild's earlier files of the same server.
+  void SaveEmblemFile(const uint8_t* bytes, uint32_t count, int32_t guildId, int32_t version);
+  int32_t m_guildId = 0;        // the player's own guild, 0 for none
+  int32_t m_emblemVersion = 0;  // the own guild's emblem version
 };
 
 extern Session g_session;
