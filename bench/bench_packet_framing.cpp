@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "core/byte_order.h"
 #include "net/packet_framing.h"
-#include "net/packet_io.h"
 #include "net/packet_length_table.h"
 #include "net/ring_buffer.h"
 #include "net/socket_connection.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/byte_order.h"
 #include "net/packet_framing.h"
-#include "net/packet_io.h"
 #include "net/packet_length_table.h"
 #include "net/ring_buffer.h"
 

@@ -14,13 +14,9 @@
 
 #include "core/archive_descrambler.h"
 #include "core/archive_format.h"
+#include "core/byte_order.h"
 
 namespace {
-
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // The most a deflate stream can expand (about 1032:1), with slack for tiny streams.
 constexpr uint64_t kMaxInflateRatio = 1040;
@@ -61,9 +57,10 @@ bool Archive::ReadHeader(DataSource* source) {
   if (std::memcmp(header, bxf::kMagic, sizeof bxf::kMagic) != 0) {
     return Fail("not an archive (wrong magic)");
   }
-  m_version = U32(header + bxf::kVersionPos);
-  m_count = U32(header + bxf::kCountPos) - U32(header + bxf::kCountBasePos) - bxf::kCountBias;
-  m_dirOffset = uint64_t{U32(header + bxf::kDirOffsetPos)} + bxf::kHeaderSize;
+  m_version = ReadU32(header + bxf::kVersionPos);
+  m_count =
+      ReadU32(header + bxf::kCountPos) - ReadU32(header + bxf::kCountBasePos) - bxf::kCountBias;
+  m_dirOffset = uint64_t{ReadU32(header + bxf::kDirOffsetPos)} + bxf::kHeaderSize;
   switch (m_version & 0xFF00) {
     case 0x100:
       if (m_version > bxf::kVersionOldLast) return Fail("unsupported version");
@@ -116,8 +113,8 @@ bool Archive::ReadNewDirectory() {
   if (m_dirOffset + 8 > size) return Fail("the directory offset passes the end of the file");
   const uint8_t* p = m_source->ReadAt(m_dirOffset, 8);
   if (!p) return Fail("the directory cannot be read");
-  uint32_t packed = U32(p);
-  uint32_t plain = U32(p + 4);
+  uint32_t packed = ReadU32(p);
+  uint32_t plain = ReadU32(p + 4);
   if (m_dirOffset + 8 + packed > size) return Fail("the directory passes the end of the file");
   if (plain > uint64_t{packed} * kMaxInflateRatio + 64) return Fail("the directory size is absurd");
   const uint8_t* stream = m_source->ReadAt(m_dirOffset + 8, packed);
@@ -143,11 +140,11 @@ bool Archive::ReadNewDirectory() {
     }
     const uint8_t* r = name + nameLength + 1;
     ArchiveEntry entry;
-    entry.compressedSize = U32(r);
-    entry.storedSize = U32(r + 4);
-    entry.realSize = U32(r + 8);
+    entry.compressedSize = ReadU32(r);
+    entry.storedSize = ReadU32(r + 4);
+    entry.realSize = ReadU32(r + 8);
     entry.flags = r[12];
-    entry.offset = U32(r + 13);
+    entry.offset = ReadU32(r + 13);
     pos += nameLength + 1 + bxf::kRecordSize;
     // A path longer than the key can hold could never be asked for: it is skipped.
     if (!entry.name.Set(reinterpret_cast<const char*>(name), nameLength)) continue;
@@ -173,7 +170,7 @@ bool Archive::ReadOldDirectory() {
   uint64_t pos = 0;
   for (uint32_t i = 0; i < m_count; ++i) {
     if (pos + 4 > dirLength) return Fail("a directory record passes the end of the directory");
-    uint32_t fieldLength = U32(dir + pos);
+    uint32_t fieldLength = ReadU32(dir + pos);
     if (pos + 4 + uint64_t{fieldLength} + bxf::kRecordSize > dirLength) {
       return Fail("a directory record passes the end of the directory");
     }
@@ -202,10 +199,10 @@ bool Archive::ReadOldDirectory() {
 
     const uint8_t* r = raw + fieldLength;
     ArchiveEntry entry;
-    entry.realSize = U32(r + 8);
-    entry.compressedSize = U32(r) - entry.realSize - bxf::kOldSizeBias1;
-    entry.storedSize = U32(r + 4) - bxf::kOldSizeBias2;
-    entry.offset = U32(r + 13);
+    entry.realSize = ReadU32(r + 8);
+    entry.compressedSize = ReadU32(r) - entry.realSize - bxf::kOldSizeBias1;
+    entry.storedSize = ReadU32(r + 4) - bxf::kOldSizeBias2;
+    entry.offset = ReadU32(r + 13);
     pos += 4 + uint64_t{fieldLength} + bxf::kRecordSize;
     if (!entry.name.Set(text, nameLength)) continue;
     entry.flags = static_cast<uint8_t>(r[12] | bxf::OldFormFlag(entry.name.name));

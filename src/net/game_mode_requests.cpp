@@ -1,8 +1,8 @@
 // GameMode's request helpers: filler bytes, the time request and the two name caches.
 #include <algorithm>
 
+#include "core/byte_order.h"
 #include "game/game_mode.h"
-#include "net/packet_io.h"
 #include "net/server_connection.h"
 #include "platform/clock.h"
 

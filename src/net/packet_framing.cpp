@@ -1,7 +1,7 @@
 // Packet framing: the id decides the length, or the 16-bit field after it for variable ids.
 #include "net/packet_framing.h"
 
-#include "net/packet_io.h"
+#include "core/byte_order.h"
 #include "net/packet_length_table.h"
 #include "net/ring_buffer.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "net/packet_io.h"
+#include "core/byte_order.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "core/byte_order.h"
 #include "core/file.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -41,8 +42,7 @@ class Reader {
   bool U32(uint32_t* v) {
     if (bytes_.size() - pos_ < 4) return false;
     const uint8_t* p = bytes_.data() + pos_;
-    *v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    *v = ReadU32(p);
     pos_ += 4;
     return true;
   }

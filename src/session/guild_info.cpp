@@ -3,21 +3,12 @@
 
 #include <cstring>
 
+#include "core/byte_order.h"
 #include "session/session_services.h"
 
 GuildInfo g_guildInfo;
 
 namespace {
-
-int32_t Read32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 |
-                              static_cast<uint32_t>(p[3]) << 24);
-}
-
-int32_t Read16(const uint8_t* p) {
-  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
-}
 
 // A text field of `size` bytes, cut at its first zero byte.
 std::string Field(const uint8_t* p, size_t size) {
@@ -31,16 +22,16 @@ std::string Field(const uint8_t* p, size_t size) {
 bool GuildMemberInfo::FromPacket(const uint8_t* record, size_t size, GuildMemberInfo* out) {
   if (!record || size < kPacketRecordSize) return false;
   GuildMemberInfo m;
-  m.m_accountId = Read32(record + 0);
-  m.m_charId = Read32(record + 4);
-  m.m_headStyle = Read16(record + 8);
-  m.m_headPalette = Read16(record + 10);
-  m.m_sex = Read16(record + 12);
-  m.m_job = Read16(record + 14);
-  m.m_level = Read16(record + 16);
-  m.m_contributedExp = Read32(record + 18);
-  m.m_isOnline = Read32(record + 22);
-  m.m_positionId = Read32(record + 26);
+  m.m_accountId = ReadI32(record + 0);
+  m.m_charId = ReadI32(record + 4);
+  m.m_headStyle = ReadI16(record + 8);
+  m.m_headPalette = ReadI16(record + 10);
+  m.m_sex = ReadI16(record + 12);
+  m.m_job = ReadI16(record + 14);
+  m.m_level = ReadI16(record + 16);
+  m.m_contributedExp = ReadI32(record + 18);
+  m.m_isOnline = ReadI32(record + 22);
+  m.m_positionId = ReadI32(record + 26);
   m.m_memo = Field(record + 30, 50);
   m.m_name = Field(record + 80, 24);
   *out = std::move(m);

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "core/byte_order.h"
 #include "game/game_mode.h"
-#include "net/packet_io.h"
 #include "net/server_connection.h"
 #include "platform/testing/fake_clock.h"
 #include "support/scripted_server.h"

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "net/packet_io.h"
+#include "core/byte_order.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/loopback_listener.h"
 #include "support/scripted_server.h"

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "core/byte_order.h"
 #include "net/packet_framing.h"
-#include "net/packet_io.h"
 #include "net/ring_buffer.h"
 
 namespace qftest {

@@ -8,22 +8,16 @@
 #include <cstring>
 #include <string>
 
+#include "core/byte_order.h"
 #include "core/file.h"
 
 namespace asset {
 
-inline uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-inline int16_t I16(const uint8_t* p) { return int16_t(U16(p)); }
-inline uint32_t U32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline int32_t I32(const uint8_t* p) { return int32_t(U32(p)); }
-inline float F32(const uint8_t* p) {
-  uint32_t bits = U32(p);
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
+inline uint16_t U16(const uint8_t* p) { return ReadU16(p); }
+inline int16_t I16(const uint8_t* p) { return ReadI16(p); }
+inline uint32_t U32(const uint8_t* p) { return ReadU32(p); }
+inline int32_t I32(const uint8_t* p) { return ReadI32(p); }
+inline float F32(const uint8_t* p) { return ReadF32(p); }
 
 // Each read fails (leaving `out` and the position as they were) when the file lacks the bytes.
 bool ReadU8(File& f, uint8_t* out);

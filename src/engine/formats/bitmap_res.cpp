@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/byte_order.h"
 #include "core/error_msg.h"
 #include "core/file.h"
 #include "core/resource_manager.h"
@@ -12,10 +13,6 @@
 
 namespace {
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t U32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 uint32_t Opaque(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | r << 16 | g << 8 | b; }
 
 // The three static prototypes, one per extension.
@@ -102,12 +99,12 @@ bool CBitmapRes::ToGrey(int low, int high) {
 bool CBitmapRes::LoadBmp(const uint8_t* p, uint32_t size) {
   Reset();
   if (size >= 12 && std::memcmp(p, kPrivateSignature, 12) == 0) return LoadPrivateBmp(p, size);
-  if (size < 2 || U16(p) != 0x4D42) return false;
+  if (size < 2 || ReadU16(p) != 0x4D42) return false;
   if (size < 54) return false;
-  uint32_t offset = U32(p + 10);
-  int32_t width = int32_t(U32(p + 18)), height = int32_t(U32(p + 22));
-  uint16_t bits = U16(p + 28);
-  uint32_t colorsUsed = U32(p + 46);
+  uint32_t offset = ReadU32(p + 10);
+  int32_t width = int32_t(ReadU32(p + 18)), height = int32_t(ReadU32(p + 22));
+  uint16_t bits = ReadU16(p + 28);
+  uint32_t colorsUsed = ReadU32(p + 46);
   if (bits != 8 && bits != 24) {
     ShowErrorMsg("Only 16M or 8bit color format supported");
     return false;
@@ -158,7 +155,7 @@ bool CBitmapRes::LoadPrivateBmp(const uint8_t* p, uint32_t size) {
     ShowErrorMsg("Only 16M or 8bit color format supported");
     return false;
   }
-  int64_t height = U32(p + 14) ^ 0x9E3779B9u, width = U32(p + 18) ^ 0x7F4A7C15u;
+  int64_t height = ReadU32(p + 14) ^ 0x9E3779B9u, width = ReadU32(p + 18) ^ 0x7F4A7C15u;
   if (width <= 0 || height <= 0 || width > plat::image::kMaxPixels ||
       height > plat::image::kMaxPixels || width * height > plat::image::kMaxPixels)
     return false;
@@ -168,7 +165,7 @@ bool CBitmapRes::LoadPrivateBmp(const uint8_t* p, uint32_t size) {
   };
   if (type == 8) {
     if (size < 24) return false;
-    uint32_t count = U16(p + 22) ^ uint32_t(k * 0x0101);
+    uint32_t count = ReadU16(p + 22) ^ uint32_t(k * 0x0101);
     if (count < 1 || count > 256) return false;
     if (24 + 3 * int64_t(count) + n > int64_t(size)) return false;
     const uint8_t* planes = p + 24;
@@ -201,7 +198,7 @@ bool CBitmapRes::LoadTga(const uint8_t* p, uint32_t size) {
   Reset();
   if (size < 18 || p[1] != 0 || (p[2] != 2 && p[2] != 10)) return false;
   uint32_t at = 18u + p[0];
-  int64_t width = U16(p + 12), height = U16(p + 14);
+  int64_t width = ReadU16(p + 12), height = ReadU16(p + 14);
   int bpp = p[16] == 32 ? 4 : 3;
   if (at > size || width <= 0 || height <= 0) return false;
   int64_t total = width * height;

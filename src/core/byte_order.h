@@ -1,14 +1,24 @@
-// Little-endian field access on packet bytes: every packet field is read and written through these,
-// never by overlaying a struct.
+// Little-endian field access on outside bytes (files and packets): every field is read and written
+// one at a time through these, never by overlaying a struct.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline int16_t ReadI16(const uint8_t* p) { return static_cast<int16_t>(ReadU16(p)); }
 
 inline uint32_t ReadU32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+inline int32_t ReadI32(const uint8_t* p) { return static_cast<int32_t>(ReadU32(p)); }
+
+inline float ReadF32(const uint8_t* p) {
+  const uint32_t bits = ReadU32(p);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 inline void WriteU16(uint8_t* p, uint16_t v) {
