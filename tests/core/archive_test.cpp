@@ -12,7 +12,7 @@
 #include "core/archive_format.h"
 #include "core/archive_set.h"
 #include "core/mapped_file.h"
-#include "core/temp_game_root.h"
+#include "support/temp_game_root.h"
 #include "datakit/archive_writer.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "core/temp_game_root.h"
+#include "support/temp_game_root.h"
 #include "datakit/archive_writer.h"
 #include "support/message_box_script.h"
 

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <thread>
 
-#include "core/temp_game_root.h"
+#include "support/temp_game_root.h"
 #include "datakit/archive_writer.h"
 #include "platform/testing/fake_clock.h"
 #include "support/message_box_script.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/client_info.h"
-#include "core/temp_game_root.h"
+#include "support/temp_game_root.h"
 #include "datakit/table_writer.h"
 #include "session/tables/code_page_text.h"
 #include "session/tables/table_scramble.h"

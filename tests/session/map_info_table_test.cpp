@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/client_info.h"
-#include "core/temp_game_root.h"
+#include "support/temp_game_root.h"
 #include "datakit/table_writer.h"
 #include "support/message_box_script.h"
 

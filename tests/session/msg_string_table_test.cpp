@@ -7,7 +7,7 @@
 
 #include "core/client_info.h"
 #include "core/resource_manager.h"
-#include "core/temp_game_root.h"
+#include "support/temp_game_root.h"
 #include "datakit/table_writer.h"
 #include "engine/formats/bitmap_res.h"
 #include "session/tables/code_page_text.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/temp_game_root.h"
+#include "support/temp_game_root.h"
 #include "datakit/table_writer.h"
 #include "platform/testing/fake_clock.h"
 #include "session/tables/skill_tables.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/client_info.h"
-#include "core/temp_game_root.h"
+#include "support/temp_game_root.h"
 #include "datakit/table_writer.h"
 #include "session/session.h"
 #include "session/tables/item_database.h"

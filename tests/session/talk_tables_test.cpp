@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/client_info.h"
-#include "core/temp_game_root.h"
+#include "support/temp_game_root.h"
 #include "datakit/client_info_writer.h"
 #include "session/tables/code_page_text.h"
 #include "session/tables/job_resource_names.h"

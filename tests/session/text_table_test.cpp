@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/temp_game_root.h"
+#include "support/temp_game_root.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/client_info.h"
-#include "core/temp_game_root.h"
+#include "support/temp_game_root.h"
 #include "datakit/table_writer.h"
 
 TEST(WordFilterTest, MatchesAnywhereIgnoringCase) {

@@ -1,5 +1,5 @@
 // TempDataFolder: a private game root for a test: files written under its "data" folder are what
-// File::Open finds for their data names; the previous root comes back on destruction.
+// File::Open finds for their data names.
 #pragma once
 
 #include <cstdint>
@@ -7,23 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_game_root.h"
+
 namespace qftest {
 
-class TempDataFolder {
+class TempDataFolder : public TempGameRoot {
  public:
-  TempDataFolder();
-  ~TempDataFolder();
-  TempDataFolder(const TempDataFolder&) = delete;
-  TempDataFolder& operator=(const TempDataFolder&) = delete;
+  TempDataFolder() { std::filesystem::create_directories(Path() / "data"); }
 
   // Writes `bytes` as data\<name> (name with '/' separators, e.g. "model/a.rma").
-  void Write(const std::string& name, const std::vector<uint8_t>& bytes);
-  void Write(const std::string& name, const std::string& text);
-  const std::filesystem::path& Root() const { return m_root; }
-
- private:
-  std::filesystem::path m_root;
-  std::string m_savedRoot;
+  void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    TempGameRoot::Write("data/" + name, bytes);
+  }
+  void Write(const std::string& name, const std::string& text) const {
+    TempGameRoot::Write("data/" + name, text);
+  }
+  const std::filesystem::path& Root() const { return Path(); }
 };
 
 }  // namespace qftest

@@ -1,5 +1,6 @@
 // TempGameRoot: a fresh game root folder per test (the file layer's working folder), with the
-// archive set emptied and the read-folder flag cleared before and after.
+// archive set emptied and the read-folder flag cleared before and after; the previous root comes
+// back on destruction.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ class TempGameRoot {
       if (c == '/') c = '_';
     }
     root_ = std::filesystem::temp_directory_path() / name;
+    savedRoot_ = plat::fs::Root();
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     plat::fs::SetRoot(root_.string());
@@ -34,6 +36,7 @@ class TempGameRoot {
     GetArchiveSet().Clear();
     g_readFolder = false;
     plat::fs::FileMapping::SetMapLimitForTest(0);
+    plat::fs::SetRoot(savedRoot_);
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }
@@ -59,4 +62,5 @@ class TempGameRoot {
 
  private:
   std::filesystem::path root_;
+  std::string savedRoot_;
 };
