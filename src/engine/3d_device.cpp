@@ -9,6 +9,7 @@
 #include "core/device_settings.h"
 #include "core/error_msg.h"
 #include "engine/dib_draw_surface.h"
+#include "engine/formats/spr_res.h"
 #include "engine/renderer.h"
 #include "engine/surface.h"
 #include "engine/texture.h"
@@ -453,6 +454,7 @@ void ApplyDeviceSettings(const DeviceSettings& s) {
   g_isLightMap = int(s.lightMap);
   g_trilinearFilter = int(s.trilinearFilter);
   g_textureDivisor = s.textureDivisor;
+  ApplySpriteMode(s.spriteMode);
 }
 
 int32_t InitDeviceFromSettings(plat::win::Window* window, const DeviceSettings& s, uint32_t flags) {

@@ -77,8 +77,8 @@ extern float g_texelOffsetV;
 extern int g_isLightMap;
 extern int g_trilinearFilter;
 
-// Takes the texture settings read at start-up (light-map setting, trilinear flag, texture
-// divisor) into the globals above and g_textureDivisor.
+// Takes the settings read at start-up (light-map setting, trilinear flag, texture divisor,
+// sprite mode) into the globals above, g_textureDivisor and the sprite halving flags.
 void ApplyDeviceSettings(const DeviceSettings& settings);
 
 constexpr uint32_t DDSD_MIPMAPCOUNT = 0x20000;

@@ -6,6 +6,7 @@
 
 #include "core/error_msg.h"
 #include "engine/3d_device.h"
+#include "engine/formats/zero_runs.h"
 #include "engine/renderer.h"
 #include "platform/clock.h"
 
@@ -258,19 +259,16 @@ void CTexture::UploadSprite(int x, int y, int cellWidth, int cellHeight, const S
     int w = std::max(0, image.width), h = std::max(0, image.height);
     int64_t total = int64_t(w) * h, at = 0;
     size_t p = 0;
-    while (at < total && image.data && p < image.size) {
-      uint8_t b = image.data[p++];
-      if (b) {
+    ZeroRun run;
+    while (at < total && NextZeroRun(image.data, image.size, &p, &run)) {
+      if (run.index) {
         int col = int(at % w), row = int(at / w);
         if (col < cw && row < ch) {
           uint8_t* d = lr.bits + size_t(y + row) * lr.pitch + size_t(x + col) * 2;
-          WritePixelValue(d, 2, palette[b] & 0xFFFF);
+          WritePixelValue(d, 2, palette[run.index] & 0xFFFF);
         }
-        ++at;
-      } else {
-        if (p >= image.size) break;
-        at += image.data[p++];  // transparent pixels: already 0
       }
+      at += run.count;  // transparent pixels: already 0
     }
   }
   m_surface->Unlock();

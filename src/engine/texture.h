@@ -16,8 +16,8 @@ enum : int { TF_ARGB1555 = 0, TF_ARGB4444 = 1, TF_RGB565 = 2, TF_ARGB8888 = 4 };
 // image size divided by it).
 extern int g_textureDivisor;
 
-// One run-length-coded palette image as the sprite reader keeps it: per row, a non-zero byte is
-// a palette index, a zero byte is followed by a count of transparent pixels.
+// One zero-run coded palette image as the sprite reader keeps it (engine/formats/zero_runs.h):
+// one stream for the whole image, index 0 being transparent.
 struct SpriteImage {
   int width = 0;
   int height = 0;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <link.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -88,8 +89,11 @@ int ReadMemory(uint64_t address, uint8_t* out, int size) {
   if (g_probePipe[0] < 0) return 0;
   int done = 0;
   while (done < size) {
-    ssize_t wrote = write(g_probePipe[1], reinterpret_cast<const void*>(address + done),
-                          static_cast<size_t>(size - done));
+    // The raw system call: the kernel reports unreadable bytes, and a sanitizer's interceptor of
+    // write() must not check the probed memory (stack redzones are read here on purpose).
+    ssize_t wrote =
+        syscall(SYS_write, g_probePipe[1], reinterpret_cast<const void*>(address + done),
+                static_cast<size_t>(size - done));
     if (wrote <= 0) break;
     ssize_t got = read(g_probePipe[0], out + done, static_cast<size_t>(wrote));
     if (got <= 0) break;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/device_settings.h"
+#include "engine/formats/spr_res.h"
 #include "engine/renderer.h"
 #include "engine/surface.h"
 #include "engine/texture.h"
@@ -280,6 +281,32 @@ TEST_F(DeviceTest, StartsFromTheStartUpSettings) {
   g_trilinearFilter = saved[1];
   g_textureDivisor = saved[2];
   gpu_.reset();
+}
+
+TEST(DeviceSettingsStep, SpriteModeSetsTheHalvingFlags) {
+  struct Case {
+    uint32_t mode;
+    bool widthBefore, width, height;
+  };
+  const Case cases[] = {
+      {0, false, true, true},  {1, false, false, true},
+      {1, true, true, true},  // 1 leaves the width flag as it was
+      {2, true, false, false}, {7, true, false, false},
+  };
+  int saved[3] = {g_isLightMap, g_trilinearFilter, g_textureDivisor};
+  for (const Case& c : cases) {
+    g_sprHalveWidth = c.widthBefore;
+    g_sprHalveHeight = false;
+    DeviceSettings s;
+    s.spriteMode = c.mode;
+    ApplyDeviceSettings(s);
+    EXPECT_EQ(g_sprHalveWidth, c.width) << c.mode;
+    EXPECT_EQ(g_sprHalveHeight, c.height) << c.mode;
+  }
+  g_sprHalveWidth = g_sprHalveHeight = false;
+  g_isLightMap = saved[0];
+  g_trilinearFilter = saved[1];
+  g_textureDivisor = saved[2];
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/3d_device.h"
+#include "engine/formats/spr_res.h"
 #include "engine/renderer.h"
 #include "support/message_box_script.h"
 #include "support/recording_device_fixture.h"
@@ -180,6 +181,32 @@ TEST_F(TextureTest, SpriteUploadIsBoundedByImageCellAndStream) {
   t.UploadSprite(28, 28, 8, 8, SpriteImage{10, 10, wide, sizeof wide}, palette);
   EXPECT_EQ(PixelAt(t.m_surface, 31, 28), 0x801Fu);
   EXPECT_EQ(PixelAt(t.m_surface, 27, 28), 0xFFFFu);
+}
+
+TEST_F(TextureTest, SpriteUploadDecodesRunsAsTheSpriteReaderDoes) {
+  uint32_t palette[256] = {};
+  for (int i = 1; i < 256; ++i) palette[i] = 0x8000u | uint32_t(i * 0x111 & 0x7FFF);
+  // A count of 0 stands for one transparent pixel; runs cross row ends.
+  struct Case {
+    int w, h;
+    std::vector<uint8_t> coded;
+  };
+  const Case cases[] = {
+      {3, 1, {0, 0, 1, 2}},
+      {2, 2, {1, 0, 0, 0, 1, 2}},
+      {3, 2, {2, 0, 3, 0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> indices;
+    ASSERT_TRUE(DecodeZeroRuns(c.coded.data(), c.coded.size(), c.w, c.h, &indices));
+    CTexture t(8, 8, TF_ARGB1555);
+    t.Fill(nullptr, 0xFFFFFFFFu);
+    t.UploadSprite(1, 1, 4, 4, SpriteImage{c.w, c.h, c.coded.data(), c.coded.size()}, palette);
+    for (int row = 0; row < c.h; ++row)
+      for (int col = 0; col < c.w; ++col)
+        EXPECT_EQ(PixelAt(t.m_surface, 1 + col, 1 + row), palette[indices[row * c.w + col]])
+            << c.w << "x" << c.h << " at " << col << "," << row;
+  }
 }
 
 TEST_F(TextureTest, DrawQueuesAnOverlayQuadMappingTexelsToPixels) {

@@ -24,7 +24,8 @@ TEST(CrashCodeTest, SignalsMapToExceptionCodes) {
         << c.signal << " " << c.siCode;
 }
 
-void CrashOnNull() {
+// A real access fault is the point, so the sanitizer's null check must not catch it first.
+__attribute__((no_sanitize("undefined"))) void CrashOnNull() {
   plat::SetMessageBoxHandler(nullptr);  // headless: the report goes to stderr only
   InstallErrorHandlerFilter();
   volatile int* volatile target = nullptr;

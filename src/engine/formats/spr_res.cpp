@@ -9,6 +9,7 @@
 #include "core/resource_manager.h"
 #include "engine/3d_device.h"
 #include "engine/formats/asset_fields.h"
+#include "engine/formats/zero_runs.h"
 
 bool g_sprHalveWidth = false;
 bool g_sprHalveHeight = false;
@@ -20,13 +21,6 @@ CSprRes s_prototype{CSprRes::PrototypeTag{}};
 constexpr uint32_t kPaletteSize = 1024;
 // Image sides are kept as signed 16-bit values.
 constexpr int kMaxSide = 0x7FFF;
-
-// Whether a valid coded stream has a run whose count byte is 0.
-bool HasZeroCount(const uint8_t* coded, size_t size) {
-  for (size_t p = 0; p + 1 < size; ++p)
-    if (coded[p] == 0 && coded[++p] == 0) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -66,19 +60,14 @@ bool DecodeZeroRuns(const uint8_t* coded, size_t size, int width, int height,
                     std::vector<uint8_t>* out) {
   const size_t total = width > 0 && height > 0 ? size_t(width) * size_t(height) : 0;
   out->assign(total, 0);
-  size_t at = 0;
-  for (size_t p = 0; p < size;) {
-    const uint8_t v = coded[p++];
-    size_t n = 1;
-    if (!v) {
-      if (p >= size) return false;
-      n = coded[p++] ? coded[p - 1] : 1;
-    }
-    if (n > total - at) return false;
-    if (v) (*out)[at] = v;
-    at += n;
+  size_t at = 0, p = 0;
+  ZeroRun run;
+  while (NextZeroRun(coded, size, &p, &run)) {
+    if (run.count > total - at) return false;
+    if (run.index) (*out)[at] = run.index;
+    at += run.count;
   }
-  return at == total;
+  return p == size && at == total;
 }
 
 std::vector<uint8_t> HalveSprImage(const uint8_t* pixels, int width, int height, bool halveWidth,
@@ -186,14 +175,7 @@ bool CSprRes::LoadPalImages(const uint8_t* p, uint32_t end, uint32_t* at, int ve
       if (end - *at < codedSize) return false;
       // The stream must cover the image exactly: the drawers and the texture upload rely on it.
       if (!DecodeZeroRuns(p + *at, codedSize, w, h, &raw)) return false;
-      if (!halve) {
-        // A run count of 0 stands for one pixel; such streams are stored re-coded so that every
-        // decoder of the kept bytes sees the canonical form.
-        if (HasZeroCount(p + *at, codedSize))
-          img->coded = EncodeZeroRuns(raw.data(), w, h);
-        else
-          img->coded.assign(p + *at, p + *at + codedSize);
-      }
+      if (!halve) img->coded.assign(p + *at, p + *at + codedSize);
       *at += codedSize;
     } else {
       if (end - *at < pixels) return false;

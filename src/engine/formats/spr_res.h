@@ -23,8 +23,7 @@ extern bool g_sprHalveHeight;
 // (1 leaves the width flag as it is).
 void ApplySpriteMode(uint32_t spriteMode);
 
-// Zero-run coding of palette indices: a non-zero byte is one pixel of that index; a zero byte is
-// followed by a count of index-0 pixels (a count of 0 stands for one pixel). Runs cross row ends.
+// Zero-run coding of palette indices (the rule is in engine/formats/zero_runs.h).
 std::vector<uint8_t> EncodeZeroRuns(const uint8_t* pixels, int width, int height);
 // The width x height indices of a coded stream; false when the stream is cut inside a run or its
 // pixels do not cover the image exactly.

@@ -111,7 +111,7 @@ TEST_F(SprResTest, EveryVersionYieldsTheSameImages) {
   }
 }
 
-TEST_F(SprResTest, ZeroRunCountsOfZeroAreKeptRecoded) {
+TEST_F(SprResTest, ZeroRunCountsOfZeroAreKeptAsRead) {
   SprDesc d = Sprite(0x201);
   d.palImages = {{3, 1, {0, 5, 0}}};
   std::vector<uint8_t> f = SpriteWriter::Spr(d);
@@ -121,7 +121,8 @@ TEST_F(SprResTest, ZeroRunCountsOfZeroAreKeptRecoded) {
   data.Write("sprite/z.spr", f);
   CSprRes s;
   ASSERT_TRUE(s.Load("sprite\\z.spr"));
-  EXPECT_EQ(s.GetImage(0, 0)->coded, (std::vector<uint8_t>{0, 1, 5, 0, 1}));
+  EXPECT_EQ(s.GetImage(0, 0)->coded, (std::vector<uint8_t>{0, 0, 5, 0, 0}));
+  EXPECT_EQ(Decoded(*s.GetImage(0, 0)), (std::vector<uint8_t>{0, 5, 0}));
 }
 
 TEST_F(SprResTest, HalvingAtLoadTime) {
