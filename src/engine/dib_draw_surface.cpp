@@ -6,6 +6,7 @@
 
 #include "engine/formats/act_res.h"
 #include "engine/formats/spr_res.h"
+#include "engine/formats/zero_runs.h"
 #include "engine/texture.h"
 
 namespace {
@@ -108,19 +109,17 @@ void CDibDrawSurface::DrawActFrame(int x, int y, const CSprRes* sprite, const CA
     const uint8_t* p = img->coded.data();
     size_t size = img->coded.size(), at = 0;
     int64_t total = int64_t(w) * h, pos = 0;
-    while (pos < total && at < size) {
-      uint8_t b = p[at++];
-      if (b == 0) {
-        if (at >= size) break;
-        uint8_t run = p[at++];
-        pos += run ? run : 1;
+    ZeroRun run;
+    while (pos < total && NextZeroRun(p, size, &at, &run)) {
+      if (run.index == 0) {
+        pos += run.count;
         continue;
       }
       int row = int(pos / w), col = int(pos % w);
       ++pos;
       int dx = left + (layer.mirror ? w - 1 - col : col), dy = top + row;
       if (dx < 0 || dy < 0 || dx >= m_width || dy >= m_height) continue;
-      m_bits[size_t(dy) * m_width + dx] = Argb1555ToDib(palette[b]);
+      m_bits[size_t(dy) * m_width + dx] = Argb1555ToDib(palette[run.index]);
     }
   }
 }
