@@ -137,6 +137,23 @@ bool Exists(std::string_view gamePath) {
   return host && stat(host->c_str(), &st) == 0;
 }
 
+namespace {
+
+// Opens a regular file for reading; -1 for anything else. Gives its size when asked.
+int OpenRegularFile(const char* host, uint64_t* size) {
+  int fd = open(host, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  if (size) *size = static_cast<uint64_t>(st.st_size);
+  return fd;
+}
+
+}  // namespace
+
 // OsFile
 
 OsFile::~OsFile() { Close(); }
@@ -145,15 +162,8 @@ bool OsFile::OpenRead(std::string_view gamePath) {
   Close();
   auto host = HostPath(gamePath);
   if (!host) return false;
-  int fd = open(host->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return false;
-  }
-  fd_ = fd;
-  return true;
+  fd_ = OpenRegularFile(host->c_str(), nullptr);
+  return fd_ >= 0;
 }
 
 bool OsFile::CreateReadWrite(std::string_view gamePath) {
@@ -235,15 +245,10 @@ bool FileMapping::Open(std::string_view path, bool isGamePath) {
   } else {
     host.assign(path);
   }
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return false;
-  }
-  fd_ = fd;
-  size_ = static_cast<uint64_t>(st.st_size);
+  uint64_t size = 0;
+  fd_ = OpenRegularFile(host.c_str(), &size);
+  if (fd_ < 0) return false;
+  size_ = size;
   return true;
 }
 
