@@ -2,8 +2,10 @@
 // one at a time through these, never by overlaying a struct.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline int16_t ReadI16(const uint8_t* p) { return static_cast<int16_t>(ReadU16(p)); }
@@ -31,4 +33,11 @@ inline void WriteU32(uint8_t* p, uint32_t v) {
   p[1] = static_cast<uint8_t>(v >> 8);
   p[2] = static_cast<uint8_t>(v >> 16);
   p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+// A fixed-width text field of `size` bytes: its text up to the first zero byte, or all of it.
+inline std::string ReadFixedText(const uint8_t* p, size_t size) {
+  const void* zero = std::memchr(p, 0, size);
+  const size_t n = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - p) : size;
+  return std::string(reinterpret_cast<const char*>(p), n);
 }

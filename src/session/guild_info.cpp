@@ -8,17 +8,6 @@
 
 GuildInfo g_guildInfo;
 
-namespace {
-
-// A text field of `size` bytes, cut at its first zero byte.
-std::string Field(const uint8_t* p, size_t size) {
-  const void* zero = std::memchr(p, 0, size);
-  const size_t n = zero ? static_cast<const uint8_t*>(zero) - p : size;
-  return std::string(reinterpret_cast<const char*>(p), n);
-}
-
-}  // namespace
-
 bool GuildMemberInfo::FromPacket(const uint8_t* record, size_t size, GuildMemberInfo* out) {
   if (!record || size < kPacketRecordSize) return false;
   GuildMemberInfo m;
@@ -32,8 +21,8 @@ bool GuildMemberInfo::FromPacket(const uint8_t* record, size_t size, GuildMember
   m.m_contributedExp = ReadI32(record + 18);
   m.m_isOnline = ReadI32(record + 22);
   m.m_positionId = ReadI32(record + 26);
-  m.m_memo = Field(record + 30, 50);
-  m.m_name = Field(record + 80, 24);
+  m.m_memo = ReadFixedText(record + 30, 50);
+  m.m_name = ReadFixedText(record + 80, 24);
   *out = std::move(m);
   return true;
 }

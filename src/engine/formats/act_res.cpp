@@ -202,9 +202,7 @@ bool CActRes::Load(const char* path) {
     const int32_t events = r.Count(kEventNameSize);
     for (int32_t i = 0; i < events; ++i) {
       const uint8_t* q = r.Take(kEventNameSize);
-      const void* zero = std::memchr(q, 0, kEventNameSize);
-      const size_t n = zero ? size_t(static_cast<const uint8_t*>(zero) - q) : kEventNameSize;
-      m_events.emplace_back(reinterpret_cast<const char*>(q), n);
+      m_events.push_back(ReadFixedText(q, kEventNameSize));
     }
   }
   if (version >= 0x202)

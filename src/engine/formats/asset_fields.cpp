@@ -30,10 +30,7 @@ bool ReadF32s(File& f, float* out, int count) {
 }
 
 std::string FieldText(const uint8_t* p, size_t width) {
-  if (width == 0) return std::string();
-  size_t n = 0;
-  while (n + 1 < width && p[n] != 0) ++n;
-  return std::string(reinterpret_cast<const char*>(p), n);
+  return width == 0 ? std::string() : ReadFixedText(p, width - 1);
 }
 
 bool ReadName(File& f, size_t width, std::string* out) {
