@@ -8,6 +8,7 @@
 #include "platform/folder.h"
 #include "platform/fs.h"
 #include "session/session.h"
+#include "session/tables/code_page_text.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ std::string FileNamePart(const std::string& name) {
   std::string out = name;
   for (size_t i = 0; i < out.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(out[i]);
-    if (c >= 0x81 && c <= 0xFE && i + 1 < out.size()) {
+    if (IsLeadByteInCodePage(c, 949) && i + 1 < out.size()) {
       ++i;
       continue;
     }
