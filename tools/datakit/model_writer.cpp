@@ -62,7 +62,9 @@ void Vector(ByteSink& out, const Vec3& v) {
   for (float f : v) out.F32(f);
 }
 
-void Append(ByteSink& out, const std::vector<uint8_t>& bytes) { out.Bytes(bytes.data(), bytes.size()); }
+void Append(ByteSink& out, const std::vector<uint8_t>& bytes) {
+  out.Bytes(bytes.data(), bytes.size());
+}
 
 }  // namespace
 

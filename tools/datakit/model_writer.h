@@ -3,8 +3,8 @@
 // version's node, face, texture-vertex and box forms) and the vertex-animated model (".rsx").
 #pragma once
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>

@@ -6,8 +6,8 @@
 #include "engine/texture_cache.h"
 
 CTexture* TakeModelTexture(const char* name, bool colorKey) {
-  CTexture* texture = name && IsSafeDataName(name) ? g_textureCache.GetTexture(name, colorKey)
-                                                   : &g_blankTexture;
+  CTexture* texture =
+      name && IsSafeDataName(name) ? g_textureCache.GetTexture(name, colorKey) : &g_blankTexture;
   texture->AddRef();
   return texture;
 }

@@ -21,13 +21,6 @@ CRsmRes s_prototype{CRsmRes::PrototypeTag{}};
 // rotation track's count.
 constexpr uint32_t kMinNodeSize = 2 * CRsmRes::kNameField + 4 + 48 + 40 + 3 * 4 + 4;
 
-bool ReadVector(File& f, vector3d* v) {
-  float xyz[3];
-  if (!asset::ReadF32s(f, xyz, 3)) return false;
-  *v = {xyz[0], xyz[1], xyz[2]};
-  return true;
-}
-
 // A count of `size`-byte records that fits the bytes left.
 bool ReadCount(File& f, uint32_t size, int32_t* out) {
   return asset::ReadI32(f, out) && *out >= 0 && uint64_t(*out) * size <= asset::Remaining(f);
@@ -99,8 +92,8 @@ void CRsmNode::GetLocalMatrix(int32_t frame, matrix& out) const {
   scale.MakeScale(m_scale.x, m_scale.y, m_scale.z);
   if (m_rotKeys.m_keys.empty()) {
     const float s = std::sin(m_rotAngle * 0.5f);
-    rotation.MakeFromQuatKey(RotKey{0, m_rotAxis.x * s, m_rotAxis.y * s, m_rotAxis.z * s,
-                                    std::cos(m_rotAngle * 0.5f)});
+    rotation.MakeFromQuatKey(
+        RotKey{0, m_rotAxis.x * s, m_rotAxis.y * s, m_rotAxis.z * s, std::cos(m_rotAngle * 0.5f)});
   } else {
     m_rotKeys.GetMatrix(frame, rotation);
   }
@@ -206,9 +199,9 @@ bool CRsmRes::ReadBody(File& f) {
   if (boxes < 0 || uint64_t(boxes) * boxSize > asset::Remaining(f)) return false;
   m_volumeBoxes.resize(size_t(boxes));
   for (RsmVolumeBox& b : m_volumeBoxes) {
-    ReadVector(f, &b.size);
-    ReadVector(f, &b.pos);
-    ReadVector(f, &b.rot);
+    asset::ReadVector(f, &b.size);
+    asset::ReadVector(f, &b.pos);
+    asset::ReadVector(f, &b.rot);
     b.flag = 0;
     if (minor >= 3) {
       asset::ReadI32(f, &b.flag);
@@ -244,9 +237,9 @@ bool CRsmRes::ReadNode(File& f, const std::vector<std::string>& texNames) {
   }
 
   float m[12];
-  if (!asset::ReadF32s(f, m, 12) || !ReadVector(f, &node.m_pos) ||
-      !asset::ReadF32(f, &node.m_rotAngle) || !ReadVector(f, &node.m_rotAxis) ||
-      !ReadVector(f, &node.m_scale))
+  if (!asset::ReadF32s(f, m, 12) || !asset::ReadVector(f, &node.m_pos) ||
+      !asset::ReadF32(f, &node.m_rotAngle) || !asset::ReadVector(f, &node.m_rotAxis) ||
+      !asset::ReadVector(f, &node.m_scale))
     return false;
 
   int32_t count = 0;
@@ -254,7 +247,7 @@ bool CRsmRes::ReadNode(File& f, const std::vector<std::string>& texNames) {
   mesh.m_vert.resize(size_t(count));
   for (vector3d& v : mesh.m_vert) {
     vector3d p{0, 0, 0};
-    ReadVector(f, &p);
+    asset::ReadVector(f, &p);
     v = {p.x * m[0] + p.y * m[3] + p.z * m[6] + m[9], p.x * m[1] + p.y * m[4] + p.z * m[7] + m[10],
          p.x * m[2] + p.y * m[5] + p.z * m[8] + m[11]};
   }
@@ -289,8 +282,8 @@ bool CRsmRes::ReadNode(File& f, const std::vector<std::string>& texNames) {
     bool inRange = face.texid < node.m_textures.size() && face.smoothGroup >= 0 &&
                    face.smoothGroup < CRsmMesh::kSmoothGroups;
     for (int k = 0; k < 3; ++k)
-      inRange = inRange && face.vertidx[k] < mesh.m_vert.size() &&
-                face.tvertidx[k] < mesh.m_tvert.size();
+      inRange =
+          inRange && face.vertidx[k] < mesh.m_vert.size() && face.tvertidx[k] < mesh.m_tvert.size();
     if (inRange) mesh.m_face.push_back(face);
   }
   f.Seek(int32_t(uint64_t(count) * (old ? kOldFaceSize : kFaceSize)), 1);

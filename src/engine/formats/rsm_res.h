@@ -109,8 +109,8 @@ class CRsmRes : public Resource {
  public:
   static constexpr size_t kNameField = 40;
   static constexpr size_t kMaxFileName = 79;
-  static constexpr uint32_t kBoxSize = 40;      // 1.3 and later
-  static constexpr uint32_t kOldBoxSize = 36;   // 1.2
+  static constexpr uint32_t kBoxSize = 40;     // 1.3 and later
+  static constexpr uint32_t kOldBoxSize = 36;  // 1.2
   static constexpr uint32_t kFaceSize = 24;
   static constexpr uint32_t kOldFaceSize = 20;  // 1.1
   static constexpr uint32_t kTexVertexSize = 12;

@@ -239,9 +239,9 @@ TEST_F(RsmResTest, VerticesAreTransformedByTheMeshMatrix) {
 TEST_F(RsmResTest, LinkingAfterReadingWithUnmatchedAndCyclicParents) {
   RsmDesc d = Model(5);
   // Children before parents; "lost" names no node; "a" and "b" name each other.
-  d.nodes = {Triangle("leaf", "mid"), Triangle("mid", "root"), Triangle("root"),
-             Triangle("lost", "nobody"), Triangle("a", "b"), Triangle("b", "a"),
-             Triangle("self", "self"), Triangle("mid", "leaf")};
+  d.nodes = {Triangle("leaf", "mid"),    Triangle("mid", "root"), Triangle("root"),
+             Triangle("lost", "nobody"), Triangle("a", "b"),      Triangle("b", "a"),
+             Triangle("self", "self"),   Triangle("mid", "leaf")};
   CRsmRes r;
   ASSERT_TRUE(Load(r, d));
   auto& n = r.m_nodes;
