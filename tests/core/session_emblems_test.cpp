@@ -88,7 +88,9 @@ TEST_F(SessionEmblemTest, ServerNamesStayInsideTheEmblemFolder) {
   EXPECT_EQ(Contents("B_4_1.ebm"), "other server");  // the wildcard matched nothing else
   EXPECT_EQ(Contents(".._data___4_1.ebm"), "z");
   for (const auto& e : fs::recursive_directory_iterator(data.Root())) {
-    if (e.is_regular_file()) EXPECT_EQ(e.path().parent_path(), Folder()) << e.path();
+    if (e.is_regular_file()) {
+      EXPECT_EQ(e.path().parent_path(), Folder()) << e.path();
+    }
   }
   std::string name;
   session.GetEmblemFileName(&name, 4, 1);
