@@ -10,6 +10,7 @@
 #include "core/math/trig_tables.h"
 #include "core/resource_manager.h"
 #include "engine/3d_device.h"
+#include "engine/mouse.h"
 #include "engine/renderer.h"
 #include "engine/texture_cache.h"
 #include "platform/clock.h"
@@ -63,6 +64,11 @@ int DefaultAppServices::RendererHeight() {
   plat::win::Window* w = GetMainWindow();
   return w ? w->ClientRect().bottom : GetDeviceSettings().windowedHeight;
 }
+
+void DefaultAppServices::MouseInit() { g_mouse.Init(); }
+void DefaultAppServices::MouseRelease() { g_mouse.Release(); }
+void DefaultAppServices::SetMouseAcquire(bool acquire) { ::SetMouseAcquire(acquire); }
+void DefaultAppServices::SetMousePosition(int x, int y) { g_mouse.SetPosition(x, y); }
 
 void DefaultAppServices::InitTrigTables() { ::InitTrigTables(); }
 
