@@ -1,7 +1,11 @@
 // Writers of the masked and plain layouts of the pump's decoded packets.
 #include "support/game_packet_writer.h"
 
+#include <random>
+
 #include "core/byte_order.h"
+#include "game/packets/packet_dispatch_table.h"
+#include "net/packet_length_table.h"
 
 namespace qftest {
 
@@ -252,6 +256,89 @@ MoveEntryFields SampleMoveEntry(uint32_t actorId) {
   f.xSize = 4;
   f.ySize = 5;
   return f;
+}
+
+Bytes MixedGameStream(int packets, uint32_t seed, PacketPumpStats* expected) {
+  std::mt19937 rng(seed);
+  auto pick = [&rng](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+  std::vector<uint16_t> handlerIds, ignoredIds;
+  for (int32_t i = 0; i < kDispatchEntryCount; ++i) {
+    const PacketDispatchEntry& e = GetPacketDispatchEntry(i);
+    const uint16_t id = static_cast<uint16_t>(kFirstDispatchId + i);
+    if (e.kind == PacketCase::kHandler || e.kind == PacketCase::kSharedHandler)
+      handlerIds.push_back(id);
+    else if (e.kind == PacketCase::kIgnored)
+      ignoredIds.push_back(id);
+  }
+  Bytes stream;
+  stream.reserve(static_cast<size_t>(packets) * 40);
+  for (int n = 0; n < packets; ++n) {
+    const uint32_t actor = rng();
+    Bytes p;
+    PacketOutcome outcome = PacketOutcome::kHandled;
+    switch (pick(16)) {
+      case 0:
+        p = StandEntry5Packet(static_cast<uint16_t>(0x0301 + pick(7)), SampleStandEntry(actor));
+        break;
+      case 1:
+        p = StandEntry6Packet(static_cast<uint16_t>(0x0389 + pick(42)), SampleStandEntry(actor), 0);
+        break;
+      case 2:
+        p = MoveEntry5Packet(static_cast<uint16_t>(0x02FA + pick(7)), SampleMoveEntry(actor));
+        break;
+      case 3:
+        p = MoveEntry6Packet(static_cast<uint16_t>(0x035F + pick(42)), SampleMoveEntry(actor));
+        break;
+      case 4: {
+        const ItemFallFields item{actor, 501, 1, 10, 20, 3, 4, 2};
+        p = pick(2) ? ItemFallEntry2Packet(static_cast<uint16_t>(0x02F3 + pick(7)), item)
+                    : ItemFallEntry3Packet(static_cast<uint16_t>(0x03B3 + pick(42)), item);
+        break;
+      }
+      case 5: {
+        const NotifyActFields act{actor, actor + 1, 1000, 1, 2, -1, 1, 0, 0};
+        const uint32_t form = pick(3);
+        p = form == 0   ? NotifyActPacket(act)
+            : form == 1 ? NotifyAct2Packet(act)
+                        : NotifyAct3Packet(static_cast<uint16_t>(0x03E2 + pick(42)), act);
+        break;
+      }
+      case 6: {
+        const uint8_t move[6] = {1, 2, 3, 4, 5, 6};
+        p = ActorMovePacket(actor, move, 1000 + static_cast<uint32_t>(n));
+        break;
+      }
+      case 7:
+        p = NoticeTextPacket(static_cast<uint16_t>(0x040C + pick(42)), std::string(pick(40), 'n'),
+                             12, 0xFFFFFF);
+        break;
+      case 8:
+        p = Bytes{0x93, 0x00};  // the contact unlock
+        break;
+      case 9:
+        outcome = PacketOutcome::kIgnored;
+        [[fallthrough]];
+      default: {
+        const uint16_t id = outcome == PacketOutcome::kIgnored
+                                ? ignoredIds[pick(static_cast<uint32_t>(ignoredIds.size()))]
+                                : handlerIds[pick(static_cast<uint32_t>(handlerIds.size()))];
+        if (outcome != PacketOutcome::kIgnored)
+          outcome = IsPacketHandlerBuilt(GetPacketDispatchEntry(id - kFirstDispatchId).slot)
+                        ? PacketOutcome::kHandled
+                        : PacketOutcome::kUnbuilt;
+        const int length = GetPacketLengthTable().IsVariable(id) ? 4 + static_cast<int>(pick(61))
+                                                                 : GetPacketLength(id);
+        p.assign(static_cast<size_t>(length), static_cast<uint8_t>(n));
+        WriteU16(p.data(), id);
+        if (GetPacketLengthTable().IsVariable(id))
+          WriteU16(p.data() + 2, static_cast<uint16_t>(length));
+        break;
+      }
+    }
+    if (expected) expected->Count(ReadU16(p.data()), outcome);
+    stream.insert(stream.end(), p.begin(), p.end());
+  }
+  return stream;
 }
 
 }  // namespace qftest

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/game_packet_decoding.h"
+#include "net/packet_pump_stats.h"
 
 namespace qftest {
 
@@ -33,5 +34,11 @@ Bytes NoticeTextPacket(uint16_t id, const std::string& text, int16_t fontHeight,
 // Sample field values (every field distinct and non-zero) for the entry layouts.
 StandEntryFields SampleStandEntry(uint32_t actorId);
 MoveEntryFields SampleMoveEntry(uint32_t actorId);
+
+// A recorded stream of `packets` mixed game packets, the same for the same seed: every case the
+// pump decodes (under random ids of each family), packets of handlers not built yet (their table
+// lengths, variable ones with bodies of 0 to 60 bytes) and ignored ids; no id that takes the
+// default. `expected`, when given, receives the counts the pump must make of it.
+Bytes MixedGameStream(int packets, uint32_t seed, PacketPumpStats* expected);
 
 }  // namespace qftest
