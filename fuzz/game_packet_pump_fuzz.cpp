@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "chunk_sequence.h"
 #include "core/byte_order.h"
 #include "core/client_info.h"
 #include "core/mode_manager.h"
@@ -70,16 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mode.SetConnection(&connection);
   g_modeMgr.m_curMode = &mode;
 
-  size_t pos = 2;
-  while (pos < size) {
-    size_t chunk = data[pos++];
-    if (chunk == 255 && pos + 2 <= size) {  // a long chunk
-      chunk = ReadU16(data + pos);
-      pos += 2;
-    }
-    if (chunk > size - pos) chunk = size - pos;
-    connection.Feed(std::vector<uint8_t>(data + pos, data + pos + chunk));
-    pos += chunk;
+  ChunkSequence chunks(data, size, 2);
+  const uint8_t* bytes;
+  size_t chunk;
+  while (chunks.Next(&bytes, &chunk)) {
+    connection.Feed(std::vector<uint8_t>(bytes, bytes + chunk));
     mode.PollPackets();
     if (g_expectAccountId == 0) Check(!HoldsWholePacket(connection.GetReceiveBuffer()));
     clock.Advance(1000);
