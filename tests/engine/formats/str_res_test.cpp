@@ -14,7 +14,7 @@
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
 #include "support/message_box_script.h"
-#include "support/recording_device_fixture.h"
+#include "support/data_texture_test.h"
 #include "support/temp_data_folder.h"
 
 namespace {
@@ -175,15 +175,7 @@ TEST_F(StrResTest, LimitsAndLyingCountsFailAsDamaged) {
   }
 }
 
-class StrTextureTest : public qftest::RecordingDeviceTest {
- protected:
-  void TearDown() override {
-    GetResourceManager()->UnloadAll();
-    g_textureCache.DestroyAll();
-    RecordingDeviceTest::TearDown();
-  }
-  qftest::TempDataFolder data;
-};
+using StrTextureTest = qftest::DataTextureTest;
 
 TEST_F(StrTextureTest, SlotsLoadOnceAndAreGivenBack) {
   const std::vector<uint32_t> px(4, 0xFF000000);
