@@ -13,7 +13,10 @@ ServerConnection::~ServerConnection() = default;
 
 bool ServerConnection::GetPacket(uint8_t* destination, uint32_t capacity) {
   FrameResult result = CutPacket(m_receiveBuffer, destination, capacity, nullptr);
-  if (result == FrameResult::kBadLength) ResetBuffers();
+  if (result == FrameResult::kBadLength) {
+    ResetBuffers();
+    if (IsOpen()) LoseConnection();
+  }
   return result == FrameResult::kPacket;
 }
 
