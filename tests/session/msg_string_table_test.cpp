@@ -3,14 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/client_info.h"
 #include "core/resource_manager.h"
-#include "support/temp_game_root.h"
 #include "datakit/table_writer.h"
 #include "engine/formats/bitmap_res.h"
 #include "session/tables/code_page_text.h"
+#include "support/temp_game_root.h"
 #include "ui/language.h"
 
 namespace {
@@ -104,6 +105,39 @@ TEST_F(MsgTableTest, TagsFollowTheMultiLanguageFlag) {
   EXPECT_STREQ(GetMsgStr(0), "|80hello");
   lang_.m_userLanguage = 1;  // Arabic: charset 178
   EXPECT_STREQ(GetMsgStr(0), "|b2hello");
+}
+
+TEST_F(MsgTableTest, ReloadDropsTheTaggedTextsOfTheOldTable) {
+  root_.Write("data/msgStringTable.txt", datakit::TextTableText({{"old"}}));
+  Use(SERVICE_GERMANY, 1);
+  LoadMsgStringTable();
+  EXPECT_STREQ(GetMsgStr(0), "|81old");
+  // The login flow switches the language and loads the tables again.
+  root_.Write("data/msgStringTable.txt", datakit::TextTableText({{"new"}}));
+  lang_.m_userLanguage = 17;  // Japanese: charset 128
+  LoadMsgStringTable();
+  EXPECT_STREQ(GetMsgStr(0), "|80new");
+  EXPECT_STREQ(GetMsgStrUntagged(0), "new");
+}
+
+TEST_F(MsgTableTest, KoreanServiceTakesTheIdsItLacksFromTheFile) {
+  // Id 1 has no built-in text, 446 has one; the file ends before id 2.
+  std::string line = std::string(444, '#') + "file 446#\r\n";
+  root_.Write("data/msgStringTable.txt", "file 0#file 1#" + line);
+  Use(SERVICE_KOREA, 0);
+  LoadMsgStringTable();
+  EXPECT_STREQ(GetMsgStr(1), "file 1");
+  EXPECT_STREQ(GetMsgStr(446), Korean("더블"));
+  EXPECT_STREQ(GetMsgStr(447), Korean("트리플"));
+  EXPECT_STREQ(GetMsgStr(1000), "NO MSG");
+  EXPECT_STREQ(GetMsgStr(MSI_REFUSE_SELF_LOCK), "MSI_REFUSE_SELF_LOCK");
+
+  // Without the file the built-in texts alone remain.
+  ResetMsgStringTable();
+  std::filesystem::remove(root_.Path() / "data/msgStringTable.txt");
+  LoadMsgStringTable();
+  EXPECT_STREQ(GetMsgStr(1), "NO MSG");
+  EXPECT_STREQ(GetMsgStr(446), Korean("더블"));
 }
 
 TEST_F(MsgTableTest, InterfacePathsPreferTranslatedAndUIFolders) {

@@ -147,15 +147,25 @@ const BuiltinMsg* GetBuiltinMsgTable() {
 
 void LoadMsgStringTable() {
   MsgState& s = State();
+  // Tagged texts are rebuilt from the new table: a language switch must show the new texts.
+  s.taggedCache.reset();
   const BuiltinMsg* builtin = GetBuiltinMsgTable();
-  if (GetServiceType() == SERVICE_KOREA) {
-    for (int32_t id = 0; id < MSG_COUNT; ++id) s.table[id] = builtin[id].text;
-    return;
+  const bool korea = GetServiceType() == SERVICE_KOREA;
+  bool complete = korea;
+  if (korea) {
+    for (int32_t id = 0; id < MSG_COUNT; ++id) {
+      s.table[id] = builtin[id].text;
+      if (builtin[id].text == kNoMsg) complete = false;
+    }
   }
-  // The buffers of an earlier load stay until exit: texts handed out before remain valid.
+  if (complete) return;
+  // Every other service reads msgStringTable.txt; the Korean service takes from it only the ids
+  // its built-in table lacks. The buffers of an earlier load stay until exit: texts handed out
+  // before remain valid.
   std::vector<char*>& items = s.items;
   if (!LoadTextTable(s.buffers, items, "msgStringTable.txt", TEXTTABLE_FIELDS)) items.clear();
   for (int32_t id = 0; id < MSG_COUNT; ++id) {
+    if (korea && s.table[id] != kNoMsg) continue;
     s.table[id] = static_cast<size_t>(id) < items.size() ? items[id] : kNoMsg;
   }
 }
