@@ -12,6 +12,7 @@
 #include "engine/3d_device.h"
 #include "engine/mouse.h"
 #include "engine/renderer.h"
+#include "engine/sound.h"
 #include "engine/texture_cache.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -39,7 +40,13 @@ void DefaultAppServices::SessionInit() { g_session.Init(); }
 
 void DefaultAppServices::LoadNameTable() { GetResourceManager()->LoadNameTable(); }
 
-void DefaultAppServices::ClearSoundEnabled() { GetDeviceSettings().soundEnabled = false; }
+bool DefaultAppServices::InitSoundSystem() { return ::InitSoundSystem(); }
+void DefaultAppServices::ShutdownSoundSystem() { ::ShutdownSoundSystem(); }
+
+void DefaultAppServices::ClearSoundEnabled() {
+  GetDeviceSettings().soundEnabled = false;
+  g_soundEnabled = 0;
+}
 
 int DefaultAppServices::DeviceInit(plat::win::Window* window, const DeviceSettings& settings,
                                    uint32_t flags) {
