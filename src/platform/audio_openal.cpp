@@ -32,6 +32,22 @@ constexpr size_t kStreamBufferFrames = 4096;
 
 ALenum FormatOf(int channels) { return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
 
+// A source that plays at the listener, unattenuated (music and movie sound).
+ALuint NewListenerSource(float gain) {
+  ALuint source = 0;
+  alGenSources(1, &source);
+  alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+  alSourcef(source, AL_GAIN, gain);
+  return source;
+}
+
+void DeleteSource(ALuint source) {
+  alSourceStop(source);
+  alSourcei(source, AL_BUFFER, 0);
+  alDeleteSources(1, &source);
+}
+
 class AlDriver;
 
 class AlSample final : public Sample {
@@ -44,9 +60,7 @@ class AlSample final : public Sample {
   }
   ~AlSample() override {
     Guard g(AlLock());
-    alSourceStop(source_);
-    alSourcei(source_, AL_BUFFER, 0);
-    alDeleteSources(1, &source_);
+    DeleteSource(source_);
     alDeleteBuffers(1, &buffer_);
   }
   bool Finished() override {
@@ -398,39 +412,30 @@ AlStream::AlStream(AlDriver* driver, std::unique_ptr<FileDecoder> decoder)
     : driver_(driver), decoder_(std::move(decoder)) {
   Guard g(AlLock());
   pcm_.resize(kStreamBufferFrames * static_cast<size_t>(decoder_->channels));
-  alGenSources(1, &source_);
+  source_ = NewListenerSource(VolumeGain(volume_));
   alGenBuffers(kStreamBuffers, buffers_);
   for (ALuint b : buffers_) free_.push_back(b);
-  alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
-  alSourcef(source_, AL_GAIN, VolumeGain(volume_));
   driver_->AddServiced(this);
 }
 
 AlStream::~AlStream() {
   Guard g(AlLock());
   driver_->RemoveServiced(this);
-  alSourceStop(source_);
-  alSourcei(source_, AL_BUFFER, 0);
-  alDeleteSources(1, &source_);
+  DeleteSource(source_);
   alDeleteBuffers(kStreamBuffers, buffers_);
 }
 
 AlPcmQueue::AlPcmQueue(AlDriver* driver, int rate, int channels)
     : driver_(driver), rate_(rate), channels_(channels) {
   Guard g(AlLock());
-  alGenSources(1, &source_);
-  alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
+  source_ = NewListenerSource(1.0f);
   driver_->AddServiced(this);
 }
 
 AlPcmQueue::~AlPcmQueue() {
   Guard g(AlLock());
   driver_->RemoveServiced(this);
-  alSourceStop(source_);
-  alSourcei(source_, AL_BUFFER, 0);
-  alDeleteSources(1, &source_);
+  DeleteSource(source_);
   if (!all_.empty()) alDeleteBuffers(static_cast<ALsizei>(all_.size()), all_.data());
 }
 
