@@ -70,6 +70,8 @@ bool CTexture::CreateSurface(int width, int height, int format) {
   m_height = height;
   m_format = format;
   g_3dDevice.AdjustTextureSize(&m_width, &m_height);
+  // The renderer skips binding the texture it bound last: it must bind the new surface.
+  if (g_renderer) g_renderer->ForgetTexture(this);
   ReleaseSurface();
   if (format != TF_ARGB1555 && format != TF_ARGB4444 && format != TF_RGB565 &&
       format != TF_ARGB8888) {
