@@ -16,11 +16,13 @@ declare -A sources=(
   [settings_text_fuzz]="src/platform/settings.cpp"
   [bitmap_res_fuzz]="src/engine/formats/bitmap_res.cpp src/platform/image.cpp src/core/resource.cpp src/core/resource_manager.cpp src/core/file.cpp src/core/hashed_name.cpp src/core/archive.cpp src/core/archive_set.cpp src/core/archive_descrambler.cpp src/core/mapped_file.cpp src/core/error_msg.cpp src/platform/clock.cpp src/platform/message_box.cpp src/platform/fs.cpp src/platform/codepage.cpp"
   [rsm_res_fuzz]="src/engine/formats/rsm_res.cpp $model_common"
+  [str_res_fuzz]="src/engine/formats/str_res.cpp $model_common"
 )
 declare -A libs=(
   [archive_fuzz]="-lz"
   [bitmap_res_fuzz]="-I/usr/include/SDL2 -lturbojpeg -lz -lSDL2"
   [rsm_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
+  [str_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
 )
 [[ -n "${sources[$target]:-}" ]] || { echo "unknown fuzz target: $target" >&2; exit 2; }
 mkdir -p build-fuzz/"$target".corpus

@@ -14,7 +14,7 @@
 #include "engine/texture_cache.h"
 #include "session/tables/code_page_text.h"
 #include "support/message_box_script.h"
-#include "support/recording_device_fixture.h"
+#include "support/data_texture_test.h"
 #include "support/temp_data_folder.h"
 
 namespace {
@@ -342,15 +342,7 @@ TEST_F(RsmResTest, LyingCountsFailAsDamaged) {
   }
 }
 
-class RsmTextureTest : public qftest::RecordingDeviceTest {
- protected:
-  void TearDown() override {
-    GetResourceManager()->UnloadAll();
-    g_textureCache.DestroyAll();
-    RecordingDeviceTest::TearDown();
-  }
-  qftest::TempDataFolder data;
-};
+using RsmTextureTest = qftest::DataTextureTest;
 
 TEST_F(RsmTextureTest, ModelsHoldTheirTexturesUntilUnloaded) {
   const std::vector<uint32_t> px(4, 0xFF336699);
