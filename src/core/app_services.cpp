@@ -10,6 +10,7 @@
 #include "core/math/trig_tables.h"
 #include "core/resource_manager.h"
 #include "engine/3d_device.h"
+#include "engine/embedded_fonts.h"
 #include "engine/mouse.h"
 #include "engine/renderer.h"
 #include "engine/sound.h"
@@ -36,7 +37,10 @@ std::string DefaultAppServices::LauncherName() { return LauncherNameOf(ServerTyp
 std::string DefaultAppServices::UpdateName() { return UpdateNameOf(ServerType()); }
 
 void DefaultAppServices::SessionInitState() { g_session.InitState(); }
-void DefaultAppServices::SessionInit() { g_session.Init(); }
+void DefaultAppServices::SessionInit() {
+  RegisterEmbeddedFontService();
+  g_session.Init();
+}
 
 void DefaultAppServices::LoadNameTable() { GetResourceManager()->LoadNameTable(); }
 
