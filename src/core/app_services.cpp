@@ -10,8 +10,10 @@
 #include "core/math/trig_tables.h"
 #include "core/resource_manager.h"
 #include "engine/3d_device.h"
+#include "engine/embedded_fonts.h"
 #include "engine/mouse.h"
 #include "engine/renderer.h"
+#include "engine/sound.h"
 #include "engine/texture_cache.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -35,11 +37,20 @@ std::string DefaultAppServices::LauncherName() { return LauncherNameOf(ServerTyp
 std::string DefaultAppServices::UpdateName() { return UpdateNameOf(ServerType()); }
 
 void DefaultAppServices::SessionInitState() { g_session.InitState(); }
-void DefaultAppServices::SessionInit() { g_session.Init(); }
+void DefaultAppServices::SessionInit() {
+  RegisterEmbeddedFontService();
+  g_session.Init();
+}
 
 void DefaultAppServices::LoadNameTable() { GetResourceManager()->LoadNameTable(); }
 
-void DefaultAppServices::ClearSoundEnabled() { GetDeviceSettings().soundEnabled = false; }
+bool DefaultAppServices::InitSoundSystem() { return ::InitSoundSystem(); }
+void DefaultAppServices::ShutdownSoundSystem() { ::ShutdownSoundSystem(); }
+
+void DefaultAppServices::ClearSoundEnabled() {
+  GetDeviceSettings().soundEnabled = false;
+  g_soundEnabled = 0;
+}
 
 int DefaultAppServices::DeviceInit(plat::win::Window* window, const DeviceSettings& settings,
                                    uint32_t flags) {

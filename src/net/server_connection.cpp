@@ -13,7 +13,10 @@ ServerConnection::~ServerConnection() = default;
 
 bool ServerConnection::GetPacket(uint8_t* destination, uint32_t capacity, uint32_t* length) {
   FrameResult result = CutPacket(m_receiveBuffer, destination, capacity, length);
-  if (result == FrameResult::kBadLength) ResetBuffers();
+  if (result == FrameResult::kBadLength) {
+    ResetBuffers();
+    if (IsOpen()) LoseConnection();
+  }
   return result == FrameResult::kPacket;
 }
 

@@ -19,6 +19,7 @@ class NullFont final : public Font {
  public:
   using Font::Font;
   Size Extent(std::u16string_view) override { return {}; }
+  int Ascent() override { return 0; }
   void Draw(const Target&, int, int, std::u16string_view, uint32_t) override {}
 };
 

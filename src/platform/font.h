@@ -83,6 +83,8 @@ class Font {
   const LogFont& Desc() const { return desc_; }
   // Width = sum of the advances (no kerning); height = ascent + descent.
   virtual Size Extent(std::u16string_view text) = 0;
+  // Pixels from the top of the cell to the baseline.
+  virtual int Ascent() = 0;
   // Draws with the top of the cell at y (baseline at y + ascent), transparent background, the
   // glyphs monochrome in the text colour (0x00BBGGRR).
   virtual void Draw(const Target& target, int x, int y, std::u16string_view text,

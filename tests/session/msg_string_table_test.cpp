@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/client_info.h"
 #include "core/resource_manager.h"
+#include "datakit/msg_string_writer.h"
 #include "datakit/table_writer.h"
 #include "engine/formats/bitmap_res.h"
 #include "session/tables/code_page_text.h"
@@ -138,6 +140,47 @@ TEST_F(MsgTableTest, KoreanServiceTakesTheIdsItLacksFromTheFile) {
   LoadMsgStringTable();
   EXPECT_STREQ(GetMsgStr(1), "NO MSG");
   EXPECT_STREQ(GetMsgStr(446), Korean("더블"));
+}
+
+// The data kit's table gives every id a text on both kinds of service (so no window shows
+// "NO MSG"), keeps the built-in texts, and gives its own texts the placeholders code fills.
+TEST_F(MsgTableTest, TheDataKitTableLeavesNoIdWithoutText) {
+  const std::vector<std::string> texts = datakit::DemoMsgStrings();
+  ASSERT_EQ(texts.size(), static_cast<size_t>(MSG_COUNT));
+  std::string file;
+  ASSERT_TRUE(datakit::MsgStringTableText(texts, &file));
+  root_.Write("data/msgStringTable.txt", file);
+  for (int32_t service : {SERVICE_KOREA, SERVICE_AMERICA}) {
+    ResetMsgStringTable();
+    Use(service, 0);
+    LoadMsgStringTable();
+    for (int32_t id = 0; id < MSG_COUNT; ++id) {
+      ASSERT_STRNE(GetMsgStr(id), "NO MSG") << "service " << service << ", id " << id;
+    }
+    EXPECT_STREQ(GetMsgStr(446), Korean("더블"));
+    EXPECT_STREQ(GetMsgStr(1395), texts[1395].c_str());
+  }
+
+  // The conversions of a text in order ("sd" for "%s ... %d"), "%%" skipped.
+  auto conversions = [](const std::string& text) {
+    std::string kinds;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] != '%') continue;
+      if (text[i + 1] == 's' || text[i + 1] == 'd') kinds += text[i + 1];
+      ++i;
+    }
+    return kinds;
+  };
+  const struct {
+    int32_t id;
+    const char* kinds;
+  } cases[] = {{179, "s"},  {1041, "s"}, {1388, "s"},  {178, "d"},  {1124, "d"}, {837, "ss"},
+               {848, "ss"}, {953, "dd"}, {1264, "dd"}, {153, "sd"}, {1, ""},     {1395, ""}};
+  for (const auto& c : cases) EXPECT_EQ(conversions(texts[c.id]), c.kinds) << c.id;
+
+  std::string refused;
+  EXPECT_FALSE(datakit::MsgStringTableText({"a#b"}, &refused));
+  EXPECT_FALSE(datakit::MsgStringTableText({"two\r\nlines"}, &refused));
 }
 
 TEST_F(MsgTableTest, InterfacePathsPreferTranslatedAndUIFolders) {

@@ -21,6 +21,8 @@ class RecordingFont final : public font::Font {
     return s;
   }
 
+  int Ascent() override { return (Desc().height ? std::abs(Desc().height) : 12) * 4 / 5; }
+
   void Draw(const font::Target&, int x, int y, std::u16string_view text,
             uint32_t colorRef) override {
     RecordingFonts::Run run;

@@ -14,8 +14,9 @@
 #include "engine/texture_cache.h"
 #include "session/tables/code_page_text.h"
 #include "support/message_box_script.h"
-#include "support/recording_device_fixture.h"
+#include "support/data_texture_test.h"
 #include "support/temp_data_folder.h"
+#include "support/truncations.h"
 
 namespace {
 
@@ -305,7 +306,7 @@ TEST_F(RsmResTest, ResetKeepsTheHeaderValues) {
 TEST_F(RsmResTest, TruncatedFilesFailAsDamaged) {
   for (uint8_t minor : {1, 2, 5}) {
     const auto full = ModelWriter::Rsm(Model(minor));
-    for (size_t size = 1; size < full.size(); ++size) {
+    for (size_t size : qftest::TruncationSizes(full.size())) {
       data.Write("model/t.rsm", std::vector<uint8_t>(full.begin(), full.begin() + long(size)));
       qftest::MessageBoxScript boxes;
       boxes.Expect(size < 4 ? Korean("잘못된 포맷") : "Damaged file: model\\t.rsm");
@@ -342,15 +343,7 @@ TEST_F(RsmResTest, LyingCountsFailAsDamaged) {
   }
 }
 
-class RsmTextureTest : public qftest::RecordingDeviceTest {
- protected:
-  void TearDown() override {
-    GetResourceManager()->UnloadAll();
-    g_textureCache.DestroyAll();
-    RecordingDeviceTest::TearDown();
-  }
-  qftest::TempDataFolder data;
-};
+using RsmTextureTest = qftest::DataTextureTest;
 
 TEST_F(RsmTextureTest, ModelsHoldTheirTexturesUntilUnloaded) {
   const std::vector<uint32_t> px(4, 0xFF336699);
