@@ -139,10 +139,10 @@ class DefaultAppServices : public AppServices {
   void PreloadAnimation() override {}       // model animations: not yet built
   void LoadSkinList() override {}           // skins: not yet built
   void InitTrigTables() override;
-  void PlayIntro() override {}  // intro movie: not yet built
+  void PlayIntro() override;
 
   void ShutdownSoundSystem() override;
-  void ReleaseBackBitmap() override {}    // window manager: not yet built
+  void ReleaseBackBitmap() override {}  // window manager: not yet built
   void CloseConnection() override;
   void ShutdownNetwork() override;
   void RemoveAllWindows() override {}  // window manager: not yet built
@@ -158,9 +158,9 @@ class DefaultAppServices : public AppServices {
   void DeviceShowFrame() override;
   void SetMouseAcquire(bool acquire) override;
   void SetMousePosition(int x, int y) override;
-  bool VideoIsPlaying() override { return false; }  // intro movie: not yet built
-  void VideoPause(int) override {}
-  int VideoOnKey(uint32_t) override { return 1; }
+  bool VideoIsPlaying() override;
+  void VideoPause(int pause) override;
+  int VideoOnKey(uint32_t key) override;
 
   // The language object: not yet built.
   intptr_t LanguageProcessMessage(plat::win::Window*, uint32_t, uintptr_t, intptr_t,

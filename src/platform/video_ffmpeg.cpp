@@ -43,7 +43,7 @@ int64_t SeekMemory(void* opaque, int64_t offset, int whence) {
   MemoryInput* m = static_cast<MemoryInput*>(opaque);
   int64_t size = static_cast<int64_t>(m->bytes.size());
   if (whence == AVSEEK_SIZE) return size;
-  int64_t base = (whence & ~AVSEEK_FORCE) == SEEK_CUR ? m->pos
+  int64_t base = (whence & ~AVSEEK_FORCE) == SEEK_CUR   ? m->pos
                  : (whence & ~AVSEEK_FORCE) == SEEK_END ? size
                                                         : 0;
   int64_t p = base + offset;
@@ -68,8 +68,8 @@ struct Movie::Impl {
   AVCodecContext* video = nullptr;
   AVCodecContext* audio = nullptr;
   int videoIndex = -1, audioIndex = -1;
-  AVFrame* frame = nullptr;      // the last decoded video frame
-  AVFrame* scratch = nullptr;    // decoding target
+  AVFrame* frame = nullptr;    // the last decoded video frame
+  AVFrame* scratch = nullptr;  // decoding target
   AVFrame* audioFrame = nullptr;
   AVPacket* packet = nullptr;
   SwsContext* sws = nullptr;
@@ -81,8 +81,8 @@ struct Movie::Impl {
   int width = 0, height = 0;
   uint32_t frameCount = 0;
   AVRational fps{0, 1};
-  uint32_t current = 1;   // 1-based frame to show next
-  uint32_t decoded = 0;   // 1-based number of the frame in `frame` (0: none)
+  uint32_t current = 1;  // 1-based frame to show next
+  uint32_t decoded = 0;  // 1-based number of the frame in `frame` (0: none)
   bool eof = false;
   bool haveFrame = false;
 
@@ -249,8 +249,9 @@ struct Movie::Impl {
       }
       pcmBuffer.resize(static_cast<size_t>(outSamples) * outChannels);
       uint8_t* out[1] = {reinterpret_cast<uint8_t*>(pcmBuffer.data())};
-      int got = swr_convert(swr, out, outSamples, const_cast<const uint8_t**>(audioFrame->extended_data),
-                            audioFrame->nb_samples);
+      int got =
+          swr_convert(swr, out, outSamples, const_cast<const uint8_t**>(audioFrame->extended_data),
+                      audioFrame->nb_samples);
       av_frame_unref(audioFrame);
       if (got > 0 && pcm) {
         pcm->Push(pcmBuffer.data(), static_cast<size_t>(got));

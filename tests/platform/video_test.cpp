@@ -80,7 +80,8 @@ TEST(Movie, BlocksLandInPlaceIn565) {
   std::vector<uint8_t> surface(size_t(pitch) * 16);
   movie->CopyTo(surface.data(), pitch, 32, 16, PixelLayout::kRgb565);
   auto at = [&](int x, int y) {
-    return uint16_t(surface[size_t(y) * pitch + x * 2] | surface[size_t(y) * pitch + x * 2 + 1] << 8);
+    return uint16_t(surface[size_t(y) * pitch + x * 2] | surface[size_t(y) * pitch + x * 2 + 1]
+                                                             << 8);
   };
   auto r5 = [](uint16_t v) { return v >> 11; };
   auto b5 = [](uint16_t v) { return v & 31; };
@@ -144,7 +145,7 @@ TEST(Movie, RefusesWhatIsNotAMovie) {
   EXPECT_EQ(nullptr, Movie::OpenMemory(junk, nullptr));
   EXPECT_EQ(nullptr, Movie::OpenMemory({}, nullptr));
   auto bytes = SolidMovie(32, 24, {kRed, kGreen});
-  bytes.resize(60);  // the frame index cut off
+  bytes.resize(60);                                      // the frame index cut off
   if (auto movie = Movie::OpenMemory(bytes, nullptr)) {  // refused, or stepped without harm
     movie->DoFrame();
     movie->Next();

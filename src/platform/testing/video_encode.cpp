@@ -97,7 +97,8 @@ std::vector<uint8_t> EncodeClip(int width, int height, int frames, int fps, int 
     if (!ok) break;
     int16_t* s = reinterpret_cast<int16_t*>(af->data[0]);
     for (int i = 0; i < perFrame; ++i) {
-      int16_t value = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * (f * perFrame + i) / rate));
+      int16_t value =
+          static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * (f * perFrame + i) / rate));
       for (int c = 0; c < channels; ++c) s[i * channels + c] = value;
     }
     af->pts = int64_t(f) * perFrame;
