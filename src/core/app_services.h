@@ -136,7 +136,7 @@ class DefaultAppServices : public AppServices {
   int RendererHeight() override;
   void SetScreenSize(int, int) override {}  // window manager: not yet built
   void LoadUIRectInfo() override {}         // window manager: not yet built
-  void PreloadAnimation() override {}       // model animations: not yet built
+  void PreloadAnimation() override;  // in the skeletal model resource's file
   void LoadSkinList() override {}           // skins: not yet built
   void InitTrigTables() override;
   void PlayIntro() override {}  // intro movie: not yet built
