@@ -125,7 +125,7 @@ class DefaultAppServices : public AppServices {
   void SessionInitState() override;
   void SessionInit() override;
   void LoadNameTable() override;
-  bool InitSoundSystem() override { return true; }  // sound: not yet built
+  bool InitSoundSystem() override;
   void ClearSoundEnabled() override;
   int DeviceInit(plat::win::Window* window, const DeviceSettings& settings,
                  uint32_t flags) override;
@@ -141,7 +141,7 @@ class DefaultAppServices : public AppServices {
   void InitTrigTables() override;
   void PlayIntro() override {}  // intro movie: not yet built
 
-  void ShutdownSoundSystem() override {}  // sound: not yet built
+  void ShutdownSoundSystem() override;
   void ReleaseBackBitmap() override {}    // window manager: not yet built
   void CloseConnection() override;
   void ShutdownNetwork() override;

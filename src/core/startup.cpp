@@ -249,11 +249,10 @@ int WinMain(const std::string& commandLine, int showCommand) {
   if (!CreateMainWindow(showCommand)) return 1;
   plat::win::Window* window = GetMainWindow();
   DeviceSettings& ds = GetDeviceSettings();
-  // Sound.
+  // Sound. Without a device the client goes on silent (the original ended here with 1).
   if (ds.soundMode != 0 && !services.InitSoundSystem()) {
     ShowErrorMsg("Audio System Init Failed");
     services.ClearSoundEnabled();
-    return 1;
   }
   // 3D device and renderer.
   if (services.DeviceInit(window, ds, ds.fullScreen ? 7u : 6u) < 0) {
