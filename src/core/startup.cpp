@@ -245,24 +245,31 @@ int WinMain(const std::string& commandLine, int showCommand) {
   // Session: tables and options. Resource name aliases.
   services.SessionInit();
   services.LoadNameTable();
+  // From here the session holds the chat-ban log it read: a failed start writes it back through
+  // the tear-down's step (never the session's destructor, which runs during static destruction,
+  // after the file layer's converters are gone).
+  auto failedStart = [&services] {
+    services.SaveChatBanLog();
+    return 1;
+  };
   // Main window.
-  if (!CreateMainWindow(showCommand)) return 1;
+  if (!CreateMainWindow(showCommand)) return failedStart();
   plat::win::Window* window = GetMainWindow();
   DeviceSettings& ds = GetDeviceSettings();
   // Sound.
   if (ds.soundMode != 0 && !services.InitSoundSystem()) {
     ShowErrorMsg("Audio System Init Failed");
     services.ClearSoundEnabled();
-    return 1;
+    return failedStart();
   }
   // 3D device and renderer.
   if (services.DeviceInit(window, ds, ds.fullScreen ? 7u : 6u) < 0) {
     ShowErrorMsg("Cannot init d3d OR bxf file has problem.");
-    return 1;
+    return failedStart();
   }
   services.CreateRenderer();
   // Network (it shows its own message).
-  if (!services.InitNetwork()) return 1;
+  if (!services.InitNetwork()) return failedStart();
   // World step.
   SetFrameRate(60);
   // Focus; the game draws its own cursor in full screen.
@@ -288,6 +295,7 @@ int WinMain(const std::string& commandLine, int showCommand) {
   services.RemoveAllWindows();
   services.SaveUIRectInfo();
   services.SaveOptions();
+  services.SaveChatBanLog();
   services.UnloadAllResources();
   services.DestroyTextures();
   services.DestroyRenderer();

@@ -335,6 +335,7 @@ TEST_F(WinMainTest, StartsInOrderRunsTheLoginModeAndTearsDownInOrder) {
       "RemoveAllWindows",
       "SaveUIRectInfo",
       "SaveOptions",
+      "SaveChatBanLog",
       "UnloadAllResources",
       "DestroyTextures",
       "DestroyRenderer",
@@ -366,6 +367,8 @@ TEST_F(WinMainTest, FailingStepsEndWithOne) {
     services_.soundOk = false;
     EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));
     EXPECT_EQ(std::vector<std::string>{"ClearSoundEnabled"}, services_.Only("ClearSoundEnabled"));
+    // The session's state is loaded: the failed start saves the chat-ban log itself.
+    EXPECT_EQ(std::vector<std::string>{"SaveChatBanLog"}, services_.Only("SaveChatBanLog"));
     EXPECT_TRUE(services_.Only("DeviceInit").empty());
     EXPECT_TRUE(boxes.AllSeen());
   }
@@ -376,8 +379,10 @@ TEST_F(WinMainTest, FailingStepsEndWithOne) {
     boxes.Expect("Cannot init d3d OR bxf file has problem.");
     services_.soundOk = true;
     services_.deviceResult = -1;
+    services_.log.clear();
     EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));
     EXPECT_TRUE(services_.Only("CreateRenderer").empty());
+    EXPECT_EQ(1u, services_.Only("SaveChatBanLog").size());
   }
   GetMainWindow()->Destroy();
   SetMainWindow(nullptr);
@@ -386,6 +391,7 @@ TEST_F(WinMainTest, FailingStepsEndWithOne) {
   services_.log.clear();
   EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));  // the network shows its own message
   EXPECT_TRUE(services_.Only("MouseInit").empty());
+  EXPECT_EQ(1u, services_.Only("SaveChatBanLog").size());
   GetMainWindow()->Destroy();
   SetMainWindow(nullptr);
 }
@@ -396,6 +402,7 @@ TEST_F(WinMainTest, SingleInstancePerServiceType) {
   services_.serviceType = 2;
   EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));
   EXPECT_TRUE(services_.Only("SessionInit").empty());
+  EXPECT_TRUE(services_.Only("SaveChatBanLog").empty());  // nothing was loaded
   EXPECT_EQ(nullptr, GetMainWindow());
   // Service type 0 never takes the lock: a second copy starts.
   services_.serviceType = 0;
