@@ -13,6 +13,7 @@
 #include "engine/embedded_fonts.h"
 #include "engine/mouse.h"
 #include "engine/renderer.h"
+#include "engine/sound.h"
 #include "engine/texture_cache.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -43,7 +44,13 @@ void DefaultAppServices::SessionInit() {
 
 void DefaultAppServices::LoadNameTable() { GetResourceManager()->LoadNameTable(); }
 
-void DefaultAppServices::ClearSoundEnabled() { GetDeviceSettings().soundEnabled = false; }
+bool DefaultAppServices::InitSoundSystem() { return ::InitSoundSystem(); }
+void DefaultAppServices::ShutdownSoundSystem() { ::ShutdownSoundSystem(); }
+
+void DefaultAppServices::ClearSoundEnabled() {
+  GetDeviceSettings().soundEnabled = false;
+  g_soundEnabled = 0;
+}
 
 int DefaultAppServices::DeviceInit(plat::win::Window* window, const DeviceSettings& settings,
                                    uint32_t flags) {

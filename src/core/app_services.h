@@ -126,7 +126,7 @@ class DefaultAppServices : public AppServices {
   void SessionInitState() override;
   void SessionInit() override;
   void LoadNameTable() override;
-  bool InitSoundSystem() override { return true; }  // sound: not yet built
+  bool InitSoundSystem() override;
   void ClearSoundEnabled() override;
   int DeviceInit(plat::win::Window* window, const DeviceSettings& settings,
                  uint32_t flags) override;
@@ -137,12 +137,12 @@ class DefaultAppServices : public AppServices {
   int RendererHeight() override;
   void SetScreenSize(int, int) override {}  // window manager: not yet built
   void LoadUIRectInfo() override {}         // window manager: not yet built
-  void PreloadAnimation() override {}       // model animations: not yet built
+  void PreloadAnimation() override;  // in the skeletal model resource's file
   void LoadSkinList() override {}           // skins: not yet built
   void InitTrigTables() override;
   void PlayIntro() override {}  // intro movie: not yet built
 
-  void ShutdownSoundSystem() override {}  // sound: not yet built
+  void ShutdownSoundSystem() override;
   void ReleaseBackBitmap() override {}    // window manager: not yet built
   void CloseConnection() override;
   void ShutdownNetwork() override;

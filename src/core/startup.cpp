@@ -256,11 +256,10 @@ int WinMain(const std::string& commandLine, int showCommand) {
   if (!CreateMainWindow(showCommand)) return failedStart();
   plat::win::Window* window = GetMainWindow();
   DeviceSettings& ds = GetDeviceSettings();
-  // Sound.
+  // Sound. Without a device the client goes on silent (the original ended here with 1).
   if (ds.soundMode != 0 && !services.InitSoundSystem()) {
     ShowErrorMsg("Audio System Init Failed");
     services.ClearSoundEnabled();
-    return failedStart();
   }
   // 3D device and renderer.
   if (services.DeviceInit(window, ds, ds.fullScreen ? 7u : 6u) < 0) {
