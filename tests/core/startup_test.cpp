@@ -405,7 +405,7 @@ TEST_F(WinMainTest, SingleInstancePerServiceType) {
   services_.serviceType = 2;
   EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));
   EXPECT_TRUE(services_.Only("SessionInit").empty());
-  EXPECT_TRUE(services_.Only("SaveChatBanLog").empty());  // nothing was loaded
+  EXPECT_EQ(1u, services_.Only("SaveChatBanLog").size());  // the state was loaded
   EXPECT_EQ(nullptr, GetMainWindow());
   // Service type 0 never takes the lock: a second copy starts.
   services_.serviceType = 0;
@@ -422,6 +422,7 @@ TEST_F(WinMainTest, MissingSettingsProgramEndsWithItsMessage) {
   EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));
   EXPECT_TRUE(boxes.AllSeen());
   EXPECT_TRUE(services_.Only("SessionInit").empty());
+  EXPECT_EQ(1u, services_.Only("SaveChatBanLog").size());
   plat::UseSettingsStore(&store_);
 }
 
