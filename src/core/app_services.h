@@ -53,6 +53,7 @@ class AppServices {
   virtual void RemoveAllWindows() = 0;    // UIWindowMgr::RemoveAllWindows
   virtual void SaveUIRectInfo() = 0;      // UIWindowMgr::SaveUIRectInfo
   virtual void SaveOptions() = 0;         // Session::SaveOptions
+  virtual void SaveChatBanLog() = 0;      // Session::SaveChatBanLog
   virtual void UnloadAllResources() = 0;  // ResourceManager::UnloadAll
   virtual void DestroyTextures() = 0;     // CTextureCache::DestroyAll
   virtual void DestroyRenderer() = 0;     // C3dDevice::DestroyRenderer
@@ -148,6 +149,7 @@ class DefaultAppServices : public AppServices {
   void RemoveAllWindows() override {}  // window manager: not yet built
   void SaveUIRectInfo() override {}    // window manager: not yet built
   void SaveOptions() override;
+  void SaveChatBanLog() override;
   void UnloadAllResources() override;
   void DestroyTextures() override;
   void DestroyRenderer() override;
