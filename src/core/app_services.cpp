@@ -89,12 +89,8 @@ int DefaultAppServices::VideoOnKey(uint32_t key) { return g_videoPlayer.OnKey(ke
 
 void DefaultAppServices::InitTrigTables() { ::InitTrigTables(); }
 
-// The tear-down also writes the chat-ban log: at static destruction the file layer's code-page
-// converters are already gone, so the session's destructor cannot write it safely.
-void DefaultAppServices::SaveOptions() {
-  g_session.SaveOptions();
-  g_session.SaveChatBanLog();
-}
+void DefaultAppServices::SaveOptions() { g_session.SaveOptions(); }
+void DefaultAppServices::SaveChatBanLog() { g_session.SaveChatBanLog(); }
 void DefaultAppServices::UnloadAllResources() { GetResourceManager()->UnloadAll(); }
 void DefaultAppServices::DestroyTextures() { g_textureCache.DestroyAll(); }
 

@@ -53,6 +53,7 @@ class AppServices {
   virtual void RemoveAllWindows() = 0;    // UIWindowMgr::RemoveAllWindows
   virtual void SaveUIRectInfo() = 0;      // UIWindowMgr::SaveUIRectInfo
   virtual void SaveOptions() = 0;         // Session::SaveOptions
+  virtual void SaveChatBanLog() = 0;      // Session::SaveChatBanLog
   virtual void UnloadAllResources() = 0;  // ResourceManager::UnloadAll
   virtual void DestroyTextures() = 0;     // CTextureCache::DestroyAll
   virtual void DestroyRenderer() = 0;     // C3dDevice::DestroyRenderer
@@ -136,7 +137,7 @@ class DefaultAppServices : public AppServices {
   int RendererHeight() override;
   void SetScreenSize(int, int) override {}  // window manager: not yet built
   void LoadUIRectInfo() override {}         // window manager: not yet built
-  void PreloadAnimation() override {}       // model animations: not yet built
+  void PreloadAnimation() override;  // in the skeletal model resource's file
   void LoadSkinList() override {}           // skins: not yet built
   void InitTrigTables() override;
   void PlayIntro() override;
@@ -148,6 +149,7 @@ class DefaultAppServices : public AppServices {
   void RemoveAllWindows() override {}  // window manager: not yet built
   void SaveUIRectInfo() override {}    // window manager: not yet built
   void SaveOptions() override;
+  void SaveChatBanLog() override;
   void UnloadAllResources() override;
   void DestroyTextures() override;
   void DestroyRenderer() override;
