@@ -18,6 +18,7 @@ declare -A sources=(
   [rsm_res_fuzz]="src/engine/formats/rsm_res.cpp $model_common"
   [str_res_fuzz]="src/engine/formats/str_res.cpp $model_common"
   [rsx_res_fuzz]="src/engine/formats/rsx_res.cpp $model_common"
+  [model_layer_fuzz]="src/platform/model.cpp src/platform/testing/test_model_backend.cpp"
 )
 declare -A libs=(
   [archive_fuzz]="-lz"
