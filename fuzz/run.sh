@@ -6,16 +6,25 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 target=$1
 seconds=${2:-60}
+# The file layer and the field readers under the model and effect readers.
+model_common="src/engine/formats/key_track.cpp src/engine/formats/asset_fields.cpp src/core/math/matrix.cpp src/core/resource.cpp src/core/resource_manager.cpp src/core/file.cpp src/core/text_util.cpp src/core/hashed_name.cpp src/core/archive.cpp src/core/archive_set.cpp src/core/archive_descrambler.cpp src/core/mapped_file.cpp src/core/error_msg.cpp src/platform/clock.cpp src/platform/message_box.cpp src/platform/fs.cpp src/platform/codepage.cpp"
 declare -A sources=(
   [xml_document_fuzz]="src/core/xml_document.cpp"
   [tokenizer_fuzz]="src/core/tokenizer.cpp src/core/text_util.cpp"
   [archive_fuzz]="src/core/archive.cpp src/core/archive_descrambler.cpp src/core/hashed_name.cpp"
   [packet_framing_fuzz]="src/net/packet_framing.cpp src/net/ring_buffer.cpp src/net/packet_length_table.cpp"
+  [settings_text_fuzz]="src/platform/settings.cpp"
   [bitmap_res_fuzz]="src/engine/formats/bitmap_res.cpp src/platform/image.cpp src/core/resource.cpp src/core/resource_manager.cpp src/core/file.cpp src/core/hashed_name.cpp src/core/archive.cpp src/core/archive_set.cpp src/core/archive_descrambler.cpp src/core/mapped_file.cpp src/core/error_msg.cpp src/platform/clock.cpp src/platform/message_box.cpp src/platform/fs.cpp src/platform/codepage.cpp"
+  [rsm_res_fuzz]="src/engine/formats/rsm_res.cpp $model_common"
+  [str_res_fuzz]="src/engine/formats/str_res.cpp $model_common"
+  [rsx_res_fuzz]="src/engine/formats/rsx_res.cpp $model_common"
 )
 declare -A libs=(
   [archive_fuzz]="-lz"
   [bitmap_res_fuzz]="-I/usr/include/SDL2 -lturbojpeg -lz -lSDL2"
+  [rsm_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
+  [str_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
+  [rsx_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
 )
 [[ -n "${sources[$target]:-}" ]] || { echo "unknown fuzz target: $target" >&2; exit 2; }
 mkdir -p build-fuzz/"$target".corpus
@@ -37,4 +46,6 @@ if [[ "$target" == archive_fuzz && -x build/bxf ]]; then
   rm -rf "$tmp"
   seeds+=("$out")
 fi
-build-fuzz/"$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 build-fuzz/"$target".corpus "${seeds[@]}"
+# No input may make a reader allocate 128 MB at once (FUZZ_MALLOC_LIMIT_MB changes it).
+build-fuzz/"$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+  -malloc_limit_mb="${FUZZ_MALLOC_LIMIT_MB:-128}" build-fuzz/"$target".corpus "${seeds[@]}"

@@ -10,6 +10,8 @@
 #include "core/math/trig_tables.h"
 #include "core/resource_manager.h"
 #include "engine/3d_device.h"
+#include "engine/embedded_fonts.h"
+#include "engine/mouse.h"
 #include "engine/renderer.h"
 #include "engine/texture_cache.h"
 #include "platform/clock.h"
@@ -34,7 +36,10 @@ std::string DefaultAppServices::LauncherName() { return LauncherNameOf(ServerTyp
 std::string DefaultAppServices::UpdateName() { return UpdateNameOf(ServerType()); }
 
 void DefaultAppServices::SessionInitState() { g_session.InitState(); }
-void DefaultAppServices::SessionInit() { g_session.Init(); }
+void DefaultAppServices::SessionInit() {
+  RegisterEmbeddedFontService();
+  g_session.Init();
+}
 
 void DefaultAppServices::LoadNameTable() { GetResourceManager()->LoadNameTable(); }
 
@@ -63,6 +68,11 @@ int DefaultAppServices::RendererHeight() {
   plat::win::Window* w = GetMainWindow();
   return w ? w->ClientRect().bottom : GetDeviceSettings().windowedHeight;
 }
+
+void DefaultAppServices::MouseInit() { g_mouse.Init(); }
+void DefaultAppServices::MouseRelease() { g_mouse.Release(); }
+void DefaultAppServices::SetMouseAcquire(bool acquire) { ::SetMouseAcquire(acquire); }
+void DefaultAppServices::SetMousePosition(int x, int y) { g_mouse.SetPosition(x, y); }
 
 void DefaultAppServices::InitTrigTables() { ::InitTrigTables(); }
 

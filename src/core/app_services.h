@@ -131,7 +131,7 @@ class DefaultAppServices : public AppServices {
                  uint32_t flags) override;
   void CreateRenderer() override;
   bool InitNetwork() override;
-  void MouseInit() override {}  // mouse: not yet built
+  void MouseInit() override;
   int RendererWidth() override;
   int RendererHeight() override;
   void SetScreenSize(int, int) override {}  // window manager: not yet built
@@ -152,12 +152,12 @@ class DefaultAppServices : public AppServices {
   void DestroyTextures() override;
   void DestroyRenderer() override;
   void ReleaseDevice() override;
-  void MouseRelease() override {}  // mouse: not yet built
+  void MouseRelease() override;
 
   bool DeviceIsFullScreen() override;
   void DeviceShowFrame() override;
-  void SetMouseAcquire(bool) override {}            // mouse: not yet built
-  void SetMousePosition(int, int) override {}       // mouse: not yet built
+  void SetMouseAcquire(bool acquire) override;
+  void SetMousePosition(int x, int y) override;
   bool VideoIsPlaying() override { return false; }  // intro movie: not yet built
   void VideoPause(int) override {}
   int VideoOnKey(uint32_t) override { return 1; }

@@ -52,8 +52,12 @@ struct CRenderFace {
   int m_stageMode = 0;
   uint32_t m_primType = plat::gpu::kPrimTriangleList;
   TLVertex m_inlineVerts[4];
+  // The array AllocTriangles made, the only one the face frees: m_verts may point elsewhere (the
+  // inline four, the shared vertex array, an effect's triangles) and is never freed as such.
+  TLVertex* m_ownedVerts = nullptr;
 
-  // For faces owned by their user with a vertex array of their own.
+  // For faces owned by their user with a vertex array of their own. FreeVertices (and the two
+  // others, which start with it) frees only an array the face owns.
   void InitTriangleList();
   void AllocTriangles(int n);
   void FreeVertices();
@@ -78,6 +82,9 @@ struct EffectTriangle {
   uint32_t srcBlend = 0;
   uint32_t destBlend = 0;
 };
+
+// The depth-buffer value of a vertex from its 1/w: view depth 10 maps to 0 and 1500 to 1.
+inline float DepthFromRhw(float rhw) { return rhw * (1.f / rhw - 10.f) * (1500.f / 1490.f); }
 
 // Shared values set by SetViewport.
 extern float g_screenHeightScale;
@@ -149,7 +156,7 @@ class CRenderer {
   void ReleaseSpriteTextures() { m_spriteCache.Release(); }
   SpriteTextureCache m_spriteCache;
 
-  // A texture is being deleted: forget it as the last bound one.
+  // A texture is being deleted or its surface made again: forget it as the last bound one.
   void ForgetTexture(const CTexture* texture);
 
   // Sizes and counters that drawing code and tests read.

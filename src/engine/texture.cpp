@@ -70,6 +70,8 @@ bool CTexture::CreateSurface(int width, int height, int format) {
   m_height = height;
   m_format = format;
   g_3dDevice.AdjustTextureSize(&m_width, &m_height);
+  // The renderer skips binding the texture it bound last: it must bind the new surface.
+  if (g_renderer) g_renderer->ForgetTexture(this);
   ReleaseSurface();
   if (format != TF_ARGB1555 && format != TF_ARGB4444 && format != TF_RGB565 &&
       format != TF_ARGB8888) {
@@ -257,7 +259,8 @@ void CTexture::UploadSprite(int x, int y, int cellWidth, int cellHeight, const S
       std::fill(d, d + size_t(cw) * 2, uint8_t(0));
     }
     int w = std::max(0, image.width), h = std::max(0, image.height);
-    int64_t total = int64_t(w) * h, at = 0;
+    // A stream too short for its image is left out: the cell stays clear.
+    int64_t total = ZeroRunsCanCover(image.size, w, h) ? int64_t(w) * h : 0, at = 0;
     size_t p = 0;
     ZeroRun run;
     while (at < total && NextZeroRun(image.data, image.size, &p, &run)) {

@@ -11,11 +11,13 @@ int GameMode::Run() { return RunFrameLoop(false); }
 
 void GameMode::OnInit(const char* mapName) {
   (void)mapName;
+  LoadPumpSettings();
   GetEventTimer();  // map entry makes the timer when none exists
 }
 
 void GameMode::OnUpdate() {
   PumpMessages();
+  PollPackets();
   GetEventTimer()->Process();
   GetElapsedFrames();
   if (ShouldRender()) GetAppServices().PresentFrame();

@@ -5,6 +5,9 @@
 #include "core/app_services.h"
 #include "core/startup.h"
 
+int32_t g_expectAccountId = 0;
+uint32_t g_loginAcceptTime = 0;
+
 int LoginMode::Run() { return RunFrameLoop(true); }
 
 void LoginMode::OnInit(const char* mapName) {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "datakit/eot_writer.h"
 #include "platform/process.h"
 
 namespace {
@@ -32,7 +33,9 @@ class ClientRunTest : public ::testing::Test {
     char tmpl[] = "/tmp/qf-run-XXXXXX";
     ASSERT_TRUE(mkdtemp(tmpl));
     dir_ = tmpl;
-    fs::create_directories(dir_ / "game");
+    fs::create_directories(dir_ / "game" / "data");
+    // The Korean service (the default) loads its embedded fonts at start-up.
+    ASSERT_TRUE(datakit::WriteEmbeddedFontFiles((dir_ / "game" / "data").string()));
   }
   void TearDown() override {
     if (!dir_.empty()) fs::remove_all(dir_);
@@ -71,6 +74,17 @@ TEST_F(ClientRunTest, FirstRunWritesSettingsRunsUntilClosedAndSavesOptions) {
   EXPECT_NE(std::string::npos, text.find("\"SOUNDMODE\"=dword:00000000"));  // no audio device
   EXPECT_NE(std::string::npos, text.find("\"window_left\"=dword:"));
   EXPECT_NE(std::string::npos, text.find("\"window_top\"=dword:"));
+}
+
+// A missing embedded font is a failed start: the box names it and the client ends with code 1.
+TEST_F(ClientRunTest, MissingEmbeddedFontEndsTheClientWithCode1) {
+  fs::remove(dir_ / "game" / "data" / "RixKid_10.eot");
+  auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
+                                                (dir_ / "game").string(), Env());
+  ASSERT_TRUE(client);
+  int code = -1;
+  ASSERT_TRUE(client->Wait(20000, &code));
+  EXPECT_EQ(1, code);
 }
 
 // A settings file that cannot be read is kept aside (the player is told), and the client starts
