@@ -101,7 +101,10 @@ void DefaultAppServices::DeviceShowFrame() { g_3dDevice.ShowFrame(true); }
 void DefaultAppServices::PresentFrame() {
   if (g_renderer && g_appActive) {
     g_3dDevice.Clear(0);
+    g_renderer->DrawScene();
     g_3dDevice.ShowFrame(false);
+  } else if (g_renderer) {
+    g_renderer->ResetLists();  // nothing is shown: what was queued is dropped
   }
   plat::SleepMs(16);
 }

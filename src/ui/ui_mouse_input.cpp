@@ -1,10 +1,7 @@
-// The window manager's mouse: a state set by tests, else the system cursor position (the game
-// mouse with its buttons and wheel takes this place when it is built).
+// The window manager's mouse: g_mouse, or a state set by a test.
 #include "ui/ui_mouse_input.h"
 
 #include <optional>
-
-#include "platform/window.h"
 
 namespace {
 std::optional<UIMouseInput> g_override;
@@ -13,9 +10,13 @@ std::optional<UIMouseInput> g_override;
 UIMouseInput ReadUIMouseInput() {
   if (g_override) return *g_override;
   UIMouseInput m;
-  const plat::win::Point p = plat::win::CursorPos();
-  m.x = p.x;
-  m.y = p.y;
+  m.x = g_mouse.GetXPos();
+  m.y = g_mouse.GetYPos();
+  m.wheel = g_mouse.GetWheel();
+  // Swapped buttons: the first button's state is the right button's.
+  const int first = g_mouse.GetButtonState(0), second = g_mouse.GetButtonState(1);
+  m.left = g_mouse.IsSwapped() ? second : first;
+  m.right = g_mouse.IsSwapped() ? first : second;
   return m;
 }
 

@@ -1,27 +1,19 @@
 // The system mouse as the window manager reads it once per input pass: the position in screen
-// pixels, the wheel delta of the frame and the two button states with the swap applied.
+// pixels, the wheel delta of the frame and the two button states (BTN_* of CMouse) with the
+// swapped-buttons setting applied.
 #pragma once
 
-#include <cstdint>
-
-// Button states.
-enum : int32_t {
-  BTN_NONE = 0,     // up
-  BTN_DOWN = 1,     // pressed in this frame
-  BTN_PRESSED = 2,  // held
-  BTN_UP = 3,       // released in this frame
-  BTN_DBLCLK = 4,   // second press within 500 ms without moving
-};
+#include "engine/mouse.h"
 
 struct UIMouseInput {
   int x = 0, y = 0;
   int wheel = 0;
-  int left = BTN_NONE, right = BTN_NONE;
+  int left = BTN_UP, right = BTN_UP;
 };
 
-// The mouse of this frame.
+// The mouse of this frame, from g_mouse.
 UIMouseInput ReadUIMouseInput();
 // Replaces what ReadUIMouseInput returns (tests drive the manager frame by frame with it);
-// ClearUIMouseInput goes back to the system mouse.
+// ClearUIMouseInput goes back to g_mouse.
 void SetUIMouseInput(const UIMouseInput& input);
 void ClearUIMouseInput();

@@ -39,16 +39,13 @@ UIWindow::~UIWindow() {
 }
 
 void UIWindow::Create(int w, int h) {
-  delete m_surface;
-  m_surface = g_3dDevice.CreateDibSurface(w, h);
-  m_w = w;
-  m_h = h;
-  Invalidate();
+  UIWindow::Resize(w, h);
   OnCreate(w, h);
   OnSize(w, h);
 }
 
 void UIWindow::Resize(int w, int h) {
+  // The old contents are lost.
   delete m_surface;
   m_surface = g_3dDevice.CreateDibSurface(w, h);
   m_w = w;

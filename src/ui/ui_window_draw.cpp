@@ -6,6 +6,7 @@
 
 #include "engine/draw_surface.h"
 #include "engine/formats/bitmap_res.h"
+#include "engine/text_drawer.h"
 #include "ui/ui_text.h"
 #include "ui/ui_window.h"
 
@@ -40,10 +41,10 @@ uint32_t GdiToPixel(uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >>
 
 int Length(const char* text, int len) { return len > 0 ? len : int(std::strlen(text)); }
 
-int Measure(UITextOut& out, const char* text, int len) {
-  int w = 0;
-  out.GetTextExtent(text, len, &w, nullptr);
-  return w;
+int Measure(CTextDrawer& out, const char* text, int len) {
+  TextSize size;
+  out.GetTextExtent(text, len, &size);
+  return size.cx;
 }
 
 }  // namespace
@@ -130,7 +131,7 @@ void UIWindow::DrawBitmap(int x, int y, const CBitmapRes* bitmap, bool keyed) {
 void UIWindow::TextOutA(int x, int y, const char* text, int len, int fontKind, int height,
                         uint32_t color) {
   if (!m_surface || !text) return;
-  UITextOut out(m_surface);
+  CTextDrawer out(m_surface);
   out.SetFont(fontKind, height, 0);
   out.SetTextColor(color);
   out.DrawText(x, y, text, Length(text, len));
@@ -139,7 +140,7 @@ void UIWindow::TextOutA(int x, int y, const char* text, int len, int fontKind, i
 void UIWindow::TextOutRight(int x, int y, const char* text, int len, int fontKind, int height,
                             uint32_t color) {
   if (!m_surface || !text) return;
-  UITextOut out(m_surface);
+  CTextDrawer out(m_surface);
   out.SetFont(fontKind, height, 0);
   const int width = Measure(out, text, int(std::strlen(text)));
   out.SetTextColor(color);
@@ -151,9 +152,9 @@ void UIWindow::TextOutWithColorCode(int x, int y, const char* text, int len, uin
   if (!m_surface || !text || !color) return;
   len = Length(text, len);
   const char* end = text + len;
-  const int charsetAt = UIFindCharsetCode(text, len);
+  const int charsetAt = FindCharsetCode(text, len);
   const bool hasPrefix = charsetAt + 3 <= len;
-  UITextOut out(m_surface);
+  CTextDrawer out(m_surface);
   out.SetFont(fontKind, height, 0);
   std::string run;
   for (const char* p = text; p < end;) {
@@ -187,7 +188,7 @@ void UIWindow::TextOutWithOutline(int x, int y, const char* text, int len, uint3
                                   uint32_t outlineColor, int fontKind, int height, int bold) {
   if (!m_surface || !text) return;
   len = Length(text, len);
-  UITextOut out(m_surface);
+  CTextDrawer out(m_surface);
   out.SetFont(fontKind, height, bold);
   out.SetTextColor(outlineColor);
   out.DrawText(x - 1, y, text, len);
@@ -217,7 +218,7 @@ void UIWindow::DrawVerticalText(int x, int y, const char* text, int len, int fon
   if (!m_surface || !text) return;
   len = Length(text, len);
   const char* end = text + len;
-  UITextOut out(m_surface);
+  CTextDrawer out(m_surface);
   out.SetFont(fontKind, height, 0);
   out.SetTextColor(color);
   int widest = 0;
@@ -225,41 +226,41 @@ void UIWindow::DrawVerticalText(int x, int y, const char* text, int len, int fon
     widest = std::max(widest, Measure(out, p, int(UICharNext(p, end) - p)));
   for (const char* p = text; p < end;) {
     const char* next = UICharNext(p, end);
-    int cw = 0, ch = 0;
-    out.GetTextExtent(p, int(next - p), &cw, &ch);
-    out.DrawText(x + (widest - cw) / 2, y, p, int(next - p));
-    y += ch;
+    TextSize size;
+    out.GetTextExtent(p, int(next - p), &size);
+    out.DrawText(x + (widest - size.cx) / 2, y, p, int(next - p));
+    y += size.cy;
     p = next;
   }
 }
 
 int UIWindow::GetTextWidth(const char* text, int len, int fontKind, int height, int bold) {
   if (!text || !*text) return 0;
-  UITextOut out(nullptr);
+  CTextDrawer out(nullptr);
   out.SetFont(fontKind, height, bold);
   return Measure(out, text, Length(text, len));
 }
 
 int UIWindow::GetTextHeight(const char* text, int len, int fontKind, int height, int bold) {
   if (!text || !*text) return 0;
-  UITextOut out(nullptr);
+  CTextDrawer out(nullptr);
   out.SetFont(fontKind, height, bold);
-  int h = 0;
-  out.GetTextExtent(text, Length(text, len), nullptr, &h);
-  return h;
+  TextSize size;
+  out.GetTextExtent(text, Length(text, len), &size);
+  return size.cy;
 }
 
 int UIWindow::GetVerticalTextHeight(const char* text, int len, int fontKind, int height, int bold) {
   if (!text || !*text) return 0;
-  UITextOut out(nullptr);
+  CTextDrawer out(nullptr);
   out.SetFont(fontKind, height, bold);
   const char* end = text + Length(text, len);
   int sum = 0;
   for (const char* p = text; p < end;) {
     const char* next = UICharNext(p, end);
-    int ch = 0;
-    out.GetTextExtent(p, int(next - p), nullptr, &ch);
-    sum += ch;
+    TextSize size;
+    out.GetTextExtent(p, int(next - p), &size);
+    sum += size.cy;
     p = next;
   }
   return sum;
@@ -280,7 +281,7 @@ std::string UIWindow::GetShortenText(const char* text, int width, int fontKind, 
   if (!text) return {};
   const int len = int(std::strlen(text));
   if (GetTextWidth(text, len, fontKind, height, bold) <= width) return text;
-  UITextOut out(nullptr);
+  CTextDrawer out(nullptr);
   out.SetFont(fontKind, height, bold);
   const int ellipsis = Measure(out, "...", 3);
   const char* end = text + len;
@@ -320,7 +321,7 @@ void Wrap(const char* text, std::vector<std::string>* lines, std::vector<int>* b
           bool colorCodesFree) {
   if (!text || !lines) return;
   const int len = int(std::strlen(text));
-  UITextOut out(nullptr);
+  CTextDrawer out(nullptr);
   out.SetFont(0, 12, 0);
   if (Measure(out, text, len) < 1) return;
   const int resetWidth = Measure(out, kColorReset, kColorCodeLength);

@@ -28,7 +28,10 @@ void UIWindowMgrForget(UIWindow* window) {
 UIWindowMgr::UIWindowMgr() {
   m_languageFlag = g_codePage == kCodePageJapanese ? 1 : 0;
   if (GetServiceType() == 0) m_titleValues[1] = -25;
-  if (this == &windowMgr) s_managerAlive = true;
+  if (this == &windowMgr) {
+    s_managerAlive = true;
+    RegisterWindowMgrSessionServices();
+  }
 }
 
 UIWindowMgr::~UIWindowMgr() {

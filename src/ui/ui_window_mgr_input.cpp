@@ -39,11 +39,11 @@ int UIWindowMgr::ProcessInput() {
     r = 1;
     ScreenOrigin(cap, &gx, &gy);
     const int px = x - gx, py = y - gy;
-    if (L == BTN_DOWN) {
+    if (L == BTN_PRESSED) {
       RaiseRootOf(cap);
       cap->OnLBtnDown(px, py);
     }
-    if (L == BTN_DBLCLK && (cap = m_captureWnd)) {
+    if (L == BTN_DBLCLICKED && (cap = m_captureWnd)) {
       cap->OnLBtnDown(px, py);
       if ((cap = m_captureWnd)) cap->OnLBtnDblClk(px, py);
     }
@@ -55,7 +55,7 @@ int UIWindowMgr::ProcessInput() {
         cap->OnMouseMove(px, py);
     }
     if (mouse.wheel != 0 && (cap = m_captureWnd)) cap->OnWheel(mouse.wheel);
-    if (L == BTN_UP && (cap = m_captureWnd)) cap->OnLBtnUp(px, py);
+    if (L == BTN_RELEASED && (cap = m_captureWnd)) cap->OnLBtnUp(px, py);
   } else {
     UIWindow* h = nullptr;
     for (auto it = m_windowList.rbegin(); it != m_windowList.rend() && !h; ++it) {
@@ -70,13 +70,13 @@ int UIWindowMgr::ProcessInput() {
       // A handler may delete the hit control (a window rebuilding its controls): the target is
       // watched, and cleared by the window's destructor.
       m_inputTarget = h;
-      if (L == BTN_DBLCLK) h->OnLBtnDblClk(px, py);
-      if (R == BTN_DBLCLK && m_inputTarget) h->OnRBtnDblClk(px, py);
-      if (L == BTN_DOWN && m_inputTarget) {
+      if (L == BTN_DBLCLICKED) h->OnLBtnDblClk(px, py);
+      if (R == BTN_DBLCLICKED && m_inputTarget) h->OnRBtnDblClk(px, py);
+      if (L == BTN_PRESSED && m_inputTarget) {
         RaiseRootOf(h);
         h->OnLBtnDown(px, py);
       }
-      if (R == BTN_DOWN && m_inputTarget) {
+      if (R == BTN_PRESSED && m_inputTarget) {
         RaiseRootOf(h);
         h->OnRBtnDown(px, py);
       }
@@ -88,13 +88,13 @@ int UIWindowMgr::ProcessInput() {
           h->OnMouseMove(px, py);
       }
       if (mouse.wheel != 0 && m_inputTarget) h->OnWheel(mouse.wheel);
-      if (R == BTN_UP && m_inputTarget) h->OnRBtnUp(px, py);
-      if (L == BTN_UP && m_inputTarget) h->OnLBtnUp(px, py);
+      if (R == BTN_RELEASED && m_inputTarget) h->OnRBtnUp(px, py);
+      if (L == BTN_RELEASED && m_inputTarget) h->OnLBtnUp(px, py);
       h = m_inputTarget;
       m_inputTarget = nullptr;
     }
     UIWindow* textList = m_windows[WID_TEXTLISTWND];
-    if (L == BTN_DOWN && textList && !(h && (h == textList || h->IsChildOf(textList))))
+    if (L == BTN_PRESSED && textList && !(h && (h == textList || h->IsChildOf(textList))))
       DeleteWindow(WID_TEXTLISTWND);
     for (int id :
          {WID_SELECTCHARWND, WID_EQUIPWND, WID_VIEWEQUIPWND, WID_SELECTCHARFORINTEGRATIONWND})

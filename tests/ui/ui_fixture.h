@@ -76,7 +76,7 @@ class ManagerTest : public ::testing::Test {
     ClearUIMouseInput();
   }
   // One input pass with the mouse at (x, y) and the given button states.
-  int Frame(int x, int y, int left = BTN_NONE, int right = BTN_NONE, int wheel = 0) {
+  int Frame(int x, int y, int left = BTN_UP, int right = BTN_UP, int wheel = 0) {
     SetUIMouseInput({x, y, wheel, left, right});
     return windowMgr.ProcessInput();
   }

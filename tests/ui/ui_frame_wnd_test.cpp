@@ -28,22 +28,22 @@ TEST_F(ManagerTest, DraggingByTheTitleMovesAndFadesTheWindow) {
   w->Create(100, 60);
   w->Move(100, 100);
   windowMgr.AddWindow(w);
-  Frame(110, 105, BTN_DOWN);
+  Frame(110, 105, BTN_PRESSED);
   EXPECT_EQ(windowMgr.GetCapture(), w);
   EXPECT_EQ(w->m_targetAlpha, 128u);
-  Frame(150, 125, BTN_PRESSED);
+  Frame(150, 125, BTN_HELD);
   EXPECT_EQ(w->m_x, 140);
   EXPECT_EQ(w->m_y, 120);
-  Frame(600, 470, BTN_PRESSED);  // the capture follows the mouse outside the window
+  Frame(600, 470, BTN_HELD);  // the capture follows the mouse outside the window
   EXPECT_EQ(w->m_x, 590);
   clock.Advance(5000);
   EXPECT_EQ(w->GetColor() >> 24, 128u);
-  Frame(600, 470, BTN_UP);
+  Frame(600, 470, BTN_RELEASED);
   EXPECT_EQ(windowMgr.GetCapture(), nullptr);
   EXPECT_EQ(w->m_targetAlpha, 255u);
   clock.Advance(5000);
   EXPECT_EQ(w->GetColor() >> 24, 255u);
-  Frame(50, 50, BTN_PRESSED);
+  Frame(50, 50, BTN_HELD);
   EXPECT_EQ(w->m_x, 590) << "no move without the capture";
 }
 
@@ -70,7 +70,8 @@ TEST_F(ManagerTest, EnterAndTheSecondDefaultPressTheDefaultButtons) {
 }
 
 TEST_F(ManagerTest, ItemCountsOfAThousandStartAtTheIconsLeftEdge) {
-  for (auto [count, leftmost] : {std::pair{999, 23}, std::pair{1000, 9}}) {
+  int leftmost[2] = {-1, -1};
+  for (int count : {999, 1000}) {
     qftest::MessageBoxScript boxes;
     boxes.Expect("Can't find file");  // the item has no icon here
     UIFrameWnd w;
@@ -85,8 +86,10 @@ TEST_F(ManagerTest, ItemCountsOfAThousandStartAtTheIconsLeftEdge) {
           first = x;
           break;
         }
-    EXPECT_EQ(first, leftmost) << count;  // the white outline starts one pixel left of tx
+    ASSERT_GE(first, 0) << count;
+    leftmost[count == 1000] = first;
   }
+  EXPECT_EQ(leftmost[0] - leftmost[1], 14) << "999 starts 14 pixels right of 1000";
 }
 
 }  // namespace

@@ -20,19 +20,19 @@ TEST_F(ManagerTest, EventsOfOnePassComeInTheFixedOrder) {
     bool moved;
     Log expected;
   } cases[] = {
-      {BTN_DOWN,
-       BTN_DOWN,
+      {BTN_PRESSED,
+       BTN_PRESSED,
        120,
        true,
        {"a:LDown(5,6)", "a:RDown(5,6)", "a:Shape(5,6)", "a:Move(5,6)", "a:Wheel120"}},
-      {BTN_UP, BTN_UP, 0, false, {"a:Shape(5,6)", "a:Hover(5,6)", "a:RUp(5,6)", "a:LUp(5,6)"}},
+      {BTN_RELEASED, BTN_RELEASED, 0, false, {"a:Shape(5,6)", "a:Hover(5,6)", "a:RUp(5,6)", "a:LUp(5,6)"}},
       // A double click reaches a window as the double click alone.
-      {BTN_DBLCLK,
-       BTN_DBLCLK,
+      {BTN_DBLCLICKED,
+       BTN_DBLCLICKED,
        0,
        false,
        {"a:LDbl(5,6)", "a:RDbl(5,6)", "a:Shape(5,6)", "a:Hover(5,6)"}},
-      {BTN_PRESSED, BTN_NONE, 0, false, {"a:Shape(5,6)", "a:Hover(5,6)"}},
+      {BTN_HELD, BTN_UP, 0, false, {"a:Shape(5,6)", "a:Hover(5,6)"}},
   };
   for (const Case& c : cases) {
     if (c.moved) Frame(0, 0);
@@ -47,14 +47,14 @@ TEST_F(ManagerTest, TheCaptureTakesEveryLeftEventButNoRightOne) {
   auto* a = Listed("a", 0, 0, 50, 50);
   Listed("b", 100, 100, 50, 50);
   windowMgr.SetCapture(a);
-  EXPECT_EQ(Frame(120, 130, BTN_DOWN, BTN_DOWN, -120), 1);
+  EXPECT_EQ(Frame(120, 130, BTN_PRESSED, BTN_PRESSED, -120), 1);
   EXPECT_EQ(log, (Log{"a:LDown(120,130)", "a:Shape(120,130)", "a:Move(120,130)", "a:Wheel-120"}));
   log.clear();
-  Frame(120, 130, BTN_DBLCLK, BTN_UP);
+  Frame(120, 130, BTN_DBLCLICKED, BTN_RELEASED);
   EXPECT_EQ(log,
             (Log{"a:LDown(120,130)", "a:LDbl(120,130)", "a:Shape(120,130)", "a:Hover(120,130)"}));
   log.clear();
-  Frame(121, 130, BTN_UP);
+  Frame(121, 130, BTN_RELEASED);
   EXPECT_EQ(log, (Log{"a:Shape(121,130)", "a:Move(121,130)", "a:LUp(121,130)"}));
 }
 
@@ -66,10 +66,10 @@ TEST_F(ManagerTest, AModalBoxFiltersHitsAndKeepsTheResultAtOne) {
   button->Move(5, 5);
   box->AddChild(button);
   windowMgr.SetModalWindow(box);
-  EXPECT_EQ(Frame(10, 10, BTN_DOWN), 1);
+  EXPECT_EQ(Frame(10, 10, BTN_PRESSED), 1);
   EXPECT_TRUE(log.empty()) << "the click reaches nothing";
   EXPECT_EQ(Frame(300, 300), 1) << "over nothing, still 1";
-  Frame(206, 206, BTN_DOWN);
+  Frame(206, 206, BTN_PRESSED);
   EXPECT_EQ(log.front(), "button:LDown(1,1)") << "the box's own controls are hit";
 }
 
@@ -100,25 +100,25 @@ TEST_F(ManagerTest, APressRaisesTheFrameOfTheControlUnlessTheWorldMapIsOpen) {
   auto* b = Listed("b", 50, 50, 100, 100);
   auto* plain = Listed("plain", 0, 0, 5, 5, /*frame=*/false);
   windowMgr.PutWindowOnTop(b);  // a, plain, b
-  Frame(2, 2, BTN_DOWN);
+  Frame(2, 2, BTN_PRESSED);
   EXPECT_EQ(log.front(), "plain:LDown(2,2)");
   EXPECT_EQ(windowMgr.GetWindows().back(), b) << "a non-frame window is not raised";
-  Frame(8, 8, BTN_DOWN);  // the control of a
+  Frame(8, 8, BTN_PRESSED);  // the control of a
   EXPECT_EQ(windowMgr.GetWindows().back(), a);
   windowMgr.MakeWindow(WID_WORLDMAPWND);
   UIWindow* map = windowMgr.WindowOf(WID_WORLDMAPWND);
   map->SetShow(0);
-  Frame(60, 60, BTN_DOWN, BTN_DOWN);
+  Frame(60, 60, BTN_PRESSED, BTN_PRESSED);
   EXPECT_EQ(windowMgr.GetWindows().back(), map);
 }
 
 TEST_F(ManagerTest, ALeftClickElsewhereClosesTheTextList) {
   UIWindow* list = windowMgr.MakeWindow(WID_TEXTLISTWND);
   ASSERT_NE(list, nullptr);
-  Frame(list->m_x + 2, list->m_y + 2, BTN_DOWN);  // a press on the list itself
-  Frame(list->m_x + 2, list->m_y + 2, BTN_UP);
+  Frame(list->m_x + 2, list->m_y + 2, BTN_PRESSED);  // a press on the list itself
+  Frame(list->m_x + 2, list->m_y + 2, BTN_RELEASED);
   EXPECT_EQ(windowMgr.WindowOf(WID_TEXTLISTWND), list);
-  Frame(0, 0, BTN_DOWN);
+  Frame(0, 0, BTN_PRESSED);
   Frame(0, 0);
   EXPECT_EQ(windowMgr.WindowOf(WID_TEXTLISTWND), nullptr);
   EXPECT_TRUE(windowMgr.GetWindows().empty());
