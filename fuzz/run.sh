@@ -18,6 +18,7 @@ declare -A sources=(
   [rsm_res_fuzz]="src/engine/formats/rsm_res.cpp $model_common"
   [str_res_fuzz]="src/engine/formats/str_res.cpp $model_common"
   [rsx_res_fuzz]="src/engine/formats/rsx_res.cpp $model_common"
+  [model_layer_fuzz]="src/platform/model.cpp src/platform/testing/test_model_backend.cpp"
 )
 declare -A libs=(
   [archive_fuzz]="-lz"
@@ -26,8 +27,20 @@ declare -A libs=(
   [str_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
   [rsx_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
 )
-[[ -n "${sources[$target]:-}" ]] || { echo "unknown fuzz target: $target" >&2; exit 2; }
+# Targets built from the whole client library by a clang build of the project (build-fuzz/lib).
+declare -A library_targets=([game_packet_pump_fuzz]=1)
 mkdir -p build-fuzz/"$target".corpus
+if [[ -n "${library_targets[$target]:-}" ]]; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz/lib -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQF_FUZZ=ON -DBUILD_TESTING=OFF -DQF_BENCHMARKS=OFF >/dev/null
+  cmake --build build-fuzz/lib -j "${JOBS:-3}" --target "$target"
+  cp build-fuzz/lib/"$target" build-fuzz/"$target"
+  seeds=()
+  [[ -d fuzz/seeds/"$target" ]] && seeds=(fuzz/seeds/"$target")
+  exec build-fuzz/"$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+    build-fuzz/"$target".corpus "${seeds[@]}"
+fi
+[[ -n "${sources[$target]:-}" ]] || { echo "unknown fuzz target: $target" >&2; exit 2; }
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Isrc -o build-fuzz/"$target" fuzz/"$target".cpp ${sources[$target]} ${libs[$target]:-}
 seeds=()
