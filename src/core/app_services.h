@@ -195,5 +195,5 @@ class DefaultAppServices : public AppServices {
   void OpenServicePage() override {}  // service settings: not yet built
   // Until the modes draw, a frame clears the screen, presents it and is paced at about 60 Hz.
   void PresentFrame() override;
-  void FadeOut(bool) override {}  // drawing services: not yet built
+  void FadeOut(bool logo) override;
 };
