@@ -57,17 +57,6 @@ ModeDrawingHooks& Hooks() { return GetModeDrawingHooks(); }
 int ScreenWidth() { return g_renderer ? g_renderer->m_width : 0; }
 int ScreenHeight() { return g_renderer ? g_renderer->m_height : 0; }
 
-CRenderFace* NewQuad(CTexture* texture) {
-  CRenderFace* f = g_renderer->NewFace();
-  f->m_verts = f->m_inlineVerts;
-  f->m_numVerts = 4;
-  f->m_numIndices = 0;
-  f->m_indices = nullptr;
-  f->m_primType = plat::gpu::kPrimTriangleStrip;
-  f->m_tex = texture;
-  return f;
-}
-
 // ---- music fades ----
 // The fade threads are kept so that shut-down can stop them before the sound system goes.
 std::mutex g_fadeMutex;
@@ -108,7 +97,7 @@ void Mode::DrawSprite(float x, float y, CActRes* act, CSprRes* spr, int action, 
       }
     }
 
-    CRenderFace* face = NewQuad(texture);
+    CRenderFace* face = g_renderer->NewQuadFace(texture);
     TLVertex* v = face->m_inlineVerts;
     if (angle == 0.f) {
       const float X = x + 0.5f, Y = y + 0.5f;
@@ -146,7 +135,7 @@ void Mode::DrawTexture(int left, int top, int right, int bottom, int angle, floa
                        uint32_t color, CTexture* texture, float ua, float va, float ub,
                        float vb) {
   if (!g_renderer) return;
-  CRenderFace* face = NewQuad(texture);
+  CRenderFace* face = g_renderer->NewQuadFace(texture);
   TLVertex* v = face->m_inlineVerts;
   if (angle == 0) {
     v[0].x = float(left), v[0].y = float(top);

@@ -117,6 +117,8 @@ class CRenderer {
   void SetLight(const float direction[3], const float diffuse[3], const float ambient[3]);
 
   CRenderFace* NewFace();
+  // A face of four inline vertices in triangle-strip order with the texture, to be filled.
+  CRenderFace* NewQuadFace(CTexture* texture);
   CRenderFace2* NewFace2();
   CRenderFace* NewFaceEntry();
   TLVertex* AllocVertices(int n);
