@@ -43,6 +43,7 @@ CTexture* TakeModelTexture(const char*, bool) {
   ++fuzz_support::g_texturesHeld;
   return reinterpret_cast<CTexture*>(&fuzz_support::g_fakeTexture);
 }
+void PreloadModelTexture(const char*, bool) {}
 void GiveBackModelTexture(CTexture* texture) {
   if (texture) --fuzz_support::g_texturesHeld;
 }

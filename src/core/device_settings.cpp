@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/sound.h"
 #include "platform/settings.h"
 
 namespace {
@@ -72,5 +73,6 @@ int ReadDeviceSettings(int serviceType) {
     if (key->QueryString("PROVIDERNAME", name, size)) s.providerName.assign(name, size - 1);
   }
   s.soundEnabled = s.soundMode != 0;
+  g_soundEnabled = static_cast<int32_t>(s.soundMode);
   return 1;
 }

@@ -126,4 +126,30 @@ TEST_F(ClientRunTest, SettingsProgramKeepsStoredValuesAndTakesOptions) {
   EXPECT_NE(std::string::npos, text.find("\"ISFULLSCREENMODE\"=dword:00000001"));
 }
 
+// Sound mode 2 on a machine without any sound device: the client says so once and goes on silent.
+TEST_F(ClientRunTest, NoSoundDeviceRunsSilentAndExitsZero) {
+  auto setup = plat::proc::ChildProcess::Start((build_ / "quillfen-setup").string(), {"--sound=on"},
+                                               "", Env());
+  int code = -1;
+  ASSERT_TRUE(setup && setup->Wait(20000, &code));
+  ASSERT_EQ(0, code);
+  const fs::path settings = dir_ / "config" / "settings.reg";
+  std::string text = ReadFile(settings);
+  const std::string on = "\"SOUNDMODE\"=dword:00000001";
+  ASSERT_NE(std::string::npos, text.find(on));
+  text.replace(text.find(on), on.size(), "\"SOUNDMODE\"=dword:00000002");
+  std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
+
+  std::vector<std::string> env = Env();
+  env.push_back("QUILLFEN_AUDIO=none");
+  auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
+                                                (dir_ / "game").string(), env);
+  ASSERT_TRUE(client);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(client->IsRunning()) << "no sound device must not end the client";
+  client->RequestStop();
+  ASSERT_TRUE(client->Wait(20000, &code));
+  EXPECT_EQ(0, code);
+}
+
 }  // namespace

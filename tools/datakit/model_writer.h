@@ -88,6 +88,33 @@ struct RsmDesc {
   std::optional<int32_t> textureCount, nodeCount, boxCount;
 };
 
+// The vertex-animated model. Its magic is ours ("BXSX"; readers do not compare it).
+struct RsxNodeDesc {
+  std::string name, parent;
+  std::vector<int32_t> textures;
+  std::vector<std::vector<Vec3>> frames;  // one vertex list per frame, all of one length
+  bool shared = true;
+  // One set when shared, else one per frame; all of one length.
+  std::vector<std::vector<RsmTexVertexDesc>> texVertices;
+  std::vector<RsmFaceDesc> faces;  // the 24-byte form
+  uint32_t leadingMarker = 0x12345678, trailingMarker = 0x12345678;
+  std::optional<int32_t> vertexCount, texVertexCount, faceCount;
+};
+
+struct RsxDesc {
+  char magic[4] = {'B', 'X', 'S', 'X'};
+  uint8_t major = 1, minor = 3;
+  float headerFloat = 1.5f;
+  Vec3 headerVector{1, 2, 3};  // major 1, minor 2 or 3
+  int32_t headerValue3 = 7;    // major 1, minor 3
+  int32_t headerValue1 = 2, headerValue2 = 0;
+  int32_t frameCount = 1;
+  std::vector<std::string> textures;
+  std::string mainNode;
+  std::vector<RsxNodeDesc> nodes;
+  std::optional<int32_t> textureCount, nodeCount;
+};
+
 class ModelWriter {
  public:
   // `count` is written as given when not -1 (to make tracks that claim more keys than they hold).
@@ -95,6 +122,7 @@ class ModelWriter {
   static std::vector<uint8_t> RotTrack(const std::vector<RotKeyDesc>& keys, int32_t count = -1);
   static std::string Rma(const RmaDesc& desc);
   static std::vector<uint8_t> Rsm(const RsmDesc& desc);
+  static std::vector<uint8_t> Rsx(const RsxDesc& desc);
 };
 
 }  // namespace datakit

@@ -1,10 +1,12 @@
 // quillfen-demo-data: writes the demo game folder's files made by the data kit into a folder
-// (by default the current one): for now the nine embedded-font files of data/.
+// (by default the current one): the nine embedded-font files of data/, and the sample house
+// model and spark effect with their textures.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "datakit/eot_writer.h"
+#include "datakit/model_samples.h"
 
 int main(int argc, char** argv) {
   if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
@@ -15,8 +17,14 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(game / "data", ec);
   if (!datakit::WriteEmbeddedFontFiles((game / "data").string())) {
-    std::fprintf(stderr, "quillfen-demo-data: cannot write the embedded fonts into %s (is "
-                         "fonts-dejavu-core installed?)\n",
+    std::fprintf(stderr,
+                 "quillfen-demo-data: cannot write the embedded fonts into %s (is "
+                 "fonts-dejavu-core installed?)\n",
+                 (game / "data").c_str());
+    return 1;
+  }
+  if (!datakit::ModelSamples::Write((game / "data").string(), datakit::ModelSamples::Files())) {
+    std::fprintf(stderr, "quillfen-demo-data: cannot write the sample models into %s\n",
                  (game / "data").c_str());
     return 1;
   }

@@ -12,6 +12,10 @@ CTexture* TakeModelTexture(const char* name, bool colorKey) {
   return texture;
 }
 
+void PreloadModelTexture(const char* name, bool colorKey) {
+  if (name && IsSafeDataName(name)) g_textureCache.GetTexture(name, colorKey);
+}
+
 void GiveBackModelTexture(CTexture* texture) {
   if (!texture) return;
   texture->Release();

@@ -11,6 +11,7 @@
 #include "core/resource_manager.h"
 #include "engine/formats/asset_fields.h"
 #include "engine/formats/model_textures.h"
+#include "engine/formats/model_tree.h"
 #include "session/tables/code_page_text.h"
 
 namespace {
@@ -298,16 +299,4 @@ bool CRsmRes::ReadNode(File& f, const std::vector<std::string>& texNames) {
   return true;
 }
 
-void CRsmRes::LinkNodes() {
-  for (const auto& node : m_nodes) {
-    if (node->m_parentName.empty()) continue;
-    CRsmNode* parent = FindNode(node->m_parentName.c_str());
-    // A parent that is the node itself or one of its descendants would close a cycle: the node
-    // stays a root instead.
-    for (CRsmNode* p = parent; p; p = p->m_parent)
-      if (p == node.get()) parent = nullptr;
-    if (!parent) continue;
-    node->m_parent = parent;
-    parent->m_children.push_back(node.get());
-  }
-}
+void CRsmRes::LinkNodes() { LinkNodesByParentName(m_nodes); }

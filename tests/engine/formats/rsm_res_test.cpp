@@ -16,6 +16,7 @@
 #include "support/message_box_script.h"
 #include "support/data_texture_test.h"
 #include "support/temp_data_folder.h"
+#include "support/truncations.h"
 
 namespace {
 
@@ -305,7 +306,7 @@ TEST_F(RsmResTest, ResetKeepsTheHeaderValues) {
 TEST_F(RsmResTest, TruncatedFilesFailAsDamaged) {
   for (uint8_t minor : {1, 2, 5}) {
     const auto full = ModelWriter::Rsm(Model(minor));
-    for (size_t size = 1; size < full.size(); ++size) {
+    for (size_t size : qftest::TruncationSizes(full.size())) {
       data.Write("model/t.rsm", std::vector<uint8_t>(full.begin(), full.begin() + long(size)));
       qftest::MessageBoxScript boxes;
       boxes.Expect(size < 4 ? Korean("잘못된 포맷") : "Damaged file: model\\t.rsm");

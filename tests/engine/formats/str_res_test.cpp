@@ -16,6 +16,7 @@
 #include "support/message_box_script.h"
 #include "support/data_texture_test.h"
 #include "support/temp_data_folder.h"
+#include "support/truncations.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ TEST_F(StrResTest, LimitsAndLyingCountsFailAsDamaged) {
   EXPECT_TRUE(Load(s, d));
 
   const auto full = StrWriter::Str(Effect());
-  for (size_t size = 1; size < full.size(); ++size) {
+  for (size_t size : qftest::TruncationSizes(full.size())) {
     data.Write("texture/effect/t.str",
                std::vector<uint8_t>(full.begin(), full.begin() + long(size)));
     qftest::MessageBoxScript boxes;
