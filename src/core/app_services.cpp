@@ -7,6 +7,7 @@
 #include "core/client_info.h"
 #include "core/device_settings.h"
 #include "core/error_msg.h"
+#include "core/mode.h"
 #include "core/math/trig_tables.h"
 #include "core/resource_manager.h"
 #include "engine/3d_device.h"
@@ -117,3 +118,5 @@ void DefaultAppServices::PresentFrame() {
   }
   plat::SleepMs(16);
 }
+
+void DefaultAppServices::FadeOut(bool logo) { RunFadeOutFrames(logo); }

@@ -199,5 +199,5 @@ class DefaultAppServices : public AppServices {
   // A frame clears the screen, draws what the mode queued (the scene, the windows), presents it
   // and is paced at about 60 Hz.
   void PresentFrame() override;
-  void FadeOut(bool) override {}  // drawing services: not yet built
+  void FadeOut(bool logo) override;
 };
