@@ -5,9 +5,7 @@
 // QUILLFEN_UPDATE_GOLDEN=1 rewrites the image (look at it before committing it).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "core/app_globals.h"
 #include "engine/3d_device.h"
@@ -16,6 +14,7 @@
 #include "platform/gpu.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/input.h"
+#include "support/golden_image.h"
 #include "ui/ui_frame_wnd.h"
 #include "ui/ui_mouse_input.h"
 #include "ui/ui_window_mgr.h"
@@ -26,22 +25,6 @@ constexpr int kW = 320, kH = 240;
 
 std::filesystem::path GoldenPath() {
   return std::filesystem::path(__FILE__).parent_path() / "data" / "ui_frames.ppm";
-}
-
-bool ReadPpm(const std::filesystem::path& p, int* w, int* h, std::vector<uint8_t>* rgb) {
-  std::ifstream in(p, std::ios::binary);
-  std::string magic;
-  int max = 0;
-  if (!(in >> magic >> *w >> *h >> max) || magic != "P6" || max != 255) return false;
-  in.get();
-  rgb->resize(size_t(*w) * *h * 3);
-  return bool(in.read(reinterpret_cast<char*>(rgb->data()), std::streamsize(rgb->size())));
-}
-
-void WritePpm(const std::filesystem::path& p, int w, int h, const std::vector<uint8_t>& rgb) {
-  std::ofstream out(p, std::ios::binary);
-  out << "P6\n" << w << " " << h << "\n255\n";
-  out.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
 }
 
 // A control that takes the focus when pressed and shows whether it has it.
@@ -108,21 +91,7 @@ class UIEndToEnd : public ::testing::Test {
     g_renderer->ShowFrame(false);
   }
 
-  void ReadBack() {
-    plat::gpu::Surface* target = g_3dDevice.GetRenderTarget();
-    plat::gpu::LockedRect lr;
-    ASSERT_EQ(target->Lock(nullptr, plat::gpu::kLockReadOnly, &lr), 0);
-    rgb_.assign(size_t(kW) * kH * 3, 0);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        uint32_t v = plat::gpu::ReadPixelValue(lr.bits + size_t(y) * lr.pitch + size_t(x) * 4, 4);
-        uint8_t* o = &rgb_[(size_t(y) * kW + x) * 3];
-        o[0] = uint8_t(v >> 16);
-        o[1] = uint8_t(v >> 8);
-        o[2] = uint8_t(v);
-      }
-    target->Unlock();
-  }
+  void ReadBack() { rgb_ = qftest::ReadBackRgb(kW, kH); }
 
   uint32_t At(int x, int y) const {
     const uint8_t* p = &rgb_[(size_t(y) * kW + x) * 3];
@@ -173,24 +142,8 @@ TEST_F(UIEndToEnd, DragByTheTitleThenAClickFocusesAndRaises) {
   EXPECT_EQ(At(310, 5), 0x203040u) << "the background";
   EXPECT_EQ(At(75, 90) & 0xF0F0F0u, 0x00C000u) << "the focused control";
 
-  if (std::getenv("QUILLFEN_UPDATE_GOLDEN")) {
-    WritePpm(GoldenPath(), kW, kH, rgb_);
-    return;
-  }
-  int gw = 0, gh = 0;
-  std::vector<uint8_t> golden;
-  ASSERT_TRUE(ReadPpm(GoldenPath(), &gw, &gh, &golden)) << GoldenPath();
-  ASSERT_EQ(gw, kW);
-  ASSERT_EQ(gh, kH);
-  int off = 0, worst = 0;
-  for (size_t i = 0; i < rgb_.size(); i += 3) {
-    int d = 0;
-    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(rgb_[i + c]) - int(golden[i + c])));
-    worst = std::max(worst, d);
-    off += d > 8;
-  }
-  // Glyph rasterising and filtering may move a few pixels; the layout must not change.
-  EXPECT_LE(off, kW * kH / 100) << "worst channel difference " << worst;
+  ASSERT_EQ(rgb_.size(), size_t(kW) * kH * 3);
+  qftest::ExpectMatchesGolden(GoldenPath(), kW, kH, rgb_);
 }
 
 }  // namespace
