@@ -319,8 +319,8 @@ class UIWindowMgr {
 
 extern UIWindowMgr windowMgr;
 UIWindowMgr& GetWindowMgr();
-// Registers the manager's relays in the session's services (done by the manager's
-// construction).
-void RegisterWindowMgrSessionServices();
+// Registers the manager's relays in the session's services and the mode drawing hooks (done by
+// the manager's construction).
+void RegisterWindowMgrServices();
 // The window destructor's call: the manager forgets the window (nothing once it is gone itself).
 void UIWindowMgrForget(UIWindow* window);
