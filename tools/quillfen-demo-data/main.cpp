@@ -1,10 +1,12 @@
 // quillfen-demo-data: writes the demo game folder's files made by the data kit into a folder
-// (by default the current one): for now the nine embedded-font files of data/.
+// (by default the current one): for now the nine embedded-font files and the message-string file
+// of data/.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "datakit/eot_writer.h"
+#include "datakit/msg_string_writer.h"
 
 int main(int argc, char** argv) {
   if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
@@ -18,6 +20,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillfen-demo-data: cannot write the embedded fonts into %s (is "
                          "fonts-dejavu-core installed?)\n",
                  (game / "data").c_str());
+    return 1;
+  }
+  if (!datakit::WriteDemoMsgStringTable((game / "data").string())) {
+    std::fprintf(stderr, "quillfen-demo-data: cannot write %s\n",
+                 (game / "data" / "msgStringTable.txt").c_str());
     return 1;
   }
   return 0;
