@@ -59,6 +59,7 @@ if [[ "$target" == archive_fuzz && -x build/bxf ]]; then
   rm -rf "$tmp"
   seeds+=("$out")
 fi
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # No input may make a reader allocate 128 MB at once (FUZZ_MALLOC_LIMIT_MB changes it).
 build-fuzz/"$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
   -malloc_limit_mb="${FUZZ_MALLOC_LIMIT_MB:-128}" build-fuzz/"$target".corpus "${seeds[@]}"
