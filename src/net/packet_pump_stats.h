@@ -17,6 +17,7 @@ class PacketPumpStats {
   uint32_t Get(uint16_t id, PacketOutcome outcome) const;
   uint32_t Total(PacketOutcome outcome) const { return m_totals[static_cast<size_t>(outcome)]; }
   void Clear();
+  bool operator==(const PacketPumpStats&) const = default;
   // One line per id that was seen: the id and its five counts.
   void Dump(FILE* out) const;
 

@@ -386,7 +386,6 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
 
   // Chat-ban log.
   int32_t m_lastBanCheckAccountId = 0;
-  bool m_chatBanLogSaved = false;  // set once the log was written at exit
   std::vector<ChatBanRecord> m_chatBanRecords;
   std::vector<std::pair<int32_t, std::string>> m_accountNames;
   std::vector<std::pair<int32_t, uint32_t>> m_accountNameRequests;

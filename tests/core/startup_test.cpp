@@ -335,6 +335,7 @@ TEST_F(WinMainTest, StartsInOrderRunsTheLoginModeAndTearsDownInOrder) {
       "RemoveAllWindows",
       "SaveUIRectInfo",
       "SaveOptions",
+      "SaveChatBanLog",
       "UnloadAllResources",
       "DestroyTextures",
       "DestroyRenderer",
@@ -368,6 +369,9 @@ TEST_F(WinMainTest, FailingStepsEndWithOne) {
     EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));
     // No sound device: the box, sound off, and start-up goes on.
     EXPECT_EQ(std::vector<std::string>{"ClearSoundEnabled"}, services_.Only("ClearSoundEnabled"));
+    // The device failed after the session's state was loaded: the failed start saves the chat-ban
+    // log itself.
+    EXPECT_EQ(std::vector<std::string>{"SaveChatBanLog"}, services_.Only("SaveChatBanLog"));
     EXPECT_FALSE(services_.Only("DeviceInit").empty());
     EXPECT_TRUE(boxes.AllSeen());
   }
@@ -378,8 +382,10 @@ TEST_F(WinMainTest, FailingStepsEndWithOne) {
     boxes.Expect("Cannot init d3d OR bxf file has problem.");
     services_.soundOk = true;
     services_.deviceResult = -1;
+    services_.log.clear();
     EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));
     EXPECT_TRUE(services_.Only("CreateRenderer").empty());
+    EXPECT_EQ(1u, services_.Only("SaveChatBanLog").size());
   }
   GetMainWindow()->Destroy();
   SetMainWindow(nullptr);
@@ -388,6 +394,7 @@ TEST_F(WinMainTest, FailingStepsEndWithOne) {
   services_.log.clear();
   EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));  // the network shows its own message
   EXPECT_TRUE(services_.Only("MouseInit").empty());
+  EXPECT_EQ(1u, services_.Only("SaveChatBanLog").size());
   GetMainWindow()->Destroy();
   SetMainWindow(nullptr);
 }
@@ -398,6 +405,7 @@ TEST_F(WinMainTest, SingleInstancePerServiceType) {
   services_.serviceType = 2;
   EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));
   EXPECT_TRUE(services_.Only("SessionInit").empty());
+  EXPECT_EQ(1u, services_.Only("SaveChatBanLog").size());  // the state was loaded
   EXPECT_EQ(nullptr, GetMainWindow());
   // Service type 0 never takes the lock: a second copy starts.
   services_.serviceType = 0;
@@ -414,6 +422,7 @@ TEST_F(WinMainTest, MissingSettingsProgramEndsWithItsMessage) {
   EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));
   EXPECT_TRUE(boxes.AllSeen());
   EXPECT_TRUE(services_.Only("SessionInit").empty());
+  EXPECT_EQ(1u, services_.Only("SaveChatBanLog").size());
   plat::UseSettingsStore(&store_);
 }
 

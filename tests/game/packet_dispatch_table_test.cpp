@@ -15,7 +15,7 @@ namespace {
 struct ProtocolRow {
   int32_t first;
   int32_t last;
-  char kind;        // H handler, S handler of `sharedWith`, D decoded in the pump, I ignored
+  char kind;  // H handler, S handler of `sharedWith`, D decoded in the pump, I ignored
   int32_t sharedWith;
 };
 
@@ -444,12 +444,18 @@ TEST(PacketDispatchTable, FamiliesShareOneDecoder) {
     PacketDecoder decoder;
   };
   const Family families[] = {
-      {0x0086, 0x0086, PacketDecoder::kActorMove},     {0x008a, 0x008a, PacketDecoder::kNotifyAct},
-      {0x02e1, 0x02e1, PacketDecoder::kNotifyAct2},    {0x0093, 0x0093, PacketDecoder::kContactUnlock},
-      {0x02f3, 0x02f9, PacketDecoder::kItemFallEntry2}, {0x02fa, 0x0300, PacketDecoder::kMoveEntry5},
-      {0x0301, 0x0307, PacketDecoder::kStandEntry5},   {0x035f, 0x0388, PacketDecoder::kMoveEntry6},
-      {0x0389, 0x03b2, PacketDecoder::kStandEntry6},   {0x03b3, 0x03dc, PacketDecoder::kItemFallEntry3},
-      {0x03e2, 0x040b, PacketDecoder::kNotifyAct3},    {0x040c, 0x0435, PacketDecoder::kNoticeText},
+      {0x0086, 0x0086, PacketDecoder::kActorMove},
+      {0x008a, 0x008a, PacketDecoder::kNotifyAct},
+      {0x02e1, 0x02e1, PacketDecoder::kNotifyAct2},
+      {0x0093, 0x0093, PacketDecoder::kContactUnlock},
+      {0x02f3, 0x02f9, PacketDecoder::kItemFallEntry2},
+      {0x02fa, 0x0300, PacketDecoder::kMoveEntry5},
+      {0x0301, 0x0307, PacketDecoder::kStandEntry5},
+      {0x035f, 0x0388, PacketDecoder::kMoveEntry6},
+      {0x0389, 0x03b2, PacketDecoder::kStandEntry6},
+      {0x03b3, 0x03dc, PacketDecoder::kItemFallEntry3},
+      {0x03e2, 0x040b, PacketDecoder::kNotifyAct3},
+      {0x040c, 0x0435, PacketDecoder::kNoticeText},
   };
   for (const Family& f : families)
     for (int32_t id = f.first; id <= f.last; ++id)
