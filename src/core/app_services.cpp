@@ -7,6 +7,7 @@
 #include "core/client_info.h"
 #include "core/device_settings.h"
 #include "core/error_msg.h"
+#include "core/mode.h"
 #include "core/math/trig_tables.h"
 #include "core/resource_manager.h"
 #include "engine/3d_device.h"
@@ -15,6 +16,7 @@
 #include "engine/renderer.h"
 #include "engine/sound.h"
 #include "engine/texture_cache.h"
+#include "engine/video_player.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "session/session.h"
@@ -81,6 +83,11 @@ void DefaultAppServices::MouseRelease() { g_mouse.Release(); }
 void DefaultAppServices::SetMouseAcquire(bool acquire) { ::SetMouseAcquire(acquire); }
 void DefaultAppServices::SetMousePosition(int x, int y) { g_mouse.SetPosition(x, y); }
 
+void DefaultAppServices::PlayIntro() { g_videoPlayer.PlayIntro(1); }
+bool DefaultAppServices::VideoIsPlaying() { return g_videoPlayer.IsPlaying(); }
+void DefaultAppServices::VideoPause(int pause) { g_videoPlayer.Pause(pause); }
+int DefaultAppServices::VideoOnKey(uint32_t key) { return g_videoPlayer.OnKey(key); }
+
 void DefaultAppServices::InitTrigTables() { ::InitTrigTables(); }
 
 void DefaultAppServices::SaveOptions() { g_session.SaveOptions(); }
@@ -104,7 +111,12 @@ void DefaultAppServices::DeviceShowFrame() { g_3dDevice.ShowFrame(true); }
 void DefaultAppServices::PresentFrame() {
   if (g_renderer && g_appActive) {
     g_3dDevice.Clear(0);
+    g_renderer->DrawScene();
     g_3dDevice.ShowFrame(false);
+  } else if (g_renderer) {
+    g_renderer->ResetLists();  // nothing is shown: what was queued is dropped
   }
   plat::SleepMs(16);
 }
+
+void DefaultAppServices::FadeOut(bool logo) { RunFadeOutFrames(logo); }
