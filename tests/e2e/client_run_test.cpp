@@ -1,0 +1,115 @@
+// The real client and settings program, headless: started in an empty folder with an empty
+// settings folder, the client runs the settings program, opens its window, keeps running until
+// asked to close, exits 0 and has saved its options.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class ClientRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* build = std::getenv("QUILLFEN_BUILD_DIR");
+    if (!build) GTEST_SKIP() << "QUILLFEN_BUILD_DIR is not set (run through ctest)";
+    build_ = build;
+    char tmpl[] = "/tmp/qf-run-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    dir_ = tmpl;
+    fs::create_directories(dir_ / "game");
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  std::vector<std::string> Env() const {
+    return {"QUILLFEN_CONFIG_DIR=" + (dir_ / "config").string(), "XDG_RUNTIME_DIR=" + dir_.string(),
+            "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1",
+            "QUILLFEN_HEADLESS=1",
+            // In sanitizer builds: the software GL driver leaks two small blocks per process,
+            // reported only once it is unloaded at exit (our own leaks are caught in process).
+            "ASAN_OPTIONS=detect_leaks=0"};
+  }
+  fs::path build_, dir_;
+};
+
+TEST_F(ClientRunTest, FirstRunWritesSettingsRunsUntilClosedAndSavesOptions) {
+  auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
+                                                (dir_ / "game").string(), Env());
+  ASSERT_TRUE(client);
+  // The settings program has run once the settings file exists; the client goes on from there.
+  const fs::path settings = dir_ / "config" / "settings.reg";
+  for (int i = 0; i < 2000 && !fs::exists(settings); ++i) {
+    ASSERT_TRUE(client->IsRunning()) << "the client ended before the settings were written";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(fs::exists(settings));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(client->IsRunning()) << "the client must keep running until it is closed";
+  client->RequestStop();  // the close request
+  int code = -1;
+  ASSERT_TRUE(client->Wait(20000, &code));
+  EXPECT_EQ(0, code);
+  std::string text = ReadFile(settings);
+  EXPECT_NE(std::string::npos, text.find("\"WIDTH\"=dword:00000400"));
+  EXPECT_NE(std::string::npos, text.find("\"BITPERPIXEL\"=dword:00000020"));
+  EXPECT_NE(std::string::npos, text.find("\"SOUNDMODE\"=dword:00000000"));  // no audio device
+  EXPECT_NE(std::string::npos, text.find("\"window_left\"=dword:"));
+  EXPECT_NE(std::string::npos, text.find("\"window_top\"=dword:"));
+}
+
+// A settings file that cannot be read is kept aside (the player is told), and the client starts
+// from defaults: the settings program runs again.
+TEST_F(ClientRunTest, CorruptSettingsFileIsKeptAside) {
+  const fs::path settings = dir_ / "config" / "settings.reg";
+  fs::create_directories(settings.parent_path());
+  std::ofstream(settings, std::ios::binary) << "[HKEY_LOCAL_MACHINE\\Software]\n\x01garbage\n";
+  auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
+                                                (dir_ / "game").string(), Env());
+  ASSERT_TRUE(client);
+  const fs::path keptAside = settings.string() + ".bad";
+  for (int i = 0; i < 2000 && !(fs::exists(keptAside) && fs::exists(settings)); ++i) {
+    ASSERT_TRUE(client->IsRunning());
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  client->RequestStop();
+  int code = -1;
+  ASSERT_TRUE(client->Wait(20000, &code));
+  EXPECT_EQ(0, code);
+  EXPECT_EQ("[HKEY_LOCAL_MACHINE\\Software]\n\x01garbage\n", ReadFile(keptAside));
+  EXPECT_NE(std::string::npos, ReadFile(settings).find("\"WIDTH\"=dword:00000400"));
+}
+
+TEST_F(ClientRunTest, SettingsProgramKeepsStoredValuesAndTakesOptions) {
+  auto run = [&](std::vector<std::string> args) {
+    auto p = plat::proc::ChildProcess::Start((build_ / "quillfen-setup").string(), args, "", Env());
+    int code = -1;
+    EXPECT_TRUE(p && p->Wait(20000, &code));
+    return code;
+  };
+  EXPECT_EQ(0, run({"--width=800", "--height=600", "--sound=on"}));
+  EXPECT_EQ(0, run({"--fullscreen"}));
+  EXPECT_EQ(2, run({"--width=big"}));
+  std::string text = ReadFile(dir_ / "config" / "settings.reg");
+  EXPECT_NE(std::string::npos, text.find("\"WIDTH\"=dword:00000320"));
+  EXPECT_NE(std::string::npos, text.find("\"SOUNDMODE\"=dword:00000001"));
+  EXPECT_NE(std::string::npos, text.find("\"ISFULLSCREENMODE\"=dword:00000001"));
+}
+
+}  // namespace
