@@ -20,13 +20,17 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 export QF_PHASE_LOG=$work/phases
 echo "start $(date +%s.%N)" > "$QF_PHASE_LOG"
 rc=0
+cpu0=$(awk '{ print $14 + $15 + $16 + $17 }' /proc/$$/stat)
 taskset -c "$cores" bash scripts/test.sh > "$work/test.log" 2>&1 || rc=$?
 echo "end $(date +%s.%N)" >> "$QF_PHASE_LOG"
+# CPU seconds of the test command (user + system, its children included): less swayed by the load.
+cpu=$(awk -v t0="$cpu0" -v hz="$(getconf CLK_TCK)" '{ printf "%.0f", ($14 + $15 + $16 + $17 - t0) / hz }' /proc/$$/stat)
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 lines() { git ls-files -- "$@" | grep -E '\.(cpp|h|c)$' | xargs -r cat | wc -l; }
 echo "ci-time: $(git log -1 --format='%h %s' | cut -c1-70)"
 echo "  cores $cores ($(taskset -c "$cores" nproc) jobs), load average before: $load_before, after: $load_after"
+echo "  CPU time of the test command: $cpu s (user + system)"
 echo "  lines of C++: src $(lines src), tests $(lines tests), tools $(lines tools), bench+fuzz $(lines bench fuzz)"
 [[ $rc == 0 ]] || { echo "  the test command FAILED (exit $rc); the end of its log:"; tail -40 "$work/test.log"; }
 
