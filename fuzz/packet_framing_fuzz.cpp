@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "chunk_sequence.h"
 #include "core/byte_order.h"
 #include "net/packet_framing.h"
 #include "net/packet_length_table.h"
@@ -39,17 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RingBuffer received;
   received.Reset(0xA000);
   std::vector<uint8_t> stream;  // what has been fed and not yet taken
-  size_t pos = 1;
-  while (pos < size) {
-    size_t chunk = data[pos++];
-    if (chunk == 255 && pos + 2 <= size) {  // a long chunk
-      chunk = ReadU16(data + pos);
-      pos += 2;
-    }
-    if (chunk > size - pos) chunk = size - pos;
-    received.Append(static_cast<uint32_t>(chunk), data + pos);
-    stream.insert(stream.end(), data + pos, data + pos + chunk);
-    pos += chunk;
+  ChunkSequence chunks(data, size, 1);
+  const uint8_t* bytes;
+  size_t chunk;
+  while (chunks.Next(&bytes, &chunk)) {
+    received.Append(static_cast<uint32_t>(chunk), bytes);
+    stream.insert(stream.end(), bytes, bytes + chunk);
     for (;;) {
       uint32_t length = 0;
       FrameResult r = CutPacket(received, destination.data(), capacity, &length);

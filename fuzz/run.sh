@@ -6,19 +6,45 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 target=$1
 seconds=${2:-60}
+# The file layer and the field readers under the model and effect readers.
+model_common="src/engine/formats/key_track.cpp src/engine/formats/asset_fields.cpp src/core/math/matrix.cpp src/core/resource.cpp src/core/resource_manager.cpp src/core/file.cpp src/core/text_util.cpp src/core/hashed_name.cpp src/core/archive.cpp src/core/archive_set.cpp src/core/archive_descrambler.cpp src/core/mapped_file.cpp src/core/error_msg.cpp src/platform/clock.cpp src/platform/message_box.cpp src/platform/fs.cpp src/platform/codepage.cpp"
 declare -A sources=(
   [xml_document_fuzz]="src/core/xml_document.cpp"
   [tokenizer_fuzz]="src/core/tokenizer.cpp src/core/text_util.cpp"
   [archive_fuzz]="src/core/archive.cpp src/core/archive_descrambler.cpp src/core/hashed_name.cpp"
   [packet_framing_fuzz]="src/net/packet_framing.cpp src/net/ring_buffer.cpp src/net/packet_length_table.cpp"
+  [settings_text_fuzz]="src/platform/settings.cpp"
   [bitmap_res_fuzz]="src/engine/formats/bitmap_res.cpp src/platform/image.cpp src/core/resource.cpp src/core/resource_manager.cpp src/core/file.cpp src/core/hashed_name.cpp src/core/archive.cpp src/core/archive_set.cpp src/core/archive_descrambler.cpp src/core/mapped_file.cpp src/core/error_msg.cpp src/platform/clock.cpp src/platform/message_box.cpp src/platform/fs.cpp src/platform/codepage.cpp"
+  [rsm_res_fuzz]="src/engine/formats/rsm_res.cpp $model_common"
+  [str_res_fuzz]="src/engine/formats/str_res.cpp $model_common"
+  [rsx_res_fuzz]="src/engine/formats/rsx_res.cpp $model_common"
+  [model_layer_fuzz]="src/platform/model.cpp src/platform/testing/test_model_backend.cpp"
+  [wave_decode_fuzz]="src/platform/audio_decode.cpp"
+  [movie_fuzz]="src/platform/video_ffmpeg.cpp src/platform/audio.cpp src/platform/audio_decode.cpp src/platform/audio_recording.cpp src/platform/audio_openal.cpp src/platform/clock.cpp"
 )
 declare -A libs=(
   [archive_fuzz]="-lz"
   [bitmap_res_fuzz]="-I/usr/include/SDL2 -lturbojpeg -lz -lSDL2"
+  [rsm_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
+  [str_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
+  [rsx_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
+  [wave_decode_fuzz]="-I/usr/include/x86_64-linux-gnu -lsndfile -lmpg123"
+  [movie_fuzz]="-I/usr/include/x86_64-linux-gnu -lavformat -lavcodec -lswscale -lswresample -lavutil -lsndfile -lmpg123 -lopenal"
 )
-[[ -n "${sources[$target]:-}" ]] || { echo "unknown fuzz target: $target" >&2; exit 2; }
+# Targets built from the whole client library by a clang build of the project (build-fuzz/lib).
+declare -A library_targets=([game_packet_pump_fuzz]=1)
 mkdir -p build-fuzz/"$target".corpus
+if [[ -n "${library_targets[$target]:-}" ]]; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz/lib -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQF_FUZZ=ON -DBUILD_TESTING=OFF -DQF_BENCHMARKS=OFF >/dev/null
+  cmake --build build-fuzz/lib -j "${JOBS:-3}" --target "$target"
+  cp build-fuzz/lib/"$target" build-fuzz/"$target"
+  seeds=()
+  [[ -d fuzz/seeds/"$target" ]] && seeds=(fuzz/seeds/"$target")
+  exec build-fuzz/"$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+    build-fuzz/"$target".corpus "${seeds[@]}"
+fi
+[[ -n "${sources[$target]:-}" ]] || { echo "unknown fuzz target: $target" >&2; exit 2; }
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Isrc -o build-fuzz/"$target" fuzz/"$target".cpp ${sources[$target]} ${libs[$target]:-}
 seeds=()
@@ -37,4 +63,6 @@ if [[ "$target" == archive_fuzz && -x build/bxf ]]; then
   rm -rf "$tmp"
   seeds+=("$out")
 fi
-build-fuzz/"$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 build-fuzz/"$target".corpus "${seeds[@]}"
+# No input may make a reader allocate 128 MB at once (FUZZ_MALLOC_LIMIT_MB changes it).
+build-fuzz/"$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+  -malloc_limit_mb="${FUZZ_MALLOC_LIMIT_MB:-128}" build-fuzz/"$target".corpus "${seeds[@]}"

@@ -7,11 +7,16 @@
 #include "core/client_info.h"
 #include "core/device_settings.h"
 #include "core/error_msg.h"
+#include "core/mode.h"
 #include "core/math/trig_tables.h"
 #include "core/resource_manager.h"
 #include "engine/3d_device.h"
+#include "engine/embedded_fonts.h"
+#include "engine/mouse.h"
 #include "engine/renderer.h"
+#include "engine/sound.h"
 #include "engine/texture_cache.h"
+#include "engine/video_player.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "session/session.h"
@@ -34,11 +39,20 @@ std::string DefaultAppServices::LauncherName() { return LauncherNameOf(ServerTyp
 std::string DefaultAppServices::UpdateName() { return UpdateNameOf(ServerType()); }
 
 void DefaultAppServices::SessionInitState() { g_session.InitState(); }
-void DefaultAppServices::SessionInit() { g_session.Init(); }
+void DefaultAppServices::SessionInit() {
+  RegisterEmbeddedFontService();
+  g_session.Init();
+}
 
 void DefaultAppServices::LoadNameTable() { GetResourceManager()->LoadNameTable(); }
 
-void DefaultAppServices::ClearSoundEnabled() { GetDeviceSettings().soundEnabled = false; }
+bool DefaultAppServices::InitSoundSystem() { return ::InitSoundSystem(); }
+void DefaultAppServices::ShutdownSoundSystem() { ::ShutdownSoundSystem(); }
+
+void DefaultAppServices::ClearSoundEnabled() {
+  GetDeviceSettings().soundEnabled = false;
+  g_soundEnabled = 0;
+}
 
 int DefaultAppServices::DeviceInit(plat::win::Window* window, const DeviceSettings& settings,
                                    uint32_t flags) {
@@ -64,14 +78,20 @@ int DefaultAppServices::RendererHeight() {
   return w ? w->ClientRect().bottom : GetDeviceSettings().windowedHeight;
 }
 
+void DefaultAppServices::MouseInit() { g_mouse.Init(); }
+void DefaultAppServices::MouseRelease() { g_mouse.Release(); }
+void DefaultAppServices::SetMouseAcquire(bool acquire) { ::SetMouseAcquire(acquire); }
+void DefaultAppServices::SetMousePosition(int x, int y) { g_mouse.SetPosition(x, y); }
+
+void DefaultAppServices::PlayIntro() { g_videoPlayer.PlayIntro(1); }
+bool DefaultAppServices::VideoIsPlaying() { return g_videoPlayer.IsPlaying(); }
+void DefaultAppServices::VideoPause(int pause) { g_videoPlayer.Pause(pause); }
+int DefaultAppServices::VideoOnKey(uint32_t key) { return g_videoPlayer.OnKey(key); }
+
 void DefaultAppServices::InitTrigTables() { ::InitTrigTables(); }
 
-// The tear-down also writes the chat-ban log: at static destruction the file layer's code-page
-// converters are already gone, so the session's destructor cannot write it safely.
-void DefaultAppServices::SaveOptions() {
-  g_session.SaveOptions();
-  g_session.SaveChatBanLog();
-}
+void DefaultAppServices::SaveOptions() { g_session.SaveOptions(); }
+void DefaultAppServices::SaveChatBanLog() { g_session.SaveChatBanLog(); }
 void DefaultAppServices::UnloadAllResources() { GetResourceManager()->UnloadAll(); }
 void DefaultAppServices::DestroyTextures() { g_textureCache.DestroyAll(); }
 
@@ -91,7 +111,12 @@ void DefaultAppServices::DeviceShowFrame() { g_3dDevice.ShowFrame(true); }
 void DefaultAppServices::PresentFrame() {
   if (g_renderer && g_appActive) {
     g_3dDevice.Clear(0);
+    g_renderer->DrawScene();
     g_3dDevice.ShowFrame(false);
+  } else if (g_renderer) {
+    g_renderer->ResetLists();  // nothing is shown: what was queued is dropped
   }
   plat::SleepMs(16);
 }
+
+void DefaultAppServices::FadeOut(bool logo) { RunFadeOutFrames(logo); }

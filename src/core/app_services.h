@@ -53,6 +53,7 @@ class AppServices {
   virtual void RemoveAllWindows() = 0;    // UIWindowMgr::RemoveAllWindows
   virtual void SaveUIRectInfo() = 0;      // UIWindowMgr::SaveUIRectInfo
   virtual void SaveOptions() = 0;         // Session::SaveOptions
+  virtual void SaveChatBanLog() = 0;      // Session::SaveChatBanLog
   virtual void UnloadAllResources() = 0;  // ResourceManager::UnloadAll
   virtual void DestroyTextures() = 0;     // CTextureCache::DestroyAll
   virtual void DestroyRenderer() = 0;     // C3dDevice::DestroyRenderer
@@ -125,42 +126,43 @@ class DefaultAppServices : public AppServices {
   void SessionInitState() override;
   void SessionInit() override;
   void LoadNameTable() override;
-  bool InitSoundSystem() override { return true; }  // sound: not yet built
+  bool InitSoundSystem() override;
   void ClearSoundEnabled() override;
   int DeviceInit(plat::win::Window* window, const DeviceSettings& settings,
                  uint32_t flags) override;
   void CreateRenderer() override;
   bool InitNetwork() override;
-  void MouseInit() override {}  // mouse: not yet built
+  void MouseInit() override;
   int RendererWidth() override;
   int RendererHeight() override;
-  void SetScreenSize(int, int) override {}  // window manager: not yet built
+  void SetScreenSize(int width, int height) override;
   void LoadUIRectInfo() override {}         // window manager: not yet built
-  void PreloadAnimation() override {}       // model animations: not yet built
+  void PreloadAnimation() override;  // in the skeletal model resource's file
   void LoadSkinList() override {}           // skins: not yet built
   void InitTrigTables() override;
-  void PlayIntro() override {}  // intro movie: not yet built
+  void PlayIntro() override;
 
-  void ShutdownSoundSystem() override {}  // sound: not yet built
-  void ReleaseBackBitmap() override {}    // window manager: not yet built
+  void ShutdownSoundSystem() override;
+  void ReleaseBackBitmap() override;
   void CloseConnection() override;
   void ShutdownNetwork() override;
-  void RemoveAllWindows() override {}  // window manager: not yet built
+  void RemoveAllWindows() override;
   void SaveUIRectInfo() override {}    // window manager: not yet built
   void SaveOptions() override;
+  void SaveChatBanLog() override;
   void UnloadAllResources() override;
   void DestroyTextures() override;
   void DestroyRenderer() override;
   void ReleaseDevice() override;
-  void MouseRelease() override {}  // mouse: not yet built
+  void MouseRelease() override;
 
   bool DeviceIsFullScreen() override;
   void DeviceShowFrame() override;
-  void SetMouseAcquire(bool) override {}            // mouse: not yet built
-  void SetMousePosition(int, int) override {}       // mouse: not yet built
-  bool VideoIsPlaying() override { return false; }  // intro movie: not yet built
-  void VideoPause(int) override {}
-  int VideoOnKey(uint32_t) override { return 1; }
+  void SetMouseAcquire(bool acquire) override;
+  void SetMousePosition(int x, int y) override;
+  bool VideoIsPlaying() override;
+  void VideoPause(int pause) override;
+  int VideoOnKey(uint32_t key) override;
 
   // The language object: not yet built.
   intptr_t LanguageProcessMessage(plat::win::Window*, uint32_t, uintptr_t, intptr_t,
@@ -177,23 +179,25 @@ class DefaultAppServices : public AppServices {
   void LanguageOnKeyDown(uint32_t, intptr_t) override {}
   void LanguageOnChar(uint32_t, intptr_t) override {}
 
-  // The window manager: not yet built.
-  void ShowCandidateList(const std::vector<std::string>&, const int[5]) override {}
-  void DeleteUiWindow(int) override {}
-  void InvalidateUiWindow(int) override {}
+  // The window manager (its bodies are in src/ui).
+  void ShowCandidateList(const std::vector<std::string>& nine, const int info[5]) override;
+  void DeleteUiWindow(int windowId) override;
+  void InvalidateUiWindow(int windowId) override;
+  // Hot keys, shortcut keys and the battle chat: not yet built.
   bool ProcessHotKey(uint32_t, int) override { return false; }
   bool IsChatInputFocused() override { return false; }
   bool ProcessShortcutKey(uint32_t, intptr_t) override { return false; }
-  bool SendKeyToFocus(uint32_t, intptr_t, int*) override { return false; }
+  bool SendKeyToFocus(uint32_t key, intptr_t lParam, int* result) override;
   void ResetChatInput() override {}
-  bool HasModalWindow() override { return false; }
+  bool HasModalWindow() override;
   int BattleMode() override { return 0; }
   int BattleChatOpen() override { return 0; }
   int BattleChatJustOpened() override { return 0; }
   void ClearBattleChatJustOpened() override {}
 
   void OpenServicePage() override {}  // service settings: not yet built
-  // Until the modes draw, a frame clears the screen, presents it and is paced at about 60 Hz.
+  // A frame clears the screen, draws what the mode queued (the scene, the windows), presents it
+  // and is paced at about 60 Hz.
   void PresentFrame() override;
-  void FadeOut(bool) override {}  // drawing services: not yet built
+  void FadeOut(bool logo) override;
 };

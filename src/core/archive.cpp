@@ -245,12 +245,33 @@ bool Archive::CheckEntry(const ArchiveEntry& entry) {
   return true;
 }
 
+bool DataSource::CopyAt(uint64_t offset, uint32_t count, uint8_t* destination) {
+  const uint8_t* bytes = ReadAt(offset, count);
+  if (!bytes) return false;
+  if (count != 0) std::memcpy(destination, bytes, count);
+  return true;
+}
+
 bool Archive::ExtractEntry(const ArchiveEntry& entry, uint8_t* destination) {
   if (!CheckEntry(entry)) return false;
   if (entry.realSize == 0) return true;
-  const uint8_t* stored =
-      m_source->ReadAt(bxf::kHeaderSize + uint64_t{entry.offset}, entry.storedSize);
-  if (!stored) return FailEntry(entry, "its bytes cannot be read");
+  // Entries are copied out (CopyAt), not read in place: an archive cut short while the client
+  // runs then gives a failed read here instead of a fault.
+  const uint64_t at = bxf::kHeaderSize + uint64_t{entry.offset};
+  if (!(entry.flags & (bxf::kFlagCompressed | bxf::kFlagMixed | bxf::kFlagHead))) {
+    if (!m_source->CopyAt(at, entry.realSize, destination)) {
+      return FailEntry(entry, "its bytes cannot be read");
+    }
+    m_error.clear();
+    return true;
+  }
+  if (m_storedBuf.size() < entry.storedSize || m_storedBuf.empty()) {
+    m_storedBuf.resize(entry.storedSize ? entry.storedSize : 1);
+  }
+  if (!m_source->CopyAt(at, entry.storedSize, m_storedBuf.data())) {
+    return FailEntry(entry, "its bytes cannot be read");
+  }
+  const uint8_t* stored = m_storedBuf.data();
 
   const uint8_t* source = stored;
   uint32_t sourceLength = entry.compressedSize;

@@ -16,6 +16,10 @@ class DataSource {
   // `count` bytes at `offset`, valid until the next ReadAt on this source; null when they are not
   // all inside the file or cannot be read.
   virtual const uint8_t* ReadAt(uint64_t offset, uint32_t count) = 0;
+  // Copies `count` bytes at `offset` into `destination`; false when they are not all inside the
+  // file or cannot be read. A file source reads them by a positioned read, never through a view:
+  // another program may cut the file while it is open, and a view past the new end would fault.
+  virtual bool CopyAt(uint64_t offset, uint32_t count, uint8_t* destination);
 };
 
 struct ArchiveEntry {
@@ -72,6 +76,7 @@ class Archive {
   std::vector<char> m_namePool;  // the names again, packed: lookups compare here, not in entries
   uint32_t m_slotMask = 0;
   uint32_t m_slotShift = 32;
+  std::vector<uint8_t> m_storedBuf;   // stored bytes of a packed entry, grown likewise
   std::vector<uint8_t> m_extractBuf;  // descrambled bytes, grown to the largest entry read
   DataSource* m_source = nullptr;     // not owned
   std::string m_error;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline int16_t ReadI16(const uint8_t* p) { return static_cast<int16_t>(ReadU16(p)); }
@@ -36,8 +37,12 @@ inline void WriteU32(uint8_t* p, uint32_t v) {
 }
 
 // A fixed-width text field of `size` bytes: its text up to the first zero byte, or all of it.
-inline std::string ReadFixedText(const uint8_t* p, size_t size) {
+// The view form points into the field.
+inline std::string_view FixedTextView(const uint8_t* p, size_t size) {
   const void* zero = std::memchr(p, 0, size);
   const size_t n = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - p) : size;
-  return std::string(reinterpret_cast<const char*>(p), n);
+  return std::string_view(reinterpret_cast<const char*>(p), n);
+}
+inline std::string ReadFixedText(const uint8_t* p, size_t size) {
+  return std::string(FixedTextView(p, size));
 }

@@ -89,14 +89,22 @@ void AppendCtime(uint32_t seconds) {
   Append("\n");
 }
 
-void AppendRegisterPair(const char* first, uint64_t a, const char* second, uint64_t b) {
-  Append(first);
+// A general register can hold part of a text just typed: its value is masked like the stack bytes.
+void AppendRegister(const char* name, uint64_t value, bool general) {
+  Append(name);
   Append(": 0x");
-  AppendHex(a, kRegisterDigits);
+  if (general && !g_showStackBytes) {
+    for (int i = 0; i < kRegisterDigits; ++i) Append("-");
+  } else {
+    AppendHex(value, kRegisterDigits);
+  }
+}
+
+void AppendRegisterPair(const char* first, uint64_t a, const char* second, uint64_t b,
+                        bool secondIsGeneral = true) {
+  AppendRegister(first, a, true);
   Append("\t");
-  Append(second);
-  Append(": 0x");
-  AppendHex(b, kRegisterDigits);
+  AppendRegister(second, b, secondIsGeneral);
   Append("\r\n");
 }
 
@@ -171,7 +179,8 @@ void FormatCrashReport(const plat::crash::Snapshot& s) {
   AppendRegisterPair("eax", r.eax, "ebx", r.ebx);
   AppendRegisterPair("ecx", r.ecx, "edx", r.edx);
   AppendRegisterPair("esi", r.esi, "edi", r.edi);
-  AppendRegisterPair("ebp", r.ebp, "esp", r.esp);
+  // The frame pointer is a general register in optimised code; the stack pointer holds no text.
+  AppendRegisterPair("ebp", r.ebp, "esp", r.esp, false);
   Append("\r\n");
   AppendStackDump(s);
   Append("\r\nLaunch Info \r\n");

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/client_info.h"
+#include "engine/sound.h"
 #include "platform/settings.h"
 
 DeviceSettings& GetDeviceSettings() {
@@ -69,5 +70,6 @@ int ReadDeviceSettings(int serviceType) {
     if (key->QueryString("PROVIDERNAME", name, size)) s.providerName.assign(name, size - 1);
   }
   s.soundEnabled = s.soundMode != 0;
+  g_soundEnabled = static_cast<int32_t>(s.soundMode);
   return 1;
 }

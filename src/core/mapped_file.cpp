@@ -64,3 +64,8 @@ const uint8_t* MappedFile::ReadAt(uint64_t offset, uint32_t count) {
   if (!m_mapping.ReadAt(offset, m_fallback.data(), count)) return nullptr;
   return m_fallback.data();
 }
+
+bool MappedFile::CopyAt(uint64_t offset, uint32_t count, uint8_t* destination) {
+  if (!m_mapping.IsOpen() || offset > m_fileSize || count > m_fileSize - offset) return false;
+  return count == 0 || m_mapping.ReadAt(offset, destination, count);
+}

@@ -22,6 +22,8 @@ class MappedFile final : public DataSource {
   void Close();
   uint64_t GetSize() override { return m_fileSize; }
   const uint8_t* ReadAt(uint64_t offset, uint32_t count) override;
+  // A positioned read, whatever the view: a read past the file's current end fails.
+  bool CopyAt(uint64_t offset, uint32_t count, uint8_t* destination) override;
 
   // Test view of the state.
   uint64_t GetWindowSize() const { return m_windowSize; }

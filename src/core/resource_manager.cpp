@@ -125,11 +125,33 @@ Resource* ResourceManager::GetRes(const char* fileName, bool reload) {
     return cached->second;
   }
 
+  // A name that only loads through the alias table is cached under the alias path: look there
+  // too, or every request for the name would load it again. A file under the name itself comes
+  // first, as in the load below.
+  char aliasPath[kPathSize];
+  auto cachedAlias = [&]() -> Resource* {
+    if (reload) return nullptr;
+    std::string alias = GetAlias(name);
+    HashedName aliasKey;
+    if (!BuildPath(type, alias.c_str(), aliasPath, sizeof aliasPath) || !aliasKey.Set(aliasPath))
+      return nullptr;
+    auto hit = type.cache.find(aliasKey);
+    if (hit == type.cache.end()) return nullptr;
+    hit->second->m_lastUseTime = plat::TimeMs();
+    return hit->second;
+  };
+  if (!FileExists(path)) {
+    if (Resource* hit = cachedAlias()) return hit;
+  }
+
   Resource* resource = type.prototype->Clone();
   if (!resource) return nullptr;
   const char* loadedPath = path;
-  char aliasPath[kPathSize];
   if (!resource->Load(path)) {
+    if (Resource* hit = cachedAlias()) {
+      Destroy(resource);
+      return hit;
+    }
     std::string alias = GetAlias(name);
     if (!BuildPath(type, alias.c_str(), aliasPath, sizeof aliasPath) ||
         !resource->Load(aliasPath)) {

@@ -11,6 +11,7 @@
 #include "core/event_timer.h"
 #include "core/frame_clock.h"
 #include "core/main_wnd_proc.h"
+#include "core/mode.h"
 #include "core/mode_manager.h"
 #include "core/option_services.h"
 #include "login/login_mode.h"
@@ -227,8 +228,16 @@ int WinMain(const std::string& commandLine, int showCommand) {
     return 0;
   // Session start-up state.
   services.SessionInitState();
+  // From here the session holds the chat-ban log it read: a failed start writes it back through
+  // the tear-down's step (never the session's destructor, which runs during static destruction,
+  // after the file layer's converters are gone).
+  auto failedStart = [&services] {
+    services.SaveChatBanLog();
+    return 1;
+  };
   // Device settings, from the settings program when they are missing.
-  if (!ObtainDeviceSettings(programFolder + "/" + kSettingsProgramName, serviceType)) return 1;
+  if (!ObtainDeviceSettings(programFolder + "/" + kSettingsProgramName, serviceType))
+    return failedStart();
   // The 24-bit FPU precision has no meaning here: float arithmetic is single precision already.
   // Timer resolution: the millisecond clock is always exact to 1 ms, the period asked for.
   g_timerPeriod = 1;
@@ -240,29 +249,28 @@ int WinMain(const std::string& commandLine, int showCommand) {
     char name[64];
     std::snprintf(name, sizeof name, "Global\\%s", "Surface");
     instanceLock = plat::proc::InstanceLock::TryAcquire(name);
-    if (!instanceLock) return 1;
+    if (!instanceLock) return failedStart();
   }
   // Session: tables and options. Resource name aliases.
   services.SessionInit();
   services.LoadNameTable();
   // Main window.
-  if (!CreateMainWindow(showCommand)) return 1;
+  if (!CreateMainWindow(showCommand)) return failedStart();
   plat::win::Window* window = GetMainWindow();
   DeviceSettings& ds = GetDeviceSettings();
-  // Sound.
+  // Sound. Without a device the client goes on silent (the original ended here with 1).
   if (ds.soundMode != 0 && !services.InitSoundSystem()) {
     ShowErrorMsg("Audio System Init Failed");
     services.ClearSoundEnabled();
-    return 1;
   }
   // 3D device and renderer.
   if (services.DeviceInit(window, ds, ds.fullScreen ? 7u : 6u) < 0) {
     ShowErrorMsg("Cannot init d3d OR bxf file has problem.");
-    return 1;
+    return failedStart();
   }
   services.CreateRenderer();
   // Network (it shows its own message).
-  if (!services.InitNetwork()) return 1;
+  if (!services.InitNetwork()) return failedStart();
   // World step.
   SetFrameRate(60);
   // Focus; the game draws its own cursor in full screen.
@@ -281,6 +289,8 @@ int WinMain(const std::string& commandLine, int showCommand) {
   services.PlayIntro();
   g_modeMgr.Run(MT_LOGIN, "login.rsw");
   // Tear-down.
+  // The music fades call the sound module: they end before it does.
+  StopMusicFades();
   services.ShutdownSoundSystem();
   services.ReleaseBackBitmap();
   services.CloseConnection();
@@ -288,6 +298,7 @@ int WinMain(const std::string& commandLine, int showCommand) {
   services.RemoveAllWindows();
   services.SaveUIRectInfo();
   services.SaveOptions();
+  services.SaveChatBanLog();
   services.UnloadAllResources();
   services.DestroyTextures();
   services.DestroyRenderer();

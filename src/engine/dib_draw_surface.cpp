@@ -104,7 +104,7 @@ void CDibDrawSurface::DrawActFrame(int x, int y, const CSprRes* sprite, const CA
       left = x + layer.x - centreX;
       top = y + layer.y - centreY;
     }
-    if (w <= 0 || h <= 0) continue;
+    if (w <= 0 || h <= 0 || !ZeroRunsCanCover(img->coded.size(), w, h)) continue;
     // Decode the zero-run stream in order; pixels outside the surface are skipped.
     const uint8_t* p = img->coded.data();
     size_t size = img->coded.size(), at = 0;

@@ -13,13 +13,16 @@ class CActFrame;
 
 // The drawing context a surface hands out while text is written into it: its pixels, valid until
 // ReleaseDC. `bytesPerPixel` is 4 (0xAARRGGBB) for memory surfaces, the screen format's size for
-// device surfaces.
+// device surfaces, whose channel masks are given for the 16-bit formats.
 struct DrawSurfaceDC {
   uint8_t* bits = nullptr;
   int pitch = 0;  // bytes from one row to the next
   int width = 0;
   int height = 0;
   int bytesPerPixel = 0;
+  uint32_t redMask = 0x00FF0000u;
+  uint32_t greenMask = 0x0000FF00u;
+  uint32_t blueMask = 0x000000FFu;
 };
 
 class CDrawSurface {

@@ -3,6 +3,7 @@
 #include "engine/renderer.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -53,7 +54,7 @@ std::unique_ptr<CRenderFace> FreshEntry() {
 // ---- CRenderFace ----
 
 void CRenderFace::InitTriangleList() {
-  m_verts = nullptr;
+  FreeVertices();
   m_numVerts = 0;
   m_numIndices = 0;
   m_primType = kPrimTriangleList;
@@ -62,12 +63,13 @@ void CRenderFace::InitTriangleList() {
 void CRenderFace::AllocTriangles(int n) {
   FreeVertices();
   if (n <= 0) return;
-  m_verts = new TLVertex[size_t(n) * 3];
+  m_verts = m_ownedVerts = new TLVertex[size_t(n) * 3];
   for (int i = 0; i < n * 3; ++i) m_verts[i].specular = 0xFF000000u;
 }
 
 void CRenderFace::FreeVertices() {
-  if (m_verts && m_verts != m_inlineVerts) delete[] m_verts;
+  delete[] m_ownedVerts;
+  m_ownedVerts = nullptr;
   m_verts = nullptr;
 }
 
@@ -185,6 +187,17 @@ CRenderFace* CRenderer::NewFace() {
   return m_facePool.back().get();
 }
 
+CRenderFace* CRenderer::NewQuadFace(CTexture* texture) {
+  CRenderFace* f = NewFace();
+  f->m_verts = f->m_inlineVerts;
+  f->m_numVerts = 4;
+  f->m_numIndices = 0;
+  f->m_indices = nullptr;
+  f->m_primType = plat::gpu::kPrimTriangleStrip;
+  f->m_tex = texture;
+  return f;
+}
+
 CRenderFace2* CRenderer::NewFace2() {
   if (m_face2Cursor < m_face2Pool.size()) return m_face2Pool[m_face2Cursor++].get();
   m_face2Pool.push_back(FreshFace2());
@@ -243,9 +256,15 @@ void CRenderer::AddFace(CRenderFace* face, uint32_t flags) {
   auto key = [&](bool vertex0Only) {
     if (!face->m_verts || face->m_numVerts < 1) return 0.f;
     float r0 = face->m_verts[0].rhw;
-    if (vertex0Only || face->m_numVerts < 2) return r0;
-    float r1 = face->m_verts[1].rhw;
-    return r1 + (r0 - r1) * 0.5f;
+    float k = r0;
+    if (!vertex0Only && face->m_numVerts >= 2) {
+      float r1 = face->m_verts[1].rhw;
+      k = r1 + (r0 - r1) * 0.5f;
+    }
+    // A vertex at w = 0 projects with an infinite rhw, and +inf with -inf gives NaN, which
+    // would leave the sort without a strict weak order. Every non-finite key sorts as the
+    // farthest (drawn first), after which the keys are all finite.
+    return std::isfinite(k) ? k : -FLT_MAX;
   };
   if (!(flags & RF_TRANSPARENT)) {
     if (flags & RF_GROUNDBASE)
@@ -304,7 +323,7 @@ void CRenderer::ProjectPoint(const float p[3], const float m[12], float* sx, flo
 
 void CRenderer::ProjectVertex(const float p[3], const float m[12], TLVertex* v) const {
   ProjectPoint(p, m, &v->x, &v->y, &v->rhw);
-  v->z = v->rhw * (1.f / v->rhw - 10.f) * (1500.f / 1490.f);
+  v->z = DepthFromRhw(v->rhw);
 }
 
 void CRenderer::GetPickRay(float x, float y, const float cam[3], const float view[12],

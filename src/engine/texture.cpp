@@ -70,6 +70,8 @@ bool CTexture::CreateSurface(int width, int height, int format) {
   m_height = height;
   m_format = format;
   g_3dDevice.AdjustTextureSize(&m_width, &m_height);
+  // The renderer skips binding the texture it bound last: it must bind the new surface.
+  if (g_renderer) g_renderer->ForgetTexture(this);
   ReleaseSurface();
   if (format != TF_ARGB1555 && format != TF_ARGB4444 && format != TF_RGB565 &&
       format != TF_ARGB8888) {
@@ -202,13 +204,7 @@ namespace {
 void QueueQuad(CTexture* t, int x, int y, int width, int height, uint32_t color, float u1,
                float v1) {
   if (!g_renderer) return;
-  CRenderFace* f = g_renderer->NewFace();
-  f->m_verts = f->m_inlineVerts;
-  f->m_numVerts = 4;
-  f->m_numIndices = 0;
-  f->m_indices = nullptr;
-  f->m_primType = plat::gpu::kPrimTriangleStrip;
-  f->m_tex = t;
+  CRenderFace* f = g_renderer->NewQuadFace(t);
   float sw = float(t->m_width), sh = float(t->m_height);
   float u0 = g_texelOffsetU / sw, v0 = g_texelOffsetV / sh;
   for (int k = 0; k < 4; ++k) {
@@ -257,7 +253,8 @@ void CTexture::UploadSprite(int x, int y, int cellWidth, int cellHeight, const S
       std::fill(d, d + size_t(cw) * 2, uint8_t(0));
     }
     int w = std::max(0, image.width), h = std::max(0, image.height);
-    int64_t total = int64_t(w) * h, at = 0;
+    // A stream too short for its image is left out: the cell stays clear.
+    int64_t total = ZeroRunsCanCover(image.size, w, h) ? int64_t(w) * h : 0, at = 0;
     size_t p = 0;
     ZeroRun run;
     while (at < total && NextZeroRun(image.data, image.size, &p, &run)) {

@@ -29,6 +29,9 @@ bool CTextureDrawSurface::GetDC(DrawSurfaceDC* dc) {
   dc->width = s->Width();
   dc->height = s->Height();
   dc->bytesPerPixel = s->BytesPerPixel();
+  dc->redMask = s->Format().r;
+  dc->greenMask = s->Format().g;
+  dc->blueMask = s->Format().b;
   return true;
 }
 

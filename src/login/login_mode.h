@@ -12,6 +12,13 @@ enum LoginState : int32_t {
   LOGINSTATE_LOGIN = 3,
 };
 
+// 1 while the character server is to send the 4-byte account id that has no packet id; the
+// packet loops read those bytes raw and clear it.
+extern int32_t g_expectAccountId;
+// The clock (ms) when the account server accepted the login; the hourly play-time notice counts
+// from it.
+extern uint32_t g_loginAcceptTime;
+
 class LoginMode : public Mode {
  public:
   int Run() override;

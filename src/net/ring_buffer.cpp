@@ -1,4 +1,5 @@
-// RingBuffer: append with compaction and doubling growth; reads, peeks and skips all or nothing.
+// RingBuffer: append with compaction and doubling growth up to kMaxSize; reads, peeks and skips
+// all or nothing.
 #include "net/ring_buffer.h"
 
 #include <cstring>
@@ -10,8 +11,9 @@ void RingBuffer::Reset(uint32_t capacity) {
   m_writePos = 0;
 }
 
-void RingBuffer::Append(uint32_t length, const void* source) {
-  if (length == 0) return;
+bool RingBuffer::Append(uint32_t length, const void* source) {
+  if (length == 0) return true;
+  if (uint64_t{Size()} + length > kMaxSize) return false;
   uint64_t storage = m_storage.size();
   if (m_writePos + static_cast<uint64_t>(length) > storage) {
     uint64_t queued = Size();
@@ -29,6 +31,7 @@ void RingBuffer::Append(uint32_t length, const void* source) {
   }
   std::memcpy(m_storage.data() + m_writePos, source, length);
   m_writePos += length;
+  return true;
 }
 
 bool RingBuffer::Peek(uint32_t length, void* destination) const {

@@ -10,8 +10,11 @@ class RingBuffer {
  public:
   // Empties the queue and sets the storage to exactly `capacity` bytes (new bytes zero).
   void Reset(uint32_t capacity);
-  // Appends `length` bytes; always succeeds.
-  void Append(uint32_t length, const void* source);
+  // The most bytes the queue holds: its 32-bit positions and doubling storage never wrap below it.
+  static constexpr uint32_t kMaxSize = 0x80000000u;
+
+  // Appends `length` bytes; false (nothing appended) when the queue would pass kMaxSize.
+  bool Append(uint32_t length, const void* source);
   // Copies `length` bytes out and takes them; false (nothing taken) when fewer are queued.
   bool Read(uint32_t length, void* destination);
   // As Read, but the bytes stay queued.

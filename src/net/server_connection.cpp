@@ -11,9 +11,12 @@ ServerConnection::ServerConnection() { GetPacketLengthTable(); }
 
 ServerConnection::~ServerConnection() = default;
 
-bool ServerConnection::GetPacket(uint8_t* destination, uint32_t capacity) {
-  FrameResult result = CutPacket(m_receiveBuffer, destination, capacity, nullptr);
-  if (result == FrameResult::kBadLength) ResetBuffers();
+bool ServerConnection::GetPacket(uint8_t* destination, uint32_t capacity, uint32_t* length) {
+  FrameResult result = CutPacket(m_receiveBuffer, destination, capacity, length);
+  if (result == FrameResult::kBadLength) {
+    ResetBuffers();
+    if (IsOpen()) LoseConnection();
+  }
   return result == FrameResult::kPacket;
 }
 

@@ -14,9 +14,10 @@ class ServerConnection : public SocketConnection {
 
   // Moves the next whole packet into `destination` (`capacity` bytes: 2048 for the login loop,
   // 20480 for the game loop) and returns true; false when it has not fully arrived (nothing is
-  // taken). A length field below 4 or above the capacity cannot be framed: every buffer is reset,
-  // as for an unknown id, and the stream starts afresh with the next bytes to arrive.
-  bool GetPacket(uint8_t* destination, uint32_t capacity);
+  // taken). A length field below 4 or above the capacity cannot be framed: the rest of that packet
+  // would be read as packets, so every buffer is reset and an open connection is lost (reported
+  // once by the next Poll). `length`, when given, receives the packet's length as framed.
+  bool GetPacket(uint8_t* destination, uint32_t capacity, uint32_t* length = nullptr);
 };
 
 // The single connection, built on first use.

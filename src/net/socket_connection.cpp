@@ -61,6 +61,10 @@ bool SocketConnection::Poll() {
 
 void SocketConnection::Send(int length, const void* bytes) {
   if (!IsOpen() || length <= 0) return;
+  if (uint64_t{m_sendBuffer.Size()} + m_holdBuffer.Size() + uint32_t(length) > kMaxQueuedBytes) {
+    LoseConnection();
+    return;
+  }
   if (m_hold) {
     m_holdBuffer.Append(static_cast<uint32_t>(length), bytes);
     return;
@@ -130,8 +134,9 @@ bool SocketConnection::Receive() {
   int error = net::kErrNone;
   int received = net::Recv(m_socket, chunk, kReceiveChunk, error);
   if (received > 0) {
-    m_receiveBuffer.Append(static_cast<uint32_t>(received), chunk);
-    return true;
+    if (m_receiveBuffer.Append(static_cast<uint32_t>(received), chunk)) return true;
+    LoseConnection();  // nothing has framed the received bytes for gigabytes
+    return false;
   }
   if (received < 0 && (error == net::kErrWouldBlock || error == net::kErrNotConn)) return true;
   // The server closed the connection, it was reset, or the connection attempt failed (refused or

@@ -20,6 +20,9 @@ class SocketConnection {
   static constexpr uint32_t kBufferCapacity = 0xA000;
   // Bytes taken from the socket per poll at most.
   static constexpr int kReceiveChunk = 2048;
+  // The most bytes queued for the peer (send and hold buffers together); far above anything the
+  // client sends, so only a peer that stopped reading reaches it, and the connection is lost.
+  static constexpr uint32_t kMaxQueuedBytes = 1u << 20;
 
   SocketConnection();
   virtual ~SocketConnection();
@@ -33,7 +36,8 @@ class SocketConnection {
   // false once when it was lost: during this call, or in a send or release since the last poll.
   bool Poll();
   // Queues whole packets: to the hold buffer while holding, else to the send buffer with an
-  // immediate flush. Dropped when there is no socket.
+  // immediate flush. Dropped when there is no socket. A packet that would take the queued bytes
+  // past kMaxQueuedBytes loses the connection (reported by the next Poll).
   void Send(int length, const void* bytes);
   // Clearing the hold flag sends the held bytes, in order, ahead of anything sent later.
   void SetHold(bool hold);
@@ -55,6 +59,9 @@ class SocketConnection {
   const RingBuffer& GetHoldBuffer() const { return m_holdBuffer; }
 
  protected:
+  // DropSocket for a connection that failed; the next Poll reports it.
+  void LoseConnection();
+
   RingBuffer m_receiveBuffer;
 
  private:
@@ -65,8 +72,6 @@ class SocketConnection {
   void ReleaseHeld();
   // The end of a socket: closed, marked invalid, send and hold buffers emptied.
   void DropSocket();
-  // DropSocket for a connection that failed; the next Poll reports it.
-  void LoseConnection();
 
   plat::net::Socket m_socket = plat::net::kInvalidSocket;
   uint32_t m_serverAddress = 0;  // network byte order

@@ -160,6 +160,25 @@ bool ToUtf16(uint32_t codePage, std::string_view in, std::u16string* out) {
   return true;
 }
 
+void ToUtf16Replacing(uint32_t codePage, std::string_view in, std::u16string* out) {
+  if (ToUtf16(codePage, in, out)) return;
+  // Character by character: one byte, else a double-byte pair, else a replacement.
+  out->clear();
+  std::u16string one;
+  for (size_t i = 0; i < in.size();) {
+    size_t n = 0;
+    for (size_t len = 1; len <= 2 && i + len <= in.size() && !n; ++len)
+      if (ToUtf16(codePage, in.substr(i, len), &one) && !one.empty()) n = len;
+    if (n) {
+      out->append(one);
+      i += n;
+    } else {
+      out->push_back(u'?');
+      ++i;
+    }
+  }
+}
+
 bool FromUtf16(uint32_t codePage, std::u16string_view in, std::string* out) {
   std::string bytes(in.size() * 2, '\0');
   for (size_t i = 0; i < in.size(); ++i) {

@@ -32,6 +32,10 @@ bool FromUtf8(uint32_t codePage, std::string_view in, std::string* out);
 // The same with UTF-16 (native order) on the other side.
 bool ToUtf16(uint32_t codePage, std::string_view in, std::u16string* out);
 bool FromUtf16(uint32_t codePage, std::u16string_view in, std::string* out);
+// Converts to UTF-16 as text output does: a byte sequence that is not valid in the code page
+// becomes '?' (one per byte that cannot start a character), the rest converts. An unknown code
+// page gives only '?'.
+void ToUtf16Replacing(uint32_t codePage, std::string_view in, std::u16string* out);
 
 // Convenience forms for literals: the converted text, or the input unchanged when it cannot be
 // converted.

@@ -41,6 +41,9 @@ class OsFile {
   bool OpenRead(std::string_view gamePath);
   // Creates (or truncates) a file for reading and writing.
   bool CreateReadWrite(std::string_view gamePath);
+  // Creates a file that does not exist yet; false when it exists (never truncated) or cannot be
+  // made.
+  bool CreateNew(std::string_view gamePath);
   bool IsOpen() const { return fd_ >= 0; }
   // Reads up to `count` bytes at the file pointer; `got` receives the bytes read. False on error.
   bool Read(void* dest, uint32_t count, uint32_t* got);

@@ -13,7 +13,8 @@ bool DecodeJpegBgr(const uint8_t* data, size_t size, int* width, int* height,
   int w = 0, hh = 0, sub = 0, space = 0;
   bool ok =
       tjDecompressHeader3(h, data, static_cast<unsigned long>(size), &w, &hh, &sub, &space) == 0 &&
-      w > 0 && hh > 0 && int64_t(w) * hh <= kMaxPixels;
+      w > 0 && hh > 0 && int64_t(w) * hh <= kMaxPixels &&
+      int64_t(w) * hh <= int64_t(size) * kMaxJpegPixelsPerByte;
   if (ok) {
     bgr->assign(size_t(w) * hh * 3, 0);
     ok = tjDecompress2(h, data, static_cast<unsigned long>(size), bgr->data(), w, w * 3, hh,

@@ -129,6 +129,23 @@ bool ChildProcess::Wait(uint32_t timeoutMs, int* exitCode) {
   return true;
 }
 
+namespace {
+std::function<void(int)>& ExitHandler() {
+  static std::function<void(int)> handler;
+  return handler;
+}
+}  // namespace
+
+void ExitProcess(int code) {
+  if (ExitHandler()) {
+    ExitHandler()(code);
+    return;
+  }
+  std::exit(code);
+}
+
+void SetExitHandler(std::function<void(int)> handler) { ExitHandler() = std::move(handler); }
+
 std::string ExecutableDirectory() {
   std::string buf(4096, '\0');
   ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());

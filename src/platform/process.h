@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,12 @@ class ChildProcess {
   int status_ = 0;
   bool ended_ = false;
 };
+
+// Ends the process with `code` (static destructors run). Tests install a handler instead; the
+// caller must not rely on the call returning, nor on its not returning.
+void ExitProcess(int code);
+// Replaces the exit (an empty handler restores it).
+void SetExitHandler(std::function<void(int)> handler);
 
 // The folder holding the running program (from /proc/self/exe), without a trailing slash.
 std::string ExecutableDirectory();

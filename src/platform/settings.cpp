@@ -1,8 +1,10 @@
 // The settings store: the in-memory tree, its text file format and the atomic file rewrite.
 #include "platform/settings.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,11 @@ namespace plat {
 namespace {
 
 constexpr const char* kFileName = "settings.reg";
+// The settings file is a few kilobytes; anything this large is not one (and is not read into
+// memory).
+constexpr uint64_t kMaxFileSize = 16u << 20;
+// What an editor may put at the start of a text file.
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 char FoldChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -122,11 +129,24 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
+// Reads a regular file of at most kMaxFileSize bytes. Anything else (a FIFO, a device, a folder,
+// a larger file) fails with EINVAL or EFBIG without reading; opening never blocks.
 bool ReadWholeFile(const std::string& path, std::string& out, int& err) {
   out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     err = errno;
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+    ::close(fd);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxFileSize) {
+    err = S_ISREG(st.st_mode) ? EFBIG : EINVAL;
+    ::close(fd);
     return false;
   }
   char buf[8192];
@@ -140,9 +160,40 @@ bool ReadWholeFile(const std::string& path, std::string& out, int& err) {
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
+    if (out.size() > kMaxFileSize) {  // grew while being read
+      err = EFBIG;
+      ::close(fd);
+      return false;
+    }
   }
   ::close(fd);
   return true;
+}
+
+// Removes the temporary files that saves of `path` interrupted by a kill left behind: regular
+// files named "<file>.tmp<pid>" in its folder whose process no longer runs. Links and every
+// other name are left alone; a live process's file is its save in progress.
+void RemoveStaleTemporaries(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+  const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  const int dfd = ::dirfd(d);
+  while (const dirent* e = ::readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name.substr(0, prefix.size()) != prefix) continue;
+    std::string_view digits = name.substr(prefix.size());
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    const pid_t pid = static_cast<pid_t>(std::strtol(std::string(digits).c_str(), nullptr, 10));
+    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue;
+    struct stat st;
+    if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    ::unlinkat(dfd, e->d_name, 0);
+  }
+  ::closedir(d);
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -233,12 +284,15 @@ SettingsStore::FileStamp SettingsStore::StampOf(const std::string& path) {
   return stamp;
 }
 
-// Reads the file on first use, and again when another program replaced it while nothing here
-// waits to be saved (start-up reads the settings again after the settings program ran).
+// Reads the file on first use (after clearing what interrupted saves left), and again when another
+// program replaced it while nothing here waits to be saved (start-up reads the settings again
+// after the settings program ran). A file that cannot be read, is no regular file, is over
+// kMaxFileSize or is malformed is kept aside and the defaults are used.
 void SettingsStore::EnsureLoadedLocked() {
   if (path_.empty()) return;
   FileStamp now = StampOf(path_);
   if (loaded_ && (dirty_ || now == stamp_)) return;
+  if (!loaded_) RemoveStaleTemporaries(path_);
   loaded_ = true;
   stamp_ = now;
   keys_.clear();
@@ -421,6 +475,7 @@ bool SettingsStore::Parse(std::string_view text, std::string* error) {
 
 bool SettingsStore::ParseInto(std::string_view text, KeyMap& out, std::string* error) {
   out.clear();
+  if (StartsWith(text, kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
   Key* current = nullptr;
   int lineNo = 0;
   auto fail = [&](const char* why) {

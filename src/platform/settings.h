@@ -28,12 +28,14 @@ enum class ValueType : uint32_t { kString = 1, kBinary = 3, kDword = 4 };
 //   "SKINNAME"=sz:"<Basic Skin>"
 //   "GUIDDEVICE"=hex:00,01,ff
 // Inside quotes, \\ \" and \xNN escape bytes; every byte outside printable ASCII is written as
-// \xNN, so string bytes come back exactly. Lines starting with ';' are comments.
+// \xNN, so string bytes come back exactly. Lines starting with ';' are comments; a UTF-8
+// byte-order mark at the start is skipped.
 class SettingsStore {
  public:
   // An in-memory store (unit tests): nothing is read or written.
   SettingsStore();
   // A store backed by `filePath`; the file is read on first use (a missing file is an empty store).
+  // First use also removes "<file>.tmp<pid>" files of saves whose process was killed.
   explicit SettingsStore(std::string filePath);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;

@@ -9,7 +9,9 @@
 #include <optional>
 #include <set>
 
+#include "platform/mouse.h"
 #include "platform/process.h"
+#include "platform/settings.h"
 
 namespace plat::win {
 
@@ -161,6 +163,12 @@ struct State {
   std::function<std::vector<uint16_t>(std::string_view)> convert;
   bool videoUp = false;
   bool sawWindowClose = false;
+  // The mouse: movement and wheel accumulated while acquired, the two buttons as last reported.
+  bool mouseAcquired = false;
+  int mouseDx = 0, mouseDy = 0, mouseWheel = 0;
+  bool mouseButtons[2] = {};
+  std::function<bool(input::MouseState&)> mouseReadHook;
+  std::function<input::MouseOpenResult()> mouseOpenHook;
 };
 
 State& S() {
@@ -278,6 +286,12 @@ void Translate(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           s.keysDown.clear();  // key-ups after the focus left never arrive
+          // An exclusive foreground mouse is lost with the focus; its buttons are let go.
+          if (s.mouseAcquired) {
+            s.mouseAcquired = false;
+            SDL_SetRelativeMouseMode(SDL_FALSE);
+          }
+          s.mouseButtons[0] = s.mouseButtons[1] = false;
           Push(w, kWmNcActivate, 0, 0);
           Push(w, kWmActivate, kWaInactive, 0);
           Push(w, kWmKillFocus, 0, 0);
@@ -312,10 +326,29 @@ void Translate(const SDL_Event& e) {
       if (HeldVk(kVkShift)) keys |= 0x04;
       if (HeldVk(kVkControl)) keys |= 0x08;
       if (e.motion.state & SDL_BUTTON_MMASK) keys |= 0x10;
+      if (s.mouseAcquired) {
+        s.mouseDx += e.motion.xrel;
+        s.mouseDy += e.motion.yrel;
+      }
       // HTCLIENT (1) with the triggering message in the high word.
       Push(w, kWmSetCursor, reinterpret_cast<uintptr_t>(w),
            static_cast<intptr_t>(1u | (kWmMouseMove << 16)));
       Push(w, kWmMouseMove, keys, MakePointLParam(e.motion.x, e.motion.y));
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (!s.mouseAcquired) break;
+      int notches = e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      s.mouseWheel += notches * 120;  // the system's unit per notch
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int index = e.button.button == SDL_BUTTON_LEFT    ? 0
+                  : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                        : -1;
+      if (index >= 0) s.mouseButtons[index] = e.type == SDL_MOUSEBUTTONDOWN;
       break;
     }
     default:
@@ -555,3 +588,92 @@ int ScancodeForVk(uint32_t vk) {
 }
 
 }  // namespace plat::win
+
+namespace plat::input {
+
+using win::S;
+
+MouseOpenResult Mouse::Open(plat::win::Window* window, std::unique_ptr<Mouse>* out) {
+  out->reset();
+  MouseOpenResult result;
+  {
+    std::lock_guard<std::recursive_mutex> g(S().mutex);
+    if (S().mouseOpenHook)
+      result = S().mouseOpenHook();
+    else if (!win::EnsureVideo())
+      result = MouseOpenResult::kNoInput;
+    else if (!window)
+      result = MouseOpenResult::kNoCooperation;
+    else
+      result = MouseOpenResult::kOk;
+  }
+  if (result != MouseOpenResult::kOk) return result;
+  std::unique_ptr<Mouse> m(new Mouse);
+  m->window_ = window;
+  *out = std::move(m);
+  return result;
+}
+
+Mouse::~Mouse() { Unacquire(); }
+
+bool Mouse::Acquire() {
+  std::lock_guard<std::recursive_mutex> g(S().mutex);
+  win::State& s = S();
+  if (s.mouseAcquired) return true;
+  s.mouseAcquired = true;
+  s.mouseDx = s.mouseDy = s.mouseWheel = 0;
+  // Drivers without relative mode (offscreen) still deliver relative motion.
+  if (window_ && s.videoUp) SDL_SetRelativeMouseMode(SDL_TRUE);
+  return true;
+}
+
+void Mouse::Unacquire() {
+  std::lock_guard<std::recursive_mutex> g(S().mutex);
+  win::State& s = S();
+  if (!s.mouseAcquired) return;
+  s.mouseAcquired = false;
+  if (window_ && s.videoUp) SDL_SetRelativeMouseMode(SDL_FALSE);
+}
+
+bool Mouse::Acquired() const {
+  std::lock_guard<std::recursive_mutex> g(S().mutex);
+  return S().mouseAcquired;
+}
+
+bool Mouse::Read(MouseState& out) {
+  std::lock_guard<std::recursive_mutex> g(S().mutex);
+  win::State& s = S();
+  out = MouseState{};
+  if (!s.mouseAcquired) return false;
+  if (s.mouseReadHook) return s.mouseReadHook(out);
+  out.dx = s.mouseDx;
+  out.dy = s.mouseDy;
+  out.wheel = s.mouseWheel;
+  out.buttons[0] = s.mouseButtons[0] ? 0x80 : 0;
+  out.buttons[1] = s.mouseButtons[1] ? 0x80 : 0;
+  s.mouseDx = s.mouseDy = s.mouseWheel = 0;
+  return true;
+}
+
+bool Mouse::Swapped() const {
+  const char kKey[] = "Control Panel\\Mouse";
+  uint8_t data[16] = {};
+  uint32_t size = sizeof data;
+  ValueType type;
+  if (!Settings().Query(Hive::kCurrentUser, kKey, "SwapMouseButtons", &type, data, &size))
+    return false;
+  if (type == ValueType::kDword) return size >= 1 && (data[0] | data[1] | data[2] | data[3]) != 0;
+  return type == ValueType::kString && size >= 1 && data[0] == '1';
+}
+
+void SetMouseReadHookForTest(std::function<bool(MouseState&)> hook) {
+  std::lock_guard<std::recursive_mutex> g(S().mutex);
+  S().mouseReadHook = std::move(hook);
+}
+
+void SetMouseOpenHookForTest(std::function<MouseOpenResult()> hook) {
+  std::lock_guard<std::recursive_mutex> g(S().mutex);
+  S().mouseOpenHook = std::move(hook);
+}
+
+}  // namespace plat::input

@@ -156,7 +156,6 @@ void Session::LoadChatBanLog() {
 }
 
 void Session::SaveChatBanLog() {
-  m_chatBanLogSaved = true;
   if (m_chatBanRecords.empty()) return;
   std::vector<uint8_t> log;
   Put32(log, static_cast<uint32_t>(m_chatBanRecords.size()));

@@ -68,6 +68,8 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   static constexpr int kSlotCount = 10;            // equipment and trade slots
   static constexpr int kChatShortcutCount = 10;
   static constexpr int kPetReactionRows = 25;
+  // The largest money total the shop windows show ("%d") and the requests carry.
+  static constexpr int32_t kMaxItemTotal = INT32_MAX;
 
   Session();
   // Writes the chat-ban log unless the tear-down already did.
@@ -230,7 +232,12 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t GetPurchaseItemNum(const std::string& name) const;
   bool AddPurchaseItem(const ItemInfo& item);
   bool RemovePurchaseItem(const ItemInfo& item);
+  // Σ count × charged price, summed in 64 bits and capped at kMaxItemTotal.
   int32_t GetPurchaseTotal() const;
+  // The purchase check: whether `balance` covers `count` more pieces at `price` on top of the
+  // cart (the zeny shop) or alone (`withCart` false: the cash shop, whose cart holds one kind).
+  // Exact in 64 bits; a sum beyond kMaxItemTotal is refused whatever the balance.
+  bool CanAffordPurchase(int64_t balance, int32_t price, int32_t count, bool withCart = true) const;
 
   int32_t GetSellCount() const { return static_cast<int32_t>(m_sellList.size()); }
   void ClearSellItems() { m_sellList.clear(); }
@@ -288,7 +295,9 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t GetVendingPurchaseItemNumByIndex(int32_t index) const;
   bool AddVendingPurchaseItem(const ItemInfo& item);
   bool RemoveVendingPurchaseItem(const ItemInfo& item);
+  // As the purchase cart's total and check, over the vending purchase cart.
   int32_t GetVendingPurchaseTotal() const;
+  bool CanAffordVendingPurchase(int64_t balance, int32_t price, int32_t count) const;
   void SavePendingVendingPurchase();
   ItemInfo GetPendingVendingItem(int32_t index) const;
 
@@ -377,7 +386,6 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
 
   // Chat-ban log.
   int32_t m_lastBanCheckAccountId = 0;
-  bool m_chatBanLogSaved = false;  // set once the log was written at exit
   std::vector<ChatBanRecord> m_chatBanRecords;
   std::vector<std::pair<int32_t, std::string>> m_accountNames;
   std::vector<std::pair<int32_t, uint32_t>> m_accountNameRequests;

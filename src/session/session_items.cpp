@@ -79,10 +79,20 @@ bool RemoveCount(ItemList& list, const ItemInfo& item, Pred pred) {
   return true;
 }
 
-int32_t Total(const ItemList& list) {
-  int32_t total = 0;
-  for (const ItemInfo& i : list) total += i.m_discountPrice * i.m_num;
+// Σ count × charged price in 64 bits: 30000 pieces at a high price pass 32 bits on their own.
+int64_t ExactTotal(const ItemList& list) {
+  int64_t total = 0;
+  for (const ItemInfo& i : list) total += int64_t{i.m_discountPrice} * i.m_num;
   return total;
+}
+
+int32_t CappedTotal(const ItemList& list) {
+  return static_cast<int32_t>(std::min<int64_t>(ExactTotal(list), Session::kMaxItemTotal));
+}
+
+bool Affordable(int64_t balance, int64_t cartTotal, int32_t price, int32_t count) {
+  const int64_t sum = cartTotal + int64_t{price} * count;
+  return sum <= Session::kMaxItemTotal && balance - sum >= 0;
 }
 
 // The inventory's equipment half: the naming's equipment kinds without type 19.
@@ -206,7 +216,11 @@ bool Session::AddPurchaseItem(const ItemInfo& item) {
 bool Session::RemovePurchaseItem(const ItemInfo& item) {
   return RemoveCount(m_purchaseList, item, ByName{item.m_itemName});
 }
-int32_t Session::GetPurchaseTotal() const { return Total(m_purchaseList); }
+int32_t Session::GetPurchaseTotal() const { return CappedTotal(m_purchaseList); }
+bool Session::CanAffordPurchase(int64_t balance, int32_t price, int32_t count,
+                                bool withCart) const {
+  return Affordable(balance, withCart ? ExactTotal(m_purchaseList) : 0, price, count);
+}
 
 // ---- sell cart ----
 
@@ -338,7 +352,10 @@ bool Session::AddVendingPurchaseItem(const ItemInfo& item) {
 bool Session::RemoveVendingPurchaseItem(const ItemInfo& item) {
   return RemoveCount(m_vendingPurchaseList, item, ByName{item.m_itemName});
 }
-int32_t Session::GetVendingPurchaseTotal() const { return Total(m_vendingPurchaseList); }
+int32_t Session::GetVendingPurchaseTotal() const { return CappedTotal(m_vendingPurchaseList); }
+bool Session::CanAffordVendingPurchase(int64_t balance, int32_t price, int32_t count) const {
+  return Affordable(balance, ExactTotal(m_vendingPurchaseList), price, count);
+}
 void Session::SavePendingVendingPurchase() { m_pendingVendingPurchaseList = m_vendingPurchaseList; }
 ItemInfo Session::GetPendingVendingItem(int32_t index) const {
   return GetCopy(m_pendingVendingPurchaseList, ItemIndexIs{index});

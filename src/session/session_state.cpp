@@ -44,9 +44,9 @@ Session::Session()
       m_mercSkillUseLevels(kMercSkillTableSize),
       m_chatShortcuts(kChatShortcutCount) {}
 
-Session::~Session() {
-  if (!m_chatBanLogSaved) SaveChatBanLog();
-}
+// Writes nothing: the chat-ban log is saved by the tear-down (or a failed start), since the one
+// session is destroyed during static destruction, after the file layer it would write through.
+Session::~Session() = default;
 
 void Session::InitState() {
   m_averagePing = 0;

@@ -6,14 +6,16 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "core/archive_format.h"
 #include "core/archive_set.h"
 #include "core/mapped_file.h"
-#include "support/temp_game_root.h"
 #include "datakit/archive_writer.h"
+#include "support/temp_game_root.h"
 
 namespace {
 
@@ -339,6 +341,14 @@ TEST(ArchiveTest, MappedReaderHalvesItsWindowThenReadsPlainly) {
       ASSERT_TRUE(ok) << limit << " " << i;
       EXPECT_EQ(got, contents[i]);
     }
+    // Entries are copied by positioned reads; the window serves ReadAt.
+    const std::vector<uint8_t> bytes = root.Read("big.bxf");
+    for (const ArchiveEntry& e : archive.GetEntries()) {
+      const uint64_t at = bxf::kHeaderSize + uint64_t{e.offset};
+      const uint8_t* view = file.ReadAt(at, e.storedSize);
+      ASSERT_NE(view, nullptr) << limit;
+      EXPECT_EQ(std::memcmp(view, bytes.data() + at, e.storedSize), 0) << limit;
+    }
     if (limit == 0) {
       EXPECT_TRUE(file.IsMapped());
       EXPECT_EQ(file.GetWindowSize(), MappedFile::kInitialWindow);
@@ -351,6 +361,56 @@ TEST(ArchiveTest, MappedReaderHalvesItsWindowThenReadsPlainly) {
     }
     EXPECT_EQ(file.ReadAt(file.GetSize() - 1, 2), nullptr);  // past the end
   }
+}
+
+// Another program cuts the archive while the client has it open (and mapped): entries past the
+// new end fail as damaged, the ones before it still read, and nothing faults.
+TEST(ArchiveTest, AnArchiveCutWhileOpenFailsItsLostEntriesCleanly) {
+  TempGameRoot root;
+  datakit::ArchiveWriter writer;
+  std::vector<std::vector<uint8_t>> contents;
+  const uint8_t kFlags[] = {0x00, 0x01, 0x00, 0x01};
+  for (int i = 0; i < 4; ++i) {
+    contents.push_back(Mixed(200000, 50 + i));
+    writer.Add("data\\cut" + std::to_string(i), contents.back(), kFlags[i]);
+  }
+  root.Write("cut.bxf", writer.Build());
+  ASSERT_TRUE(GetArchiveSet().Open("cut.bxf"));
+  const Archive& archive = GetArchiveSet().GetArchive(0);
+  uint32_t size = 0;
+  for (int i = 0; i < 4; ++i) {  // every entry read once, the view mapped over the whole file
+    ASSERT_TRUE(GetArchiveSet().ReadFile(("data\\cut" + std::to_string(i)).c_str(), &size));
+  }
+  // Cut in the middle of the third entry in file order.
+  std::vector<ArchiveEntry> byOffset = archive.GetEntries();
+  std::sort(byOffset.begin(), byOffset.end(),
+            [](const ArchiveEntry& a, const ArchiveEntry& b) { return a.offset < b.offset; });
+  const uint64_t cut = bxf::kHeaderSize + uint64_t{byOffset[2].offset} + byOffset[2].storedSize / 2;
+  std::filesystem::resize_file(root.Path() / "cut.bxf", cut);
+
+  int kept = 0, lost = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "data\\cut" + std::to_string(i);
+    HashedName key;
+    key.Set(name.c_str());
+    ArchiveEntry entry;
+    ASSERT_TRUE(archive.FindEntry(key, &entry));
+    ContentBuffer got = GetArchiveSet().ReadFile(name.c_str(), &size);
+    if (bxf::kHeaderSize + uint64_t{entry.offset} + entry.storedSize <= cut) {
+      ASSERT_TRUE(got) << name;
+      ASSERT_EQ(size, contents[i].size());
+      EXPECT_EQ(std::memcmp(got.get(), contents[i].data(), size), 0) << name;
+      ++kept;
+    } else {
+      EXPECT_FALSE(got) << name;
+      EXPECT_EQ(size, 0u);
+      EXPECT_NE(GetArchiveSet().GetArchive(0).LastError().find("cannot be read"), std::string::npos)
+          << GetArchiveSet().GetArchive(0).LastError();
+      ++lost;
+    }
+  }
+  EXPECT_EQ(kept, 2);
+  EXPECT_EQ(lost, 2);
 }
 
 TEST(ArchiveTest, MissingArchiveStaysInTheSetEmpty) {

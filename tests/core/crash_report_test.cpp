@@ -196,6 +196,21 @@ TEST_F(CrashReportTest, StackDumpIsMaskedUnlessShownAndMarksUnreadableBytes) {
             std::string::npos);
 }
 
+TEST_F(CrashReportTest, GeneralRegistersAreMaskedUnlessShown) {
+  s_->registers = {0x64726f7773736170, 2, 3, 4, 5, 6, 7, kStackPointer, kProgramBase + 0x10};
+  const std::string masked = Report();
+  const char* dashes = "0x----------------";
+  for (const char* name : {"eax", "ebx", "ecx", "edx", "esi", "edi", "ebp"}) {
+    EXPECT_NE(masked.find(std::string(name) + ": " + dashes), std::string::npos) << name;
+  }
+  EXPECT_EQ(masked.find("64726f7773736170"), std::string::npos);
+  EXPECT_NE(masked.find("esp: 0x00007ffc00001000\r\n"), std::string::npos);
+  EXPECT_NE(masked.find("0x555555554010\t/opt/quillfen/quillfen\r\n"), std::string::npos);
+  SetCrashStackBytesShown(true);
+  EXPECT_NE(Report().find("eax: 0x64726f7773736170\tebx: 0x0000000000000002\r\n"),
+            std::string::npos);
+}
+
 TEST_F(CrashReportTest, DeploymentSettingShowsTheStackBytes) {
   plat::SettingsStore store;
   plat::UseSettingsStore(&store);
@@ -206,6 +221,7 @@ TEST_F(CrashReportTest, DeploymentSettingShowsTheStackBytes) {
               &value, sizeof value);
     InstallErrorHandlerFilter();
     EXPECT_EQ(Report().find(firstLine) != std::string::npos, value == 1) << value;
+    EXPECT_EQ(Report().find("eax: 0x0000000000000001") != std::string::npos, value == 1) << value;
   }
   plat::UseSettingsStore(nullptr);
 }

@@ -96,6 +96,10 @@ class FakeAppServices : public DefaultAppServices {
     Log("SaveOptions");
     DefaultAppServices::SaveOptions();
   }
+  void SaveChatBanLog() override {
+    Log("SaveChatBanLog");
+    DefaultAppServices::SaveChatBanLog();
+  }
   void OpenMainArchive(const char* name) override { Log(std::string("OpenMainArchive ") + name); }
   void LoadClientInfo(const char* name) override { Log(std::string("LoadClientInfo ") + name); }
   int ServiceType() override { return serviceType; }

@@ -135,6 +135,27 @@ TEST_F(ResourceManagerTest, MissingFilesUseTheAliasOrAreReportedOnce) {
   EXPECT_EQ(g_live.load(), 2 + 2);  // two prototypes, two cached
 }
 
+TEST_F(ResourceManagerTest, AnAliasedNameLoadsOnceAndItsOwnFileStillComesFirst) {
+  root_.Write("data/ResNameTable.txt", "old.spr#new.spr#\r\n");
+  root_.Write("data/sprite/new.spr", "new");
+  manager_.LoadNameTable();
+  TestRes* first = Get("old.spr");
+  ASSERT_NE(first, nullptr);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(Get(i % 2 ? "OLD.SPR" : "old.spr"), first);
+  EXPECT_EQ(Get("new.spr"), first);
+  EXPECT_EQ(first->loads, 2);  // its own name, then the alias
+  EXPECT_EQ(manager_.GetCachedCount(), 1u);
+  EXPECT_EQ(g_live.load(), 2 + 1);
+
+  // A file under the name itself, once it exists, is what the name loads.
+  root_.Write("data/sprite/old.spr", "own");
+  TestRes* own = Get("old.spr");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->content, "own");
+  EXPECT_EQ(Get("old.spr"), own);
+  EXPECT_EQ(Get("new.spr"), first);
+}
+
 TEST_F(ResourceManagerTest, UnloadPassesSpareReferencedAndRecentResources) {
   root_.Write("data/sprite/a.spr", "a");
   root_.Write("data/sprite/b.spr", "b");

@@ -1,6 +1,6 @@
 // The session's emblem file cache: names of built-in and stored emblems, replacement of a guild's
 // earlier files on save, the own guild's emblem version, and server names that would leave the
-// emblem folder.
+// emblem folder, with or without a double-byte lead byte before the separator.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -87,11 +87,40 @@ TEST_F(SessionEmblemTest, ServerNamesStayInsideTheEmblemFolder) {
   Save("z", 4, 1);
   EXPECT_EQ(Contents("B_4_1.ebm"), "other server");  // the wildcard matched nothing else
   EXPECT_EQ(Contents(".._data___4_1.ebm"), "z");
-  for (const auto& e : fs::recursive_directory_iterator(data.Root()))
-    if (e.is_regular_file()) EXPECT_EQ(e.path().parent_path(), Folder()) << e.path();
+  for (const auto& e : fs::recursive_directory_iterator(data.Root())) {
+    if (e.is_regular_file()) {
+      EXPECT_EQ(e.path().parent_path(), Folder()) << e.path();
+    }
+  }
   std::string name;
   session.GetEmblemFileName(&name, 4, 1);
   EXPECT_EQ(name, ".._data___4_1.ebm");
+}
+
+TEST_F(SessionEmblemTest, ALeadByteNeverShieldsASeparator) {
+  struct Case {
+    const char* server;
+    const char* part;
+  } cases[] = {
+      {"\xB0\\sub", "\xB0_sub"},
+      {"\xB0/sub", "\xB0_sub"},
+      {"\xB0*", "\xB0_"},  // not a trail byte: judged on its own
+      {"\xB0\xA1\xB0"
+       "A",
+       "\xB0\xA1\xB0"
+       "A"},               // two characters, the second with a letter trail
+      {"x\xB0", "x\xB0"},  // a lead byte at the end stays
+  };
+  for (const Case& c : cases) {
+    session.m_serverName = c.server;
+    Save("e", 4, 1);
+    std::string name;
+    session.GetEmblemFileName(&name, 4, 1);
+    EXPECT_EQ(name, std::string(c.part) + "_4_1.ebm") << c.server;
+  }
+  for (const auto& e : fs::recursive_directory_iterator(data.Root())) {
+    EXPECT_EQ(e.path().parent_path(), e.is_directory() ? data.Root() : Folder()) << e.path();
+  }
 }
 
 TEST_F(SessionEmblemTest, SavedEmblemLoadsByItsName) {

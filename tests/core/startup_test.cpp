@@ -335,6 +335,7 @@ TEST_F(WinMainTest, StartsInOrderRunsTheLoginModeAndTearsDownInOrder) {
       "RemoveAllWindows",
       "SaveUIRectInfo",
       "SaveOptions",
+      "SaveChatBanLog",
       "UnloadAllResources",
       "DestroyTextures",
       "DestroyRenderer",
@@ -361,12 +362,17 @@ TEST_F(WinMainTest, StartsInOrderRunsTheLoginModeAndTearsDownInOrder) {
 TEST_F(WinMainTest, FailingStepsEndWithOne) {
   {
     qftest::MessageBoxScript boxes;
-    boxes.Expect("Audio System Init Failed");
+    boxes.Expect("Audio System Init Failed").Expect("Cannot init d3d");
     Base().SetDword("SOUNDMODE", 1);
     services_.soundOk = false;
+    services_.deviceResult = -1;  // ends start-up at the next step
     EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));
+    // No sound device: the box, sound off, and start-up goes on.
     EXPECT_EQ(std::vector<std::string>{"ClearSoundEnabled"}, services_.Only("ClearSoundEnabled"));
-    EXPECT_TRUE(services_.Only("DeviceInit").empty());
+    // The device failed after the session's state was loaded: the failed start saves the chat-ban
+    // log itself.
+    EXPECT_EQ(std::vector<std::string>{"SaveChatBanLog"}, services_.Only("SaveChatBanLog"));
+    EXPECT_FALSE(services_.Only("DeviceInit").empty());
     EXPECT_TRUE(boxes.AllSeen());
   }
   GetMainWindow()->Destroy();  // an exit during start-up releases nothing
@@ -376,8 +382,10 @@ TEST_F(WinMainTest, FailingStepsEndWithOne) {
     boxes.Expect("Cannot init d3d OR bxf file has problem.");
     services_.soundOk = true;
     services_.deviceResult = -1;
+    services_.log.clear();
     EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));
     EXPECT_TRUE(services_.Only("CreateRenderer").empty());
+    EXPECT_EQ(1u, services_.Only("SaveChatBanLog").size());
   }
   GetMainWindow()->Destroy();
   SetMainWindow(nullptr);
@@ -386,6 +394,7 @@ TEST_F(WinMainTest, FailingStepsEndWithOne) {
   services_.log.clear();
   EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));  // the network shows its own message
   EXPECT_TRUE(services_.Only("MouseInit").empty());
+  EXPECT_EQ(1u, services_.Only("SaveChatBanLog").size());
   GetMainWindow()->Destroy();
   SetMainWindow(nullptr);
 }
@@ -396,6 +405,7 @@ TEST_F(WinMainTest, SingleInstancePerServiceType) {
   services_.serviceType = 2;
   EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));
   EXPECT_TRUE(services_.Only("SessionInit").empty());
+  EXPECT_EQ(1u, services_.Only("SaveChatBanLog").size());  // the state was loaded
   EXPECT_EQ(nullptr, GetMainWindow());
   // Service type 0 never takes the lock: a second copy starts.
   services_.serviceType = 0;
@@ -412,6 +422,7 @@ TEST_F(WinMainTest, MissingSettingsProgramEndsWithItsMessage) {
   EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));
   EXPECT_TRUE(boxes.AllSeen());
   EXPECT_TRUE(services_.Only("SessionInit").empty());
+  EXPECT_EQ(1u, services_.Only("SaveChatBanLog").size());
   plat::UseSettingsStore(&store_);
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "datakit/eot_writer.h"
 #include "platform/process.h"
 
 namespace {
@@ -32,7 +33,9 @@ class ClientRunTest : public ::testing::Test {
     char tmpl[] = "/tmp/qf-run-XXXXXX";
     ASSERT_TRUE(mkdtemp(tmpl));
     dir_ = tmpl;
-    fs::create_directories(dir_ / "game");
+    fs::create_directories(dir_ / "game" / "data");
+    // The Korean service (the default) loads its embedded fonts at start-up.
+    ASSERT_TRUE(datakit::WriteEmbeddedFontFiles((dir_ / "game" / "data").string()));
   }
   void TearDown() override {
     if (!dir_.empty()) fs::remove_all(dir_);
@@ -73,6 +76,17 @@ TEST_F(ClientRunTest, FirstRunWritesSettingsRunsUntilClosedAndSavesOptions) {
   EXPECT_NE(std::string::npos, text.find("\"window_top\"=dword:"));
 }
 
+// A missing embedded font is a failed start: the box names it and the client ends with code 1.
+TEST_F(ClientRunTest, MissingEmbeddedFontEndsTheClientWithCode1) {
+  fs::remove(dir_ / "game" / "data" / "RixKid_10.eot");
+  auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
+                                                (dir_ / "game").string(), Env());
+  ASSERT_TRUE(client);
+  int code = -1;
+  ASSERT_TRUE(client->Wait(20000, &code));
+  EXPECT_EQ(1, code);
+}
+
 // A settings file that cannot be read is kept aside (the player is told), and the client starts
 // from defaults: the settings program runs again.
 TEST_F(ClientRunTest, CorruptSettingsFileIsKeptAside) {
@@ -110,6 +124,32 @@ TEST_F(ClientRunTest, SettingsProgramKeepsStoredValuesAndTakesOptions) {
   EXPECT_NE(std::string::npos, text.find("\"WIDTH\"=dword:00000320"));
   EXPECT_NE(std::string::npos, text.find("\"SOUNDMODE\"=dword:00000001"));
   EXPECT_NE(std::string::npos, text.find("\"ISFULLSCREENMODE\"=dword:00000001"));
+}
+
+// Sound mode 2 on a machine without any sound device: the client says so once and goes on silent.
+TEST_F(ClientRunTest, NoSoundDeviceRunsSilentAndExitsZero) {
+  auto setup = plat::proc::ChildProcess::Start((build_ / "quillfen-setup").string(), {"--sound=on"},
+                                               "", Env());
+  int code = -1;
+  ASSERT_TRUE(setup && setup->Wait(20000, &code));
+  ASSERT_EQ(0, code);
+  const fs::path settings = dir_ / "config" / "settings.reg";
+  std::string text = ReadFile(settings);
+  const std::string on = "\"SOUNDMODE\"=dword:00000001";
+  ASSERT_NE(std::string::npos, text.find(on));
+  text.replace(text.find(on), on.size(), "\"SOUNDMODE\"=dword:00000002");
+  std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
+
+  std::vector<std::string> env = Env();
+  env.push_back("QUILLFEN_AUDIO=none");
+  auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
+                                                (dir_ / "game").string(), env);
+  ASSERT_TRUE(client);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(client->IsRunning()) << "no sound device must not end the client";
+  client->RequestStop();
+  ASSERT_TRUE(client->Wait(20000, &code));
+  EXPECT_EQ(0, code);
 }
 
 }  // namespace

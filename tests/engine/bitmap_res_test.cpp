@@ -12,6 +12,7 @@
 #include "core/resource_manager.h"
 #include "datakit/bitmap_writer.h"
 #include "platform/fs.h"
+#include "platform/image.h"
 #include "support/message_box_script.h"
 
 namespace {
@@ -203,6 +204,26 @@ TEST(BitmapRes, JpegKeysNearMagenta) {
   auto file = BitmapWriter::Jpeg(16, 16, px, 90);
   EXPECT_FALSE(Decode(b, "t.jpg", std::vector<uint8_t>(file.begin(), file.begin() + 100)));
   EXPECT_FALSE(Decode(b, "t.jpg", {0xFF, 0xD8}));
+}
+
+TEST(BitmapRes, JpegClaimingMorePixelsThanItsDataHoldsIsRefusedBeforeAllocating) {
+  // A one-colour image, the best case of the coding, is within the bound.
+  std::vector<uint32_t> flat(1024 * 1024, 0xFF336699u);
+  auto big = BitmapWriter::Jpeg(1024, 1024, flat, 75);
+  ASSERT_LE(int64_t(1024 * 1024), int64_t(big.size()) * plat::image::kMaxJpegPixelsPerByte);
+  CBitmapRes b;
+  EXPECT_TRUE(Decode(b, "flat.jpg", big));
+  // An 8 x 8 file whose frame header claims 8000 x 8000.
+  auto file = BitmapWriter::Jpeg(8, 8, flat, 75);
+  size_t sof = 2;
+  while (sof + 9 < file.size() && !(file[sof] == 0xFF && file[sof + 1] == 0xC0)) ++sof;
+  ASSERT_LT(sof + 9, file.size());
+  for (size_t at : {sof + 5, sof + 7}) file[at] = 8000 >> 8, file[at + 1] = 8000 & 0xFF;
+  int w = 0, h = 0;
+  std::vector<uint8_t> bgr;
+  EXPECT_FALSE(plat::image::DecodeJpegBgr(file.data(), file.size(), &w, &h, &bgr));
+  EXPECT_EQ(bgr.capacity(), 0u);
+  EXPECT_FALSE(Decode(b, "claim.jpg", file));
 }
 
 TEST(BitmapRes, ExtensionsPixelsAndGrey) {

@@ -14,6 +14,7 @@
 #include "engine/renderer.h"
 #include "engine/texture.h"
 #include "platform/window.h"
+#include "support/golden_image.h"
 
 namespace {
 
@@ -21,22 +22,6 @@ constexpr int kW = 96, kH = 72;
 
 std::filesystem::path GoldenPath() {
   return std::filesystem::path(__FILE__).parent_path() / "data" / "renderer_scene.ppm";
-}
-
-bool ReadPpm(const std::filesystem::path& p, int* w, int* h, std::vector<uint8_t>* rgb) {
-  std::ifstream in(p, std::ios::binary);
-  std::string magic;
-  int max = 0;
-  if (!(in >> magic >> *w >> *h >> max) || magic != "P6" || max != 255) return false;
-  in.get();
-  rgb->resize(size_t(*w) * *h * 3);
-  return bool(in.read(reinterpret_cast<char*>(rgb->data()), std::streamsize(rgb->size())));
-}
-
-void WritePpm(const std::filesystem::path& p, int w, int h, const std::vector<uint8_t>& rgb) {
-  std::ofstream out(p, std::ios::binary);
-  out << "P6\n" << w << " " << h << "\n255\n";
-  out.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
 }
 
 CRenderFace* Quad(float x0, float y0, float x1, float y1, float rhw, uint32_t diffuse,
@@ -143,19 +128,8 @@ TEST(RendererScene, MatchesTheCommittedImage) {
     overlay.Draw(80, 56, 8, 8, 0xFFFFFFFFu);
     ASSERT_TRUE(renderer->DrawScene());
 
-    plat::gpu::Surface* target = g_3dDevice.GetRenderTarget();
-    plat::gpu::LockedRect lr;
-    ASSERT_EQ(target->Lock(nullptr, plat::gpu::kLockReadOnly, &lr), 0);
-    std::vector<uint8_t> rgb(size_t(kW) * kH * 3);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        uint32_t v = plat::gpu::ReadPixelValue(lr.bits + size_t(y) * lr.pitch + size_t(x) * 4, 4);
-        uint8_t* o = &rgb[(size_t(y) * kW + x) * 3];
-        o[0] = uint8_t(v >> 16);
-        o[1] = uint8_t(v >> 8);
-        o[2] = uint8_t(v);
-      }
-    target->Unlock();
+    std::vector<uint8_t> rgb = qftest::ReadBackRgb(kW, kH);
+    ASSERT_EQ(rgb.size(), size_t(kW) * kH * 3);
     renderer->ShowFrame(false);
 
     // Spot checks that hold whatever the image file says.
@@ -166,24 +140,7 @@ TEST(RendererScene, MatchesTheCommittedImage) {
     EXPECT_EQ(at(84, 60), 0xFFFF00u);  // overlay on top
     EXPECT_EQ(at(1, 1), 0x101830u);    // background
 
-    if (std::getenv("QUILLFEN_UPDATE_GOLDEN")) {
-      WritePpm(GoldenPath(), kW, kH, rgb);
-    } else {
-      int gw = 0, gh = 0;
-      std::vector<uint8_t> golden;
-      ASSERT_TRUE(ReadPpm(GoldenPath(), &gw, &gh, &golden)) << GoldenPath();
-      ASSERT_EQ(gw, kW);
-      ASSERT_EQ(gh, kH);
-      int off = 0, worst = 0;
-      for (size_t i = 0; i < rgb.size(); i += 3) {
-        int d = 0;
-        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(rgb[i + c]) - int(golden[i + c])));
-        worst = std::max(worst, d);
-        off += d > 6;
-      }
-      // Filtering and rounding may move a few edge pixels; the scene itself must not change.
-      EXPECT_LE(off, kW * kH / 100) << "worst channel difference " << worst;
-    }
+    qftest::ExpectMatchesGolden(GoldenPath(), kW, kH, rgb);
   }
   g_isLightMap = savedLightMap;
   g_3dDevice.DestroyRenderer(renderer);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "engine/texture.h"
 #include "support/recording_device_fixture.h"
@@ -111,6 +113,92 @@ TEST_F(RendererTest, OpaqueFacesAreGroupedByTextureAndBindingsAreNotRepeated) {
   EXPECT_EQ(stage0Binds, 2);
 }
 
+// Faces whose first vertices lie at w = 0 (rhw +inf), or on both sides of it (+inf and -inf:
+// a NaN average), sort as the farthest; the finite ones stay back to front.
+TEST_F(RendererTest, NonFiniteKeysSortFirstAndTheRestStaysBackToFront) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  const uint32_t kLists[] = {RF_TRANSPARENT | RF_ZWRITE, RF_TRANSPARENT,
+                             RF_TRANSPARENT | RF_ADDITIVE};
+  for (uint32_t flags : kLists) {
+    dev_->ClearLog();
+    int nonFinite = 0;
+    for (int i = 0; i < 400; ++i) {
+      float r0 = 0.0005f + float(next() % 10000) / 10000.f, r1 = r0;
+      switch (next() % 6) {
+        case 0:
+          r0 = inf;
+          r1 = -inf;
+          break;
+        case 1:
+          r0 = inf;
+          break;
+        case 2:
+          r0 = nan;
+          break;
+        default:
+          break;
+      }
+      renderer_->AddFace(Face(r0, r1), flags);
+      nonFinite += !std::isfinite(r0);
+    }
+    ASSERT_TRUE(renderer_->DrawScene());
+    std::vector<float> drawn = DrawnRhw();
+    ASSERT_EQ(drawn.size(), 400u);
+    for (int i = 0; i < nonFinite; ++i) EXPECT_FALSE(std::isfinite(drawn[i])) << flags << " " << i;
+    for (size_t i = nonFinite + 1; i < drawn.size(); ++i)
+      ASSERT_LE(drawn[i - 1], drawn[i]) << "flags " << flags << " at " << i;
+  }
+}
+
+// A texture whose surface is made again (a texture-quality change) is bound again on its next
+// use, even when it was the last one bound.
+TEST_F(RendererTest, ARemadeTextureIsBoundAgain) {
+  CTexture t(8, 8, TF_ARGB1555);
+  renderer_->AddFace(Face(0.5f, 0.5f, &t), 0);
+  ASSERT_TRUE(renderer_->DrawScene());
+  ASSERT_EQ(dev_->draws.size(), 1u);
+  const uint64_t before = t.m_surface->Id();
+  EXPECT_EQ(dev_->draws[0].texture[0], before);
+
+  std::vector<uint32_t> pixels(16 * 16, 0xFFFF0000u);
+  ReloadTexture(&t, 16, 16, pixels.data());
+  ASSERT_NE(t.m_surface, nullptr);
+  ASSERT_NE(t.m_surface->Id(), before);
+  dev_->ClearLog();
+  renderer_->AddFace(Face(0.5f, 0.5f, &t), 0);
+  renderer_->AddFace(Face(0.5f, 0.5f, &t), RF_TRANSPARENT);
+  ASSERT_TRUE(renderer_->DrawScene());
+  ASSERT_EQ(dev_->draws.size(), 2u);
+  EXPECT_EQ(dev_->draws[0].texture[0], t.m_surface->Id());
+  EXPECT_EQ(dev_->draws[1].texture[0], t.m_surface->Id());
+}
+
+// A face frees only the array it allocated, never vertices it borrowed.
+TEST_F(RendererTest, FacesFreeOnlyTheVerticesTheyOwn) {
+  EffectTriangle triangle;
+  TLVertex* shared = renderer_->AllocVertices(6);
+  CRenderFace face;
+  face.InitTriangleList();
+  face.m_verts = shared;  // borrowed from the frame's shared array
+  face.AllocTriangles(2);
+  ASSERT_NE(face.m_verts, shared);
+  EXPECT_EQ(face.m_verts[5].specular, 0xFF000000u);
+  face.AllocTriangles(1);         // frees its own array of two
+  face.m_verts = triangle.verts;  // now borrowing an effect's triangle
+  face.AllocTriangles(3);         // frees the array of one, leaves the triangle alone
+  face.m_verts = triangle.verts;
+  face.FreeVertices();  // the array of three
+  EXPECT_EQ(face.m_verts, nullptr);
+  face.m_verts = face.m_inlineVerts;
+  face.FreeVertices();
+  face.InitTriangleList();
+  EXPECT_EQ(face.m_numVerts, 0);
+  shared[0].x = 1;  // still the renderer's
+}
+
 TEST_F(RendererTest, FogFactorFromDepth) {
   renderer_->m_fogStart = 0.2f;
   renderer_->m_fogEnd = 0.8f;
@@ -148,6 +236,9 @@ TEST_F(RendererTest, ProjectionAndPickRay) {
   EXPECT_NEAR(v.x, 0.01f * 10 * renderer_->m_xScale + 512, 1e-3);
   EXPECT_NEAR(v.y, 0.01f * -5 * renderer_->m_yScale + 384, 1e-3);
   EXPECT_NEAR(v.z, (1 - 10 * 0.01f) * 1500.f / 1490.f, 1e-6);
+  EXPECT_EQ(v.z, DepthFromRhw(v.rhw));
+  EXPECT_NEAR(DepthFromRhw(1 / 10.f), 0.f, 1e-6);
+  EXPECT_NEAR(DepthFromRhw(1 / 1500.f), 1.f, 1e-6);
 
   // Through the screen centre the ray runs along the view matrix's third row.
   const float view[12] = {1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};

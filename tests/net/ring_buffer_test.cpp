@@ -73,3 +73,17 @@ TEST(RingBuffer, AppendToZeroCapacityStorage) {
   EXPECT_EQ(b.Size(), 10u);
   EXPECT_GE(b.Capacity(), 10u);
 }
+
+// The 32-bit positions never wrap: an append that would take the queue past kMaxSize is refused
+// whole. (Checked without allocating gigabytes: the refusal comes before any storage grows.)
+TEST(RingBuffer, RefusesAnAppendPastItsMaximumSize) {
+  RingBuffer b;
+  b.Reset(16);
+  const uint8_t in[4] = {1, 2, 3, 4};
+  ASSERT_TRUE(b.Append(4, in));
+  EXPECT_FALSE(b.Append(RingBuffer::kMaxSize - 3, in));
+  EXPECT_FALSE(b.Append(UINT32_MAX, in));
+  EXPECT_EQ(b.Size(), 4u);
+  EXPECT_EQ(b.Capacity(), 16u);
+  EXPECT_TRUE(b.Append(0, nullptr));
+}

@@ -1,5 +1,6 @@
 // ServerConnection against the scripted loopback server: connecting, holding, the send delay,
-// losses, the receive chunk limit, raw reads, closing, buffer growth and framing errors.
+// losses, the receive chunk limit, raw reads, closing, buffer growth, framing errors and the cap
+// on queued bytes.
 #include "net/server_connection.h"
 
 #include <gtest/gtest.h>
@@ -265,9 +266,9 @@ TEST(ServerConnection, BurstsGrowTheBuffersWithoutLossAndResetShrinksThem) {
   EXPECT_EQ(c.GetReceiveBuffer().Capacity(), SocketConnection::kBufferCapacity);
 }
 
-// A length that cannot be framed drops everything received (the stream cannot be trusted), and
-// framing starts afresh with the next bytes.
-TEST(ServerConnection, UnframeableLengthResetsTheBuffers) {
+// A length that cannot be framed ends the connection: the rest of the refused packet is never
+// framed as packets of its own, and the loss is reported once.
+TEST(ServerConnection, UnframeableLengthEndsTheConnection) {
   for (uint16_t badLength : {2, 2049}) {
     SCOPED_TRACE(badLength);
     Link link;
@@ -275,16 +276,55 @@ TEST(ServerConnection, UnframeableLengthResetsTheBuffers) {
     ScriptedServer& server = link.server;
     ServerConnection& c = link.c;
     Bytes bad = {0x8D, 0x00, static_cast<uint8_t>(badLength), static_cast<uint8_t>(badLength >> 8)};
-    ASSERT_TRUE(server.Send(Concat({bad, kB})));
-    ASSERT_TRUE(PollUntilReceived(c, static_cast<uint32_t>(bad.size() + kB.size())));
+    // The refused packet's body holds what would frame as whole packets.
+    ASSERT_TRUE(server.Send(Concat({bad, kB, kB})));
+    ASSERT_TRUE(PollUntilReceived(c, static_cast<uint32_t>(bad.size() + 2 * kB.size())));
     uint8_t packet[2048];
     EXPECT_FALSE(c.GetPacket(packet, sizeof packet));
+    EXPECT_FALSE(c.IsOpen());
     EXPECT_EQ(c.GetReceiveBuffer().Size(), 0u);
     EXPECT_FALSE(c.GetPacket(packet, sizeof packet));
-    ASSERT_TRUE(server.Send(kB));
-    ASSERT_TRUE(PollUntilReceived(c, static_cast<uint32_t>(kB.size())));
-    ASSERT_TRUE(c.GetPacket(packet, sizeof packet));
-    EXPECT_EQ(Bytes(packet, packet + kB.size()), kB);
+    EXPECT_FALSE(c.Poll());
+    EXPECT_TRUE(c.Poll());
+    EXPECT_TRUE(server.WaitForClientClose());
+  }
+  // After a deliberate close the leftover bytes are dropped, with no loss to report.
+  Link link;
+  ASSERT_TRUE(link.up);
+  ASSERT_TRUE(link.server.Send(Bytes{0x8D, 0x00, 2, 0}));
+  ASSERT_TRUE(PollUntilReceived(link.c, 4));
+  link.c.Close();
+  uint8_t packet[2048];
+  EXPECT_FALSE(link.c.GetPacket(packet, sizeof packet));
+  EXPECT_EQ(link.c.GetReceiveBuffer().Size(), 0u);
+  EXPECT_TRUE(link.c.Poll());
+}
+
+// A peer that stops reading cannot make the client queue without bound: past the cap the
+// connection is lost, reported once, whether the bytes wait in the send or the hold buffer.
+TEST(ServerConnection, AFullSendQueueEndsTheConnection) {
+  const Bytes big = qftest::VariablePacket(0x00F3, Bytes(2000, 's'));
+  for (bool hold : {true, false}) {
+    SCOPED_TRACE(hold ? "held" : "peer not reading");
+    Link link;
+    ASSERT_TRUE(link.up);
+    ServerConnection& c = link.c;
+    c.SetHold(hold);
+    size_t sent = 0;
+    // The kernel's own buffers take a few megabytes before the queue fills.
+    while (c.IsOpen() && sent < (64u << 20)) {
+      Send(c, big);
+      sent += big.size();
+      EXPECT_LE(c.GetSendBuffer().Size() + c.GetHoldBuffer().Size(),
+                SocketConnection::kMaxQueuedBytes);
+    }
+    EXPECT_FALSE(c.IsOpen());
+    if (hold) {
+      EXPECT_LE(sent, size_t{SocketConnection::kMaxQueuedBytes} + big.size());
+    }
+    EXPECT_EQ(c.GetSendBuffer().Size() + c.GetHoldBuffer().Size(), 0u);
+    EXPECT_FALSE(c.Poll());
+    EXPECT_TRUE(c.Poll());
   }
 }
 

@@ -52,3 +52,22 @@ TEST(CodepageTest, InvalidInputAndUnknownCodePagesFail) {
   EXPECT_EQ(Utf8ToCp("가"), "\xB0\xA1");
   EXPECT_EQ(CpToUtf8("\xB0"), "\xB0");
 }
+
+TEST(CodepageTest, ReplacingConversionKeepsTheValidCharactersAroundBadBytes) {
+  struct Case {
+    uint32_t codePage;
+    const char* bytes;
+    const char16_t* expected;
+  } cases[] = {
+      {949, "\xB0\xA1" "ab", u"가ab"},       // valid: converted whole
+      {949, "a\x81", u"a?"},                // lead byte at the end
+      {949, "\xFF" "b\xB0\xA1", u"?b가"},    // byte that starts nothing
+      {932, "\xB1\x93\xFA", u"ｱ日"},          // single-byte katakana beside a pair
+      {99999, "ab", u"??"},                 // unknown code page
+  };
+  for (const Case& c : cases) {
+    std::u16string out;
+    ToUtf16Replacing(c.codePage, c.bytes, &out);
+    EXPECT_EQ(out, c.expected) << c.codePage << " " << c.bytes;
+  }
+}

@@ -1,12 +1,16 @@
-// Settings store: key semantics, value types, the text file round trip and bad-file handling.
+// Settings store: key semantics, value types, the text file round trip, bad-file handling (files
+// that are no settings file, a byte-order mark) and the removal of interrupted saves' leftovers.
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "support/message_box_script.h"
@@ -206,6 +210,88 @@ TEST_F(SettingsFileTest, BadFileIsKeptAsideNeverOverwrittenAndToldOnce) {
   EXPECT_FALSE(store.KeyExists(plat::Hive::kLocalMachine, "Software"));
   EXPECT_TRUE(fs::exists(path_ + ".bad2"));
   EXPECT_EQ(1u, boxes.Calls().size());
+}
+
+// What is no settings file (a FIFO, a device, a huge file) is never read: it is kept aside and
+// the defaults are used, and the next save writes a proper file.
+TEST_F(SettingsFileTest, FilesThatAreNoSettingsFileAreKeptAsideUnread) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    fs::file_type kept;
+  } cases[] = {
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       fs::file_type::fifo},
+      {"link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+       fs::file_type::symlink},
+      {"17 MiB file",
+       [](const std::string& p) {
+         std::ofstream(p) << "[HKEY_LOCAL_MACHINE\\Software]\n";
+         fs::resize_file(p, 17u << 20);  // sparse: costs no disk
+       },
+       fs::file_type::regular},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_ + "/sub");
+    fs::create_directories(dir_ + "/sub");
+    c.make(path_);
+    qftest::MessageBoxScript boxes;
+    {
+      plat::SettingsStore store(path_);
+      EXPECT_FALSE(store.KeyExists(plat::Hive::kLocalMachine, "Software"));
+      ASSERT_TRUE(store.CreateKey(plat::Hive::kLocalMachine, kBase));
+      EXPECT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(fs::symlink_status(path_ + ".bad").type(), c.kept);
+    EXPECT_EQ(fs::symlink_status(path_).type(), fs::file_type::regular);
+    EXPECT_NE(ReadFile(path_).find("Quillfen]"), std::string::npos);
+  }
+}
+
+TEST_F(SettingsFileTest, AByteOrderMarkIsAccepted) {
+  WriteFile(path_, "\xEF\xBB\xBF[HKEY_LOCAL_MACHINE\\Software]\r\n\"WIDTH\"=dword:00000320\r\n");
+  plat::SettingsStore store(path_);
+  uint32_t width = 0, size = sizeof width;
+  EXPECT_TRUE(store.Query(plat::Hive::kLocalMachine, "Software", "WIDTH", nullptr, &width, &size));
+  EXPECT_EQ(width, 800u);
+  EXPECT_FALSE(fs::exists(path_ + ".bad"));
+}
+
+// Saves interrupted by a kill leave "settings.reg.tmp<pid>"; the first use removes those of
+// processes that are gone, and nothing else.
+TEST_F(SettingsFileTest, StaleTemporaryFilesAreRemovedOnFirstUse) {
+  auto deadPid = [] {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+  };
+  const pid_t dead = deadPid(), deadToo = deadPid();
+  ASSERT_GT(dead, 0);
+  ASSERT_GT(deadToo, 0);
+  const std::string stale = path_ + ".tmp" + std::to_string(dead);
+  const std::string live = path_ + ".tmp1";  // init always runs
+  const std::string outside = dir_ + "/target";
+  WriteFile(stale, "key material");
+  WriteFile(live, "a save in progress");
+  WriteFile(path_ + ".tmp" + std::to_string(dead) + "x", "other name");
+  WriteFile(path_ + ".tmp0" + std::to_string(dead), "other name");
+  WriteFile(dir_ + "/sub/other.reg.tmp" + std::to_string(dead), "another file's");
+  WriteFile(outside, "not ours");
+  fs::create_symlink(outside, path_ + ".tmp" + std::to_string(deadToo));
+  WriteFile(path_, "[HKEY_LOCAL_MACHINE\\Software]\n");
+
+  plat::SettingsStore store(path_);
+  EXPECT_TRUE(fs::exists(stale));  // nothing happens before first use
+  EXPECT_TRUE(store.KeyExists(plat::Hive::kLocalMachine, "Software"));
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_EQ(ReadFile(live), "a save in progress");
+  EXPECT_TRUE(fs::exists(path_ + ".tmp" + std::to_string(dead) + "x"));
+  EXPECT_TRUE(fs::exists(path_ + ".tmp0" + std::to_string(dead)));
+  EXPECT_TRUE(fs::exists(dir_ + "/sub/other.reg.tmp" + std::to_string(dead)));
+  EXPECT_TRUE(fs::is_symlink(path_ + ".tmp" + std::to_string(deadToo)));
+  EXPECT_EQ(ReadFile(outside), "not ours");
 }
 
 TEST(SettingsParse, RejectsMalformedText) {

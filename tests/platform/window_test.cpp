@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "platform/mouse.h"
 #include "platform/testing/input.h"
 
 namespace {
@@ -174,6 +176,40 @@ TEST_F(WindowTest, WindowEventsAndFindWindow) {
   window_->Destroy();
   window_ = nullptr;
   EXPECT_FALSE(FindWindow("QuillfenTest", "WindowTest"));
+}
+
+TEST_F(WindowTest, MouseAccumulatesBetweenReadsWhileAcquired) {
+  std::unique_ptr<plat::input::Mouse> mouse;
+  ASSERT_EQ(plat::input::MouseOpenResult::kOk, plat::input::Mouse::Open(window_, &mouse));
+  plat::input::MouseState s;
+  EXPECT_FALSE(mouse->Read(s));           // not acquired yet
+  Input::PostMouseMotion(window_, 3, 4);  // before the acquire: dropped
+  Drain();
+  ASSERT_TRUE(mouse->Acquire());
+  Input::PostMouseMotion(window_, 5, -2);
+  Input::PostMouseMotion(window_, 1, 1);
+  Input::PostMouseWheel(window_, -1);
+  Input::PostMouseButton(window_, 1, true);
+  Drain();
+  ASSERT_TRUE(mouse->Read(s));
+  EXPECT_EQ(6, s.dx);
+  EXPECT_EQ(-1, s.dy);
+  EXPECT_EQ(-120, s.wheel);
+  EXPECT_EQ(0, s.buttons[0]);
+  EXPECT_NE(0, s.buttons[1]);
+  ASSERT_TRUE(mouse->Read(s));  // the movement was consumed, the button is still held
+  EXPECT_EQ(0, s.dx);
+  EXPECT_EQ(0, s.wheel);
+  EXPECT_NE(0, s.buttons[1]);
+  // Losing the focus lets the mouse go and releases its buttons.
+  Input::PostFocus(window_, false);
+  Drain();
+  EXPECT_FALSE(mouse->Acquired());
+  EXPECT_FALSE(mouse->Read(s));
+  ASSERT_TRUE(mouse->Acquire());
+  ASSERT_TRUE(mouse->Read(s));
+  EXPECT_EQ(0, s.buttons[1]);
+  mouse->Unacquire();
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class ChatBanLogTest : public SessionTest {
     session->m_serverName = "Alpha";
   }
   ~ChatBanLogTest() override {
-    session.reset();  // the destructor's dump goes into the temporary folder
+    session.reset();
     plat::fs::SetRoot(oldRoot_);
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
@@ -131,6 +131,19 @@ TEST_F(ChatBanLogTest, EmptyLogAtExitLeavesTheFilesAlone) {
   EXPECT_TRUE(session->m_chatBanRecords.empty());
   session->SaveChatBanLog();
   EXPECT_EQ(Read32(ReadFile("ProhibitionLog.gd"), 0), 1u);
+  EXPECT_FALSE(Exists("ProhibitionLog.txt"));
+}
+
+// The one session is destroyed during static destruction, after the file layer: its destructor
+// must not write (the tear-down does).
+TEST_F(ChatBanLogTest, TheSessionsDestructorWritesNothing) {
+  const std::vector<uint8_t> file = OneRecordFile("acc", "Alpha", 100, 2000100, 5);
+  WriteFile("ProhibitionLog.gd", file);
+  session->LoadChatBanLog();
+  ASSERT_EQ(session->m_chatBanRecords.size(), 1u);
+  std::filesystem::remove(root_ / "ProhibitionLog.gd");
+  session.reset();
+  EXPECT_FALSE(Exists("ProhibitionLog.gd"));
   EXPECT_FALSE(Exists("ProhibitionLog.txt"));
 }
 

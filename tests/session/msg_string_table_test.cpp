@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/client_info.h"
 #include "core/resource_manager.h"
-#include "support/temp_game_root.h"
+#include "datakit/msg_string_writer.h"
 #include "datakit/table_writer.h"
 #include "engine/formats/bitmap_res.h"
 #include "session/tables/code_page_text.h"
+#include "support/temp_game_root.h"
 #include "ui/language.h"
 
 namespace {
@@ -104,6 +107,80 @@ TEST_F(MsgTableTest, TagsFollowTheMultiLanguageFlag) {
   EXPECT_STREQ(GetMsgStr(0), "|80hello");
   lang_.m_userLanguage = 1;  // Arabic: charset 178
   EXPECT_STREQ(GetMsgStr(0), "|b2hello");
+}
+
+TEST_F(MsgTableTest, ReloadDropsTheTaggedTextsOfTheOldTable) {
+  root_.Write("data/msgStringTable.txt", datakit::TextTableText({{"old"}}));
+  Use(SERVICE_GERMANY, 1);
+  LoadMsgStringTable();
+  EXPECT_STREQ(GetMsgStr(0), "|81old");
+  // The login flow switches the language and loads the tables again.
+  root_.Write("data/msgStringTable.txt", datakit::TextTableText({{"new"}}));
+  lang_.m_userLanguage = 17;  // Japanese: charset 128
+  LoadMsgStringTable();
+  EXPECT_STREQ(GetMsgStr(0), "|80new");
+  EXPECT_STREQ(GetMsgStrUntagged(0), "new");
+}
+
+TEST_F(MsgTableTest, KoreanServiceTakesTheIdsItLacksFromTheFile) {
+  // Id 1 has no built-in text, 446 has one; the file ends before id 2.
+  std::string line = std::string(444, '#') + "file 446#\r\n";
+  root_.Write("data/msgStringTable.txt", "file 0#file 1#" + line);
+  Use(SERVICE_KOREA, 0);
+  LoadMsgStringTable();
+  EXPECT_STREQ(GetMsgStr(1), "file 1");
+  EXPECT_STREQ(GetMsgStr(446), Korean("더블"));
+  EXPECT_STREQ(GetMsgStr(447), Korean("트리플"));
+  EXPECT_STREQ(GetMsgStr(1000), "NO MSG");
+  EXPECT_STREQ(GetMsgStr(MSI_REFUSE_SELF_LOCK), "MSI_REFUSE_SELF_LOCK");
+
+  // Without the file the built-in texts alone remain.
+  ResetMsgStringTable();
+  std::filesystem::remove(root_.Path() / "data/msgStringTable.txt");
+  LoadMsgStringTable();
+  EXPECT_STREQ(GetMsgStr(1), "NO MSG");
+  EXPECT_STREQ(GetMsgStr(446), Korean("더블"));
+}
+
+// The data kit's table gives every id a text on both kinds of service (so no window shows
+// "NO MSG"), keeps the built-in texts, and gives its own texts the placeholders code fills.
+TEST_F(MsgTableTest, TheDataKitTableLeavesNoIdWithoutText) {
+  const std::vector<std::string> texts = datakit::DemoMsgStrings();
+  ASSERT_EQ(texts.size(), static_cast<size_t>(MSG_COUNT));
+  std::string file;
+  ASSERT_TRUE(datakit::MsgStringTableText(texts, &file));
+  root_.Write("data/msgStringTable.txt", file);
+  for (int32_t service : {SERVICE_KOREA, SERVICE_AMERICA}) {
+    ResetMsgStringTable();
+    Use(service, 0);
+    LoadMsgStringTable();
+    for (int32_t id = 0; id < MSG_COUNT; ++id) {
+      ASSERT_STRNE(GetMsgStr(id), "NO MSG") << "service " << service << ", id " << id;
+    }
+    EXPECT_STREQ(GetMsgStr(446), Korean("더블"));
+    EXPECT_STREQ(GetMsgStr(1395), texts[1395].c_str());
+  }
+
+  // The conversions of a text in order ("sd" for "%s ... %d"), "%%" skipped.
+  auto conversions = [](const std::string& text) {
+    std::string kinds;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] != '%') continue;
+      if (text[i + 1] == 's' || text[i + 1] == 'd') kinds += text[i + 1];
+      ++i;
+    }
+    return kinds;
+  };
+  const struct {
+    int32_t id;
+    const char* kinds;
+  } cases[] = {{179, "s"},  {1041, "s"}, {1388, "s"},  {178, "d"},  {1124, "d"}, {837, "ss"},
+               {848, "ss"}, {953, "dd"}, {1264, "dd"}, {153, "sd"}, {1, ""},     {1395, ""}};
+  for (const auto& c : cases) EXPECT_EQ(conversions(texts[c.id]), c.kinds) << c.id;
+
+  std::string refused;
+  EXPECT_FALSE(datakit::MsgStringTableText({"a#b"}, &refused));
+  EXPECT_FALSE(datakit::MsgStringTableText({"two\r\nlines"}, &refused));
 }
 
 TEST_F(MsgTableTest, InterfacePathsPreferTranslatedAndUIFolders) {

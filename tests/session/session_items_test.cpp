@@ -83,6 +83,67 @@ TEST_F(SessionItemsTest, PurchaseCartMergesByItemId) {
   EXPECT_EQ(session->GetPurchaseCount(), 1);
 }
 
+// Carts that pass 32 bits: the totals never wrap to a negative amount, and the purchase checks
+// refuse what no balance or request can hold.
+TEST_F(SessionItemsTest, CartTotalsAreExactOrCappedAndTheChecksRefuseTheCap) {
+  const int32_t kMax = Session::kMaxItemTotal;
+  struct Line {
+    int32_t itemId, count, price;
+  };
+  struct Case {
+    std::vector<Line> cart;
+    int32_t total;
+  } cases[] = {
+      {{{501, 3, 1000000000}}, kMax},
+      {{{501, 30000, 100000}}, kMax},
+      {{{501, 1, kMax}}, kMax},
+      {{{501, 2, 1000000000}, {502, 1, 147483647}}, kMax},
+      {{{501, 2, 1000000000}, {502, 1, 147483648}}, kMax},
+      {{{501, 21474, 100000}, {502, 1, 83647}}, kMax},
+      {{{501, 30000, 1000}}, 30000000},
+  };
+  for (const Case& c : cases) {
+    session->ClearPurchaseItems();
+    session->ClearVendingLists();
+    int32_t index = 1;
+    for (const Line& l : c.cart) {
+      ItemInfo item = MakeItem(index++, l.itemId, l.count);
+      item.m_discountPrice = l.price;
+      session->AddPurchaseItem(item);
+      session->AddVendingPurchaseItem(item);
+    }
+    EXPECT_EQ(session->GetPurchaseTotal(), c.total) << c.cart.front().count;
+    EXPECT_EQ(session->GetVendingPurchaseTotal(), c.total) << c.cart.front().count;
+  }
+
+  session->ClearPurchaseItems();
+  ItemInfo held = MakeItem(1, 501, 2);
+  held.m_discountPrice = 1000000000;
+  session->AddPurchaseItem(held);  // 2,000,000,000 in the cart
+  struct Check {
+    int64_t balance;
+    int32_t price, count;
+    bool withCart, affordable;
+  } checks[] = {
+      {kMax, 147483647, 1, true, true},                 // exactly the largest total
+      {kMax, 147483648, 1, true, false},                // one more: refused, not wrapped
+      {int64_t{kMax} * 4, 1000000000, 3, true, false},  // beyond any request, whatever the balance
+      {2000000100, 100, 1, true, true},
+      {2000000099, 100, 1, true, false},
+      {3000000, 100000, 30, false, true},  // the cash shop ignores the cart
+      {2999999, 100000, 30, false, false},
+  };
+  for (const Check& k : checks) {
+    EXPECT_EQ(session->CanAffordPurchase(k.balance, k.price, k.count, k.withCart), k.affordable)
+        << k.balance << " " << k.price << " x " << k.count;
+  }
+  session->ClearVendingLists();
+  session->AddVendingPurchaseItem(held);
+  EXPECT_TRUE(session->CanAffordVendingPurchase(kMax, 147483647, 1));
+  EXPECT_FALSE(session->CanAffordVendingPurchase(kMax, 147483648, 1));
+  EXPECT_FALSE(session->CanAffordVendingPurchase(int64_t{kMax} * 4, 1000000000, 3));
+}
+
 TEST_F(SessionItemsTest, SellCartNeverAsksForMoreThanTheInventoryHolds) {
   session->AddInventoryItem(MakeItem(2, 501, 5));
   session->AddSellItem(MakeItem(3, 501, 1));  // not in the inventory

@@ -1,6 +1,7 @@
 // The bxf tool end to end: pack a folder of a few thousand files, list and extract it through the
 // client's reader, and report truncated or bit-flipped archives by name with a non-zero exit and
-// no crash (the sanitizer build runs this too).
+// no crash (the sanitizer build runs this too), and names that would drive a terminal shown
+// escaped.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "core/archive_format.h"
+#include "datakit/archive_writer.h"
 
 namespace stdfs = std::filesystem;
 
@@ -145,5 +147,31 @@ TEST_F(BxfTest, DamagedArchivesAreReportedByName) {
     WriteFile(dir_ / "any.bxf", bytes);
     ExpectClean(Run("list any.bxf"), "list at " + std::to_string(at));
     ExpectClean(Run("extract any.bxf out"), "extract at " + std::to_string(at));
+  }
+}
+
+TEST_F(BxfTest, NamesAreShownWithControlsAndInvalidBytesEscaped) {
+  datakit::ArchiveWriter writer(0x200);
+  writer.Add("data\\\x1b[2j\x1b]0;owned\x07title.txt", std::string("a"));
+  writer.Add("data\\bad\xff\x80\xb0.txt", std::string("b"));
+  writer.Add("data\\\xb0\xa1ok.txt", std::string("c"));
+  writer.Add("..\\\x1b[31mout.txt", std::string("d"));
+  ASSERT_TRUE(writer.WriteFile((dir_ / "evil.bxf").string()));
+
+  Result list = Run("list evil.bxf");
+  ExpectClean(list, "list");
+  EXPECT_EQ(list.rc, 0) << list.err;
+  EXPECT_NE(list.out.find("data\\\\x1b[2j\\x1b]0;owned\\x07title.txt\t"), std::string::npos)
+      << list.out;
+  EXPECT_NE(list.out.find("data\\bad\\xff\\x80\\xb0.txt\t"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("data\\가ok.txt\t"), std::string::npos) << list.out;
+  Result extract = Run("extract evil.bxf out");
+  ExpectClean(extract, "extract");
+  EXPECT_NE(extract.err.find("entry ..\\\\x1b[31mout.txt: unsafe name"), std::string::npos)
+      << extract.err;
+  for (const Result* r : {&list, &extract}) {
+    for (char c : r->out + r->err) {
+      EXPECT_FALSE((c >= 0 && c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) << int(c);
+    }
   }
 }

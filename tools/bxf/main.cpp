@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/archive_set.h"
@@ -30,6 +31,53 @@ int Usage() {
                "  bxf list <archive> [--codepage=N]\n"
                "  bxf extract <archive> <folder> [name] [--codepage=N]\n");
   return 2;
+}
+
+// Whether the UTF-8 bytes at the start of `utf8` are a control character (C0, DEL or C1).
+bool IsControl(std::string_view utf8) {
+  const unsigned char c = static_cast<unsigned char>(utf8[0]);
+  return c < 0x20 || c == 0x7F ||
+         (c == 0xC2 && utf8.size() > 1 && static_cast<unsigned char>(utf8[1]) < 0xA0);
+}
+
+// Text from an archive or the disk as it may go to a terminal: each character of `codePage`
+// converted to UTF-8, with control characters and bytes that are no character of the code page
+// shown as \xNN, so a name cannot send control sequences to whoever lists it.
+
+std::string Shown(std::string_view bytes, uint32_t codePage) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out, utf8;
+  // Most names convert whole and hold no control character.
+  if (plat::codepage::ToUtf8(codePage, bytes, &out)) {
+    bool clean = true;
+    const std::string_view all = out;
+    for (size_t i = 0; clean && i < all.size(); ++i) clean = !IsControl(all.substr(i));
+    if (clean) return out;
+    out.clear();
+  }
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t length = 0;
+    for (size_t n = 1; n <= 4 && at + n <= bytes.size(); ++n) {
+      if (plat::codepage::ToUtf8(codePage, bytes.substr(at, n), &utf8) && !utf8.empty()) {
+        length = n;
+        break;
+      }
+    }
+    if (length && !IsControl(utf8)) {
+      out += utf8;
+      at += length;
+      continue;
+    }
+    for (size_t i = 0; i < std::max<size_t>(length, 1); ++i) {
+      const unsigned char c = static_cast<unsigned char>(bytes[at + i]);
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+    at += std::max<size_t>(length, 1);
+  }
+  return out;
 }
 
 bool ReadHostFile(const stdfs::path& path, std::vector<uint8_t>* out) {
@@ -82,21 +130,22 @@ int Pack(const std::string& folder, const std::string& archive, uint32_t version
 }
 
 // Opens the archive through the client's archive set (whose paths are relative to the game root).
-Archive* OpenArchive(const std::string& path) {
+Archive* OpenArchive(const std::string& path, uint32_t codePage) {
   std::error_code ec;
   stdfs::path absolute = stdfs::absolute(path, ec);
   plat::fs::SetRoot(absolute.parent_path().string());
   std::string fileName = absolute.filename().string();
   ArchiveSet& set = GetArchiveSet();
   if (!set.Open(fileName.c_str())) {
-    std::fprintf(stderr, "bxf: %s: %s\n", path.c_str(), set.GetArchive(0).LastError().c_str());
+    std::fprintf(stderr, "bxf: %s: %s\n", path.c_str(),
+                 Shown(set.GetArchive(0).LastError(), codePage).c_str());
     return nullptr;
   }
   return &set.GetArchive(0);
 }
 
 int List(const std::string& path, uint32_t codePage) {
-  Archive* archive = OpenArchive(path);
+  Archive* archive = OpenArchive(path, codePage);
   if (!archive) return 1;
   // The directory is in hash order; people read names in byte order.
   std::vector<const ArchiveEntry*> entries;
@@ -106,15 +155,15 @@ int List(const std::string& path, uint32_t codePage) {
   });
   for (const ArchiveEntry* entry : entries) {
     const ArchiveEntry& e = *entry;
-    std::printf("%s\t%u\t%u\t0x%02x\n", plat::codepage::CpToUtf8(e.name.name, codePage).c_str(),
-                e.realSize, e.storedSize, e.flags);
+    std::printf("%s\t%u\t%u\t0x%02x\n", Shown(e.name.name, codePage).c_str(), e.realSize,
+                e.storedSize, e.flags);
   }
   return 0;
 }
 
 int Extract(const std::string& path, const std::string& folder, const char* only,
             uint32_t codePage) {
-  Archive* archive = OpenArchive(path);
+  Archive* archive = OpenArchive(path, codePage);
   if (!archive) return 1;
   std::vector<std::string> names;
   if (only) {
@@ -127,7 +176,7 @@ int Extract(const std::string& path, const std::string& folder, const char* only
   }
   int failures = 0;
   for (const std::string& name : names) {
-    std::string shown = plat::codepage::CpToUtf8(name, codePage);
+    const std::string shown = Shown(name, codePage);
     // Entry names come from the archive: none may leave the target folder.
     if (!IsSafeDataName(name)) {
       std::fprintf(stderr, "bxf: %s: entry %s: unsafe name, skipped\n", path.c_str(),
@@ -140,11 +189,11 @@ int Extract(const std::string& path, const std::string& folder, const char* only
     if (!content) {
       const std::string& why = archive->LastError();
       std::fprintf(stderr, "bxf: %s: entry %s: %s\n", path.c_str(), shown.c_str(),
-                   why.empty() ? "not in the archive" : why.c_str());
+                   why.empty() ? "not in the archive" : Shown(why, codePage).c_str());
       ++failures;
       continue;
     }
-    std::string relative = shown;
+    std::string relative = plat::codepage::CpToUtf8(name, codePage);
     std::replace(relative.begin(), relative.end(), '\\', '/');
     stdfs::path target = stdfs::path(folder) / relative;
     std::error_code ec;
@@ -152,7 +201,8 @@ int Extract(const std::string& path, const std::string& folder, const char* only
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(content.get()), size);
     if (!out) {
-      std::fprintf(stderr, "bxf: %s: cannot be written\n", target.c_str());
+      std::fprintf(stderr, "bxf: %s: cannot be written\n",
+                   Shown(target.string(), plat::codepage::kUtf8).c_str());
       ++failures;
     }
   }

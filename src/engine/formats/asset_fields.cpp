@@ -29,6 +29,13 @@ bool ReadF32s(File& f, float* out, int count) {
   return true;
 }
 
+bool ReadVector(File& f, vector3d* out) {
+  float xyz[3];
+  if (!ReadF32s(f, xyz, 3)) return false;
+  *out = {xyz[0], xyz[1], xyz[2]};
+  return true;
+}
+
 std::string FieldText(const uint8_t* p, size_t width) {
   return width == 0 ? std::string() : ReadFixedText(p, width - 1);
 }

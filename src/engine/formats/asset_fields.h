@@ -10,6 +10,7 @@
 
 #include "core/byte_order.h"
 #include "core/file.h"
+#include "core/math/vector3d.h"
 
 namespace asset {
 
@@ -24,6 +25,8 @@ bool ReadU8(File& f, uint8_t* out);
 bool ReadI32(File& f, int32_t* out);
 bool ReadF32(File& f, float* out);
 bool ReadF32s(File& f, float* out, int count);
+// Three floats: x, y, z.
+bool ReadVector(File& f, vector3d* out);
 // A `width`-byte name field: the text up to its first zero byte, at most width - 1 characters.
 bool ReadName(File& f, size_t width, std::string* out);
 std::string FieldText(const uint8_t* p, size_t width);

@@ -22,13 +22,6 @@ constexpr uint32_t kEffectBody = 116;
 constexpr uint32_t kSoundBody = 188;  // major 2 and later add 4 bytes: the interval
 constexpr uint32_t kModelBody = 196;
 
-bool ReadVector(File& f, vector3d* v) {
-  float xyz[3];
-  if (!asset::ReadF32s(f, xyz, 3)) return false;
-  *v = {xyz[0], xyz[1], xyz[2]};
-  return true;
-}
-
 }  // namespace
 
 C3dWorldRes::C3dWorldRes(PrototypeTag) { GetResourceManager()->RegisterType("rsw", "", this); }
@@ -72,8 +65,8 @@ bool C3dWorldRes::ReadHeader(File& f) {
     if (asset::Remaining(f) < 32) return false;
     asset::ReadI32(f, &m_lightLongitude);
     asset::ReadI32(f, &m_lightLatitude);
-    ReadVector(f, &m_diffuseCol);
-    ReadVector(f, &m_ambientCol);
+    asset::ReadVector(f, &m_diffuseCol);
+    asset::ReadVector(f, &m_ambientCol);
   }
   int32_t unused;
   if (atLeast(1, 7) && !asset::ReadI32(f, &unused)) return false;
@@ -107,9 +100,9 @@ bool C3dWorldRes::ReadObjects(File& f) {
       if (asset::Remaining(f) < kModelBody) return false;
       asset::ReadName(f, kLongNameField, &m.m_fileName);
       asset::ReadName(f, kLongNameField, &m.m_nodeName);
-      ReadVector(f, &m.m_pos);
-      ReadVector(f, &m.m_rot);
-      ReadVector(f, &m.m_scale);
+      asset::ReadVector(f, &m.m_pos);
+      asset::ReadVector(f, &m.m_rot);
+      asset::ReadVector(f, &m.m_scale);
       // Above 100, not above 0, or not a number.
       if (!(m.m_animSpeed > 0.0f && m.m_animSpeed <= 100.0f)) m.m_animSpeed = 1.0f;
       m_models.push_back(std::move(m));
@@ -121,7 +114,7 @@ bool C3dWorldRes::ReadObjects(File& f) {
       WorldSoundInfo s;
       asset::ReadName(f, kLongNameField, &s.m_name);
       asset::ReadName(f, kLongNameField, &s.m_waveName);
-      ReadVector(f, &s.m_pos);
+      asset::ReadVector(f, &s.m_pos);
       asset::ReadF32(f, &s.m_volume);
       asset::ReadI32(f, &s.m_width);
       asset::ReadI32(f, &s.m_height);
@@ -132,7 +125,7 @@ bool C3dWorldRes::ReadObjects(File& f) {
       if (asset::Remaining(f) < kEffectBody) return false;
       WorldEffectInfo e;
       asset::ReadName(f, kLongNameField, &e.m_name);
-      ReadVector(f, &e.m_pos);
+      asset::ReadVector(f, &e.m_pos);
       asset::ReadI32(f, &e.m_type);
       asset::ReadF32(f, &e.m_emitSpeed);
       asset::ReadF32s(f, e.m_param, 4);

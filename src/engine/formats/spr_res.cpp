@@ -58,6 +58,8 @@ std::vector<uint8_t> EncodeZeroRuns(const uint8_t* pixels, int width, int height
 
 bool DecodeZeroRuns(const uint8_t* coded, size_t size, int width, int height,
                     std::vector<uint8_t>* out) {
+  out->clear();
+  if (!ZeroRunsCanCover(size, width, height)) return false;
   const size_t total = width > 0 && height > 0 ? size_t(width) * size_t(height) : 0;
   out->assign(total, 0);
   size_t at = 0, p = 0;

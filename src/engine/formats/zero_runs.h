@@ -7,6 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 
+// The most pixels `size` coded bytes can stand for: 255 for each zero byte and count, one for an
+// odd last byte. An image larger than this cannot be covered by its stream; readers refuse it
+// before allocating anything for its pixels.
+constexpr uint64_t ZeroRunMaxPixels(size_t size) { return uint64_t(size / 2) * 255 + size % 2; }
+
+inline bool ZeroRunsCanCover(size_t size, int width, int height) {
+  const uint64_t pixels = width > 0 && height > 0 ? uint64_t(width) * uint64_t(height) : 0;
+  return pixels <= ZeroRunMaxPixels(size);
+}
+
 struct ZeroRun {
   uint8_t index = 0;
   uint32_t count = 0;

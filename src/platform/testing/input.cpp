@@ -4,6 +4,9 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
 
 namespace plat::testing {
 
@@ -54,5 +57,108 @@ void Input::PostMouseMove(plat::win::Window* window, int x, int y) {
 }
 
 void Input::PostClose(plat::win::Window* window) { PostWindowEvent(window, SDL_WINDOWEVENT_CLOSE); }
+
+void Input::PostMouseMotion(plat::win::Window* window, int dx, int dy) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = window ? window->Id() : 0;
+  e.motion.xrel = dx;
+  e.motion.yrel = dy;
+  SDL_PushEvent(&e);
+}
+
+void Input::PostMouseButton(plat::win::Window* window, int button, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.windowID = window ? window->Id() : 0;
+  e.button.button = button == 0 ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  SDL_PushEvent(&e);
+}
+
+void Input::PostMouseWheel(plat::win::Window* window, int notches) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.windowID = window ? window->Id() : 0;
+  e.wheel.y = notches;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  SDL_PushEvent(&e);
+}
+
+namespace {
+
+struct MouseScript {
+  std::mutex mutex;
+  std::deque<std::optional<plat::input::MouseState>> reads;  // nullopt: a failed read
+  plat::input::MouseState last;
+  plat::input::MouseOpenResult openResult = plat::input::MouseOpenResult::kOk;
+  bool installed = false;
+};
+
+MouseScript& Script() {
+  static MouseScript* s = new MouseScript;
+  return *s;
+}
+
+void Install() {
+  MouseScript& s = Script();
+  if (s.installed) return;
+  s.installed = true;
+  plat::input::SetMouseReadHookForTest([](plat::input::MouseState& out) {
+    MouseScript& m = Script();
+    std::lock_guard<std::mutex> g(m.mutex);
+    if (m.reads.empty()) {
+      out = plat::input::MouseState{};
+      out.buttons[0] = m.last.buttons[0];
+      out.buttons[1] = m.last.buttons[1];
+      return true;
+    }
+    std::optional<plat::input::MouseState> next = m.reads.front();
+    m.reads.pop_front();
+    if (!next) return false;
+    m.last = *next;
+    out = *next;
+    return true;
+  });
+  plat::input::SetMouseOpenHookForTest([] {
+    MouseScript& m = Script();
+    std::lock_guard<std::mutex> g(m.mutex);
+    return m.openResult;
+  });
+}
+
+}  // namespace
+
+void Input::InjectMouse(const plat::input::MouseState& state) {
+  Install();
+  std::lock_guard<std::mutex> g(Script().mutex);
+  Script().reads.push_back(state);
+}
+
+void Input::FailMouseReads(int count) {
+  Install();
+  std::lock_guard<std::mutex> g(Script().mutex);
+  for (int i = 0; i < count; ++i) Script().reads.push_back(std::nullopt);
+}
+
+void Input::SetMouseOpenResult(plat::input::MouseOpenResult result) {
+  Install();
+  std::lock_guard<std::mutex> g(Script().mutex);
+  Script().openResult = result;
+}
+
+void Input::ResetMouse() {
+  MouseScript& s = Script();
+  {
+    std::lock_guard<std::mutex> g(s.mutex);
+    s.reads.clear();
+    s.last = plat::input::MouseState{};
+    s.openResult = plat::input::MouseOpenResult::kOk;
+    s.installed = false;
+  }
+  plat::input::SetMouseReadHookForTest(nullptr);
+  plat::input::SetMouseOpenHookForTest(nullptr);
+}
 
 }  // namespace plat::testing

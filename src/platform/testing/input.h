@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/mouse.h"
 #include "platform/window.h"
 
 namespace plat::testing {
@@ -19,6 +20,21 @@ class Input {
   static void PostMouseMove(plat::win::Window* window, int x, int y);
   // The window manager's close request (the close box).
   static void PostClose(plat::win::Window* window);
+
+  // Mouse events as the desktop sends them: relative motion, a button (0 left, 1 right), wheel
+  // notches (positive away from the user).
+  static void PostMouseMotion(plat::win::Window* window, int dx, int dy);
+  static void PostMouseButton(plat::win::Window* window, int button, bool down);
+  static void PostMouseWheel(plat::win::Window* window, int notches);
+
+  // Scripted mouse reads, in place of the window layer: each acquired read takes the next
+  // queued state, or fails when the next entry is a failure; with the queue empty a read gives
+  // no movement and the buttons of the last state. ResetMouse drops the script.
+  static void InjectMouse(const plat::input::MouseState& state);
+  static void FailMouseReads(int count);
+  static void ResetMouse();
+  // Open's result for the next Mouse::Open calls (kOk by default once scripting is on).
+  static void SetMouseOpenResult(plat::input::MouseOpenResult result);
 };
 
 }  // namespace plat::testing

@@ -25,6 +25,25 @@ bool IsLeadByteInCodePage(uint8_t byte, int32_t codePage) {
   }
 }
 
+bool IsTrailByteInCodePage(uint8_t byte, int32_t codePage) {
+  if (codePage == 0) codePage = static_cast<int32_t>(plat::codepage::AnsiCodePage());
+  switch (codePage) {
+    case 932:
+      return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+    case 936:
+      return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
+    case 949:
+      return (byte >= 0x41 && byte <= 0x5A) || (byte >= 0x61 && byte <= 0x7A) ||
+             (byte >= 0x81 && byte <= 0xFE);
+    case 950:
+      return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xFE);
+    case 1361:
+      return (byte >= 0x31 && byte <= 0x7E) || (byte >= 0x81 && byte <= 0xFE);
+    default:
+      return false;
+  }
+}
+
 const char* CharNextInCodePage(const char* p, int32_t codePage) {
   if (*p == 0) return p;
   if (IsLeadByteInCodePage(static_cast<uint8_t>(*p), codePage) && p[1] != 0) return p + 2;

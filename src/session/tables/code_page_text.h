@@ -7,6 +7,8 @@
 
 // Whether `byte` starts a double-byte character in `codePage` (0: the system's ANSI code page).
 bool IsLeadByteInCodePage(uint8_t byte, int32_t codePage);
+// Whether `byte` can follow a lead byte as the second byte of a double-byte character.
+bool IsTrailByteInCodePage(uint8_t byte, int32_t codePage);
 // The next character start after `p` (never past the terminating zero).
 const char* CharNextInCodePage(const char* p, int32_t codePage);
 char* CharNextInCodePage(char* p, int32_t codePage);

@@ -7,6 +7,7 @@
 #include "core/resource_manager.h"
 #include "datakit/sprite_writer.h"
 #include "engine/formats/pal_res.h"
+#include "engine/formats/zero_runs.h"
 #include "support/message_box_script.h"
 #include "support/temp_data_folder.h"
 
@@ -66,6 +67,26 @@ TEST(SprCoderTest, RunsAndEdgeCases) {
     EXPECT_FALSE(DecodeZeroRuns(b.coded.data(), b.coded.size(), 2, 1, &out)) << b.why;
 }
 
+TEST(SprCoderTest, AnImageLargerThanItsStreamCanCoverIsRefusedBeforeAllocating) {
+  // Two bytes per 255 pixels, one for an odd last byte.
+  const std::pair<size_t, uint64_t> bounds[] = {{0, 0}, {1, 1}, {2, 255}, {3, 256}, {5, 511}};
+  for (const auto& [size, pixels] : bounds) EXPECT_EQ(ZeroRunMaxPixels(size), pixels) << size;
+  EXPECT_EQ(ZeroRunMaxPixels(0xFFFF), 32767u * 255 + 1);
+  EXPECT_TRUE(ZeroRunsCanCover(5, 511, 1));
+  EXPECT_FALSE(ZeroRunsCanCover(5, 512, 1));
+  EXPECT_FALSE(ZeroRunsCanCover(0xFFFF, 0x7FFF, 0x7FFF));
+
+  const uint8_t atTheBound[] = {0, 255, 0, 255, 7};
+  std::vector<uint8_t> out;
+  ASSERT_TRUE(DecodeZeroRuns(atTheBound, 5, 511, 1, &out));
+  EXPECT_EQ(out[510], 7);
+  // 1 GiB of pixels from a two-byte stream: nothing is allocated for them.
+  const uint8_t tiny[] = {0, 255};
+  std::vector<uint8_t> none;
+  EXPECT_FALSE(DecodeZeroRuns(tiny, 2, 0x7FFF, 0x7FFF, &none));
+  EXPECT_EQ(none.capacity(), 0u);
+}
+
 TEST(SprCoderTest, HalvingTakesEvenPixels) {
   const uint8_t img[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};  // 4 x 3
   EXPECT_EQ(HalveSprImage(img, 4, 3, true, false), (std::vector<uint8_t>{1, 3, 5, 7, 9, 11}));
@@ -80,6 +101,16 @@ TEST(SprCoderTest, RgbaBytesAreAlphaBlueGreenRedBottomRowFirst) {
 
 // Byte surgery on a written file: the offset of the first image's fields in a 0x201 file.
 constexpr size_t kFirstImage = 8;
+
+// A 1040-byte 0x201 sprite whose one image claims 32767 x 32767 pixels behind a two-byte stream.
+std::vector<uint8_t> Huge() {
+  SprDesc d = Sprite(0x201);
+  d.palImages = {{1, 1, {0}}};
+  std::vector<uint8_t> f = SpriteWriter::Spr(d);
+  EXPECT_EQ(f.size(), 1040u);
+  for (size_t i : {kFirstImage, kFirstImage + 2}) f[i] = 0xFF, f[i + 1] = 0x7F;
+  return f;
+}
 
 class SprResTest : public ::testing::Test {
  protected:
@@ -213,6 +244,7 @@ TEST_F(SprResTest, DamagedAndForeignFilesFailNamingTheFile) {
        patched(kFirstImage, {9, 0}),
        {"Damaged file: sprite\\bad.spr"}},
       {"absurd width", patched(kFirstImage, {0xFF, 0xFF}), {"Damaged file: sprite\\bad.spr"}},
+      {"32767 x 32767 from a two-byte stream", Huge(), {"Damaged file: sprite\\bad.spr"}},
       {"RGBA pixels cut", rgbaCut, {"Damaged file: sprite\\bad.spr"}},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,19 @@
+// Writer of the message-string file (msgStringTable.txt) and the data kit's complete table of
+// message texts, for tests and the demo data folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace datakit {
+
+// msgStringTable.txt: field n is the text of message id n, one field per line ("text#" CR LF).
+// False when a text holds '#', CR or LF, which the file cannot carry.
+bool MsgStringTableText(const std::vector<std::string>& texts, std::string* out);
+
+// A text for every message id (code page 949): the client's built-in text where it has one, else
+// a text of our own that carries the placeholders the client fills that id with. Ids 455-457 (a
+// server address, its port and a web page) hold the demo's loopback values.
+std::vector<std::string> DemoMsgStrings();
+
+}  // namespace datakit
