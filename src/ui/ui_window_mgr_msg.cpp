@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/resource_manager.h"
+#include "engine/wave_res.h"
 #include "session/session.h"
 #include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
@@ -145,7 +146,10 @@ int UIWindowMgr::OnNewWhisper(const char* name, const char* text, uint32_t color
     const char* sound = GetResourceManager()->Exists(newMsg) ? newMsg
                         : s.m_isPlayWhisperOpenSound == 1    ? Korean("버튼소리.wav")
                                                              : nullptr;
-    if (sound && m_hooks.playWave) m_hooks.playWave(sound, 0, 0, 0, 250, 40, 1.0f);
+    if (sound && m_hooks.playWave)
+      m_hooks.playWave(sound, 0, 0, 0, 250, 40, 1.0f);
+    else if (sound)
+      PlayWave(sound, 0, 0, 0, 250, 40, 1.0f);
   }
   if (std::strcmp(name, s.GetCharName()) == 0) return 0;
   if (s.m_isShowWhisperWnd == 1 && d == 1) AddWhisperNameToList(peer);

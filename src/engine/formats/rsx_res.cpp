@@ -116,7 +116,9 @@ CRsxRes::NodeResult CRsxRes::ReadNode(File& f, const std::vector<std::string>& t
 
   const uint64_t frames = uint64_t(m_frameCnt);
   if (!asset::ReadCount(f, kVertexSize, &node.m_numVert, frames)) return NodeResult::kDamaged;
-  node.m_frames.resize(size_t(frames));
+  // Frame records are made only for frames that hold data, so a huge frame count over empty
+  // nodes cannot allocate what the file does not contain.
+  if (node.m_numVert > 0) node.m_frames.resize(size_t(frames));
   for (RsxNode::Frame& frame : node.m_frames) {
     frame.verts.resize(size_t(node.m_numVert));
     for (vector3d& v : frame.verts) asset::ReadVector(f, &v);
@@ -126,7 +128,9 @@ CRsxRes::NodeResult CRsxRes::ReadNode(File& f, const std::vector<std::string>& t
     return NodeResult::kDamaged;
   const uint64_t sets = node.m_shared ? std::min<uint64_t>(frames, 1) : frames;
   if (!Fits(f, node.m_numTVert, kVertexSize, sets)) return NodeResult::kDamaged;
-  for (uint64_t i = 0; i < sets; ++i) ReadTexVertices(f, node.m_frames[i].tverts, node.m_numTVert);
+  if (node.m_numTVert > 0 && node.m_frames.size() < sets) node.m_frames.resize(size_t(sets));
+  for (uint64_t i = 0; i < sets && node.m_numTVert > 0; ++i)
+    ReadTexVertices(f, node.m_frames[i].tverts, node.m_numTVert);
 
   int32_t faces = 0;
   if (!asset::ReadCount(f, kFaceSize, &faces)) return NodeResult::kDamaged;

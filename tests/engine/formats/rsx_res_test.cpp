@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "datakit/bitmap_writer.h"
 #include "datakit/model_writer.h"
 #include "engine/texture.h"
@@ -186,6 +189,35 @@ TEST_F(RsxResTest, TruncatedAndLyingFilesFailAsDamaged) {
     EXPECT_FALSE(r.Load("model\\t.rsx")) << size;
     EXPECT_TRUE(r.m_nodes.empty());
   }
+}
+
+TEST_F(RsxResTest, HugeFrameCountsOverEmptyNodesAllocateNothing) {
+  RsxDesc d = Model();
+  d.frameCount = 0x30000000;
+  for (RsxNodeDesc& n : d.nodes) {
+    n.frames.clear();
+    n.texVertices.clear();
+    n.faces.clear();
+  }
+  CRsxRes r;
+  ASSERT_TRUE(Load(r, d));
+  EXPECT_TRUE(r.m_nodes[0]->m_frames.empty());
+  // Shared texture vertices without vertices: one record, in the first frame.
+  d.nodes[0].texVertices = {{{0xFF00FF00, 1, 1}}};
+  ASSERT_TRUE(Load(r, d));
+  ASSERT_EQ(r.m_nodes[0]->m_frames.size(), 1u);
+  EXPECT_EQ(r.m_nodes[0]->m_frames[0].tverts.size(), 1u);
+
+  // The fuzzer's file: the load ends however the file says, within the memory it holds.
+  std::ifstream in(std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "fuzz" /
+                       "rsx_empty_frames.rsx",
+                   std::ios::binary);
+  ASSERT_TRUE(in);
+  data.Write("model/fuzz.rsx", std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+  qftest::MessageBoxScript boxes;
+  boxes.Expect("");
+  r.Load("model\\fuzz.rsx");
+  for (const auto& node : r.m_nodes) EXPECT_LE(node->m_frames.size(), 1u);
 }
 
 using RsxTextureTest = qftest::DataTextureTest;
