@@ -192,7 +192,7 @@ TEST_F(RsxResTest, TruncatedAndLyingFilesFailAsDamaged) {
 }
 
 TEST_F(RsxResTest, HugeFrameCountsOverEmptyNodesAllocateNothing) {
-  RsxDesc d = Model();
+  RsxDesc d = RsxModel();
   d.frameCount = 0x30000000;
   for (RsxNodeDesc& n : d.nodes) {
     n.frames.clear();
