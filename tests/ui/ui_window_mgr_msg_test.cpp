@@ -13,8 +13,7 @@
 namespace {
 
 using uitest::ManagerTest;
-
-UIPlaceholderWnd* Placeholder(UIWindow* w) { return dynamic_cast<UIPlaceholderWnd*>(w); }
+using uitest::Placeholder;
 
 intptr_t Text(const char* s) { return reinterpret_cast<intptr_t>(s); }
 
