@@ -7,6 +7,7 @@
 #include "core/client_info.h"
 #include "core/device_settings.h"
 #include "core/error_msg.h"
+#include "core/mode.h"
 #include "core/math/trig_tables.h"
 #include "core/resource_manager.h"
 #include "engine/3d_device.h"
@@ -110,7 +111,12 @@ void DefaultAppServices::DeviceShowFrame() { g_3dDevice.ShowFrame(true); }
 void DefaultAppServices::PresentFrame() {
   if (g_renderer && g_appActive) {
     g_3dDevice.Clear(0);
+    g_renderer->DrawScene();
     g_3dDevice.ShowFrame(false);
+  } else if (g_renderer) {
+    g_renderer->ResetLists();  // nothing is shown: what was queued is dropped
   }
   plat::SleepMs(16);
 }
+
+void DefaultAppServices::FadeOut(bool logo) { RunFadeOutFrames(logo); }

@@ -135,7 +135,7 @@ class DefaultAppServices : public AppServices {
   void MouseInit() override;
   int RendererWidth() override;
   int RendererHeight() override;
-  void SetScreenSize(int, int) override {}  // window manager: not yet built
+  void SetScreenSize(int width, int height) override;
   void LoadUIRectInfo() override {}         // window manager: not yet built
   void PreloadAnimation() override;  // in the skeletal model resource's file
   void LoadSkinList() override {}           // skins: not yet built
@@ -143,10 +143,10 @@ class DefaultAppServices : public AppServices {
   void PlayIntro() override;
 
   void ShutdownSoundSystem() override;
-  void ReleaseBackBitmap() override {}  // window manager: not yet built
+  void ReleaseBackBitmap() override;
   void CloseConnection() override;
   void ShutdownNetwork() override;
-  void RemoveAllWindows() override {}  // window manager: not yet built
+  void RemoveAllWindows() override;
   void SaveUIRectInfo() override {}    // window manager: not yet built
   void SaveOptions() override;
   void SaveChatBanLog() override;
@@ -179,23 +179,25 @@ class DefaultAppServices : public AppServices {
   void LanguageOnKeyDown(uint32_t, intptr_t) override {}
   void LanguageOnChar(uint32_t, intptr_t) override {}
 
-  // The window manager: not yet built.
-  void ShowCandidateList(const std::vector<std::string>&, const int[5]) override {}
-  void DeleteUiWindow(int) override {}
-  void InvalidateUiWindow(int) override {}
+  // The window manager (its bodies are in src/ui).
+  void ShowCandidateList(const std::vector<std::string>& nine, const int info[5]) override;
+  void DeleteUiWindow(int windowId) override;
+  void InvalidateUiWindow(int windowId) override;
+  // Hot keys, shortcut keys and the battle chat: not yet built.
   bool ProcessHotKey(uint32_t, int) override { return false; }
   bool IsChatInputFocused() override { return false; }
   bool ProcessShortcutKey(uint32_t, intptr_t) override { return false; }
-  bool SendKeyToFocus(uint32_t, intptr_t, int*) override { return false; }
+  bool SendKeyToFocus(uint32_t key, intptr_t lParam, int* result) override;
   void ResetChatInput() override {}
-  bool HasModalWindow() override { return false; }
+  bool HasModalWindow() override;
   int BattleMode() override { return 0; }
   int BattleChatOpen() override { return 0; }
   int BattleChatJustOpened() override { return 0; }
   void ClearBattleChatJustOpened() override {}
 
   void OpenServicePage() override {}  // service settings: not yet built
-  // Until the modes draw, a frame clears the screen, presents it and is paced at about 60 Hz.
+  // A frame clears the screen, draws what the mode queued (the scene, the windows), presents it
+  // and is paced at about 60 Hz.
   void PresentFrame() override;
-  void FadeOut(bool) override {}  // drawing services: not yet built
+  void FadeOut(bool logo) override;
 };

@@ -5,37 +5,15 @@
 #include <vector>
 
 #include "core/file_list.h"
+#include "core/text_util.h"
 #include "platform/folder.h"
 #include "platform/fs.h"
 #include "session/session.h"
-#include "session/tables/code_page_text.h"
 
 namespace {
 
 // The emblem folder, a game path: the game folder is the working folder.
 const char kEmblemFolder[] = "_tmpEmblem\\";
-
-// The server name as it goes into a file name. The name comes from the server list, so bytes that
-// would reach another folder or widen the deletion pattern become '_'. A double-byte character is
-// kept whole only when its second byte is a trail byte of the code page and no separator: a lead
-// byte never shields a following '\' or '/'.
-std::string FileNamePart(const std::string& name) {
-  std::string out = name;
-  for (size_t i = 0; i < out.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(out[i]);
-    if (IsLeadByteInCodePage(c, 949) && i + 1 < out.size()) {
-      const unsigned char t = static_cast<unsigned char>(out[i + 1]);
-      if (IsTrailByteInCodePage(t, 949) && t != '\\' && t != '/') {
-        ++i;
-        continue;
-      }
-    }
-    if (c < 0x20 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' || c == '"' ||
-        c == '<' || c == '>' || c == '|')
-      out[i] = '_';
-  }
-  return out;
-}
 
 }  // namespace
 

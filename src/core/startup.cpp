@@ -11,6 +11,7 @@
 #include "core/event_timer.h"
 #include "core/frame_clock.h"
 #include "core/main_wnd_proc.h"
+#include "core/mode.h"
 #include "core/mode_manager.h"
 #include "core/option_services.h"
 #include "login/login_mode.h"
@@ -288,6 +289,8 @@ int WinMain(const std::string& commandLine, int showCommand) {
   services.PlayIntro();
   g_modeMgr.Run(MT_LOGIN, "login.rsw");
   // Tear-down.
+  // The music fades call the sound module: they end before it does.
+  StopMusicFades();
   services.ShutdownSoundSystem();
   services.ReleaseBackBitmap();
   services.CloseConnection();

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "session/tables/code_page_text.h"
+
 void StrToLower(char* text) {
   if (!text) return;
   for (char* p = text; *p; ++p) {
@@ -84,4 +86,22 @@ const char* FindLastChar(const char* text, char byte) {
 
 char* FindLastChar(char* text, char byte) {
   return const_cast<char*>(FindLastChar(static_cast<const char*>(text), byte));
+}
+
+std::string FileNamePart(const std::string& name) {
+  std::string out = name;
+  for (size_t i = 0; i < out.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(out[i]);
+    if (IsLeadByteInCodePage(c, 949) && i + 1 < out.size()) {
+      const unsigned char t = static_cast<unsigned char>(out[i + 1]);
+      if (IsTrailByteInCodePage(t, 949) && t != '\\' && t != '/') {
+        ++i;
+        continue;
+      }
+    }
+    if (c < 0x20 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' || c == '"' ||
+        c == '<' || c == '>' || c == '|')
+      out[i] = '_';
+  }
+  return out;
 }

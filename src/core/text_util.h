@@ -27,3 +27,9 @@ uint32_t HexToInt(const char* text);
 // The last occurrence of `byte` in `text` (a plain byte search: a trail byte can match), or null.
 const char* FindLastChar(const char* text, char byte);
 char* FindLastChar(char* text, char byte);
+
+// A name from outside (a server name) as it goes into a file name: bytes that would reach another
+// folder or widen a file pattern (control bytes, \ / : * ? " < > |) become '_'. A double-byte
+// character (code page 949) is kept whole only when its second byte is a trail byte and no
+// separator: a lead byte never shields a following '\' or '/'.
+std::string FileNamePart(const std::string& name);

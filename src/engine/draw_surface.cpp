@@ -10,13 +10,7 @@ using namespace plat::gpu;
 
 void DrawSolidRect(int x, int y, int width, int height, uint32_t color) {
   if ((color >> 24) == 0 || !g_renderer) return;
-  CRenderFace* f = g_renderer->NewFace();
-  f->m_verts = f->m_inlineVerts;
-  f->m_numVerts = 4;
-  f->m_numIndices = 0;
-  f->m_indices = nullptr;
-  f->m_primType = kPrimTriangleStrip;
-  f->m_tex = &g_blankTexture;
+  CRenderFace* f = g_renderer->NewQuadFace(&g_blankTexture);
   const float z = std::bit_cast<float>(0x358637BDu);    // 0.000001
   const float rhw = std::bit_cast<float>(0x3F7FFFEFu);  // 0.999999
   for (int k = 0; k < 4; ++k) {

@@ -12,6 +12,7 @@
 #include "platform/font.h"
 #include "platform/fs.h"
 #include "platform/process.h"
+#include "session/tables/code_page_text.h"
 #include "ui/embedded_font_loader.h"
 
 namespace {
@@ -61,7 +62,7 @@ int LoadEmbeddedFontFile(void** fontRef, const char* name) {
   FILE* probe = std::fopen(path.c_str(), "rb");
   if (!probe) {
     char text[1024];
-    std::snprintf(text, sizeof text, plat::codepage::Utf8ToCp("%s 파일 없음!", 949).c_str(),
+    std::snprintf(text, sizeof text, Korean("%s 파일 없음!"),
                   plat::codepage::Utf8ToCp(path).c_str());
     ShowErrorMsg(text);
     // A missing font is a failed start: exit code 1 (not 0, which reads as a normal end).

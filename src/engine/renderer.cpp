@@ -187,6 +187,17 @@ CRenderFace* CRenderer::NewFace() {
   return m_facePool.back().get();
 }
 
+CRenderFace* CRenderer::NewQuadFace(CTexture* texture) {
+  CRenderFace* f = NewFace();
+  f->m_verts = f->m_inlineVerts;
+  f->m_numVerts = 4;
+  f->m_numIndices = 0;
+  f->m_indices = nullptr;
+  f->m_primType = plat::gpu::kPrimTriangleStrip;
+  f->m_tex = texture;
+  return f;
+}
+
 CRenderFace2* CRenderer::NewFace2() {
   if (m_face2Cursor < m_face2Pool.size()) return m_face2Pool[m_face2Cursor++].get();
   m_face2Pool.push_back(FreshFace2());

@@ -12,6 +12,7 @@
 #include "platform/gpu.h"
 
 class CTexture;
+class CBitmapRes;
 
 // Pre-transformed vertex, layout 0x1C4 (32 bytes).
 struct TLVertex {
@@ -116,6 +117,8 @@ class CRenderer {
   void SetLight(const float direction[3], const float diffuse[3], const float ambient[3]);
 
   CRenderFace* NewFace();
+  // A face of four inline vertices in triangle-strip order with the texture, to be filled.
+  CRenderFace* NewQuadFace(CTexture* texture);
   CRenderFace2* NewFace2();
   CRenderFace* NewFaceEntry();
   TLVertex* AllocVertices(int n);
@@ -155,6 +158,25 @@ class CRenderer {
   void PurgeSpriteTextures() { m_spriteCache.Purge(); }
   void ReleaseSpriteTextures() { m_spriteCache.Release(); }
   SpriteTextureCache m_spriteCache;
+
+  // ---- text and the finished frame (renderer_screen.cpp) ----
+  // A text (code-page bytes) written straight onto the render target: face kind 0, height 12,
+  // a GDI colour.
+  void DrawScreenText(int x, int y, const char* text, uint32_t colorRef);
+  // The render target as a 24-bit BMP (rows padded to 4 bytes) or a JPEG, the watermark stamped
+  // into the bottom-right corner (magenta is see-through); `path` is a game path. False when the
+  // target cannot be locked or the file cannot be written.
+  bool SaveScreenShot(const char* path, const CBitmapRes* watermark);
+  bool SaveScreenShotJpeg(const char* path, const CBitmapRes* watermark);
+  // The game mode's overlays: the rating mark, the rank display and the screen effects.
+  void DrawOverlays();
+  // The last lock of the render target.
+  uint8_t* m_lockBits = nullptr;
+  int m_lockPitch = 0;
+  int m_lockBitCount = 0;
+  // Rating-mark state: phase 0 idle, 1 fading in, 2 fading out; alpha 0 to 220.
+  int m_ratingPhase = 0;
+  int m_ratingAlpha = 0;
 
   // A texture is being deleted or its surface made again: forget it as the last bound one.
   void ForgetTexture(const CTexture* texture);
@@ -207,3 +229,12 @@ class CRenderer {
 };
 
 extern CRenderer* g_renderer;
+
+// Overlay state set by the game: the two rank scores (-1: no rank display) and the screen effect
+// (frames left, kind 0/1 noise or 2 wave, phase).
+extern int32_t g_rankScores[2];
+extern int32_t g_screenEffectFrames;
+extern int32_t g_screenEffectKind;
+extern int16_t g_screenEffectPhase;
+// The noise effect's random numbers (std::rand unless replaced; null restores it).
+void SetScreenEffectRandom(int (*random)());

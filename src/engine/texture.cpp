@@ -204,13 +204,7 @@ namespace {
 void QueueQuad(CTexture* t, int x, int y, int width, int height, uint32_t color, float u1,
                float v1) {
   if (!g_renderer) return;
-  CRenderFace* f = g_renderer->NewFace();
-  f->m_verts = f->m_inlineVerts;
-  f->m_numVerts = 4;
-  f->m_numIndices = 0;
-  f->m_indices = nullptr;
-  f->m_primType = plat::gpu::kPrimTriangleStrip;
-  f->m_tex = t;
+  CRenderFace* f = g_renderer->NewQuadFace(t);
   float sw = float(t->m_width), sh = float(t->m_height);
   float u0 = g_texelOffsetU / sw, v0 = g_texelOffsetV / sh;
   for (int k = 0; k < 4; ++k) {

@@ -6,6 +6,8 @@
 #include "core/event_timer.h"
 #include "core/frame_clock.h"
 #include "core/startup.h"
+#include "engine/mouse.h"
+#include "ui/ui_window_mgr.h"
 
 int GameMode::Run() { return RunFrameLoop(false); }
 
@@ -17,8 +19,15 @@ void GameMode::OnInit(const char* mapName) {
 
 void GameMode::OnUpdate() {
   PumpMessages();
+  g_mouse.Poll();
+  windowMgr.ProcessInput();
+  windowMgr.OnProcess();
   PollPackets();
   GetEventTimer()->Process();
   GetElapsedFrames();
-  if (ShouldRender()) GetAppServices().PresentFrame();
+  if (ShouldRender()) {
+    windowMgr.BeginFrame();
+    windowMgr.Render();
+    GetAppServices().PresentFrame();
+  }
 }

@@ -4,6 +4,8 @@
 #include "core/app_globals.h"
 #include "core/app_services.h"
 #include "core/startup.h"
+#include "engine/mouse.h"
+#include "ui/ui_window_mgr.h"
 
 int32_t g_expectAccountId = 0;
 uint32_t g_loginAcceptTime = 0;
@@ -19,5 +21,10 @@ void LoginMode::OnInit(const char* mapName) {
 
 void LoginMode::OnUpdate() {
   PumpMessages();
+  g_mouse.Poll();
+  windowMgr.ProcessInput();
+  windowMgr.OnProcess();
+  windowMgr.BeginFrame();
+  windowMgr.Render();
   GetAppServices().PresentFrame();
 }

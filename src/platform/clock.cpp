@@ -54,4 +54,31 @@ uint64_t PerfCounterNs() { return Current().PerfCounterNs(); }
 void SleepMs(uint32_t ms) { Current().SleepMs(ms); }
 void SetClockSource(ClockSource* source) { g_source.store(source, std::memory_order_release); }
 
+namespace {
+std::function<LocalTime()>& LocalSource() {
+  static std::function<LocalTime()> source;
+  return source;
+}
+}  // namespace
+
+LocalTime GetLocalTime() {
+  if (LocalSource()) return LocalSource()();
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  LocalTime t;
+  t.year = local.tm_year + 1900;
+  t.month = local.tm_mon + 1;
+  t.dayOfWeek = local.tm_wday;
+  t.day = local.tm_mday;
+  t.hour = local.tm_hour;
+  t.minute = local.tm_min;
+  t.second = local.tm_sec;
+  t.milliseconds = static_cast<int>(ts.tv_nsec / 1000000);
+  return t;
+}
+
+void SetLocalTimeSource(std::function<LocalTime()> source) { LocalSource() = std::move(source); }
+
 }  // namespace plat

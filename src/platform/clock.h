@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace plat {
 
@@ -23,5 +24,14 @@ void SleepMs(uint32_t ms);
 
 // Replaces the clock source; null restores the system clock. Not owned.
 void SetClockSource(ClockSource* source);
+
+// The local date and time (GetLocalTime's fields): month 1-12, day of week 0 (Sunday) to 6.
+struct LocalTime {
+  int year = 0, month = 0, dayOfWeek = 0, day = 0;
+  int hour = 0, minute = 0, second = 0, milliseconds = 0;
+};
+LocalTime GetLocalTime();
+// Replaces the local time (an empty function restores the system's).
+void SetLocalTimeSource(std::function<LocalTime()> source);
 
 }  // namespace plat

@@ -12,6 +12,9 @@
 
 namespace plat::fs {
 
+// 'A'-'Z' folded to 'a'-'z', every other byte kept: the case rule of game paths.
+inline char FoldAz(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // The folder that game paths are relative to (the working folder of the original client).
 // Default: the process's current directory at first use. Tests point it at a temporary folder.
 void SetRoot(std::string_view hostFolder);
@@ -38,6 +41,9 @@ class OsFile {
   bool OpenRead(std::string_view gamePath);
   // Creates (or truncates) a file for reading and writing.
   bool CreateReadWrite(std::string_view gamePath);
+  // Creates a file that does not exist yet; false when it exists (never truncated) or cannot be
+  // made.
+  bool CreateNew(std::string_view gamePath);
   bool IsOpen() const { return fd_ >= 0; }
   // Reads up to `count` bytes at the file pointer; `got` receives the bytes read. False on error.
   bool Read(void* dest, uint32_t count, uint32_t* got);

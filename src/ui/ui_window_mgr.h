@@ -1,0 +1,327 @@
+// UIWindowMgr: the single window manager `windowMgr`. It owns every top-level window in one list
+// (drawing order, last on top), makes windows by window id, queues deletions, routes the mouse
+// and the Enter and arrow keys, keeps capture, focus, the modal window and the hovered window,
+// composes the windows over the scene and answers the manager messages (chat lines, whispers).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/surface.h"
+#include "ui/ui_window.h"
+#include "ui/wnd_info.h"
+
+class CBitmapRes;
+class CSurface;
+
+// Window ids.
+enum : int32_t {
+  WID_BASICINFOWND = 0,
+  WID_CHATWND = 1,
+  WID_SELECTSERVICEWND = 2,
+  WID_LOGINWND = 3,
+  WID_MAKECHARWND = 4,
+  WID_SELECTCHARWND = 5,
+  WID_WAITWND = 6,
+  WID_LOADINGWND = 7,
+  WID_ITEMWND = 8,
+  WID_EQUIPWND = 10,
+  WID_STATUSWND = 11,
+  WID_OPTIONWND = 13,
+  WID_MINIMAPZOOMWND = 14,
+  WID_ITEMDROPCNTWND = 15,
+  WID_SAYDIALOGWND = 16,
+  WID_CHOOSEWND = 17,
+  WID_LEVELUPWND = 21,
+  WID_ITEMPURCHASEWND = 23,
+  WID_TEXTLISTWND = 26,
+  WID_CHATROOMWND = 28,
+  WID_MESSENGERGROUPWND = 34,
+  WID_SHORTCUTWND = 36,
+  WID_SKILLLISTWND = 37,
+  WID_RANDOMOPTIONWND = 39,
+  WID_MERCHANTITEMWND = 40,
+  WID_MERCHANTSHOPMAKEWND = 41,
+  WID_MERCHANTMIRRORITEMWND = 42,
+  WID_SKILLDESCRIBEWND = 46,
+  WID_ESCAPEMENUWND = 48,
+  WID_LEVELUPWND2 = 49,
+  WID_ITEMPARAMCHANGEDISPLAYWND = 50,
+  WID_NUMBEREDLISTWND = 51,
+  WID_PARTYSETTINGWND = 53,
+  WID_NUMBERINPUTWND = 56,
+  WID_DETAILLEVELWND = 57,
+  WID_GUILDWND = 59,
+  WID_GUILDINFOWND = 60,
+  WID_GUILDRELATIONWND = 66,
+  WID_MESSENGERGROUPTAB = 69,
+  WID_ILLUSTWND = 78,
+  WID_ITEMSELECTWND = 79,
+  WID_ITEMSELECT3WND = 80,
+  WID_SERVICEFRAMEWND = 85,
+  WID_PETINFOWND = 88,
+  WID_LISTSELECTWND99 = 99,
+  WID_NUMBERINPUTWND100 = 100,
+  WID_BOOKWND = 106,
+  WID_HOMUNINFOWND = 113,
+  WID_HOMUNSKILLLISTWND = 114,
+  WID_OKWND116 = 116,
+  WID_MAILWRITEWND = 117,
+  WID_MAILREADWND = 118,
+  WID_MERCENARYINFOWND = 132,
+  WID_MERCENARYSKILLLISTWND = 133,
+  WID_SELECTCHARFORINTEGRATIONWND = 134,
+  WID_CHANGENAMEWND = 135,
+  WID_SUBCHATWND_ST = 137,
+  WID_SUBCHATWND_BT = 138,
+  WID_SUBCHATTOGGLEWND = 140,
+  WID_QUESTWND = 141,
+  WID_STATUSLISTWND = 144,
+  WID_VIEWEQUIPWND = 146,
+  WID_WORLDMAPWND = 147,
+  WID_QUESTICONWND = 150,
+  WID_COUNT = 151,
+};
+
+// Window-manager messages.
+enum : int32_t {
+  UIMGR_CHATLINE = 1,
+  UIMGR_SHOWCHAT = 3,
+  UIMGR_LOADINGPROGRESS = 4,
+  UIMGR_CHATROOMLINE = 5,
+  UIMGR_OPENWHISPER = 14,
+  UIMGR_CHATLINE2 = 20,
+};
+
+// Who keeps the window of an id: one (at most one, remembered), a new one per request (not
+// remembered), or a new one per request with the last one remembered.
+enum class WindowPolicy : uint8_t { kOne, kNew, kLastOne };
+
+// One row of the window table: what MakeWindow makes for an id. `factory` builds the window's
+// class (null: a placeholder frame window carrying the row's id, class name and size).
+// Place notation: W, H the screen size; cx(a) = a + (W - 640) / 2, cy(k) = k * H / 480,
+// my(b) = b + (H - 480) / 2.
+enum class PlaceX : uint8_t { kNone, kAbs, kCx, kRightMinus, kHalf, kCentre };  // W - a, W/2 + a
+enum class PlaceY : uint8_t { kNone, kAbs, kCy, kMy, kBottomMinus, kHalf, kCentre };
+enum : uint32_t {
+  WTF_DOCK_LEADER = 0x1,
+  WTF_DOCK_MEMBER = 0x2,
+  WTF_SHOW = 0x4,        // the layout record's SHOW is set when made, cleared when deleted
+  WTF_UNCHANGED = 0x8,   // an existing window is returned as it is (not shown)
+  WTF_AT_BOTTOM = 0x10,  // listed below every other window
+  WTF_KEEP_SHOW = 0x20,  // m_show is left as the construction made it
+  WTF_HIDDEN = 0x40,     // made hidden, and an existing one is hidden
+};
+
+struct WindowTableRow {
+  int32_t id;
+  const char* className;
+  WindowPolicy policy;
+  int32_t width, height;
+  PlaceX placeX;
+  int32_t x;
+  PlaceY placeY;
+  int32_t y, yOffset;  // kCy: cy(y) + yOffset
+  uint32_t flags;
+  UIWindow* (*factory)(int32_t id);
+};
+// The row of an id, or null for an id without a case.
+const WindowTableRow* FindWindowTableRow(int32_t id);
+
+// The hooks of the window periphery (snapping and dock groups) and of facts other subsystems
+// hold; unset hooks do nothing (the sound hook falls back to PlayWave).
+struct UIWindowMgrHooks {
+  std::function<void(UIWindow*)> dockSetLeader;
+  std::function<void(UIWindow*)> dockAddMember;
+  std::function<void(UIWindow*)> dockRemoveWindow;
+  std::function<void(UIWindow*)> dockBeginDrag;
+  std::function<void(UIWindow*)> dockEndDrag;
+  std::function<bool(UIWindow*)> dockIsMember;
+  std::function<void(UIWindow*, int dx, int dy, int* ox, int* oy)> dockGetSnapOffset;
+  std::function<void(UIWindow*, int dx, int dy)> dockMoveMembers;
+  std::function<void(UIWindow*, int* ox, int* oy, int flag)> snapWindow;
+  // The game mode's outdoor flag (window 0 then opens the minimap zoom window).
+  std::function<bool()> isOutdoorMap;
+  // The number of characters of the account (window 134 widens above 12).
+  std::function<int()> characterCount;
+  // Replaces PlayWave (name, x, y, z, volume, range, factor) for the whisper sounds (tests).
+  std::function<void(const char* name, float x, float y, float z, int volume, int range,
+                     float factor)>
+      playWave;
+};
+
+class UIWindowMgr {
+ public:
+  UIWindowMgr();
+  virtual ~UIWindowMgr();
+  UIWindowMgr(const UIWindowMgr&) = delete;
+  UIWindowMgr& operator=(const UIWindowMgr&) = delete;
+
+  // ---- windows by id ----
+  void SetScreenSize(int w, int h);
+  // The renderer's screen size (the size given to SetScreenSize while there is no renderer).
+  int ScreenWidth() const;
+  int ScreenHeight() const;
+  UIWindow* MakeWindow(int id);
+  UIWindow* GetWindow(int id) const;
+  bool DeleteWindow(int id);
+  void PostDeleteWindow(UIWindow* window);
+  bool ShowWindow(int id, int flag);
+  void AddWindow(UIWindow* window);
+  void PushWindow(UIWindow* window) { AddWindow(window); }
+  void PutWindowOnTop(UIWindow* window);
+  // Unlists, stores and deletes a listed window (nothing for one that is not listed).
+  void RemoveWindow(UIWindow* window);
+  void RemoveAllWindows();
+  void RemoveAllWindowsExcept();
+  void InvalidateAll();
+  void InvalidateStateWindows();
+  void RefreshItemWindows();
+  void SetBackBitmap(const CBitmapRes* bitmap);
+  void ReleaseBackBitmap();
+  void HideChatWindow();
+  void ClearWindowPointers();
+  // The remembered window of any id (GetWindow answers for its twenty ids only).
+  UIWindow* WindowOf(int id) const { return id >= 0 && id < WID_COUNT ? m_windows[id] : nullptr; }
+  const std::vector<UIWindow*>& GetWindows() const { return m_windowList; }
+
+  // ---- snapping (the window periphery fills the offsets) ----
+  void SnapWindow(UIWindow* window, int* ox, int* oy, int flag);
+  void UpdateSnapRect(UIWindow* window);
+
+  // ---- input, focus and drawing ----
+  int ProcessInput();
+  void OnProcess();
+  void BeginFrame();
+  void Render();
+  void DrawBitmapDirect(int x, int y, const CBitmapRes* bitmap);
+  void SetCapture(UIWindow* window) { m_captureWnd = window; }
+  UIWindow* GetCapture() const { return m_captureWnd; }
+  void ReleaseCapture() { m_captureWnd = nullptr; }
+  void SetFocus(UIWindow* window);
+  UIWindow* GetFocus() const { return m_focusWnd; }
+  void SetModalWindow(UIWindow* window) { m_modalWnd = window; }
+  UIWindow* GetModalWindow() const { return m_modalWnd; }
+  UIWindow* GetLastHitWindow() const { return m_lastHitWnd; }
+  void FocusFirstEdit();
+  void FocusNext();
+  void FocusFirstSibling();
+  bool IsLastFocusChild(UIWindow* window) const;
+  bool DropOnWindow(int x, int y, const DragInfo* drag);
+  void OnEnterKey();
+  void SendArrowUp();
+  void SendArrowDown();
+  void SendArrowLeft();
+  void SendArrowRight();
+
+  // ---- manager messages, whispers and refreshes ----
+  int SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t d);
+  int OnNewWhisper(const char* name, const char* text, uint32_t color);
+  void AddWhisperWindow(const std::string& name, UIWindow* window);
+  void RemoveWhisperWindow(const std::string& name);
+  void NotifyWhisperWindow(const std::string& name);
+  // Puts a name into the chat window's whisper-name list (the chat window is not built yet).
+  void AddWhisperNameToList(const std::string& name);
+  int IsFriendName(const std::string& name) const;
+  int RefreshGuildWindows();
+  void AddRefreshWindow(UIWindow* window);
+  void RemoveRefreshWindow(UIWindow* window);
+  void RefreshWindows();
+  int IsAllowedId(int viewId) const;
+  UIWindow* FindWhisperWindow(const std::string& name) const;
+  const std::map<std::string, UIWindow*>& GetWhisperWindows() const { return m_whisperWnds; }
+
+  // Called by every window's destructor: forgets the window wherever the manager points at it.
+  void OnWindowDestroyed(UIWindow* window);
+
+  // Makes the whisper window of a peer with its peer name and title (the social windows replace
+  // the placeholder).
+  UIWindow* (*m_whisperFactory)(const std::string& peerName, const std::string& title) = nullptr;
+  UIWindowMgrHooks m_hooks;
+  // UIWorldMapWnd::DrawOverlay, called by Render between the window's boxes and its surface.
+  void (*m_worldMapOverlay)(UIWindow* worldMap) = nullptr;
+
+  // ---- chat and interface-wide layout values ----
+  int32_t M_CHATWNDX = 0, M_CHATWNDY = 0, M_CHATWNDHEIGHT = 98, M_CHATWNDSHOW = 1;
+  int32_t m_chatSpare[2] = {};
+  int32_t M_CHATWNDSTATUS = 1;
+  float m_minimapZoomWnd = 4.0f;
+  uint32_t M_MINIMAPARGB = 0xAAFFFFFFu;
+  int32_t M_ISDRAWCOMPASS = 1;
+  int32_t M_ISDRAGALL = 0;
+  int32_t m_languageFlag = 0;  // 1 for the Japanese language kind
+
+  // ---- layout records ----
+  WndInfo BASICINFOWNDINFO;
+  ItemWndInfo ITEMWNDINFO;
+  QuestWndInfo QUESTWNDINFO;
+  FoldWndInfo STATUSWNDINFO, EQUIPWNDINFO, OPTIONWNDINFO;
+  ShowWndInfo SHORTENITEMWNDINFO, SHORTCUTWNDINFO;
+  WndInfo SAYDIALOGWNDINFO, CHOOSEWNDINFO, CHATROOMWNDINFO, ITEMSTOREWNDINFO, ITEMSHOPWNDINFO,
+      ITEMSELLWNDINFO, ITEMPURCHASEWNDINFO;
+  MessengerGroupWndInfo MESSENGERGROUPWNDINFO;
+  WndInfo EXCHANGEACCEPTWNDINFO;
+  ShowWndInfo SKILLLISTWNDINFO, MERCHANTITEMWNDINFO;
+  WndInfo MERCHANTMIRRORITEMWNDINFO, MERCHANTSHOPMAKEWNDINFO, MERCHANTITEMSHOPWNDINFO,
+      MERCHANTITEMMYSHOPWNDINFO, MERCHANTITEMPURCHASEWNDINFO, ITEMCOLLECTIONWNDINFO,
+      COMBINEDCARDITEMCOLLECTIONWNDINFO, ITEMPARAMCHANGEDISPLAYWNDINFO, PARTYSETTINGWNDINFO,
+      DETAILLEVELWNDINFO, WHISPERWNDINFO, FRIENDOPTIONWNDINFO, ITEMCOMPOSITIONWNDINFO,
+      ITEMIDENTIFYWNDINFO, SUBCHATWNDST, SUBCHATWNDBT;
+  GuildWndInfo m_guildWndInfo;
+  // The records of 86, 87, 88, 113, 114, 132 and 133, kept for the run only.
+  WndInfo m_chatMacroWndInfo, m_emotionListWndInfo, m_petInfoWndInfo, m_homunInfoWndInfo,
+      m_mercenaryInfoWndInfo;
+  ShowWndInfo m_homunSkillListWndInfo, m_mercSkillListWndInfo;
+  // The layout record MakeWindow hands to the window of an id (null: none).
+  WndInfo* LayoutRecordOf(int id);
+
+  uint8_t CHATWNDSTICKON = 1, ONSTSUBCHAT = 0, ONBTSUBCHAT = 0;
+  int32_t m_modalResult = 0;  // the answer of the open modal box
+  std::string m_chatText;     // the outgoing chat line the game mode sends
+  // The login title background's animation values.
+  std::array<int16_t, 11> m_titleValues{};
+  uint8_t m_titleByte = 0;
+
+ private:
+  void RunDeletionPass();
+  // Forgets `window` in every per-id pointer and the whisper map.
+  void ForgetWindow(UIWindow* window);
+  bool IsListed(const UIWindow* window) const;
+  void RaiseRootOf(UIWindow* window);
+  // The first existing window of the ids, else null.
+  UIWindow* FirstExisting(std::initializer_list<int> ids) const;
+  void SendToFrameWindows(int message);
+  UIWindow* MakeWhisperWindow(const char* name, const char* remark);
+  UIWindow* Construct(const WindowTableRow& row);
+  // Note 1 of window 0: the windows the player had open come back.
+  void ReopenBasicInfoSet();
+  void AddChatLine(int message, const char* text, uint32_t color, intptr_t kind, intptr_t value);
+
+  std::vector<UIWindow*> m_windowList;
+  std::vector<UIWindow*> m_deleteList;
+  std::vector<UIWindow*> m_refreshList;
+  std::map<UIWindow*, SurfaceRect> m_snapRects;
+  UIWindow* m_captureWnd = nullptr;
+  UIWindow* m_focusWnd = nullptr;
+  UIWindow* m_modalWnd = nullptr;
+  UIWindow* m_lastHitWnd = nullptr;
+  UIWindow* m_inputTarget = nullptr;  // the window ProcessInput is calling; cleared if deleted
+  std::array<UIWindow*, WID_COUNT> m_windows{};
+  int m_lastMouseX = -1, m_lastMouseY = -1;
+  CSurface* m_backSurface = nullptr;
+  int m_screenWidth = 0, m_screenHeight = 0;
+  std::map<std::string, UIWindow*> m_whisperWnds;
+  int32_t m_refreshDone = 0;
+};
+
+extern UIWindowMgr windowMgr;
+UIWindowMgr& GetWindowMgr();
+// Registers the manager's relays in the session's services and the mode drawing hooks (done by
+// the manager's construction).
+void RegisterWindowMgrServices();
+// The window destructor's call: the manager forgets the window (nothing once it is gone itself).
+void UIWindowMgrForget(UIWindow* window);
