@@ -2,6 +2,7 @@
 // relays for the session.
 #include "core/app_services.h"
 #include "session/session_services.h"
+#include "ui/controls/ui_text_box.h"
 #include "ui/ui_window_mgr.h"
 
 void DefaultAppServices::SetScreenSize(int width, int height) {
@@ -39,6 +40,7 @@ bool DefaultAppServices::SendKeyToFocus(uint32_t key, intptr_t lParam, int* resu
 bool DefaultAppServices::HasModalWindow() { return windowMgr.GetModalWindow() != nullptr; }
 
 void RegisterWindowMgrSessionServices() {
+  RegisterBalloonTextHooks();
   SessionServices& s = GetSessionServices();
   s.sendToWindow = [](int32_t windowId, int32_t message) {
     UIWindow* w = windowMgr.WindowOf(windowId);
