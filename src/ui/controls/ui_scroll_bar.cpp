@@ -8,22 +8,7 @@
 using uictl::kKeyColor;
 using uictl::Rgb;
 
-void UIScrollBar::Create(int x, int y, int orientation, int length) {
-  m_orientation = orientation;
-  if (orientation == 0) {
-    UIWindow::Resize(length, m_thickness);
-  } else if (orientation == 1) {
-    UIWindow::Resize(m_thickness, length);
-  } else {
-    UIWindow::Resize(length, length);
-  }
-  Move(x, y);
-  OnCreate(m_w, m_h);
-  OnSize(m_w, m_h);
-}
-
-void UIScrollBar::Resize(int w, int h) {
-  Invalidate();
+void UIScrollBar::SizeAlong(int w, int h) {
   if (m_orientation == 0) {
     UIWindow::Resize(w, m_thickness);
   } else if (m_orientation == 1) {
@@ -31,6 +16,19 @@ void UIScrollBar::Resize(int w, int h) {
   } else {
     UIWindow::Resize(w, h);
   }
+}
+
+void UIScrollBar::Create(int x, int y, int orientation, int length) {
+  m_orientation = orientation;
+  SizeAlong(length, length);
+  Move(x, y);
+  OnCreate(m_w, m_h);
+  OnSize(m_w, m_h);
+}
+
+void UIScrollBar::Resize(int w, int h) {
+  Invalidate();
+  SizeAlong(w, h);
   OnSize(m_w, m_h);
 }
 

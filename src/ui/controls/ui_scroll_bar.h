@@ -62,6 +62,8 @@ class UIScrollBar : public UIWindow {
   // Thumb offset O within the track (0 when there is no room to move).
   int ThumbOffset();
   void Forward(int message, int value);
+  // Resizes keeping the thickness across the bar (both sizes for an unknown orientation).
+  void SizeAlong(int w, int h);
 };
 
 class UIDialogScrollBar : public UIScrollBar {
