@@ -236,7 +236,6 @@ void RegisterBalloonTextHooks() {
     windowMgr.AddWindow(box);
     return box;
   };
-  h.putWindowOnTop = [](UIWindow* w) { windowMgr.PutWindowOnTop(w); };
   h.setBalloonText = [](UIWindow* w, const char* text, uint32_t colorRef) {
     auto* box = static_cast<UIAlignedTextBox*>(w);
     box->SetText(text, 35);
@@ -244,10 +243,4 @@ void RegisterBalloonTextHooks() {
     box->m_shadowColor = 0;
     box->SetBoxColor(0x88000000);
   };
-  h.getWindowSize = [](UIWindow* w, int* width, int* height) {
-    *width = w->m_w;
-    *height = w->m_h;
-  };
-  h.moveWindow = [](UIWindow* w, int x, int y) { w->Move(x, y); };
-  h.postDeleteWindow = [](UIWindow* w) { windowMgr.PostDeleteWindow(w); };
 }

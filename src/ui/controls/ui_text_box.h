@@ -64,5 +64,6 @@ class UITipTextBox : public UIAlignedTextBox {
   void OnDraw() override;
 };
 
-// Fills the modes' balloon-help hooks with a UIAlignedTextBox listed in the window manager.
+// Fills the modes' balloon-help hooks that make and fill the tooltip: a UIAlignedTextBox listed in
+// the window manager.
 void RegisterBalloonTextHooks();
