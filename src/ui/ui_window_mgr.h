@@ -238,8 +238,9 @@ class UIWindowMgr {
   // Called by every window's destructor: forgets the window wherever the manager points at it.
   void OnWindowDestroyed(UIWindow* window);
 
-  // Makes the whisper window of a peer (the social windows replace the placeholder).
-  UIWindow* (*m_whisperFactory)(const std::string& peerName) = nullptr;
+  // Makes the whisper window of a peer with its peer name and title (the social windows replace
+  // the placeholder).
+  UIWindow* (*m_whisperFactory)(const std::string& peerName, const std::string& title) = nullptr;
   UIWindowMgrHooks m_hooks;
   // UIWorldMapWnd::DrawOverlay, called by Render between the window's boxes and its surface.
   void (*m_worldMapOverlay)(UIWindow* worldMap) = nullptr;
@@ -319,8 +320,8 @@ class UIWindowMgr {
 
 extern UIWindowMgr windowMgr;
 UIWindowMgr& GetWindowMgr();
-// Registers the manager's relays in the session's services (done by the manager's
-// construction).
-void RegisterWindowMgrSessionServices();
+// Registers the manager's relays in the session's services and the mode drawing hooks (done by
+// the manager's construction).
+void RegisterWindowMgrServices();
 // The window destructor's call: the manager forgets the window (nothing once it is gone itself).
 void UIWindowMgrForget(UIWindow* window);

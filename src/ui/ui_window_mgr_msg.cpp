@@ -43,9 +43,10 @@ class WhisperPlaceholderWnd : public UIPlaceholderWnd {
   }
 };
 
-UIWindow* MakePlaceholderWhisper(const std::string& peerName) {
+UIWindow* MakePlaceholderWhisper(const std::string& peerName, const std::string& title) {
   auto* w = new WhisperPlaceholderWnd;
   w->m_peerName = peerName;
+  w->m_title = title;
   return w;
 }
 
@@ -92,17 +93,14 @@ UIWindow* UIWindowMgr::MakeWhisperWindow(const char* name, const char* remark) {
   const std::string peer = name;
   if (m_whisperWnds.count(peer)) return nullptr;
   const int n = int(m_whisperWnds.size());
-  UIWindow* w = (m_whisperFactory ? m_whisperFactory : MakePlaceholderWhisper)(peer);
+  std::string title = peer;
+  if (remark) title += std::string("  (") + remark + ")  *^_^*";
+  // The peer name and the title are given at construction.
+  UIWindow* w = (m_whisperFactory ? m_whisperFactory : MakePlaceholderWhisper)(peer, title);
   w->Create(280, 120);
   AddWindow(w);
   w->SendMsg(nullptr, UM_SETINFO, reinterpret_cast<intptr_t>(&WHISPERWNDINFO), 0, 0, 0);
   w->SetShow(1);
-  std::string title = peer;
-  if (remark) title += std::string("  (") + remark + ")  *^_^*";
-  if (auto* placeholder = dynamic_cast<UIPlaceholderWnd*>(w)) {
-    placeholder->m_peerName = peer;
-    placeholder->m_title = title;
-  }
   if (n > 0) {
     const int k = kCascadeStep * n;
     const WndInfo& r = WHISPERWNDINFO;

@@ -42,7 +42,7 @@ RsxNodeDesc Node(const std::string& name, const std::string& parent, bool shared
   return n;
 }
 
-RsxDesc Model(bool shared = true) {
+RsxDesc RsxModel(bool shared = true) {
   RsxDesc d;
   d.frameCount = 3;
   d.textures = {"skin.bmp"};
@@ -69,7 +69,7 @@ TEST_F(RsxResTest, HeaderByVersion) {
   } cases[] = {{1, 0, 1.0f, 0, 255}, {1, 1, 1.0f, 0, 255}, {1, 2, 1.5f, 3, 255},
                {1, 3, 1.5f, 3, 7},   {2, 3, 1.0f, 0, 255}, {0, 2, 1.0f, 0, 255}};
   for (const Case& c : cases) {
-    RsxDesc d = Model();
+    RsxDesc d = RsxModel();
     d.major = c.major;
     d.minor = c.minor;
     d.headerValue1 = 11;
@@ -91,7 +91,7 @@ TEST_F(RsxResTest, FramesOfVerticesWithSharedOrPerFrameTextureVertices) {
   for (bool shared : {true, false}) {
     SCOPED_TRACE(shared);
     CRsxRes r;
-    ASSERT_TRUE(Load(r, Model(shared)));
+    ASSERT_TRUE(Load(r, RsxModel(shared)));
     const RsxNode& n = *r.m_nodes[0];
     EXPECT_EQ(n.m_numVert, 4);
     EXPECT_EQ(n.m_numTVert, 2);
@@ -121,13 +121,13 @@ TEST_F(RsxResTest, FramesOfVerticesWithSharedOrPerFrameTextureVertices) {
 }
 
 TEST_F(RsxResTest, NoNodesAndSkippedFaces) {
-  RsxDesc d = Model();
+  RsxDesc d = RsxModel();
   d.nodes.clear();
   CRsxRes r;
   ASSERT_TRUE(Load(r, d));
   EXPECT_TRUE(r.m_nodes.empty());
 
-  d = Model();
+  d = RsxModel();
   RsmFaceDesc bad[3];
   bad[0].v[0] = 4;
   bad[1].t[2] = 2;
@@ -145,7 +145,7 @@ TEST_F(RsxResTest, DamagedMarkersStopTheLoadWithDataCorrupt) {
     size_t kept;  // nodes that stay
   } cases[] = {{true, 2}, {false, 1}};
   for (const Case& c : cases) {
-    RsxDesc d = Model();
+    RsxDesc d = RsxModel();
     (c.trailing ? d.nodes[1].trailingMarker : d.nodes[1].leadingMarker) = 0x12345679;
     qftest::MessageBoxScript boxes;
     boxes.Expect("data corrupt");
@@ -172,7 +172,7 @@ TEST_F(RsxResTest, TruncatedAndLyingFilesFailAsDamaged) {
       {"negative nodes", [](RsxDesc& d) { d.nodeCount = -1; }},
   };
   for (const Case& c : cases) {
-    RsxDesc d = Model();
+    RsxDesc d = RsxModel();
     c.edit(d);
     qftest::MessageBoxScript boxes;
     boxes.Expect("Damaged file: model\\m.rsx");
@@ -180,7 +180,7 @@ TEST_F(RsxResTest, TruncatedAndLyingFilesFailAsDamaged) {
     EXPECT_FALSE(Load(r, d)) << c.what;
     EXPECT_TRUE(r.m_nodes.empty()) << c.what;
   }
-  const auto full = ModelWriter::Rsx(Model());
+  const auto full = ModelWriter::Rsx(RsxModel());
   for (size_t size : qftest::TruncationSizes(full.size())) {
     data.Write("model/t.rsx", std::vector<uint8_t>(full.begin(), full.begin() + long(size)));
     qftest::MessageBoxScript boxes;
@@ -192,7 +192,7 @@ TEST_F(RsxResTest, TruncatedAndLyingFilesFailAsDamaged) {
 }
 
 TEST_F(RsxResTest, HugeFrameCountsOverEmptyNodesAllocateNothing) {
-  RsxDesc d = Model();
+  RsxDesc d = RsxModel();
   d.frameCount = 0x30000000;
   for (RsxNodeDesc& n : d.nodes) {
     n.frames.clear();
@@ -226,7 +226,7 @@ TEST_F(RsxTextureTest, NodesHoldTheirTexturesUntilUnloaded) {
   const std::vector<uint32_t> px(4, 0xFF204080);
   data.Write("texture/skin.bmp", datakit::BitmapWriter::Bmp24(2, 2, px));
   data.Write("texture/eye.bmp", datakit::BitmapWriter::Bmp24(2, 2, px));
-  RsxDesc d = Model();
+  RsxDesc d = RsxModel();
   d.textures = {"skin.bmp", "eye.bmp", "..\\up.bmp"};
   d.nodes[0].textures = {0, 2, 3};
   d.nodes[1].textures = {0};
