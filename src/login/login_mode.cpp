@@ -526,11 +526,7 @@ std::string LoginMode::ServerLine(const CharServerEntry& entry) const {
       default: break;
     }
     if (id != 0) {
-      const std::string format = Msg(id);
-      const size_t at = format.find("%d");
-      line += at == std::string::npos
-                  ? format
-                  : format.substr(0, at) + std::to_string(entry.m_userCount) + format.substr(at + 2);
+      line += FormatCounts(Msg(id).c_str(), {entry.m_userCount});
     }
   }
   if (line.size() > 63) line.resize(63);
@@ -718,20 +714,6 @@ void LoginMode::OnBillingInfo(const uint8_t* p, uint32_t length) {
   const uint32_t a = ReadU32(p + 2);
   const uint32_t b = ReadU32(p + 6);
   std::string text;
-  const auto fill = [](const std::string& format, std::initializer_list<uint32_t> values) {
-    std::string out;
-    auto next = values.begin();
-    for (size_t i = 0; i < format.size(); ++i) {
-      if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 'd' &&
-          next != values.end()) {
-        out += std::to_string(*next++);
-        ++i;
-      } else {
-        out += format[i];
-      }
-    }
-    return out;
-  };
   if (a == b && a == 0xFFFFFFFEu) {
     text = Msg(680) + "\n";
   } else if (a == b && a == 0xFFFFFFFDu) {
@@ -740,11 +722,11 @@ void LoginMode::OnBillingInfo(const uint8_t* p, uint32_t length) {
     text = Msg(725) + "\n";
   } else if (a != 0) {
     if (b != 0)
-      text = fill(Msg(726), {a / 1440, a / 60 % 24, a % 60, b / 60, b % 60});
+      text = FormatCounts(Msg(726).c_str(), {a / 1440, a / 60 % 24, a % 60, b / 60, b % 60});
     else
-      text = Msg(533) + "\n" + fill(Msg(677), {a / 1440, a / 60 % 24, a % 60});
+      text = Msg(533) + "\n" + FormatCounts(Msg(677).c_str(), {a / 1440, a / 60 % 24, a % 60});
   } else {
-    text = b != 0 ? Msg(541) + "\n" + fill(Msg(679), {b / 60, b % 60}) : "\n";
+    text = b != 0 ? Msg(541) + "\n" + FormatCounts(Msg(679).c_str(), {b / 60, b % 60}) : "\n";
   }
   m_stateEnterTime = plat::TimeMs() + 90000;
   ShowMessage(text);
