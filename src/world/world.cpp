@@ -317,27 +317,17 @@ SkillUnitActor* World::FindSkillUnit(uint32_t id) const {
   return FindIn(m_skillList, [&](const SkillUnitActor* a) { return a->m_unitId == id; });
 }
 
-bool World::RemoveActor(uint32_t gid) {
-  GameActor* a = FindActor(gid);
-  if (!a) return false;
-  m_actorList.remove(a);
-  RemoveObject(a);
+template <typename T>
+bool World::RemoveIndexed(std::list<T*>& list, T* entry) {
+  if (!entry) return false;
+  list.remove(entry);
+  RemoveObject(entry);
   return true;
 }
-bool World::RemoveGroundItem(uint32_t id) {
-  GroundItem* a = FindGroundItem(id);
-  if (!a) return false;
-  m_itemList.remove(a);
-  RemoveObject(a);
-  return true;
-}
-bool World::RemoveSkillUnit(uint32_t id) {
-  SkillUnitActor* a = FindSkillUnit(id);
-  if (!a) return false;
-  m_skillList.remove(a);
-  RemoveObject(a);
-  return true;
-}
+
+bool World::RemoveActor(uint32_t gid) { return RemoveIndexed(m_actorList, FindActor(gid)); }
+bool World::RemoveGroundItem(uint32_t id) { return RemoveIndexed(m_itemList, FindGroundItem(id)); }
+bool World::RemoveSkillUnit(uint32_t id) { return RemoveIndexed(m_skillList, FindSkillUnit(id)); }
 
 void World::Update() {
   // 1. Bin what the loader published; acquire pairs with its release increment.

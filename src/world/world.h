@@ -111,6 +111,9 @@ class World {
   void ShowProgress(int percent);
   void InsertIntoBins(WorldModel* model);
   void UnlinkEverywhere(WorldObject* object);
+  // Takes a found entry out of its index list and deletes the object; false for none.
+  template <typename T>
+  bool RemoveIndexed(std::list<T*>& list, T* entry);
   // Stops Load at one of its first steps: the text, and nothing of the map kept.
   bool Stop(const char* text);
 
