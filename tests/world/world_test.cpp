@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <chrono>
 #include <thread>
 #include <cmath>
@@ -15,6 +17,7 @@
 #include "core/mode.h"
 #include "core/resource_manager.h"
 #include "datakit/bitmap_writer.h"
+#include "datakit/map_generator.h"
 #include "datakit/map_writer.h"
 #include "datakit/model_writer.h"
 #include "engine/formats/gat_res.h"
@@ -23,6 +26,7 @@
 #include "support/recording_device_fixture.h"
 #include "support/temp_data_folder.h"
 #include "world/path_finder.h"
+#include "world/view.h"
 
 namespace {
 
@@ -313,6 +317,56 @@ TEST_F(WorldTest, LookupsAndRemovalsById) {
   world_.m_player = new LocalPlayer();
   world_.m_objectList.push_back(world_.m_player);
   EXPECT_EQ(world_.FindActor(0), nullptr);  // never the local player
+}
+
+}  // namespace
+
+namespace {
+
+// A generated map loads whole: every house placed and binned, lit ground with pages, water over
+// the hollows, and a frame's faces from the view.
+TEST_F(WorldTest, GeneratedMapLoadsAndDraws) {
+  datakit::MapGeneratorDesc desc;
+  desc.width = desc.height = 24;
+  desc.models = 12;
+  for (const auto& f : datakit::MapGenerator::Files(desc)) data_.Write(f.name, f.bytes);
+  mode_.name = "gen.rsw";
+  ASSERT_TRUE(world_.Load());
+  world_.WaitModelThread();
+  world_.m_numNewModels.store(int32_t(world_.m_models.size()) - world_.BinnedModelCount());
+  world_.Update();
+  EXPECT_EQ(world_.BinnedModelCount(), 12);
+  for (int i = 0; i < 12; ++i) EXPECT_NE(world_.ModelAt(i), nullptr);
+  EXPECT_EQ(world_.m_ground->m_lightmaps.m_numPages, 1);
+  EXPECT_NE(world_.m_ground->m_cells[size_t(24 * 12)].front, nullptr);  // the cliff's wall
+  View view;
+  view.m_world = &world_;
+  view.Reset();
+  view.m_targetDistance = view.m_distance = 150;
+  for (int i = 0; i < 3; ++i) view.Update();
+  renderer_->m_frameCount++;
+  view.Render();
+  EXPECT_GT(renderer_->m_lightmappedList.size() + renderer_->m_groundBaseList.size(), 50u);
+  EXPECT_FALSE(renderer_->m_opaqueList.empty());  // houses
+  // The set as the world-load fuzz target takes it, when asked for (fuzz/seeds).
+  if (const char* out = std::getenv("QUILLFEN_WRITE_WORLD_SEED")) {
+    std::vector<uint8_t> seed;
+    datakit::MapGeneratorDesc small;  // each file within a chunk's 16-bit length
+    small.width = small.height = 6;
+    small.models = 3;
+    auto chunk = [&](const std::string& name) {
+      for (const auto& f : datakit::MapGenerator::Files(small))
+        if (f.name == name) {
+          seed.push_back(255);
+          seed.push_back(uint8_t(f.bytes.size()));
+          seed.push_back(uint8_t(f.bytes.size() >> 8));
+          seed.insert(seed.end(), f.bytes.begin(), f.bytes.end());
+        }
+    };
+    for (const char* name : {"gen.rsw", "gen.gnd", "gen.gat", "model/sample/house.rsm"}) chunk(name);
+    std::ofstream(out, std::ios::binary)
+        .write(reinterpret_cast<const char*>(seed.data()), std::streamsize(seed.size()));
+  }
 }
 
 }  // namespace
