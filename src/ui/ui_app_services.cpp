@@ -4,6 +4,7 @@
 #include "core/mode_hooks.h"
 #include "session/session_services.h"
 #include "ui/controls/ui_text_box.h"
+#include "ui/ui_skin_mgr.h"
 #include "ui/ui_window_mgr.h"
 
 void DefaultAppServices::SetScreenSize(int width, int height) {
@@ -12,7 +13,13 @@ void DefaultAppServices::SetScreenSize(int width, int height) {
 
 void DefaultAppServices::ReleaseBackBitmap() { windowMgr.ReleaseBackBitmap(); }
 
-void DefaultAppServices::RemoveAllWindows() { windowMgr.RemoveAllWindows(); }
+void DefaultAppServices::LoadSkinList() { g_skinMgr.LoadSkinList(); }
+
+// The window tear-down is also where the unpacked skins go, while the file layer still stands.
+void DefaultAppServices::RemoveAllWindows() {
+  windowMgr.RemoveAllWindows();
+  g_skinMgr.RemoveUnpackedSkins();
+}
 
 void DefaultAppServices::ShowCandidateList(const std::vector<std::string>& nine,
                                            const int info[5]) {
