@@ -20,6 +20,7 @@ declare -A sources=(
   [rsx_res_fuzz]="src/engine/formats/rsx_res.cpp $model_common"
   [model_layer_fuzz]="src/platform/model.cpp src/platform/testing/test_model_backend.cpp"
   [wave_decode_fuzz]="src/platform/audio_decode.cpp"
+  [zip_skin_fuzz]="src/ui/zip_skin.cpp src/platform/fs.cpp src/platform/folder.cpp src/platform/codepage.cpp"
   [movie_fuzz]="src/platform/video_ffmpeg.cpp src/platform/audio.cpp src/platform/audio_decode.cpp src/platform/audio_recording.cpp src/platform/audio_openal.cpp src/platform/clock.cpp"
 )
 declare -A libs=(
@@ -29,6 +30,7 @@ declare -A libs=(
   [str_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
   [rsx_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
   [wave_decode_fuzz]="-I/usr/include/x86_64-linux-gnu -lsndfile -lmpg123"
+  [zip_skin_fuzz]="-I/usr/include/minizip -lminizip -lz"
   [movie_fuzz]="-I/usr/include/x86_64-linux-gnu -lavformat -lavcodec -lswscale -lswresample -lavutil -lsndfile -lmpg123 -lopenal"
 )
 # Targets built from the whole client library by a clang build of the project (build-fuzz/lib).
