@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,8 @@ struct NoticeBoxText {
   std::string text;
   int lineLength = 72;
   uint32_t textColour = 0;
-  int32_t fontHeight = -1;     // -1: the box keeps its own
-  int64_t outlineColour = -1;  // -1: the box keeps its own
+  std::optional<int32_t> fontHeight;      // none: the box keeps its own
+  std::optional<uint32_t> outlineColour;  // none: the box keeps its own
 };
 
 // An actor's names as the name replies bring them: the name, then the three further texts of the
