@@ -19,6 +19,8 @@ declare -A sources=(
   [str_res_fuzz]="src/engine/formats/str_res.cpp $model_common"
   [rsx_res_fuzz]="src/engine/formats/rsx_res.cpp $model_common"
   [model_layer_fuzz]="src/platform/model.cpp src/platform/testing/test_model_backend.cpp"
+  [wave_decode_fuzz]="src/platform/audio_decode.cpp"
+  [movie_fuzz]="src/platform/video_ffmpeg.cpp src/platform/audio.cpp src/platform/audio_decode.cpp src/platform/audio_recording.cpp src/platform/audio_openal.cpp src/platform/clock.cpp"
 )
 declare -A libs=(
   [archive_fuzz]="-lz"
@@ -26,6 +28,8 @@ declare -A libs=(
   [rsm_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
   [str_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
   [rsx_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
+  [wave_decode_fuzz]="-I/usr/include/x86_64-linux-gnu -lsndfile -lmpg123"
+  [movie_fuzz]="-I/usr/include/x86_64-linux-gnu -lavformat -lavcodec -lswscale -lswresample -lavutil -lsndfile -lmpg123 -lopenal"
 )
 # Targets built from the whole client library by a clang build of the project (build-fuzz/lib).
 declare -A library_targets=([game_packet_pump_fuzz]=1)

@@ -9,8 +9,11 @@ bash scripts/build.sh
 root=$(pwd)
 game_dir=${QUILLFEN_GAME_DIR:-$root/build/game}
 mkdir -p "$game_dir"
-# The demo files the data kit makes (the embedded fonts the Korean service loads at start-up).
-[ -f "$game_dir/data/RixJJangu_10.eot" ] || "$root/build/quillfen-demo-data" "$game_dir"
+# The demo files the data kit makes (the embedded fonts the Korean service loads at start-up, the
+# intro movie).
+if [ ! -f "$game_dir/data/RixJJangu_10.eot" ] || [ ! -f "$game_dir/openning.bik" ]; then
+  "$root/build/quillfen-demo-data" "$game_dir"
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
   echo "run.sh: no display found; running headless (Ctrl+C to close)" >&2
   export SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 QUILLFEN_HEADLESS=1

@@ -126,6 +126,8 @@ class Driver {
 
   // True after the device went away: every call is then a no-op.
   virtual bool Lost() = 0;
+  // Recording backend: behaves as a device that went away (a test seam; elsewhere nothing).
+  virtual void SimulateLost() {}
 
   // Loopback backend: renders `frames` stereo frames of 16-bit samples synchronously (the
   // streams are refilled first). False on the other backends.

@@ -126,7 +126,8 @@ class RecordingDriver final : public Driver {
     size_t index = Add(r);
     return std::make_unique<RecordingPcmQueue>(this, index);
   }
-  bool Lost() override { return false; }
+  bool Lost() override { return lost_; }
+  void SimulateLost() override { lost_ = true; }
   std::vector<PlayRecord> Records() override {
     std::lock_guard<std::mutex> g(mutex_);
     return records_;
@@ -157,6 +158,7 @@ class RecordingDriver final : public Driver {
   }
   std::vector<std::unique_ptr<RecordingSample>> voices2d_, voices3d_;
   bool providerOpen_ = false;
+  bool lost_ = false;
   std::mutex mutex_;
   std::vector<PlayRecord> records_;
 };

@@ -17,13 +17,20 @@ namespace plat::video {
 // Target pixel layouts of CopyTo (little-endian words, as the surfaces hold them).
 enum class PixelLayout { kRgb565, kRgb555, kArgb8888 };
 
+// The containers a movie may be in (FFmpeg demuxer names, comma-separated): Bink only, so a file
+// reaches no other demuxer; tests name others for their clips.
+inline constexpr const char* kMovieFormats = "bink";
+
 class Movie {
  public:
-  // Opens the movie at a host path; its sound plays on `audio` when both exist (null: silent).
-  // Null when the file cannot be read as a movie with a video stream.
-  static std::unique_ptr<Movie> Open(const std::string& hostPath, audio::Driver* audio);
+  // Opens the movie at a host path, recognised by content among `formats`; its sound plays on
+  // `audio` when both exist (null: silent). Null when the file cannot be read as a movie with a
+  // video stream.
+  static std::unique_ptr<Movie> Open(const std::string& hostPath, audio::Driver* audio,
+                                     const char* formats = kMovieFormats);
   // The same from bytes in memory (kept by the movie).
-  static std::unique_ptr<Movie> OpenMemory(std::span<const uint8_t> bytes, audio::Driver* audio);
+  static std::unique_ptr<Movie> OpenMemory(std::span<const uint8_t> bytes, audio::Driver* audio,
+                                           const char* formats = kMovieFormats);
   ~Movie();
 
   int Width() const;

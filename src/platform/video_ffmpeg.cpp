@@ -56,6 +56,9 @@ bool IsBinkAudio(AVCodecID id) {
   return id == AV_CODEC_ID_BINKAUDIO_RDFT || id == AV_CODEC_ID_BINKAUDIO_DCT;
 }
 
+// The largest movie side accepted (the game's movie is 512 x 347).
+constexpr int kMaxSide = 2048;
+
 // Any packet's sound is limited to one second at most, whatever its codec.
 constexpr int64_t kMaxPacketSeconds = 1;
 
@@ -132,7 +135,21 @@ struct Movie::Impl {
     return static_cast<uint32_t>(std::lround(idx)) + 1;
   }
 
+  // Only these demuxers may claim the file (and no protocol but files is needed).
+  bool Restrict(const char* formats) {
+    format->format_whitelist = av_strdup(formats ? formats : kMovieFormats);
+    format->protocol_whitelist = av_strdup("file");
+    return format->format_whitelist && format->protocol_whitelist;
+  }
+
   bool OpenStreams(audio::Driver* driver) {
+    // The header's picture size decides what the decoder allocates when it opens (a 5162 x 4096
+    // claim in a 67-byte file asked for 200 MB): refused before any decoder sees it.
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+      const AVCodecParameters* p = format->streams[i]->codecpar;
+      if (p->codec_type == AVMEDIA_TYPE_VIDEO && (p->width > kMaxSide || p->height > kMaxSide))
+        return false;
+    }
     if (avformat_find_stream_info(format, nullptr) < 0) return false;
     const AVCodec* codec = nullptr;
     videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
@@ -144,7 +161,7 @@ struct Movie::Impl {
     if (avcodec_open2(video, codec, nullptr) < 0) return false;
     width = vs->codecpar->width;
     height = vs->codecpar->height;
-    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return false;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
     fps = vs->avg_frame_rate.num > 0 ? vs->avg_frame_rate : vs->r_frame_rate;
     if (fps.num <= 0 || fps.den <= 0) fps = av_inv_q(vs->time_base);
     if (vs->nb_frames > 0)
@@ -349,15 +366,19 @@ struct Movie::Impl {
 Movie::Movie(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Movie::~Movie() = default;
 
-std::unique_ptr<Movie> Movie::Open(const std::string& hostPath, audio::Driver* driver) {
+std::unique_ptr<Movie> Movie::Open(const std::string& hostPath, audio::Driver* driver,
+                                   const char* formats) {
   av_log_set_level(AV_LOG_QUIET);
   auto impl = std::make_unique<Impl>();
+  impl->format = avformat_alloc_context();
+  if (!impl->format || !impl->Restrict(formats)) return nullptr;
   if (avformat_open_input(&impl->format, hostPath.c_str(), nullptr, nullptr) < 0) return nullptr;
   if (!impl->OpenStreams(driver)) return nullptr;
   return std::unique_ptr<Movie>(new Movie(std::move(impl)));
 }
 
-std::unique_ptr<Movie> Movie::OpenMemory(std::span<const uint8_t> bytes, audio::Driver* driver) {
+std::unique_ptr<Movie> Movie::OpenMemory(std::span<const uint8_t> bytes, audio::Driver* driver,
+                                         const char* formats) {
   av_log_set_level(AV_LOG_QUIET);
   auto impl = std::make_unique<Impl>();
   impl->memory = std::make_unique<MemoryInput>();
@@ -372,7 +393,7 @@ std::unique_ptr<Movie> Movie::OpenMemory(std::span<const uint8_t> bytes, audio::
     return nullptr;
   }
   impl->format = avformat_alloc_context();
-  if (!impl->format) return nullptr;
+  if (!impl->format || !impl->Restrict(formats)) return nullptr;
   impl->format->pb = impl->io;
   impl->format->flags |= AVFMT_FLAG_CUSTOM_IO;
   if (avformat_open_input(&impl->format, nullptr, nullptr, nullptr) < 0) return nullptr;

@@ -209,6 +209,24 @@ TEST_F(SoundTest, StreamsStartOnceAndRefuseBadNames) {
   EXPECT_STREQ("", PlayingStreamName());
 }
 
+TEST_F(SoundTest, ALostDeviceTurnsEveryCallIntoANoOp) {
+  TempGameRoot root;
+  root.Write("bgm/01.wav",
+             datakit::WritePcmWave(22050, 1, 16, datakit::MakeTone(22050, 1, 100, 440, 100)));
+  Start("recording", 2);
+  InitTrigTables();
+  GetSoundDriver()->SimulateLost();
+  EXPECT_FALSE(PlayDigital3d(Tone(), 10, 0, 0, 250, 40, 1.0f));
+  EXPECT_FALSE(PlayDigital(Tone(), 10, 0, 0, 250, 40, 1.0f));
+  PlayStream("bgm\\01.wav");
+  SetListenerYaw(90);
+  StopAllSounds();
+  SetStreamVolume(20);
+  EXPECT_EQ(0, PauseStream(1));
+  EXPECT_TRUE(GetSoundDriver()->Records().empty());
+  EXPECT_EQ(20, GetStreamVolume());  // the volumes are still kept for the options
+}
+
 TEST(SoundInit, NoDeviceFailsFast) {
   setenv("QUILLFEN_AUDIO", "none", 1);
   g_soundEnabled = 2;

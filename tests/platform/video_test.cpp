@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "datakit/bink_writer.h"
@@ -154,6 +156,28 @@ TEST(Movie, RefusesWhatIsNotAMovie) {
   EXPECT_EQ(nullptr, Movie::Open("/nonexistent/openning.bik", nullptr));
 }
 
+// A fuzzer's 695-byte NUT file whose header makes that demuxer ask for 256 MB: movies are Bink
+// only, so it never reaches the NUT demuxer.
+TEST(Movie, OtherContainersAreNotOffered) {
+  const auto path =
+      std::filesystem::path(__FILE__).parent_path() / "data" / "movie_nut_huge_alloc.bin";
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_EQ(695u, bytes.size());
+  EXPECT_EQ(nullptr, Movie::OpenMemory(bytes, nullptr));
+  EXPECT_EQ(nullptr, Movie::Open(path.string(), nullptr));
+}
+
+// A fuzzer's 67-byte Bink header claiming 5162 x 4096 pictures: refused before the decoder
+// allocates for that size.
+TEST(Movie, AbsurdPictureSizesAreRefused) {
+  const auto path =
+      std::filesystem::path(__FILE__).parent_path() / "data" / "movie_bink_huge_size.bin";
+  EXPECT_EQ(nullptr, Movie::Open(path.string(), nullptr));
+  EXPECT_NE(nullptr, Movie::OpenMemory(SolidMovie(2048, 16, {kRed}), nullptr));
+  EXPECT_EQ(nullptr, Movie::OpenMemory(SolidMovie(2056, 16, {kRed}), nullptr));
+}
+
 TEST(Movie, EncodedClipSoundReachesTheAudioLayer) {
   setenv("QUILLFEN_AUDIO", "recording", 1);
   auto driver = plat::audio::Driver::Open(22050, 16, 2);
@@ -162,7 +186,8 @@ TEST(Movie, EncodedClipSoundReachesTheAudioLayer) {
   // 5 frames at 10 fps with 0.5 s of 22050 Hz stereo sound.
   auto clip = plat::testing::EncodeClip(32, 24, 5, 10, 22050, 2);
   ASSERT_FALSE(clip.empty());
-  auto movie = Movie::OpenMemory(clip, driver.get());
+  EXPECT_EQ(nullptr, Movie::OpenMemory(clip, driver.get()));  // the game's movies are Bink only
+  auto movie = Movie::OpenMemory(clip, driver.get(), "nut");
   ASSERT_NE(nullptr, movie);
   EXPECT_EQ(5u, movie->FrameCount());
   while (movie->FrameNumber() < movie->FrameCount()) {
@@ -177,7 +202,7 @@ TEST(Movie, EncodedClipSoundReachesTheAudioLayer) {
     if (r.kind == plat::audio::PlayRecord::kPcm) pushed += r.frames;
   EXPECT_EQ(movie->AudioFramesQueued(), pushed);
   // Without a driver the same clip plays silent.
-  auto silent = Movie::OpenMemory(clip, nullptr);
+  auto silent = Movie::OpenMemory(clip, nullptr, "nut");
   ASSERT_NE(nullptr, silent);
   ASSERT_TRUE(silent->DoFrame());
   EXPECT_EQ(0u, silent->AudioFramesQueued());

@@ -1,10 +1,13 @@
 // quillfen-demo-data: writes the demo game folder's files made by the data kit into a folder
 // (by default the current one): the nine embedded-font files of data/, and the sample house
-// model and spark effect with their textures.
+// model and spark effect with their textures, and the intro movie.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "datakit/bink_writer.h"
 #include "datakit/eot_writer.h"
 #include "datakit/model_samples.h"
 
@@ -26,6 +29,26 @@ int main(int argc, char** argv) {
   if (!datakit::ModelSamples::Write((game / "data").string(), datakit::ModelSamples::Files())) {
     std::fprintf(stderr, "quillfen-demo-data: cannot write the sample models into %s\n",
                  (game / "data").c_str());
+    return 1;
+  }
+  // The intro movie: three seconds of colour bands sweeping across the screen (any key skips it).
+  datakit::BinkMovieDesc movie;
+  movie.width = 640;
+  movie.height = 480;
+  movie.frames = 30;
+  movie.fpsNum = 10;
+  movie.color = [](int frame, int bx, int by) {
+    const int band = (bx + by + frame * 2) / 8 % 3;
+    const uint32_t shade = static_cast<uint32_t>(64 + (frame * 6) % 192);
+    return band == 0 ? shade << 16 : band == 1 ? shade << 8 : shade;
+  };
+  const std::vector<uint8_t> bytes = datakit::WriteBinkMovie(movie);
+  std::ofstream out(game / "openning.bik", std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::fprintf(stderr, "quillfen-demo-data: cannot write the intro movie into %s\n",
+                 game.c_str());
     return 1;
   }
   return 0;

@@ -6,7 +6,9 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace plat::testing {
 
@@ -122,6 +124,64 @@ std::vector<uint8_t> EncodeClip(int width, int height, int frames, int fps, int 
   av_packet_free(&pkt);
   avformat_free_context(oc);
   return out;
+}
+
+}  // namespace plat::testing
+
+namespace plat::testing {
+
+namespace {
+struct Input {
+  const std::vector<uint8_t>* bytes;
+  int64_t pos = 0;
+};
+int ReadInput(void* opaque, uint8_t* buf, int size) {
+  Input* in = static_cast<Input*>(opaque);
+  int64_t left = int64_t(in->bytes->size()) - in->pos;
+  if (left <= 0) return AVERROR_EOF;
+  int n = int(std::min<int64_t>(left, size));
+  std::memcpy(buf, in->bytes->data() + in->pos, size_t(n));
+  in->pos += n;
+  return n;
+}
+}  // namespace
+
+int DecodeAllFramesBare(const std::vector<uint8_t>& bytes) {
+  Input in{&bytes};
+  uint8_t* buffer = static_cast<uint8_t*>(av_malloc(32768));
+  AVIOContext* io = avio_alloc_context(buffer, 32768, 0, &in, ReadInput, nullptr, nullptr);
+  AVFormatContext* fmt = avformat_alloc_context();
+  fmt->pb = io;
+  int frames = 0;
+  AVCodecContext* ctx = nullptr;
+  AVPacket* pkt = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  if (avformat_open_input(&fmt, nullptr, nullptr, nullptr) >= 0 &&
+      avformat_find_stream_info(fmt, nullptr) >= 0) {
+    const AVCodec* codec = nullptr;
+    int index = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (index >= 0 && codec) {
+      ctx = avcodec_alloc_context3(codec);
+      avcodec_parameters_to_context(ctx, fmt->streams[index]->codecpar);
+      ctx->thread_count = 1;
+      if (avcodec_open2(ctx, codec, nullptr) >= 0) {
+        while (av_read_frame(fmt, pkt) >= 0) {
+          if (pkt->stream_index == index && avcodec_send_packet(ctx, pkt) >= 0)
+            while (avcodec_receive_frame(ctx, frame) == 0) ++frames;
+          av_packet_unref(pkt);
+        }
+        avcodec_send_packet(ctx, nullptr);
+        while (avcodec_receive_frame(ctx, frame) == 0) ++frames;
+      }
+    }
+  }
+  av_frame_free(&frame);
+  av_packet_free(&pkt);
+  avcodec_free_context(&ctx);
+  avformat_close_input(&fmt);
+  av_freep(&io->buffer);
+  avio_context_free(&io);
+  return frames;
 }
 
 }  // namespace plat::testing

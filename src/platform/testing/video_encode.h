@@ -12,3 +12,11 @@ namespace plat::testing {
 std::vector<uint8_t> EncodeClip(int width, int height, int frames, int fps, int rate, int channels);
 
 }  // namespace plat::testing
+
+namespace plat::testing {
+
+// The reference a movie benchmark compares with: every video frame of `bytes` read and decoded by
+// libavformat and libavcodec alone, nothing converted. The number of frames decoded.
+int DecodeAllFramesBare(const std::vector<uint8_t>& bytes);
+
+}  // namespace plat::testing
