@@ -20,9 +20,11 @@ declare -A sources=(
   [rsx_res_fuzz]="src/engine/formats/rsx_res.cpp $model_common"
   [model_layer_fuzz]="src/platform/model.cpp src/platform/testing/test_model_backend.cpp"
   [wave_decode_fuzz]="src/platform/audio_decode.cpp"
+  [eot_load_fuzz]="src/platform/font.cpp src/platform/font_freetype.cpp"
   [movie_fuzz]="src/platform/video_ffmpeg.cpp src/platform/audio.cpp src/platform/audio_decode.cpp src/platform/audio_recording.cpp src/platform/audio_openal.cpp src/platform/clock.cpp"
 )
 declare -A libs=(
+  [eot_load_fuzz]="$(pkg-config --cflags --libs freetype2 fontconfig libeot)"
   [archive_fuzz]="-lz"
   [bitmap_res_fuzz]="-I/usr/include/SDL2 -lturbojpeg -lz -lSDL2"
   [rsm_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
@@ -32,7 +34,7 @@ declare -A libs=(
   [movie_fuzz]="-I/usr/include/x86_64-linux-gnu -lavformat -lavcodec -lswscale -lswresample -lavutil -lsndfile -lmpg123 -lopenal"
 )
 # Targets built from the whole client library by a clang build of the project (build-fuzz/lib).
-declare -A library_targets=([game_packet_pump_fuzz]=1)
+declare -A library_targets=([game_packet_pump_fuzz]=1 [text_drawer_fuzz]=1)
 mkdir -p build-fuzz/"$target".corpus
 if [[ -n "${library_targets[$target]:-}" ]]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz/lib -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -61,6 +63,24 @@ if [[ "$target" == archive_fuzz && -x build/bxf ]]; then
     build/bxf pack "$tmp/in" "$out/seed${form//[-=]/_}.bxf" $form >/dev/null
   done
   rm -rf "$tmp"
+  seeds+=("$out")
+fi
+# An EOT of a small packaged font (made here: no font is committed).
+if [[ "$target" == eot_load_fuzz ]]; then
+  out=build-fuzz/eot_load_fuzz.seeds
+  mkdir -p "$out"
+  python3 - "$out/seed.eot" <<'PY'
+import struct, sys
+ttf = open('/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Oblique.ttf', 'rb').read()[:60000]
+name = 'Fuzz'.encode('utf-16-le')
+head = struct.pack('<IIII10sBBIHH4I2II4IH', 0, len(ttf), 0x00020001, 0, b'\0' * 10, 1, 0, 400, 0,
+                   0x504C, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)
+names = struct.pack('<H', len(name)) + name
+for s in (b'', b'', name, b''):
+    names += struct.pack('<HH', 0, len(s)) + s
+body = head + names + ttf
+open(sys.argv[1], 'wb').write(struct.pack('<I', len(body)) + body[4:])
+PY
   seeds+=("$out")
 fi
 # No input may make a reader allocate 128 MB at once (FUZZ_MALLOC_LIMIT_MB changes it).
