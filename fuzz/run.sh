@@ -36,6 +36,8 @@ declare -A libs=(
 # Targets built from the whole client library by a clang build of the project (build-fuzz/lib).
 declare -A library_targets=([game_packet_pump_fuzz]=1 [text_drawer_fuzz]=1)
 mkdir -p build-fuzz/"$target".corpus
+# Libraries that keep process-wide state on purpose (fontconfig) are not leak findings.
+export LSAN_OPTIONS="suppressions=$(pwd)/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 if [[ -n "${library_targets[$target]:-}" ]]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz/lib -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQF_FUZZ=ON -DBUILD_TESTING=OFF -DQF_BENCHMARKS=OFF >/dev/null
