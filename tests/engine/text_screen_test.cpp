@@ -11,16 +11,14 @@
 
 #include "core/client_info.h"
 #include "core/mode.h"
-#include "core/resource_manager.h"
 #include "datakit/bitmap_writer.h"
-#include "engine/3d_device.h"
 #include "engine/dib_draw_surface.h"
 #include "engine/renderer.h"
 #include "engine/text_drawer.h"
-#include "engine/texture_cache.h"
 #include "platform/codepage.h"
 #include "platform/image.h"
 #include "session/session.h"
+#include "support/gl_scene.h"
 #include "support/golden_image.h"
 #include "support/temp_data_folder.h"
 
@@ -37,13 +35,9 @@ TEST(TextScreen, KoreanAndLatinLinesMatchTheCommittedImageAndTheScreenshot) {
   // The watermark is all magenta: the screenshot shows the frame unchanged.
   data.Write("texture/scr_logo.bmp",
              datakit::BitmapWriter::Bmp24(8, 4, std::vector<uint32_t>(32, 0xFFFF00FFu)));
-  void* window = plat::gpu::OpenOffscreenWindow(kW, kH);
-  ASSERT_NE(window, nullptr);
-  DisplayModeDesc mode{kW, kH, 32, 60};
-  ASSERT_EQ(g_3dDevice.Init(window, nullptr, &IID_IDirect3DHALDevice, &mode, DEVF_BACKBUFFER | 4),
-            0);
-  CRenderer* renderer = g_3dDevice.CreateRenderer();
-  g_renderer = renderer;
+  qftest::GlScene scene(kW, kH);
+  CRenderer* renderer = scene.renderer();
+  ASSERT_NE(renderer, nullptr);
   g_fontCache.Clear();
   const int32_t savedLanguage = g_languageKind, savedMulti = g_multiLanguage;
   g_languageKind = 0;
@@ -111,12 +105,6 @@ TEST(TextScreen, KoreanAndLatinLinesMatchTheCommittedImageAndTheScreenshot) {
   g_languageKind = savedLanguage;
   g_multiLanguage = savedMulti;
   g_fontCache.Clear();
-  GetResourceManager()->UnloadAll();
-  g_textureCache.DestroyAll();
-  g_3dDevice.DestroyRenderer(renderer);
-  g_renderer = nullptr;
-  EXPECT_EQ(g_3dDevice.Release(), 0);
-  plat::gpu::CloseOffscreenWindow(window);
 }
 
 }  // namespace
