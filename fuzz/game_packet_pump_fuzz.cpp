@@ -1,9 +1,9 @@
 // libFuzzer target for the game packet pump: the input is a few flags and a sequence of chunks,
 // each fed to a connection's receive buffer as a socket would, followed by one pump frame with
 // every hook recording (one of them re-entering the pump as a modal box would). Every frame must
-// leave no complete packet behind (unless the account id is awaited), and nothing may be read
-// past a packet (ASan) whatever its length fields and masks say.
-// Build and run with fuzz/run.sh game_packet_pump_fuzz (a clang build of the client library).
+// leave no complete packet behind (but the frame that takes the account id), and nothing may be
+// read past a packet (ASan) whatever its length fields and masks say. Build and run with
+// fuzz/run.sh game_packet_pump_fuzz (a clang build of the client library).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -76,8 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t chunk;
   while (chunks.Next(&bytes, &chunk)) {
     connection.Feed(std::vector<uint8_t>(bytes, bytes + chunk));
+    // The frame that takes the account id takes no packets.
+    const bool awaitingAccountId = g_expectAccountId != 0;
     mode.PollPackets();
-    if (g_expectAccountId == 0) Check(!HoldsWholePacket(connection.GetReceiveBuffer()));
+    if (!awaitingAccountId) Check(!HoldsWholePacket(connection.GetReceiveBuffer()));
     clock.Advance(1000);
   }
   g_modeMgr.m_curMode = nullptr;

@@ -34,10 +34,9 @@ declare -A libs=(
   [movie_fuzz]="-I/usr/include/x86_64-linux-gnu -lavformat -lavcodec -lswscale -lswresample -lavutil -lsndfile -lmpg123 -lopenal"
 )
 # Targets built from the whole client library by a clang build of the project (build-fuzz/lib).
-declare -A library_targets=([game_packet_pump_fuzz]=1 [text_drawer_fuzz]=1)
+declare -A library_targets=([game_packet_pump_fuzz]=1 [ui_text_fuzz]=1 [text_drawer_fuzz]=1)
 mkdir -p build-fuzz/"$target".corpus
-# Libraries that keep process-wide state on purpose (fontconfig) are not leak findings.
-export LSAN_OPTIONS="suppressions=$(pwd)/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 if [[ -n "${library_targets[$target]:-}" ]]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz/lib -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQF_FUZZ=ON -DBUILD_TESTING=OFF -DQF_BENCHMARKS=OFF >/dev/null
@@ -45,7 +44,7 @@ if [[ -n "${library_targets[$target]:-}" ]]; then
   cp build-fuzz/lib/"$target" build-fuzz/"$target"
   seeds=()
   [[ -d fuzz/seeds/"$target" ]] && seeds=(fuzz/seeds/"$target")
-  exec build-fuzz/"$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+  exec build-fuzz/"$target" -artifact_prefix=build-fuzz/"$target"- -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
     build-fuzz/"$target".corpus "${seeds[@]}"
 fi
 [[ -n "${sources[$target]:-}" ]] || { echo "unknown fuzz target: $target" >&2; exit 2; }
@@ -86,5 +85,5 @@ PY
   seeds+=("$out")
 fi
 # No input may make a reader allocate 128 MB at once (FUZZ_MALLOC_LIMIT_MB changes it).
-build-fuzz/"$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+build-fuzz/"$target" -artifact_prefix=build-fuzz/"$target"- -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
   -malloc_limit_mb="${FUZZ_MALLOC_LIMIT_MB:-128}" build-fuzz/"$target".corpus "${seeds[@]}"

@@ -2,7 +2,7 @@
 # Installs the Debian packages the client, its tools and its tests need. The one package list.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   zlib1g-dev libturbojpeg0-dev liblua5.1-0-dev
   libfreetype-dev libfontconfig-dev libeot-dev fonts-nanum fonts-dejavu-core fonts-liberation2

@@ -3,12 +3,9 @@
 
 #include <cstring>
 
+#include "core/client_info.h"
 #include "engine/sound.h"
 #include "platform/settings.h"
-
-namespace {
-constexpr int kServiceVietnam = 15;
-}
 
 DeviceSettings& GetDeviceSettings() {
   static DeviceSettings settings;
@@ -21,7 +18,7 @@ int ReadDeviceSettings(int serviceType) {
   if (!plat::SettingsKey::Open(kRegistryBaseKey)) return 0;
 
   if (auto key = plat::SettingsKey::Open(kRegistryBaseKey)) {
-    if (!key->QueryDword("ISFULLSCREENMODE", s.fullScreen) && serviceType == kServiceVietnam)
+    if (!key->QueryDword("ISFULLSCREENMODE", s.fullScreen) && serviceType == SERVICE_VIETNAM)
       return 0;
     key->QueryDword("WIDTH", s.width);
     key->QueryDword("HEIGHT", s.height);

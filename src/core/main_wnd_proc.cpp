@@ -7,6 +7,7 @@
 
 #include "core/app_globals.h"
 #include "core/app_services.h"
+#include "core/client_info.h"
 #include "core/frame_clock.h"
 #include "platform/window.h"
 
@@ -14,9 +15,6 @@ namespace {
 
 using namespace plat::win;
 
-constexpr int kServiceIndia = 11;
-constexpr int kServiceAustralia = 13;
-constexpr int kServiceVietnam = 15;
 constexpr uint32_t kFocusKeyUsed = 3;  // a focused window's answer: the key goes no further
 
 // After the language object took a message: the candidate list page and the composition window.
@@ -42,7 +40,7 @@ void UpdateImeWindows(AppServices& s) {
 intptr_t OnKeyDown(AppServices& s, uint32_t key, intptr_t lParam) {
   if (s.VideoOnKey(key) == 0) return 0;
   if (s.ProcessHotKey(key, FirstPressBit(lParam))) return 0;
-  if (s.IsChatInputFocused() && s.ServiceType() != kServiceVietnam &&
+  if (s.IsChatInputFocused() && s.ServiceType() != SERVICE_VIETNAM &&
       s.ProcessShortcutKey(key, lParam))
     return 0;
   int result = 0;
@@ -65,7 +63,7 @@ void BattleChatChar(AppServices& s, uint32_t c, intptr_t lParam) {
 intptr_t OnChar(AppServices& s, uint32_t c, intptr_t lParam) {
   if (!s.BattleMode()) {
     s.LanguageOnChar(c, lParam);
-  } else if (s.ServiceType() == kServiceAustralia) {
+  } else if (s.ServiceType() == SERVICE_AUSTRALIA) {
     if (!s.BattleChatOpen()) {
       if (!s.IsChatInputFocused()) s.LanguageOnChar(c, lParam);
     } else {
@@ -132,7 +130,7 @@ intptr_t MainWndProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam)
       return 0;  // nothing to validate: the device presents every frame
     case kWmClose:
       g_quitRequested = 1;
-      if (s.ServiceType() == kServiceIndia) s.OpenServicePage();
+      if (s.ServiceType() == SERVICE_INDIA) s.OpenServicePage();
       return 0;
     case kWmEraseBkgnd:
       return 1;

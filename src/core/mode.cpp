@@ -3,12 +3,9 @@
 
 #include "core/app_globals.h"
 #include "core/app_services.h"
+#include "core/client_info.h"
 #include "core/mode_manager.h"
 #include "platform/clock.h"
-
-namespace {
-constexpr int kServiceIndia = 11;
-}
 
 Mode::Mode() : m_balloonTextTime(plat::TimeMs()), m_cursorAnimStart(plat::TimeMs()) {}
 
@@ -16,7 +13,7 @@ int Mode::SendMsg(int32_t message, intptr_t, intptr_t, intptr_t) {
   switch (message) {
     case MM_QUIT:
       m_loopFlag = 0;
-      if (GetAppServices().ServiceType() == kServiceIndia) GetAppServices().OpenServicePage();
+      if (GetAppServices().ServiceType() == SERVICE_INDIA) GetAppServices().OpenServicePage();
       g_modeMgr.m_running = 0;
       return 0;
     case MM_SCREENSHOT:

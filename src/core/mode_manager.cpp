@@ -5,13 +5,13 @@
 
 #include "core/app_globals.h"
 #include "core/app_services.h"
+#include "core/client_info.h"
 #include "game/game_mode.h"
 #include "login/login_mode.h"
 
 ModeManager g_modeMgr;
 
 namespace {
-constexpr int kServiceIndia = 11;
 
 // Map names hold at most 39 characters; longer ones are cut.
 void CopyMapName(char (&dst)[40], const char* src) {
@@ -62,7 +62,7 @@ void ModeManager::ChangeMode(ModeType type, const char* mapName) {
 }
 
 void ModeManager::Quit() {
-  if (GetAppServices().ServiceType() == kServiceIndia) GetAppServices().OpenServicePage();
+  if (GetAppServices().ServiceType() == SERVICE_INDIA) GetAppServices().OpenServicePage();
   if (m_curMode) m_curMode->StopLoop();
   m_running = 0;
 }

@@ -91,7 +91,7 @@ int32_t Toggle(int32_t msgId) {
   return Services().getCommandToggle ? Services().getCommandToggle(msgId) : 0;
 }
 
-bool WindowPosition(int32_t* left, int32_t* top) {
+bool SavedWindowPosition(int32_t* left, int32_t* top) {
   if (Services().getWindowRect) return Services().getWindowRect(left, top);
   plat::win::Window* window = GetMainWindow();
   if (!window) return false;
@@ -285,7 +285,7 @@ bool Session::SaveOptions() {
     w.Dword("m_isNoCtrl", m_isNoCtrl);
     w.Dword("g_isBrannoxID", g_isBrannoxID);
     int32_t left = 0, top = 0;
-    if (WindowPosition(&left, &top)) {
+    if (SavedWindowPosition(&left, &top)) {
       w.Dword("window_left", left);
       w.Dword("window_top", top);
     }

@@ -16,8 +16,6 @@ namespace {
 // Deeper trees are left in place rather than risk running out of handles or stack.
 constexpr int kMaxDepth = 256;
 
-char FoldAz(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool Matches(std::string_view pattern, std::string_view name) {
   if (pattern == "*.*" || pattern == "*") return true;
   // Iterative wildcard match with one back-tracking point per '*'.

@@ -13,6 +13,7 @@ extern "C" {  // the converter's header declares C functions without saying so
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -133,7 +134,9 @@ class FtBackend final : public Backend {
  public:
   FtBackend() {
     if (FT_Init_FreeType(&lib_)) lib_ = nullptr;
-    FcInit();
+    // fontconfig's own state is released at exit (it is rebuilt if asked for again); without it
+    // the library's start-up leaves blocks that the sanitizer build reports as leaks.
+    if (FcInit()) std::atexit([] { FcFini(); });
   }
   // Kept to the end of the process: cached fonts may be released after static destructors ran.
   ~FtBackend() override = default;

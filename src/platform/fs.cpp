@@ -23,8 +23,6 @@ std::string g_root;
 bool g_rootSet = false;
 std::atomic<size_t> g_mapLimit{0};
 
-char FoldAz(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool EqualFolded(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {

@@ -12,6 +12,9 @@
 
 namespace plat::fs {
 
+// 'A'-'Z' folded to 'a'-'z', every other byte kept: the case rule of game paths.
+inline char FoldAz(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // The folder that game paths are relative to (the working folder of the original client).
 // Default: the process's current directory at first use. Tests point it at a temporary folder.
 void SetRoot(std::string_view hostFolder);

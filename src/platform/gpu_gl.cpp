@@ -12,6 +12,7 @@
 
 #include "platform/gl_vertex_layout.h"
 #include "platform/gpu.h"
+#include "platform/leak_check.h"
 
 namespace plat::gpu {
 namespace {
@@ -236,6 +237,7 @@ class GlDevice final : public DeviceCore {
       return false;
     }
     SDL_GL_MakeCurrent(window_, ctx_);
+    KeepGlDriversForLeakCheck();
     glThread_ = std::this_thread::get_id();
     SDL_GL_SetSwapInterval(0);
     GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);

@@ -31,7 +31,8 @@ void Session::LoadChatShortcuts() {
 
   // The registry ignores the trailing separator of the key name; the settings store takes the
   // name without it.
-  const std::string keyPath = std::string(kRegistryBaseKey) + "\\ShortCutList";
+  std::string keyPath = kRegistryBaseKey;
+  keyPath += "\\ShortCutList";
   plat::SettingsStore& store = plat::Settings();
   if (store.KeyExists(plat::Hive::kLocalMachine, keyPath)) {
     for (int n = 0; n < kChatShortcutCount; ++n) {

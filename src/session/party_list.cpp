@@ -17,7 +17,6 @@ constexpr uint32_t kEntryColors[] = {0xFF0A3278, 0xFF007878, 0xFF000000, 0xFF780
                                      0xFF780000, 0xFF323232};
 constexpr size_t kColorCount = sizeof kEntryColors / sizeof kEntryColors[0];
 
-constexpr int32_t kUmRefreshItem = 23;
 constexpr int32_t kMessengerWnd = 34;
 constexpr int32_t kMsgWhisper = 11;
 constexpr int32_t kMsgShortcutChanged = 269;
@@ -57,7 +56,7 @@ PartyFriendInfo FindCopy(const std::list<PartyFriendInfo>& list, Pred pred) {
   return PartyFriendInfo();
 }
 
-PartyFriendInfo CopyAt(const std::list<PartyFriendInfo>& list, int32_t position) {
+PartyFriendInfo CopyPartyFriendAt(const std::list<PartyFriendInfo>& list, int32_t position) {
   if (position < 0 || position >= static_cast<int32_t>(list.size())) return PartyFriendInfo();
   return *std::next(list.begin(), position);
 }
@@ -125,7 +124,7 @@ void Session::AddPartyMember(const PartyFriendInfo& entry) {
 }
 
 PartyFriendInfo Session::GetPartyMemberAt(int32_t position) const {
-  return CopyAt(m_partyMembers, position);
+  return CopyPartyFriendAt(m_partyMembers, position);
 }
 
 PartyFriendInfo Session::GetPartyMemberByName(const std::string& name) const {
@@ -159,7 +158,7 @@ int32_t Session::IsPartyMember(int32_t actorId) const {
 
 // ---- friends ----
 
-PartyFriendInfo Session::GetFriendAt(int32_t position) const { return CopyAt(m_friends, position); }
+PartyFriendInfo Session::GetFriendAt(int32_t position) const { return CopyPartyFriendAt(m_friends, position); }
 
 void Session::AddFriend(const PartyFriendInfo& entry) { AddOrUpdate(m_friends, entry); }
 

@@ -17,9 +17,6 @@ constexpr uint32_t kClockLead = 72;     // the estimate runs this far behind the
 constexpr uint32_t kClockWindow = 144;  // tolerated lead of the local estimate
 constexpr int32_t kMaxTickMisses = 4;
 constexpr int32_t kMaxPingSamples = 3;
-constexpr int32_t kUmRefreshItem = 23;
-constexpr int32_t kSkillListWnd = 37;
-constexpr int32_t kShortcutWnd = 36;
 
 int32_t TableGet(const std::vector<int32_t>& table, int64_t index) {
   return index >= 0 && index < static_cast<int64_t>(table.size()) ? table[index] : 0;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kUmRefreshItem = 23;
 constexpr int32_t kMsgParamsChanged = 60;
 constexpr int32_t kExchangeWnd = 31;
 constexpr int32_t kItemStoreWnd = 33;
@@ -26,7 +25,7 @@ constexpr int32_t kEquipLineKind = 6;
 
 using ItemList = std::list<ItemInfo>;
 
-struct ByIndex {
+struct ItemIndexIs {
   int32_t index;
   bool operator()(const ItemInfo& i) const { return i.m_itemIndex == index; }
 };
@@ -53,7 +52,7 @@ int32_t GetNum(const ItemList& list, Pred pred) {
   return it != list.end() ? it->m_num : 0;
 }
 
-ItemInfo CopyAt(const ItemList& list, int32_t position) {
+ItemInfo CopyItemAt(const ItemList& list, int32_t position) {
   if (position < 0 || position >= static_cast<int32_t>(list.size())) return ItemInfo();
   return *std::next(list.begin(), position);
 }
@@ -113,23 +112,23 @@ void Session::ClearInventory() {
 }
 
 ItemInfo Session::GetInventoryItemAt(int32_t position) const {
-  return CopyAt(m_inventory, position);
+  return CopyItemAt(m_inventory, position);
 }
 ItemInfo Session::GetInventoryItem(int32_t index) const {
-  return GetCopy(m_inventory, ByIndex{index});
+  return GetCopy(m_inventory, ItemIndexIs{index});
 }
 bool Session::HasInventoryItem(int32_t index) const {
-  return std::any_of(m_inventory.begin(), m_inventory.end(), ByIndex{index});
+  return std::any_of(m_inventory.begin(), m_inventory.end(), ItemIndexIs{index});
 }
 
 bool Session::AddInventoryItem(const ItemInfo& item) {
-  const bool added = AddMerged(m_inventory, item, ByIndex{item.m_itemIndex});
+  const bool added = AddMerged(m_inventory, item, ItemIndexIs{item.m_itemIndex});
   session_link::RefreshItemWindows();
   return added;
 }
 
 void Session::UpdateInventoryItem(const ItemInfo& item) {
-  auto it = Find(m_inventory, ByIndex{item.m_itemIndex});
+  auto it = Find(m_inventory, ItemIndexIs{item.m_itemIndex});
   if (it == m_inventory.end()) {
     m_inventory.push_back(item);
   } else if (item.m_num != 0) {
@@ -141,7 +140,7 @@ void Session::UpdateInventoryItem(const ItemInfo& item) {
 }
 
 void Session::DecItem(int32_t index, int32_t count) {
-  auto it = Find(m_inventory, ByIndex{index});
+  auto it = Find(m_inventory, ItemIndexIs{index});
   if (it != m_inventory.end()) {
     if (it->m_num > count) {
       it->m_num -= count;
@@ -169,25 +168,25 @@ ItemInfo Session::GetInventoryItemById(int32_t itemId) const {
 // ---- NPC shop ----
 
 ItemInfo Session::GetStoreItemAt(int32_t position) const {
-  return CopyAt(m_storeItemList, position);
+  return CopyItemAt(m_storeItemList, position);
 }
 int32_t Session::GetStoreItemNum(int32_t index) const {
-  return GetNum(m_storeItemList, ByIndex{index});
+  return GetNum(m_storeItemList, ItemIndexIs{index});
 }
 bool Session::HasStoreItem(int32_t index) const {
-  return std::any_of(m_storeItemList.begin(), m_storeItemList.end(), ByIndex{index});
+  return std::any_of(m_storeItemList.begin(), m_storeItemList.end(), ItemIndexIs{index});
 }
 bool Session::AddStoreItem(const ItemInfo& item) {
-  return AddMerged(m_storeItemList, item, ByIndex{item.m_itemIndex});
+  return AddMerged(m_storeItemList, item, ItemIndexIs{item.m_itemIndex});
 }
 bool Session::RemoveStoreItem(const ItemInfo& item) {
-  return RemoveCount(m_storeItemList, item, ByIndex{item.m_itemIndex});
+  return RemoveCount(m_storeItemList, item, ItemIndexIs{item.m_itemIndex});
 }
 
 void Session::SetStoreItemList(const StoreItemEntry& entry, bool sellList) {
   ItemInfo item;
   if (sellList) {
-    auto it = Find(m_inventory, ByIndex{entry.index});
+    auto it = Find(m_inventory, ItemIndexIs{entry.index});
     if (it == m_inventory.end()) return;
     item = *it;
     item.ApplyStoreEntry(entry);
@@ -203,7 +202,7 @@ void Session::SetStoreItemList(const StoreItemEntry& entry, bool sellList) {
 // ---- purchase cart (keyed by the item id text) ----
 
 ItemInfo Session::GetPurchaseItemAt(int32_t position) const {
-  return CopyAt(m_purchaseList, position);
+  return CopyItemAt(m_purchaseList, position);
 }
 ItemInfo Session::GetPurchaseItem(const std::string& name) const {
   return GetCopy(m_purchaseList, ByName{name});
@@ -225,17 +224,17 @@ bool Session::CanAffordPurchase(int64_t balance, int32_t price, int32_t count,
 
 // ---- sell cart ----
 
-ItemInfo Session::GetSellItemAt(int32_t position) const { return CopyAt(m_sellList, position); }
-ItemInfo Session::GetSellItem(int32_t index) const { return GetCopy(m_sellList, ByIndex{index}); }
-int32_t Session::GetSellItemNum(int32_t index) const { return GetNum(m_sellList, ByIndex{index}); }
+ItemInfo Session::GetSellItemAt(int32_t position) const { return CopyItemAt(m_sellList, position); }
+ItemInfo Session::GetSellItem(int32_t index) const { return GetCopy(m_sellList, ItemIndexIs{index}); }
+int32_t Session::GetSellItemNum(int32_t index) const { return GetNum(m_sellList, ItemIndexIs{index}); }
 bool Session::RemoveSellItem(const ItemInfo& item) {
-  return RemoveCount(m_sellList, item, ByIndex{item.m_itemIndex});
+  return RemoveCount(m_sellList, item, ItemIndexIs{item.m_itemIndex});
 }
 
 void Session::AddSellItem(const ItemInfo& item) {
-  auto held = Find(m_inventory, ByIndex{item.m_itemIndex});
+  auto held = Find(m_inventory, ItemIndexIs{item.m_itemIndex});
   if (held == m_inventory.end()) return;
-  auto it = Find(m_sellList, ByIndex{item.m_itemIndex});
+  auto it = Find(m_sellList, ItemIndexIs{item.m_itemIndex});
   if (it != m_sellList.end()) {
     const int64_t sum = static_cast<int64_t>(it->m_num) + item.m_num;
     if (held->m_num >= sum) it->m_num = static_cast<int32_t>(sum);
@@ -246,7 +245,7 @@ void Session::AddSellItem(const ItemInfo& item) {
 
 bool Session::IsSellListValid() const {
   for (const ItemInfo& sell : m_sellList) {
-    auto held = std::find_if(m_inventory.begin(), m_inventory.end(), ByIndex{sell.m_itemIndex});
+    auto held = std::find_if(m_inventory.begin(), m_inventory.end(), ItemIndexIs{sell.m_itemIndex});
     if (held == m_inventory.end() || held->m_num < sell.m_num) return false;
   }
   return true;
@@ -255,21 +254,21 @@ bool Session::IsSellListValid() const {
 // ---- storage ----
 
 ItemInfo Session::GetStorageItemAt(int32_t position) const {
-  return CopyAt(m_storageList, position);
+  return CopyItemAt(m_storageList, position);
 }
 ItemInfo Session::GetStorageItem(int32_t index) const {
-  return GetCopy(m_storageList, ByIndex{index});
+  return GetCopy(m_storageList, ItemIndexIs{index});
 }
 int32_t Session::GetStorageItemNum(int32_t index) const {
-  return GetNum(m_storageList, ByIndex{index});
+  return GetNum(m_storageList, ItemIndexIs{index});
 }
 bool Session::AddStorageItem(const ItemInfo& item) {
-  const bool added = AddMerged(m_storageList, item, ByIndex{item.m_itemIndex});
+  const bool added = AddMerged(m_storageList, item, ItemIndexIs{item.m_itemIndex});
   Refresh(kItemStoreWnd);
   return added;
 }
 bool Session::RemoveStorageItem(const ItemInfo& item) {
-  const bool found = RemoveCount(m_storageList, item, ByIndex{item.m_itemIndex});
+  const bool found = RemoveCount(m_storageList, item, ItemIndexIs{item.m_itemIndex});
   Refresh(kItemStoreWnd);
   return found;
 }
@@ -277,16 +276,16 @@ void Session::RefreshStorageWindow() { Refresh(kItemStoreWnd); }
 
 // ---- cart and its mirror ----
 
-ItemInfo Session::GetCartItemAt(int32_t position) const { return CopyAt(m_cartList, position); }
-ItemInfo Session::GetCartItem(int32_t index) const { return GetCopy(m_cartList, ByIndex{index}); }
-int32_t Session::GetCartItemNum(int32_t index) const { return GetNum(m_cartList, ByIndex{index}); }
+ItemInfo Session::GetCartItemAt(int32_t position) const { return CopyItemAt(m_cartList, position); }
+ItemInfo Session::GetCartItem(int32_t index) const { return GetCopy(m_cartList, ItemIndexIs{index}); }
+int32_t Session::GetCartItemNum(int32_t index) const { return GetNum(m_cartList, ItemIndexIs{index}); }
 bool Session::AddCartItem(const ItemInfo& item) {
-  const bool added = AddMerged(m_cartList, item, ByIndex{item.m_itemIndex});
+  const bool added = AddMerged(m_cartList, item, ItemIndexIs{item.m_itemIndex});
   Refresh(kMerchantItemWnd);
   return added;
 }
 bool Session::RemoveCartItem(const ItemInfo& item) {
-  const bool found = RemoveCount(m_cartList, item, ByIndex{item.m_itemIndex});
+  const bool found = RemoveCount(m_cartList, item, ItemIndexIs{item.m_itemIndex});
   Refresh(kMerchantItemWnd);
   return found;
 }
@@ -294,21 +293,21 @@ void Session::RefreshCartWindow() { Refresh(kMerchantItemWnd); }
 void Session::CopyCartToMirror() { m_cartMirrorList = m_cartList; }
 
 ItemInfo Session::GetShopMirrorItemAt(int32_t position) const {
-  return CopyAt(m_cartMirrorList, position);
+  return CopyItemAt(m_cartMirrorList, position);
 }
 ItemInfo Session::GetShopMirrorItem(int32_t index) const {
-  return GetCopy(m_cartMirrorList, ByIndex{index});
+  return GetCopy(m_cartMirrorList, ItemIndexIs{index});
 }
 int32_t Session::GetShopMirrorItemNum(int32_t index) const {
-  return GetNum(m_cartMirrorList, ByIndex{index});
+  return GetNum(m_cartMirrorList, ItemIndexIs{index});
 }
 bool Session::AddShopMirrorItem(const ItemInfo& item) {
-  const bool added = AddMerged(m_cartMirrorList, item, ByIndex{item.m_itemIndex});
+  const bool added = AddMerged(m_cartMirrorList, item, ItemIndexIs{item.m_itemIndex});
   Refresh(kMerchantMirrorItemWnd);
   return added;
 }
 bool Session::RemoveShopMirrorItem(const ItemInfo& item) {
-  const bool found = RemoveCount(m_cartMirrorList, item, ByIndex{item.m_itemIndex});
+  const bool found = RemoveCount(m_cartMirrorList, item, ItemIndexIs{item.m_itemIndex});
   Refresh(kMerchantMirrorItemWnd);
   return found;
 }
@@ -316,19 +315,19 @@ bool Session::RemoveShopMirrorItem(const ItemInfo& item) {
 // ---- vending ----
 
 ItemInfo Session::GetVendorItemAt(int32_t position) const {
-  return CopyAt(m_vendorItemList, position);
+  return CopyItemAt(m_vendorItemList, position);
 }
 bool Session::AddVendorItem(const ItemInfo& item) {
-  return AddMerged(m_vendorItemList, item, ByIndex{item.m_itemIndex});
+  return AddMerged(m_vendorItemList, item, ItemIndexIs{item.m_itemIndex});
 }
 
-ItemInfo Session::GetMyShopItemAt(int32_t position) const { return CopyAt(m_myShopList, position); }
+ItemInfo Session::GetMyShopItemAt(int32_t position) const { return CopyItemAt(m_myShopList, position); }
 bool Session::AddMyShopItem(const ItemInfo& item) {
-  return AddMerged(m_myShopList, item, ByIndex{item.m_itemIndex});
+  return AddMerged(m_myShopList, item, ItemIndexIs{item.m_itemIndex});
 }
 
 void Session::RemoveSoldItem(ItemInfo& item) {
-  auto it = Find(m_myShopList, ByIndex{item.m_itemIndex});
+  auto it = Find(m_myShopList, ItemIndexIs{item.m_itemIndex});
   if (it == m_myShopList.end()) return;
   item.m_itemName = it->m_itemName;
   it->m_num -= item.m_num;
@@ -336,7 +335,7 @@ void Session::RemoveSoldItem(ItemInfo& item) {
 }
 
 ItemInfo Session::GetVendingPurchaseItemAt(int32_t position) const {
-  return CopyAt(m_vendingPurchaseList, position);
+  return CopyItemAt(m_vendingPurchaseList, position);
 }
 ItemInfo Session::GetVendingPurchaseItem(const std::string& name) const {
   return GetCopy(m_vendingPurchaseList, ByName{name});
@@ -345,7 +344,7 @@ int32_t Session::GetVendingPurchaseItemNum(const std::string& name) const {
   return GetNum(m_vendingPurchaseList, ByName{name});
 }
 int32_t Session::GetVendingPurchaseItemNumByIndex(int32_t index) const {
-  return GetNum(m_vendingPurchaseList, ByIndex{index});
+  return GetNum(m_vendingPurchaseList, ItemIndexIs{index});
 }
 bool Session::AddVendingPurchaseItem(const ItemInfo& item) {
   return AddMerged(m_vendingPurchaseList, item, ByName{item.m_itemName});
@@ -359,25 +358,25 @@ bool Session::CanAffordVendingPurchase(int64_t balance, int32_t price, int32_t c
 }
 void Session::SavePendingVendingPurchase() { m_pendingVendingPurchaseList = m_vendingPurchaseList; }
 ItemInfo Session::GetPendingVendingItem(int32_t index) const {
-  return GetCopy(m_pendingVendingPurchaseList, ByIndex{index});
+  return GetCopy(m_pendingVendingPurchaseList, ItemIndexIs{index});
 }
 
 ItemInfo Session::GetShopSaleItemAt(int32_t position) const {
-  return CopyAt(m_shopSaleList, position);
+  return CopyItemAt(m_shopSaleList, position);
 }
 ItemInfo Session::GetShopSaleItem(int32_t index) const {
-  return GetCopy(m_shopSaleList, ByIndex{index});
+  return GetCopy(m_shopSaleList, ItemIndexIs{index});
 }
 int32_t Session::GetShopSaleItemNum(int32_t index) const {
-  return GetNum(m_shopSaleList, ByIndex{index});
+  return GetNum(m_shopSaleList, ItemIndexIs{index});
 }
 bool Session::AddShopSaleItem(const ItemInfo& item) {
-  const bool added = AddMerged(m_shopSaleList, item, ByIndex{item.m_itemIndex});
+  const bool added = AddMerged(m_shopSaleList, item, ItemIndexIs{item.m_itemIndex});
   Refresh(kMerchantShopMakeWnd);
   return added;
 }
 bool Session::RemoveShopSaleItem(const ItemInfo& item) {
-  const bool found = RemoveCount(m_shopSaleList, item, ByIndex{item.m_itemIndex});
+  const bool found = RemoveCount(m_shopSaleList, item, ItemIndexIs{item.m_itemIndex});
   Refresh(kMerchantShopMakeWnd);
   return found;
 }
@@ -458,7 +457,7 @@ void Session::UnequipItem(uint32_t location) {
     item.GetFullName(name);
     session_link::AddChatLine(std::string(name) + GetMsgStr(171), kUnequipColour, kEquipLineKind);
     item.m_wearLocation = 0;
-    auto it = Find(m_inventory, ByIndex{item.m_itemIndex});
+    auto it = Find(m_inventory, ItemIndexIs{item.m_itemIndex});
     if (it != m_inventory.end()) {
       it->m_num += item.m_num;
     } else {

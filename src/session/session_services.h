@@ -57,6 +57,12 @@ struct SessionServices {
 // The process's services (empty members: not registered).
 SessionServices& GetSessionServices();
 
+// The window message that has a window reload its item or skill list, and the windows that more
+// than one part of the session refreshes.
+constexpr int32_t kUmRefreshItem = 23;
+constexpr int32_t kShortcutWnd = 36;
+constexpr int32_t kSkillListWnd = 37;
+
 // Wrappers that do nothing (or answer "none") while a service is unset.
 namespace session_link {
 bool SendToWindow(int32_t windowId, int32_t message);

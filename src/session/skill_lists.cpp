@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int32_t kUmRefreshItem = 23;
-constexpr int32_t kShortcutWnd = 36;
-constexpr int32_t kSkillListWnd = 37;
 constexpr int32_t kHomunSkillListWnd = 114;
 constexpr int32_t kMercSkillListWnd = 133;
 constexpr int32_t kQuestWnd = 141;
@@ -25,7 +22,7 @@ SkillInfo ById(const SkillList& list, int32_t skillId) {
   return SkillInfo();
 }
 
-SkillInfo ByIndex(const SkillList& list, int32_t index) {
+SkillInfo SkillAt(const SkillList& list, int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(list.size())) return SkillInfo();
   return *std::next(list.begin(), index);
 }
@@ -54,15 +51,15 @@ const char* SkillInfo::GetIdName(const SkillInfo& info) { return GetSkillIdName(
 SkillInfo Session::GetSkill(int32_t skillId) const { return ById(m_skillList, skillId); }
 SkillInfo Session::GetHomunSkill(int32_t skillId) const { return ById(m_homunSkillList, skillId); }
 SkillInfo Session::GetMercSkill(int32_t skillId) const { return ById(m_mercSkillList, skillId); }
-SkillInfo Session::GetSkillByIndex(int32_t index) const { return ByIndex(m_skillList, index); }
+SkillInfo Session::GetSkillByIndex(int32_t index) const { return SkillAt(m_skillList, index); }
 SkillInfo Session::GetHomunSkillByIndex(int32_t index) const {
-  return ByIndex(m_homunSkillList, index);
+  return SkillAt(m_homunSkillList, index);
 }
 SkillInfo Session::GetMercSkillByIndex(int32_t index) const {
-  return ByIndex(m_mercSkillList, index);
+  return SkillAt(m_mercSkillList, index);
 }
 SkillInfo Session::GetGuildSkillByIndex(int32_t index) const {
-  return ByIndex(m_guildSkillList, index);
+  return SkillAt(m_guildSkillList, index);
 }
 
 bool Session::UpdateSkill(const SkillInfo& skill, bool notify) {

@@ -1,6 +1,7 @@
 // The window manager's part of the start-up, tear-down and window-procedure services, and its
 // relays for the session.
 #include "core/app_services.h"
+#include "core/mode_hooks.h"
 #include "session/session_services.h"
 #include "ui/ui_window_mgr.h"
 
@@ -38,7 +39,7 @@ bool DefaultAppServices::SendKeyToFocus(uint32_t key, intptr_t lParam, int* resu
 
 bool DefaultAppServices::HasModalWindow() { return windowMgr.GetModalWindow() != nullptr; }
 
-void RegisterWindowMgrSessionServices() {
+void RegisterWindowMgrServices() {
   SessionServices& s = GetSessionServices();
   s.sendToWindow = [](int32_t windowId, int32_t message) {
     UIWindow* w = windowMgr.WindowOf(windowId);
@@ -56,4 +57,22 @@ void RegisterWindowMgrSessionServices() {
   };
   s.refreshGuildWindows = [] { windowMgr.RefreshGuildWindows(); };
   s.setWhisperText = [](const std::string& text) { windowMgr.m_chatText = text; };
+
+  // The mode drawing services' calls (the tooltip's text box waits for the text controls).
+  ModeDrawingHooks& m = GetModeDrawingHooks();
+  m.sendMsg = [](int32_t message, intptr_t a, intptr_t b) {
+    windowMgr.SendMsg(message, a, b, 0, 0);
+  };
+  m.putWindowOnTop = [](UIWindow* w) { windowMgr.PutWindowOnTop(w); };
+  m.getWindowSize = [](UIWindow* w, int* width, int* height) {
+    *width = w ? w->m_w : 0;
+    *height = w ? w->m_h : 0;
+  };
+  m.moveWindow = [](UIWindow* w, int x, int y) {
+    if (w) w->Move(x, y);
+  };
+  m.postDeleteWindow = [](UIWindow* w) { windowMgr.PostDeleteWindow(w); };
+  m.drawBitmapAt = [](CBitmapRes* bitmap, int x, int y) {
+    windowMgr.DrawBitmapDirect(x, y, bitmap);
+  };
 }

@@ -14,14 +14,6 @@
 namespace {
 constexpr int32_t MM_CANCEL_DRAG = 19;
 
-// The current mode's cursor action (the normal arrow is 0); the animation restarts on a change.
-void SetModeCursorAction(int action) {
-  Mode* mode = g_modeMgr.GetCurMode();
-  if (!mode || mode->m_cursorAction == action) return;
-  mode->m_cursorAction = action;
-  mode->m_cursorFrame = 0;
-  mode->m_cursorAnimStart = plat::TimeMs();
-}
 }  // namespace
 
 UIWindow::UIWindow() : m_fadeStartTime(plat::TimeMs()) {}
@@ -69,7 +61,9 @@ void UIWindow::DragAndDrop(int, int, const DragInfo*) {
   if (Mode* mode = g_modeMgr.GetCurMode()) mode->SendMsg(MM_CANCEL_DRAG, 0, 0, 0);
 }
 
-void UIWindow::OnMouseShape(int, int) { SetModeCursorAction(0); }
+void UIWindow::OnMouseShape(int, int) {
+  if (Mode* mode = g_modeMgr.GetCurMode()) mode->SetCursorAction(0);
+}
 
 uint32_t UIWindow::GetColor() {
   // The step grows with the time since the fade began, so a fade accelerates.

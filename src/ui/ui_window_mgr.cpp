@@ -30,7 +30,7 @@ UIWindowMgr::UIWindowMgr() {
   if (GetServiceType() == 0) m_titleValues[1] = -25;
   if (this == &windowMgr) {
     s_managerAlive = true;
-    RegisterWindowMgrSessionServices();
+    RegisterWindowMgrServices();
   }
 }
 

@@ -132,7 +132,8 @@ struct WindowTableRow {
 // The row of an id, or null for an id without a case.
 const WindowTableRow* FindWindowTableRow(int32_t id);
 
-// The hooks of the window periphery (snapping and dock groups); unset hooks do nothing.
+// The hooks of the window periphery (snapping and dock groups) and of facts other subsystems
+// hold; unset hooks do nothing (the sound hook falls back to PlayWave).
 struct UIWindowMgrHooks {
   std::function<void(UIWindow*)> dockSetLeader;
   std::function<void(UIWindow*)> dockAddMember;
@@ -147,7 +148,7 @@ struct UIWindowMgrHooks {
   std::function<bool()> isOutdoorMap;
   // The number of characters of the account (window 134 widens above 12).
   std::function<int()> characterCount;
-  // Sound: PlayWave (name, x, y, z, volume, range, factor).
+  // Replaces PlayWave (name, x, y, z, volume, range, factor) for the whisper sounds (tests).
   std::function<void(const char* name, float x, float y, float z, int volume, int range,
                      float factor)>
       playWave;
@@ -237,8 +238,9 @@ class UIWindowMgr {
   // Called by every window's destructor: forgets the window wherever the manager points at it.
   void OnWindowDestroyed(UIWindow* window);
 
-  // Makes the whisper window of a peer (the social windows replace the placeholder).
-  UIWindow* (*m_whisperFactory)(const std::string& peerName) = nullptr;
+  // Makes the whisper window of a peer with its peer name and title (the social windows replace
+  // the placeholder).
+  UIWindow* (*m_whisperFactory)(const std::string& peerName, const std::string& title) = nullptr;
   UIWindowMgrHooks m_hooks;
   // UIWorldMapWnd::DrawOverlay, called by Render between the window's boxes and its surface.
   void (*m_worldMapOverlay)(UIWindow* worldMap) = nullptr;
@@ -318,8 +320,8 @@ class UIWindowMgr {
 
 extern UIWindowMgr windowMgr;
 UIWindowMgr& GetWindowMgr();
-// Registers the manager's relays in the session's services (done by the manager's
-// construction).
-void RegisterWindowMgrSessionServices();
+// Registers the manager's relays in the session's services and the mode drawing hooks (done by
+// the manager's construction).
+void RegisterWindowMgrServices();
 // The window destructor's call: the manager forgets the window (nothing once it is gone itself).
 void UIWindowMgrForget(UIWindow* window);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/resource_manager.h"
+#include "engine/wave_res.h"
 #include "session/session.h"
 #include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
@@ -42,9 +43,10 @@ class WhisperPlaceholderWnd : public UIPlaceholderWnd {
   }
 };
 
-UIWindow* MakePlaceholderWhisper(const std::string& peerName) {
+UIWindow* MakePlaceholderWhisper(const std::string& peerName, const std::string& title) {
   auto* w = new WhisperPlaceholderWnd;
   w->m_peerName = peerName;
+  w->m_title = title;
   return w;
 }
 
@@ -91,17 +93,14 @@ UIWindow* UIWindowMgr::MakeWhisperWindow(const char* name, const char* remark) {
   const std::string peer = name;
   if (m_whisperWnds.count(peer)) return nullptr;
   const int n = int(m_whisperWnds.size());
-  UIWindow* w = (m_whisperFactory ? m_whisperFactory : MakePlaceholderWhisper)(peer);
+  std::string title = peer;
+  if (remark) title += std::string("  (") + remark + ")  *^_^*";
+  // The peer name and the title are given at construction.
+  UIWindow* w = (m_whisperFactory ? m_whisperFactory : MakePlaceholderWhisper)(peer, title);
   w->Create(280, 120);
   AddWindow(w);
   w->SendMsg(nullptr, UM_SETINFO, reinterpret_cast<intptr_t>(&WHISPERWNDINFO), 0, 0, 0);
   w->SetShow(1);
-  std::string title = peer;
-  if (remark) title += std::string("  (") + remark + ")  *^_^*";
-  if (auto* placeholder = dynamic_cast<UIPlaceholderWnd*>(w)) {
-    placeholder->m_peerName = peer;
-    placeholder->m_title = title;
-  }
   if (n > 0) {
     const int k = kCascadeStep * n;
     const WndInfo& r = WHISPERWNDINFO;
@@ -145,7 +144,10 @@ int UIWindowMgr::OnNewWhisper(const char* name, const char* text, uint32_t color
     const char* sound = GetResourceManager()->Exists(newMsg) ? newMsg
                         : s.m_isPlayWhisperOpenSound == 1    ? Korean("버튼소리.wav")
                                                              : nullptr;
-    if (sound && m_hooks.playWave) m_hooks.playWave(sound, 0, 0, 0, 250, 40, 1.0f);
+    if (sound && m_hooks.playWave)
+      m_hooks.playWave(sound, 0, 0, 0, 250, 40, 1.0f);
+    else if (sound)
+      PlayWave(sound, 0, 0, 0, 250, 40, 1.0f);
   }
   if (std::strcmp(name, s.GetCharName()) == 0) return 0;
   if (s.m_isShowWhisperWnd == 1 && d == 1) AddWhisperNameToList(peer);

@@ -23,7 +23,7 @@ namespace {
 const char* const kBase = "Software\\Brannox Soft\\Quillfen";
 const char* const kOption = "Software\\Brannox Soft\\Quillfen\\Option";
 
-uint32_t Bits(float v) {
+uint32_t BitsOf(float v) {
   uint32_t b;
   std::memcpy(&b, &v, sizeof b);
   return b;
@@ -146,7 +146,7 @@ TEST_F(SessionOptionsTest, CameraValuesAreClamped) {
        &g_indoorViewDistance},
   };
   for (const Case& c : cases) {
-    SetDword(kOption, c.name, Bits(c.stored));
+    SetDword(kOption, c.name, BitsOf(c.stored));
     Session s;
     s.LoadOptions();
     EXPECT_EQ(*c.global, c.expected) << c.name << " " << c.stored;
@@ -221,10 +221,10 @@ TEST_F(SessionOptionsTest, SaveOrderIsTheGoldenList) {
       "Option\\m_isShowWhisperWnd=1",
       "Option\\m_isShowWhisperWnd_Friend=1",
       "Option\\m_isPlayWhisperOpenSound=1",
-      "Option\\g_outdoorViewLatitude=" + std::to_string(Bits(-30.0f)),
-      "Option\\g_outdoorViewDistance=" + std::to_string(Bits(300.0f)),
-      "Option\\g_indoorViewLatitude=" + std::to_string(Bits(-45.0f)),
-      "Option\\g_indoorViewDistance=" + std::to_string(Bits(300.0f)),
+      "Option\\g_outdoorViewLatitude=" + std::to_string(BitsOf(-30.0f)),
+      "Option\\g_outdoorViewDistance=" + std::to_string(BitsOf(300.0f)),
+      "Option\\g_indoorViewLatitude=" + std::to_string(BitsOf(-45.0f)),
+      "Option\\g_indoorViewDistance=" + std::to_string(BitsOf(300.0f)),
       "Option\\m_bMakeMissEffect=1",
       "Option\\g_isFixedCamera=0",
       "Option\\m_bAutoOpenDetailWindowIfLowMemory=1",
@@ -286,10 +286,10 @@ TEST_F(SessionOptionsTest, SavedOptionsReadBackTheSame) {
   EXPECT_EQ(g_isSoundOn, 0);
   EXPECT_EQ(g_streamVolume, 33);
   EXPECT_EQ(g_isFixedCamera, 1);
-  EXPECT_EQ(Bits(g_outdoorViewLatitude), Bits(-61.125f));
-  EXPECT_EQ(Bits(g_outdoorViewDistance), Bits(399.5f));
-  EXPECT_EQ(Bits(g_indoorViewLatitude), Bits(-36.0f));
-  EXPECT_EQ(Bits(g_indoorViewDistance), Bits(250.75f));
+  EXPECT_EQ(BitsOf(g_outdoorViewLatitude), BitsOf(-61.125f));
+  EXPECT_EQ(BitsOf(g_outdoorViewDistance), BitsOf(399.5f));
+  EXPECT_EQ(BitsOf(g_indoorViewLatitude), BitsOf(-36.0f));
+  EXPECT_EQ(BitsOf(g_indoorViewDistance), BitsOf(250.75f));
   EXPECT_EQ(g_isBrannoxID, 1);
   uint32_t volume = 0;
   ASSERT_TRUE(GetDword(kOption, "soundVolume", &volume));

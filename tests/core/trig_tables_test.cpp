@@ -14,7 +14,7 @@ class TrigTables : public ::testing::Test {
   static void SetUpTestSuite() { InitTrigTables(); }
 };
 
-float Bits(uint32_t bits) { return std::bit_cast<float>(bits); }
+float FloatFromBits(uint32_t bits) { return std::bit_cast<float>(bits); }
 
 // Entries computed apart from the client: the exact rational product i x 3.141592f x
 // 0.0055555557f rounded once to the nearest float, then sin and cos rounded to float.
@@ -34,8 +34,8 @@ TEST_F(TrigTables, EntriesHaveTheExactBits) {
     EXPECT_EQ(std::bit_cast<uint32_t>(g_radianTable[c.degrees]), c.radian);
     EXPECT_EQ(std::bit_cast<uint32_t>(g_sinTable[c.degrees]), c.sine);
     EXPECT_EQ(std::bit_cast<uint32_t>(g_cosTable[c.degrees]), c.cosine);
-    EXPECT_EQ(g_negRadianTable[c.degrees], -Bits(c.radian));
-    EXPECT_EQ(g_negSinTable[c.degrees], -Bits(c.sine));
+    EXPECT_EQ(g_negRadianTable[c.degrees], -FloatFromBits(c.radian));
+    EXPECT_EQ(g_negSinTable[c.degrees], -FloatFromBits(c.sine));
   }
   // The values players see: sin 30 is not 0.5, sin 180 not 0, the full turn just short of 2 pi.
   EXPECT_EQ(GetSin(30), 0.49999991f);

@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int kW = 128, kH = 96;
+constexpr int kSceneW = 128, kSceneH = 96;
 
-std::filesystem::path GoldenPath() {
+std::filesystem::path ModelSceneGolden() {
   return std::filesystem::path(__FILE__).parent_path() / "data" / "model_scene.ppm";
 }
 
@@ -119,9 +119,19 @@ TEST(ModelScene, HouseAndSparkMatchTheCommittedImage) {
   qftest::TempDataFolder data;
   ASSERT_TRUE(datakit::ModelSamples::Write((data.Root() / "data").string(),
                                            datakit::ModelSamples::Files()));
+<<<<<<< HEAD
   qftest::GlScene scene(kW, kH);
   CRenderer* renderer = scene.renderer();
   ASSERT_NE(renderer, nullptr);
+=======
+  void* window = plat::gpu::OpenOffscreenWindow(kSceneW, kSceneH);
+  ASSERT_NE(window, nullptr);
+  DisplayModeDesc mode{kSceneW, kSceneH, 32, 60};
+  ASSERT_EQ(g_3dDevice.Init(window, nullptr, &IID_IDirect3DHALDevice, &mode, DEVF_BACKBUFFER | 4),
+            0);
+  CRenderer* renderer = g_3dDevice.CreateRenderer();
+  g_renderer = renderer;
+>>>>>>> main
   {
     auto* house = dynamic_cast<CRsmRes*>(GetResourceManager()->GetRes("sample\\house.rsm"));
     auto* spark = dynamic_cast<CStrRes*>(GetResourceManager()->GetRes("spark.str"));
@@ -145,17 +155,24 @@ TEST(ModelScene, HouseAndSparkMatchTheCommittedImage) {
     DrawModel(renderer, *house, step);
     DrawEffectFrame(renderer, *spark, 10.0f, 100.0f, 24.0f);
     ASSERT_TRUE(renderer->DrawScene());
-    std::vector<uint8_t> rgb = qftest::ReadBackRgb(kW, kH);
-    ASSERT_EQ(rgb.size(), size_t(kW) * kH * 3);
+    std::vector<uint8_t> rgb = qftest::ReadBackRgb(kSceneW, kSceneH);
+    ASSERT_EQ(rgb.size(), size_t(kSceneW) * kSceneH * 3);
     renderer->ShowFrame(false);
 
     auto at = [&](int x, int y) {
-      const uint8_t* p = &rgb[(size_t(y) * kW + size_t(x)) * 3];
+      const uint8_t* p = &rgb[(size_t(y) * kSceneW + size_t(x)) * 3];
       return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     };
     EXPECT_EQ(at(2, 2), 0x203040u);            // background
+<<<<<<< HEAD
     EXPECT_NE(at(kW / 2, kH / 2), 0x203040u);  // the house covers the centre
     qftest::ExpectMatchesGolden(GoldenPath(), kW, kH, rgb);
+=======
+    EXPECT_NE(at(kSceneW / 2, kSceneH / 2), 0x203040u);  // the house covers the centre
+    qftest::ExpectMatchesGolden(ModelSceneGolden(), kSceneW, kSceneH, rgb);
+    GetResourceManager()->UnloadAll();
+    g_textureCache.DestroyAll();
+>>>>>>> main
   }
 }
 

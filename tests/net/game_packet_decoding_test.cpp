@@ -14,7 +14,7 @@ namespace {
 
 using qftest::Bytes;
 
-PacketView View(const Bytes& b) { return PacketView(b.data(), static_cast<uint32_t>(b.size())); }
+PacketView ViewOf(const Bytes& b) { return PacketView(b.data(), static_cast<uint32_t>(b.size())); }
 
 TEST(UnpackPositions, PosDirAndMoveData) {
   const uint8_t ones[3] = {0xFF, 0xFF, 0xFF};
@@ -62,18 +62,18 @@ TEST(EntryLayouts, StandEntry6MaskDependsOnTheIdAndTheConstant) {
     SCOPED_TRACE(int{maskByte});
     StandEntryFields a, b;
     ASSERT_TRUE(
-        DecodeStandEntry6(View(qftest::StandEntry6Packet(0x0389, sent, maskByte)), maskByte, &a));
+        DecodeStandEntry6(ViewOf(qftest::StandEntry6Packet(0x0389, sent, maskByte)), maskByte, &a));
     ASSERT_TRUE(
-        DecodeStandEntry6(View(qftest::StandEntry6Packet(0x03B2, sent, maskByte)), maskByte, &b));
+        DecodeStandEntry6(ViewOf(qftest::StandEntry6Packet(0x03B2, sent, maskByte)), maskByte, &b));
     EXPECT_EQ(a, sent);
     EXPECT_EQ(b, sent);
     // Made for 0x0389, sent as 0x03B2.
     Bytes wrongId = qftest::StandEntry6Packet(0x0389, sent, maskByte);
     wrongId[0] = 0xB2;
     StandEntryFields c;
-    ASSERT_TRUE(DecodeStandEntry6(View(wrongId), maskByte, &c));
+    ASSERT_TRUE(DecodeStandEntry6(ViewOf(wrongId), maskByte, &c));
     EXPECT_NE(c.actorId, sent.actorId);
-    ASSERT_TRUE(DecodeStandEntry6(View(qftest::StandEntry6Packet(0x0389, sent, maskByte)),
+    ASSERT_TRUE(DecodeStandEntry6(ViewOf(qftest::StandEntry6Packet(0x0389, sent, maskByte)),
                                   static_cast<uint8_t>(maskByte ^ 1), &c));
     EXPECT_NE(c.actorId, sent.actorId);
   }
@@ -89,16 +89,16 @@ TEST(EntryLayouts, IdPlaysNoPartInTheOtherFamilies) {
   }();
   for (uint16_t id : {0x0301, 0x0304, 0x0307}) {
     StandEntryFields s;
-    ASSERT_TRUE(DecodeStandEntry5(View(qftest::StandEntry5Packet(0x0301, stand)), &s));
+    ASSERT_TRUE(DecodeStandEntry5(ViewOf(qftest::StandEntry5Packet(0x0301, stand)), &s));
     Bytes other = qftest::StandEntry5Packet(id, stand);
     StandEntryFields t;
-    ASSERT_TRUE(DecodeStandEntry5(View(other), &t));
+    ASSERT_TRUE(DecodeStandEntry5(ViewOf(other), &t));
     EXPECT_EQ(s, stand);
     EXPECT_EQ(t, stand);
   }
   for (uint16_t id : {0x02FA, 0x02FC, 0x0300}) {
     MoveEntryFields m;
-    ASSERT_TRUE(DecodeMoveEntry5(View(qftest::MoveEntry5Packet(id, move)), &m));
+    ASSERT_TRUE(DecodeMoveEntry5(ViewOf(qftest::MoveEntry5Packet(id, move)), &m));
     EXPECT_EQ(m, move);
   }
 }
@@ -107,16 +107,16 @@ TEST(EntryLayouts, IdPlaysNoPartInTheOtherFamilies) {
 TEST(EntryLayouts, MoveEntry6EqualsMoveEntry4) {
   const MoveEntryFields sent = qftest::SampleMoveEntry(0x7FFF0102);
   MoveEntryFields ordinary;
-  ASSERT_TRUE(ReadMoveEntry(View(qftest::MoveEntryPacket(sent)), 0, true, &ordinary));
+  ASSERT_TRUE(ReadMoveEntry(ViewOf(qftest::MoveEntryPacket(sent)), 0, true, &ordinary));
   EXPECT_EQ(ordinary, sent);
   for (uint16_t id : {0x035F, 0x0360, 0x0388}) {
     MoveEntryFields m;
-    ASSERT_TRUE(DecodeMoveEntry6(View(qftest::MoveEntry6Packet(id, sent)), &m));
+    ASSERT_TRUE(DecodeMoveEntry6(ViewOf(qftest::MoveEntry6Packet(id, sent)), &m));
     EXPECT_EQ(m, ordinary) << std::hex << id;
   }
   StandEntryFields stand;
   const StandEntryFields standSent = qftest::SampleStandEntry(42);
-  ASSERT_TRUE(ReadStandEntry(View(qftest::StandEntryPacket(standSent)), 0, &stand));
+  ASSERT_TRUE(ReadStandEntry(ViewOf(qftest::StandEntryPacket(standSent)), 0, &stand));
   EXPECT_EQ(stand, standSent);
 }
 
@@ -124,12 +124,12 @@ TEST(ItemFallEntries, MasksOfBothForms) {
   const ItemFallFields item{0x89ABCDEF, 0x1234, 1, -3, 0x0456, 9, 13, -2};
   for (uint16_t id : {0x02F3, 0x02F9}) {
     ItemFallFields f;
-    ASSERT_TRUE(DecodeItemFallEntry2(View(qftest::ItemFallEntry2Packet(id, item)), &f));
+    ASSERT_TRUE(DecodeItemFallEntry2(ViewOf(qftest::ItemFallEntry2Packet(id, item)), &f));
     EXPECT_EQ(f, item);
   }
   for (uint16_t id : {0x03B3, 0x03DC}) {
     ItemFallFields f;
-    ASSERT_TRUE(DecodeItemFallEntry3(View(qftest::ItemFallEntry3Packet(id, item)), &f));
+    ASSERT_TRUE(DecodeItemFallEntry3(ViewOf(qftest::ItemFallEntry3Packet(id, item)), &f));
     EXPECT_EQ(f, item);
   }
   // Low bytes of cell y and of the type 0: the second form carries the id unmasked.
@@ -147,19 +147,19 @@ TEST(NotifyAct, SignsAndMasks) {
   for (int32_t damage : {-1, -30000, 32767}) {
     NotifyActFields sent{1, 2, 3, 4, 5, damage, -6, 7, -2};
     NotifyActFields f;
-    ASSERT_TRUE(DecodeNotifyAct(View(qftest::NotifyActPacket(sent)), &f));
+    ASSERT_TRUE(DecodeNotifyAct(ViewOf(qftest::NotifyActPacket(sent)), &f));
     EXPECT_EQ(f, sent);
   }
   // The second form carries 32-bit damages unchanged.
   const NotifyActFields big{10, 20, 30, 40, 50, 100000, 3, 9, 70000};
   NotifyActFields f2;
-  ASSERT_TRUE(DecodeNotifyAct2(View(qftest::NotifyAct2Packet(big)), &f2));
+  ASSERT_TRUE(DecodeNotifyAct2(ViewOf(qftest::NotifyAct2Packet(big)), &f2));
   EXPECT_EQ(f2, big);
   // The masked form decodes alike under its first and last id.
   const NotifyActFields masked{0xAABBCCDD, 0x11223344, 0x0001F00D, -1, 1440, 123456, 2, 8, -5};
   for (uint16_t id : {0x03E2, 0x040B}) {
     NotifyActFields f3;
-    ASSERT_TRUE(DecodeNotifyAct3(View(qftest::NotifyAct3Packet(id, masked)), &f3));
+    ASSERT_TRUE(DecodeNotifyAct3(ViewOf(qftest::NotifyAct3Packet(id, masked)), &f3));
     EXPECT_EQ(f3, masked) << std::hex << id;
   }
   // Tick with low half 0 and damage 0: the source id is masked by the packet id alone.
@@ -172,13 +172,13 @@ TEST(NoticeText, TextBoundedByThePacketWithItsZeros) {
   std::string text;
   int32_t height = 0;
   uint32_t colour = 0;
-  ASSERT_TRUE(DecodeNoticeText(View(qftest::NoticeTextPacket(0x040C, "", 14, 0xFF0000)), &text,
+  ASSERT_TRUE(DecodeNoticeText(ViewOf(qftest::NoticeTextPacket(0x040C, "", 14, 0xFF0000)), &text,
                                &height, &colour));
   EXPECT_EQ(text, "");
   const std::string zeros("ab\0cd", 5);
   for (uint16_t id : {0x040C, 0x0435}) {
-    ASSERT_TRUE(DecodeNoticeText(View(qftest::NoticeTextPacket(id, zeros, -12, 0x00AB12CD)), &text,
-                                 &height, &colour));
+    ASSERT_TRUE(DecodeNoticeText(ViewOf(qftest::NoticeTextPacket(id, zeros, -12, 0x00AB12CD)),
+                                 &text, &height, &colour));
     EXPECT_EQ(text, zeros);
     EXPECT_EQ(height, -12);
     EXPECT_EQ(colour, 0x00AB12CDu);
@@ -187,7 +187,7 @@ TEST(NoticeText, TextBoundedByThePacketWithItsZeros) {
   for (uint16_t length : {0, 4, 15, 40}) {
     Bytes p = qftest::NoticeTextPacket(0x0410, "hello", 12, 1);
     WriteU16(p.data() + 2, length);
-    EXPECT_FALSE(DecodeNoticeText(View(p), &text, &height, &colour)) << length;
+    EXPECT_FALSE(DecodeNoticeText(ViewOf(p), &text, &height, &colour)) << length;
   }
 }
 
@@ -241,9 +241,9 @@ TEST(Decoders, OneByteShortIsRefused) {
     SCOPED_TRACE(k.name);
     // An exact copy on the heap, so a read past the end would fault under the sanitizer.
     Bytes whole(k.packet.begin(), k.packet.end());
-    EXPECT_TRUE(k.decode(View(whole)));
+    EXPECT_TRUE(k.decode(ViewOf(whole)));
     Bytes cut(k.packet.begin(), k.packet.end() - 1);
-    EXPECT_FALSE(k.decode(View(cut)));
+    EXPECT_FALSE(k.decode(ViewOf(cut)));
   }
 }
 

@@ -3,6 +3,8 @@
 // shared and unbuilt ids, short decoded packets, and the hourly play-time notice.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ namespace {
 using qftest::Bytes;
 using qftest::Concat;
 using qftest::FixedPacket;
-using Events = std::vector<std::string>;
+using PumpEvents = std::vector<std::string>;
 
 constexpr uint32_t kHourMs = 3600000;
 
@@ -65,9 +67,9 @@ Bytes TablePacket(uint16_t id, uint8_t fill) {
              : FixedPacket(id, static_cast<size_t>(GetPacketLength(id)), fill);
 }
 
-const NotifyActFields kAct{11, 22, 33, 44, 55, 66, 7, 8, 9};
-Bytes Act(uint32_t source) {
-  NotifyActFields f = kAct;
+const NotifyActFields kPumpAct{11, 22, 33, 44, 55, 66, 7, 8, 9};
+Bytes ActPacket(uint32_t source) {
+  NotifyActFields f = kPumpAct;
   f.sourceId = source;
   return qftest::NotifyActPacket(f);
 }
@@ -75,10 +77,11 @@ Bytes Act(uint32_t source) {
 // Complete packets are handled in the order of arrival; the half of the next stays buffered and
 // is handled once the rest arrives.
 TEST_F(PumpTest, WholePacketsInOrderAndTheHalfWaits) {
-  const Bytes last = Act(4);
-  connection.Feed(Concat({Act(1), Act(2), Act(3), Bytes(last.begin(), last.begin() + 10)}));
+  const Bytes last = ActPacket(4);
+  connection.Feed(
+      Concat({ActPacket(1), ActPacket(2), ActPacket(3), Bytes(last.begin(), last.begin() + 10)}));
   mode.PollPackets();
-  EXPECT_EQ(mode.events, (Events{"act 1>22 66", "act 2>22 66", "act 3>22 66"}));
+  EXPECT_EQ(mode.events, (PumpEvents{"act 1>22 66", "act 2>22 66", "act 3>22 66"}));
   EXPECT_EQ(Received(), 10u);
   connection.Feed(Bytes(last.begin() + 10, last.end()));
   mode.PollPackets();
@@ -95,13 +98,13 @@ TEST_F(PumpTest, AccountIdWait) {
   mode.PollPackets();
   EXPECT_EQ(Received(), 3u);
   EXPECT_EQ(g_expectAccountId, 1);
-  connection.Feed(Concat({{0x04}, Act(1), Act(2)}));
+  connection.Feed(Concat({{0x04}, ActPacket(1), ActPacket(2)}));
   mode.PollPackets();
   EXPECT_EQ(g_expectAccountId, 0);
   EXPECT_TRUE(mode.events.empty());
   EXPECT_EQ(Received(), 2u * 29u);
   mode.PollPackets();
-  EXPECT_EQ(mode.events, (Events{"act 1>22 66", "act 2>22 66"}));
+  EXPECT_EQ(mode.events, (PumpEvents{"act 1>22 66", "act 2>22 66"}));
 }
 
 // An id the game mode has no case for (a login reply, an id below the table, one with the high bit
@@ -119,14 +122,14 @@ TEST_F(PumpTest, DefaultDropsEveryBuffer) {
     ASSERT_EQ(linked.GetHoldBuffer().Size(), request.size());
     qftest::RecordingGameMode m;
     m.SetConnection(&linked);
-    linked.Feed(Concat({Act(1), TablePacket(id, 0), Act(2)}));
+    linked.Feed(Concat({ActPacket(1), TablePacket(id, 0), ActPacket(2)}));
     m.PollPackets();
-    EXPECT_EQ(m.events, (Events{"act 1>22 66"}));
+    EXPECT_EQ(m.events, (PumpEvents{"act 1>22 66"}));
     EXPECT_EQ(linked.GetReceiveBuffer().Size(), 0u);
     EXPECT_EQ(linked.GetHoldBuffer().Size(), 0u);
     EXPECT_EQ(linked.GetSendBuffer().Size(), 0u);
     EXPECT_EQ(m.GetPacketStats().Get(id, PacketOutcome::kUnknown), 1u);
-    linked.Feed(Act(3));
+    linked.Feed(ActPacket(3));
     m.PollPackets();
     EXPECT_EQ(m.events.back(), "act 3>22 66");
   }
@@ -140,12 +143,12 @@ TEST_F(PumpTest, IgnoredIdsAreConsumed) {
     const Bytes p = TablePacket(id, 0xEE);
     stream.insert(stream.end(), p.begin(), p.end());
   }
-  const Bytes tail = Act(9);
+  const Bytes tail = ActPacket(9);
   stream.insert(stream.end(), tail.begin(), tail.end());
   mode.m_contactLock = 1;
   connection.Feed(stream);
   mode.PollPackets();
-  EXPECT_EQ(mode.events, (Events{"act 9>22 66"}));
+  EXPECT_EQ(mode.events, (PumpEvents{"act 9>22 66"}));
   EXPECT_EQ(mode.m_contactLock, 1);
   for (uint16_t id : ignored) EXPECT_EQ(Count(id, PacketOutcome::kIgnored), 1u) << id;
   EXPECT_EQ(mode.GetPacketStats().Total(PacketOutcome::kUnknown), 0u);
@@ -162,11 +165,11 @@ TEST_F(PumpTest, UnbuiltAndSharedHandlersCountAndSkip) {
     const Bytes p = TablePacket(id, 1);
     stream.insert(stream.end(), p.begin(), p.end());
   }
-  const Bytes tail = Act(5);
+  const Bytes tail = ActPacket(5);
   stream.insert(stream.end(), tail.begin(), tail.end());
   connection.Feed(stream);
   mode.PollPackets();
-  EXPECT_EQ(mode.events, (Events{"act 5>22 66"}));
+  EXPECT_EQ(mode.events, (PumpEvents{"act 5>22 66"}));
   for (uint16_t id : handled) EXPECT_EQ(Count(id, PacketOutcome::kUnbuilt), 1u) << id;
   EXPECT_EQ(mode.GetPacketStats().Total(PacketOutcome::kUnbuilt), std::size(handled));
 }
@@ -190,16 +193,16 @@ TEST_F(PumpTest, DecodedCasesReachTheirHooks) {
       qftest::MoveEntry6Packet(0x0360, move),
       qftest::ItemFallEntry2Packet(0x02F9, item),
       qftest::ItemFallEntry3Packet(0x03B3, item),
-      qftest::NotifyAct2Packet(kAct),
-      qftest::NotifyAct3Packet(0x040B, kAct),
+      qftest::NotifyAct2Packet(kPumpAct),
+      qftest::NotifyAct3Packet(0x040B, kPumpAct),
       qftest::ActorMovePacket(1234, walk, 60000),
       qftest::NoticeTextPacket(0x0420, "hello", 14, 0x00FF8040),
       FixedPacket(0x0093, 2),
   }));
   mode.PollPackets();
-  EXPECT_EQ(mode.events, (Events{"stand5 700", "stand5 700", "stand6 700", "move5 800", "move6 800",
-                                 "item 900", "item 900", "act 11>22 66", "act 11>22 66",
-                                 "walk 1234 74,452>500,609", "notice 5"}));
+  EXPECT_EQ(mode.events, (PumpEvents{"stand5 700", "stand5 700", "stand6 700", "move5 800",
+                                     "move6 800", "item 900", "item 900", "act 11>22 66",
+                                     "act 11>22 66", "walk 1234 74,452>500,609", "notice 5"}));
   ASSERT_EQ(mode.standEntries.size(), 3u);
   EXPECT_EQ(mode.standEntries[0], stand);
   EXPECT_EQ(mode.standEntries[1], stand);
@@ -208,8 +211,8 @@ TEST_F(PumpTest, DecodedCasesReachTheirHooks) {
   EXPECT_EQ(mode.moveEntries[1], move);
   EXPECT_EQ(mode.items[0], item);
   EXPECT_EQ(mode.items[1], item);
-  EXPECT_EQ(mode.actions[0], kAct);
-  EXPECT_EQ(mode.actions[1], kAct);
+  EXPECT_EQ(mode.actions[0], kPumpAct);
+  EXPECT_EQ(mode.actions[1], kPumpAct);
   EXPECT_EQ(mode.m_contactLock, 0);
   EXPECT_EQ(mode.GetPacketStats().Total(PacketOutcome::kHandled), 12u);
 }
@@ -261,23 +264,23 @@ TEST_F(PumpTest, ShortDecodedPacketsAreDroppedAndTheStreamGoesOn) {
       qftest::StandEntry5Packet(0x0301, stand),   qftest::StandEntry6Packet(0x0389, stand, 0),
       qftest::MoveEntry5Packet(0x02FA, move),     qftest::MoveEntry6Packet(0x035F, move),
       qftest::ItemFallEntry2Packet(0x02F3, item), qftest::ItemFallEntry3Packet(0x03B3, item),
-      qftest::NotifyAct3Packet(0x03E2, kAct),     qftest::NoticeTextPacket(0x040C, "", 1, 2)};
+      qftest::NotifyAct3Packet(0x03E2, kPumpAct), qftest::NoticeTextPacket(0x040C, "", 1, 2)};
   for (const Bytes& p : whole) {
     const uint16_t id = ReadU16(p.data());
     SCOPED_TRACE(id);
     Bytes cut(p.begin(), p.end() - 1);
     WriteU16(cut.data() + 2, static_cast<uint16_t>(cut.size()));
     mode.events.clear();
-    connection.Feed(Concat({cut, Act(3)}));
+    connection.Feed(Concat({cut, ActPacket(3)}));
     mode.PollPackets();
-    EXPECT_EQ(mode.events, (Events{"act 3>22 66"}));
+    EXPECT_EQ(mode.events, (PumpEvents{"act 3>22 66"}));
     EXPECT_EQ(Count(id, PacketOutcome::kShort), 1u);
   }
   // A notice whose length is below its header (it frames as that length) is short too.
   mode.events.clear();
-  connection.Feed(Concat({qftest::VariablePacket(0x040D, {}), Act(4)}));
+  connection.Feed(Concat({qftest::VariablePacket(0x040D, {}), ActPacket(4)}));
   mode.PollPackets();
-  EXPECT_EQ(mode.events, (Events{"act 4>22 66"}));
+  EXPECT_EQ(mode.events, (PumpEvents{"act 4>22 66"}));
   EXPECT_EQ(Count(0x040D, PacketOutcome::kShort), 1u);
 }
 
@@ -344,9 +347,9 @@ namespace {
 // nested call takes the packets behind, and the outer one goes on where that left the stream.
 class ReenteringGameMode : public qftest::RecordingGameMode {
  public:
-  void OnNotifyAct(uint32_t sourceId, uint32_t targetId, uint32_t serverTick,
-                   int32_t attackMotion, int32_t attackedMotion, int32_t damage, int16_t count,
-                   uint8_t action, int32_t damage2) override {
+  void OnNotifyAct(uint32_t sourceId, uint32_t targetId, uint32_t serverTick, int32_t attackMotion,
+                   int32_t attackedMotion, int32_t damage, int16_t count, uint8_t action,
+                   int32_t damage2) override {
     RecordingGameMode::OnNotifyAct(sourceId, targetId, serverTick, attackMotion, attackedMotion,
                                    damage, count, action, damage2);
     if (sourceId == 1) {
@@ -360,13 +363,41 @@ class ReenteringGameMode : public qftest::RecordingGameMode {
 TEST_F(PumpTest, AHandlerMayReenterThePump) {
   ReenteringGameMode m;
   m.SetConnection(&connection);
-  connection.Feed(Concat({Act(1), Act(2), Act(3)}));
+  connection.Feed(Concat({ActPacket(1), ActPacket(2), ActPacket(3)}));
   m.PollPackets();
-  EXPECT_EQ(m.events,
-            (Events{"act 1>22 66", "nested", "act 2>22 66", "act 3>22 66", "back"}));
-  connection.Feed(Act(4));
+  EXPECT_EQ(m.events, (PumpEvents{"act 1>22 66", "nested", "act 2>22 66", "act 3>22 66", "back"}));
+  connection.Feed(ActPacket(4));
   m.PollPackets();
   EXPECT_EQ(m.events.back(), "act 4>22 66");
+}
+
+}  // namespace
+
+namespace {
+
+// The statistics dump: one line per id seen, in id order, with its five counts.
+TEST(PacketPumpStats, DumpListsTheIdsSeen) {
+  PacketPumpStats stats;
+  stats.Count(0x8000, PacketOutcome::kUnknown);
+  stats.Count(0x008A, PacketOutcome::kHandled);
+  stats.Count(0x008A, PacketOutcome::kHandled);
+  stats.Count(0x0010, PacketOutcome::kUnknown);
+  stats.Count(0x0301, PacketOutcome::kShort);
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* out = open_memstream(&text, &size);
+  ASSERT_NE(out, nullptr);
+  stats.Dump(out);
+  std::fclose(out);
+  EXPECT_STREQ(text,
+               "packet 0x0010: handled 0 unbuilt 0 ignored 0 short 0 unknown 1\n"
+               "packet 0x008a: handled 2 unbuilt 0 ignored 0 short 0 unknown 0\n"
+               "packet 0x0301: handled 0 unbuilt 0 ignored 0 short 1 unknown 0\n"
+               "packet 0x8000: handled 0 unbuilt 0 ignored 0 short 0 unknown 1\n");
+  std::free(text);
+  EXPECT_EQ(stats.Total(PacketOutcome::kUnknown), 2u);
+  stats.Clear();
+  EXPECT_EQ(stats.Get(0x008A, PacketOutcome::kHandled), 0u);
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST_F(WindowTest, WindowEventsAndFindWindow) {
 
   EXPECT_TRUE(FindWindow("QuillfenTest", "WindowTest"));
   EXPECT_FALSE(FindWindow("QuillfenTest", "Other"));
-  Rect r = window_->ClientRect();
+  plat::win::Rect r = window_->ClientRect();
   EXPECT_EQ(320, r.right);
   EXPECT_EQ(240, r.bottom);
   window_->Destroy();

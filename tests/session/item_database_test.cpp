@@ -20,7 +20,7 @@ using datakit::CrLfLines;
 using datakit::TextTableText;
 using Lines = std::vector<std::string>;
 
-Lines Texts(const std::vector<const char*>& list) { return Lines(list.begin(), list.end()); }
+Lines DescTexts(const std::vector<const char*>& list) { return Lines(list.begin(), list.end()); }
 
 class ItemDatabaseTest : public ::testing::Test {
  protected:
@@ -48,13 +48,13 @@ TEST_F(ItemDatabaseTest, CombinedRecordsReplaceTheSeparateNameTables) {
   const ItemDbEntry& red = db_.GetItemDbEntry(501);
   EXPECT_STREQ(red.m_identifiedName, "Red Potion");
   EXPECT_STREQ(red.m_unidentifiedName, "Red Potion");
-  EXPECT_EQ(Texts(red.m_identifiedDesc), (Lines{"A red potion.", "Heals HP."}));
-  EXPECT_EQ(Texts(red.m_unidentifiedDesc), Texts(red.m_identifiedDesc));
+  EXPECT_EQ(DescTexts(red.m_identifiedDesc), (Lines{"A red potion.", "Heals HP."}));
+  EXPECT_EQ(DescTexts(red.m_unidentifiedDesc), DescTexts(red.m_identifiedDesc));
   EXPECT_STREQ(red.m_unidentifiedResName, "red_res");
   const ItemDbEntry& odd = db_.GetItemDbEntry(502);
   EXPECT_STREQ(odd.m_unidentifiedName, "Odd Thing");
-  EXPECT_EQ(Texts(odd.m_identifiedDesc), (Lines{""}));
-  EXPECT_EQ(Texts(odd.m_unidentifiedDesc), (Lines{"mystery", ""}));
+  EXPECT_EQ(DescTexts(odd.m_identifiedDesc), (Lines{""}));
+  EXPECT_EQ(DescTexts(odd.m_unidentifiedDesc), (Lines{"mystery", ""}));
 }
 
 TEST_F(ItemDatabaseTest, RecordCutShortShowsTheMessageAndStops) {
@@ -79,27 +79,27 @@ TEST_F(ItemDatabaseTest, SeparateTablesNumbersAndFallback) {
   const ItemDbEntry& knife = db_.GetItemDbEntry(1201);
   EXPECT_STREQ(knife.m_identifiedName, "Knife");
   EXPECT_STREQ(knife.m_unidentifiedName, "Unknown Knife");
-  EXPECT_EQ(Texts(knife.m_identifiedDesc), (Lines{"A knife."}));
+  EXPECT_EQ(DescTexts(knife.m_identifiedDesc), (Lines{"A knife."}));
   EXPECT_EQ(knife.m_equipLocation, 2);
   EXPECT_EQ(knife.m_slotCount, 3);
   EXPECT_EQ(knife.m_params, (std::vector<int32_t>{5, 7, 8, 9}));
   EXPECT_TRUE(db_.GetItemDbEntry(1202).m_params.empty());  // the last triple is incomplete
-  EXPECT_EQ(Texts(db_.m_items.at(0).m_identifiedDesc), (Lines{"orphan line", "Unknown Item"}));
-  EXPECT_EQ(Texts(db_.GetItemDbEntry(INT32_MAX).m_identifiedDesc), (Lines{"huge id"}));
+  EXPECT_EQ(DescTexts(db_.m_items.at(0).m_identifiedDesc), (Lines{"orphan line", "Unknown Item"}));
+  EXPECT_EQ(DescTexts(db_.GetItemDbEntry(INT32_MAX).m_identifiedDesc), (Lines{"huge id"}));
 
   // Id 0 exists here, so it carries the fallback names and the fallback is its copy.
   const ItemDbEntry& unknown = db_.GetItemDbEntry(4242);
   EXPECT_STREQ(unknown.m_identifiedName, "Unknown Item");
   EXPECT_STREQ(unknown.m_unidentifiedResName, Korean("사과"));
   db_.Load();
-  EXPECT_EQ(Texts(db_.GetItemDbEntry(4242).m_unidentifiedDesc), (Lines{"Unknown Item"}));
+  EXPECT_EQ(DescTexts(db_.GetItemDbEntry(4242).m_unidentifiedDesc), (Lines{"Unknown Item"}));
 }
 
 TEST_F(ItemDatabaseTest, EmptyDataGivesTheFallbackOnly) {
   db_.Load();
   EXPECT_TRUE(db_.m_items.empty());
   EXPECT_STREQ(db_.GetItemDbEntry(501).m_unidentifiedName, "Unknown Item");
-  EXPECT_EQ(Texts(db_.GetItemDbEntry(501).m_identifiedDesc), (Lines{"Unknown Item"}));
+  EXPECT_EQ(DescTexts(db_.GetItemDbEntry(501).m_identifiedDesc), (Lines{"Unknown Item"}));
   EXPECT_STREQ(db_.GetCardNameEntry(4001).m_illustName, "sorry");
   EXPECT_FALSE(db_.HasCardPrefixName(4001));
   EXPECT_EQ(db_.GetQuestInfo(1).m_title, nullptr);
@@ -123,8 +123,8 @@ TEST_F(ItemDatabaseTest, CardsBooksMetalAndQuests) {
   EXPECT_TRUE(db_.HasCardPrefixName(4003));
   EXPECT_TRUE(db_.IsBookItem(7001));
   EXPECT_EQ(db_.m_books.at(7001).size(), 2u);  // "7001x" reads as 7001 too
-  EXPECT_EQ(Texts(db_.GetMetalProcessList(984)), (Lines{"Oridecon", "Elunium"}));
-  EXPECT_EQ(Texts(db_.GetMetalProcessList(985)), (Lines{"Steel"}));
+  EXPECT_EQ(DescTexts(db_.GetMetalProcessList(984)), (Lines{"Oridecon", "Elunium"}));
+  EXPECT_EQ(DescTexts(db_.GetMetalProcessList(985)), (Lines{"Steel"}));
   EXPECT_EQ(db_.GetQuestInfo(1).m_title, nullptr);  // not for this service
 
   g_clientInfo.m_serviceType = SERVICE_KOREA;
@@ -136,5 +136,5 @@ TEST_F(ItemDatabaseTest, KoreanDescriptionsAreStoredScrambled) {
   g_clientInfo.m_serviceType = SERVICE_KOREA;
   Write("Num2itemDescTable.txt", CrLfLines({"501", ScrambleTableText("Heals 45 HP.")}));
   db_.Load();
-  EXPECT_EQ(Texts(db_.GetItemDbEntry(501).m_unidentifiedDesc), (Lines{"Heals 45 HP."}));
+  EXPECT_EQ(DescTexts(db_.GetItemDbEntry(501).m_unidentifiedDesc), (Lines{"Heals 45 HP."}));
 }

@@ -147,9 +147,9 @@ TEST_F(MsgTableTest, KoreanServiceTakesTheIdsItLacksFromTheFile) {
 TEST_F(MsgTableTest, TheDataKitTableLeavesNoIdWithoutText) {
   const std::vector<std::string> texts = datakit::DemoMsgStrings();
   ASSERT_EQ(texts.size(), static_cast<size_t>(MSG_COUNT));
-  std::string file;
-  ASSERT_TRUE(datakit::MsgStringTableText(texts, &file));
-  root_.Write("data/msgStringTable.txt", file);
+  // The demo folder's file, as the demo-data tool writes it.
+  std::filesystem::create_directories(root_.Path() / "data");
+  ASSERT_TRUE(datakit::WriteDemoMsgStringTable((root_.Path() / "data").string()));
   for (int32_t service : {SERVICE_KOREA, SERVICE_AMERICA}) {
     ResetMsgStringTable();
     Use(service, 0);

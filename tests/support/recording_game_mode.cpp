@@ -8,8 +8,8 @@ namespace qftest {
 
 namespace {
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
+std::string EventText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string EventText(const char* format, ...) {
   char text[256];
   va_list args;
   va_start(args, format);
@@ -31,29 +31,29 @@ int RecordingGameMode::SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t
 
 void RecordingGameMode::HandleStandEntry5(const StandEntryFields& f) {
   standEntries.push_back(f);
-  events.push_back(Format("stand5 %u", f.actorId));
+  events.push_back(EventText("stand5 %u", f.actorId));
 }
 
 void RecordingGameMode::HandleStandEntry6(const StandEntryFields& f) {
   standEntries.push_back(f);
-  events.push_back(Format("stand6 %u", f.actorId));
+  events.push_back(EventText("stand6 %u", f.actorId));
 }
 
 void RecordingGameMode::HandleMoveEntry5(const MoveEntryFields& f) {
   moveEntries.push_back(f);
-  events.push_back(Format("move5 %u", f.actorId));
+  events.push_back(EventText("move5 %u", f.actorId));
 }
 
 void RecordingGameMode::HandleMoveEntry6(const MoveEntryFields& f) {
   moveEntries.push_back(f);
-  events.push_back(Format("move6 %u", f.actorId));
+  events.push_back(EventText("move6 %u", f.actorId));
 }
 
 void RecordingGameMode::AddFallingItem(uint32_t itemId, uint16_t itemType, uint8_t identified,
                                        int16_t count, int16_t x, int16_t y, uint8_t subX,
                                        uint8_t subY) {
   items.push_back({itemId, itemType, identified, x, y, subX, subY, count});
-  events.push_back(Format("item %u", itemId));
+  events.push_back(EventText("item %u", itemId));
 }
 
 void RecordingGameMode::OnNotifyAct(uint32_t sourceId, uint32_t targetId, uint32_t serverTick,
@@ -61,18 +61,18 @@ void RecordingGameMode::OnNotifyAct(uint32_t sourceId, uint32_t targetId, uint32
                                     int16_t count, uint8_t action, int32_t damage2) {
   actions.push_back({sourceId, targetId, serverTick, attackMotion, attackedMotion, damage, count,
                      action, damage2});
-  events.push_back(Format("act %u>%u %d", sourceId, targetId, damage));
+  events.push_back(EventText("act %u>%u %d", sourceId, targetId, damage));
 }
 
 void RecordingGameMode::OnNoticeText(const std::string& text, int32_t fontHeight, uint32_t colour) {
   noticeTexts.push_back(text);
-  events.push_back(Format("notice %zu", text.size()));
+  events.push_back(EventText("notice %zu", text.size()));
   GameMode::OnNoticeText(text, fontHeight, colour);
 }
 
 void RecordingGameMode::SendMoveToActor(uint32_t actorId, const ActorMoveRecord& move) {
   events.push_back(
-      Format("walk %u %d,%d>%d,%d", actorId, move.startX, move.startY, move.destX, move.destY));
+      EventText("walk %u %d,%d>%d,%d", actorId, move.startX, move.startY, move.destX, move.destY));
 }
 
 void RecordingGameMode::ShowNoticeBox(const NoticeBoxText& notice) {

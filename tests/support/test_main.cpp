@@ -1,5 +1,6 @@
 // Test main shared by every test executable: sets the headless profile (no display, no sound
 // card, settings in a private temporary folder) before any test runs.
+// no-unity: holds main(), which programs that link the test support with their own main must not get
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>

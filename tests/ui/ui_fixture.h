@@ -99,4 +99,7 @@ inline uint32_t PixelAt(UIWindow* w, int x, int y) {
   return s->GetBits()[size_t(y) * s->GetWidth() + x];
 }
 
+// The placeholder window behind a window pointer, or null.
+inline UIPlaceholderWnd* Placeholder(UIWindow* w) { return dynamic_cast<UIPlaceholderWnd*>(w); }
+
 }  // namespace uitest

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/resource_manager.h"
+#include "datakit/bitmap_writer.h"
 #include "session/item_info.h"
 #include "support/message_box_script.h"
+#include "support/temp_data_folder.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -90,6 +93,36 @@ TEST_F(ManagerTest, ItemCountsOfAThousandStartAtTheIconsLeftEdge) {
     leftmost[count == 1000] = first;
   }
   EXPECT_EQ(leftmost[0] - leftmost[1], 14) << "999 starts 14 pixels right of 1000";
+}
+
+}  // namespace
+
+namespace {
+
+// The system box's tiles from the data folder: the top middle tile red, every other tile green,
+// and a colour chip whose pixel (2, 2) is blue.
+TEST(UIFrameWndSysBox, MiddleTilesStartAboveTwentyEightPixels) {
+  qftest::TempDataFolder data;
+  auto tile = [](uint32_t argb) { return std::vector<uint32_t>(14 * 14, argb); };
+  for (const char* name :
+       {"sysbox_lu", "sysbox_ru", "sysbox_lm", "sysbox_rm", "sysbox_md", "sysbox_ld", "sysbox_rd"})
+    data.Write(std::string("texture/유저인터페이스/") + name + ".bmp",
+               datakit::BitmapWriter::Bmp24(14, 14, tile(0xFF00FF00)));
+  data.Write("texture/유저인터페이스/sysbox_mu.bmp",
+             datakit::BitmapWriter::Bmp24(14, 14, tile(0xFFFF0000)));
+  data.Write("texture/유저인터페이스/colorchip.bmp",
+             datakit::BitmapWriter::Bmp24(4, 4, std::vector<uint32_t>(16, 0xFF0000FF)));
+  for (auto [width, redColumns] : {std::pair{28, 0}, std::pair{29, 1}, std::pair{42, 14}}) {
+    UIFrameWnd w;
+    w.Create(60, 60);
+    w.DrawSysBox(0, 0, width, 40);
+    int red = 0;
+    for (int x = 0; x < 60; ++x) red += (uitest::PixelAt(&w, x, 0) & 0xFFFFFF) == 0xFF0000;
+    EXPECT_EQ(red, redColumns) << width;
+    EXPECT_EQ(uitest::PixelAt(&w, 14, 14) & 0xFFFFFF, width > 28 ? 0x0000FFu : 0x00FF00u)
+        << "the inside takes the colour chip";
+  }
+  GetResourceManager()->UnloadAll();
 }
 
 }  // namespace

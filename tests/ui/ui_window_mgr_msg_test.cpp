@@ -5,14 +5,15 @@
 
 #include <cstring>
 
+#include "core/mode_hooks.h"
 #include "session/session.h"
+#include "session/session_services.h"
 #include "ui_fixture.h"
 
 namespace {
 
 using uitest::ManagerTest;
-
-UIPlaceholderWnd* Placeholder(UIWindow* w) { return dynamic_cast<UIPlaceholderWnd*>(w); }
+using uitest::Placeholder;
 
 intptr_t Text(const char* s) { return reinterpret_cast<intptr_t>(s); }
 
@@ -172,6 +173,25 @@ TEST_F(ManagerTest, RefreshListInvalidatesEachWindowOnceAndGuildRefresh) {
   windowMgr.RefreshGuildWindows();
   EXPECT_EQ(guild->m_lastMessage, 60);
   EXPECT_EQ(windowMgr.IsAllowedId(12345), 1);
+}
+
+TEST_F(ManagerTest, TheSessionAndModeRelaysReachTheManager) {
+  auto* chat = Placeholder(windowMgr.MakeWindow(WID_CHATWND));
+  GetModeDrawingHooks().sendMsg(UIMGR_CHATLINE, Text("from the mode"), 0x00FF00);
+  EXPECT_EQ(chat->m_lastMessage, 37);
+  EXPECT_EQ(chat->m_lastArgs[1], 0x00FF00);
+  session_link::AddChatLine("from the session", 0, 3);
+  EXPECT_EQ(chat->m_lastArgs[1], 0xFFFFFF);
+  EXPECT_EQ(chat->m_lastArgs[2], 3);
+  EXPECT_TRUE(session_link::SendToWindow(WID_CHATWND, UM_REFRESHITEM));
+  EXPECT_EQ(chat->m_lastMessage, UM_REFRESHITEM);
+  EXPECT_FALSE(session_link::SendToWindow(WID_ITEMWND, UM_REFRESHITEM)) << "no such window";
+  session_link::SetWhisperText("hello");
+  EXPECT_EQ(windowMgr.m_chatText, "hello");
+  UIWindow* tip = windowMgr.MakeWindow(WID_OPTIONWND);
+  GetModeDrawingHooks().postDeleteWindow(tip);
+  Frame(639, 479);
+  EXPECT_EQ(windowMgr.GetWindow(WID_OPTIONWND), nullptr);
 }
 
 }  // namespace

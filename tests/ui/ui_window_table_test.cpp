@@ -145,8 +145,6 @@ const Expected kRows[] = {
     {150, "UIQuestIconWnd", P::kOne, 43, 43, 597, 437, 757, 557},
 };
 
-UIPlaceholderWnd* Placeholder(UIWindow* w) { return dynamic_cast<UIPlaceholderWnd*>(w); }
-
 class WindowTableTest : public ManagerTest {
  protected:
   void SetUp() override {

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
@@ -72,6 +74,15 @@ std::vector<std::string> DemoMsgStrings() {
   texts[456] = "6900";
   texts[457] = "http://127.0.0.1/";
   return texts;
+}
+
+bool WriteDemoMsgStringTable(const std::string& dataFolder) {
+  std::string text;
+  if (!MsgStringTableText(DemoMsgStrings(), &text)) return false;
+  std::ofstream out(std::filesystem::path(dataFolder) / "msgStringTable.txt",
+                    std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  return static_cast<bool>(out.flush());
 }
 
 }  // namespace datakit

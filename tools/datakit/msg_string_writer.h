@@ -16,4 +16,8 @@ bool MsgStringTableText(const std::vector<std::string>& texts, std::string* out)
 // server address, its port and a web page) hold the demo's loopback values.
 std::vector<std::string> DemoMsgStrings();
 
+// Writes DemoMsgStrings as msgStringTable.txt into a data folder (a host path); false when the
+// file cannot be written.
+bool WriteDemoMsgStringTable(const std::string& dataFolder);
+
 }  // namespace datakit

@@ -1,6 +1,6 @@
 // quillfen-demo-data: writes the demo game folder's files made by the data kit into a folder
-// (by default the current one): the nine embedded-font files of data/, and the sample house
-// model and spark effect with their textures, and the intro movie.
+// (by default the current one): the nine embedded-font files and the message-string file of
+// data/, the sample house model and spark effect with their textures, and the intro movie.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "datakit/bink_writer.h"
 #include "datakit/eot_writer.h"
 #include "datakit/model_samples.h"
+#include "datakit/msg_string_writer.h"
 
 int main(int argc, char** argv) {
   if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
                  "quillfen-demo-data: cannot write the embedded fonts into %s (is "
                  "fonts-dejavu-core installed?)\n",
                  (game / "data").c_str());
+    return 1;
+  }
+  if (!datakit::WriteDemoMsgStringTable((game / "data").string())) {
+    std::fprintf(stderr, "quillfen-demo-data: cannot write %s\n",
+                 (game / "data" / "msgStringTable.txt").c_str());
     return 1;
   }
   if (!datakit::ModelSamples::Write((game / "data").string(), datakit::ModelSamples::Files())) {

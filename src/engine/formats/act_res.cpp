@@ -13,7 +13,7 @@
 
 namespace {
 
-CActRes s_prototype{CActRes::PrototypeTag{}};
+CActRes s_actPrototype{CActRes::PrototypeTag{}};
 
 constexpr uint32_t kHeaderSize = 16;
 constexpr uint32_t kEventNameSize = 40;

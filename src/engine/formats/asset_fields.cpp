@@ -23,6 +23,10 @@ bool ReadF32(File& f, float* out) {
   return true;
 }
 
+bool ReadCount(File& f, uint32_t size, int32_t* out, uint64_t times) {
+  return ReadI32(f, out) && *out >= 0 && uint64_t(*out) * size * times <= Remaining(f);
+}
+
 bool ReadF32s(File& f, float* out, int count) {
   if (count < 0 || Remaining(f) < uint32_t(count) * 4u) return false;
   for (int i = 0; i < count; ++i) ReadF32(f, &out[i]);

@@ -34,6 +34,10 @@ std::string FieldText(const uint8_t* p, size_t width);
 // Bytes left after the read position.
 inline uint32_t Remaining(const File& f) { return f.GetSize() - f.GetPos(); }
 
+// Reads a record count; fails when it is negative or `times` over `count` records of `size` bytes
+// do not fit in the bytes left.
+bool ReadCount(File& f, uint32_t size, int32_t* out, uint64_t times = 1);
+
 // Major.minor is at least want_major.want_minor.
 inline bool VersionAtLeast(int major, int minor, int wantMajor, int wantMinor) {
   return major > wantMajor || (major == wantMajor && minor >= wantMinor);

@@ -11,7 +11,7 @@
 #include "core/resource_manager.h"
 
 namespace {
-CEmblemRes s_prototype{CEmblemRes::PrototypeTag{}};
+CEmblemRes s_ebmPrototype{CEmblemRes::PrototypeTag{}};
 }  // namespace
 
 CEmblemRes::CEmblemRes(PrototypeTag) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-C3dAttr s_prototype{C3dAttr::PrototypeTag{}};
+C3dAttr s_gatPrototype{C3dAttr::PrototypeTag{}};
 
 constexpr char kOldFormatText[] =
     "Block Attr 이 지원되지 않는 옛버젼의 GAT 파일입니다. 새 버젼의 VELMORKIT 에서 교정하세요";
@@ -25,7 +25,7 @@ bool ToIndex(float q, int32_t count, int* out) {
 }
 
 // Truncation that stays defined for values beyond the int range.
-int32_t TruncToInt(float v) {
+int32_t TruncToIntNanZero(float v) {
   if (!(v > -2147483648.0f)) return v != v ? 0 : INT32_MIN;
   if (!(v < 2147483648.0f)) return INT32_MAX;
   return int32_t(v);
@@ -83,8 +83,8 @@ bool C3dAttr::GetCellIndex(float x, float z, int* column, int* row) const {
 int32_t C3dAttr::GetCellAttr(float x, float z) const {
   int c, r;
   if (!GetCellIndex(x, z, &c, &r)) {
-    ShowErrorNumber(TruncToInt(x));
-    ShowErrorNumber(TruncToInt(z));
+    ShowErrorNumber(TruncToIntNanZero(x));
+    ShowErrorNumber(TruncToIntNanZero(z));
     return 1;
   }
   return GetCell(c, r)->attr;

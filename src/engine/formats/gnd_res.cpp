@@ -9,7 +9,7 @@
 
 namespace {
 
-CGndRes s_prototype{CGndRes::PrototypeTag{}};
+CGndRes s_gndPrototype{CGndRes::PrototypeTag{}};
 
 // Steps over `count` records of `size` bytes at *pos; false when they do not fit before `end`.
 bool Skip(uint64_t* pos, uint64_t end, int64_t count, uint32_t size) {

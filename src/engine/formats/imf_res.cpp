@@ -8,7 +8,7 @@
 #include "engine/formats/asset_fields.h"
 
 namespace {
-CImfRes s_prototype{CImfRes::PrototypeTag{}};
+CImfRes s_imfPrototype{CImfRes::PrototypeTag{}};
 constexpr uint32_t kFrameSize = 12;
 }  // namespace
 

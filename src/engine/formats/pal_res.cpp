@@ -10,7 +10,7 @@
 #include "engine/formats/spr_res.h"
 
 namespace {
-CPaletteRes s_prototype{CPaletteRes::PrototypeTag{}};
+CPaletteRes s_palPrototype{CPaletteRes::PrototypeTag{}};
 }  // namespace
 
 CPaletteRes::CPaletteRes(PrototypeTag) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-CRmaRes s_prototype{CRmaRes::PrototypeTag{}};
+CRmaRes s_rmaPrototype{CRmaRes::PrototypeTag{}};
 
 // The leading number of a token, 0 when it has none; saturated to the 32-bit range.
 int32_t ToInt(const std::string& token) {

@@ -16,16 +16,11 @@
 
 namespace {
 
-CRsmRes s_prototype{CRsmRes::PrototypeTag{}};
+CRsmRes s_rsmPrototype{CRsmRes::PrototypeTag{}};
 
 // The fewest bytes a node takes: names, slot count, mesh matrix, transform, three counts and the
 // rotation track's count.
-constexpr uint32_t kMinNodeSize = 2 * CRsmRes::kNameField + 4 + 48 + 40 + 3 * 4 + 4;
-
-// A count of `size`-byte records that fits the bytes left.
-bool ReadCount(File& f, uint32_t size, int32_t* out) {
-  return asset::ReadI32(f, out) && *out >= 0 && uint64_t(*out) * size <= asset::Remaining(f);
-}
+constexpr uint32_t kMinRsmNodeSize = 2 * CRsmRes::kNameField + 4 + 48 + 40 + 3 * 4 + 4;
 
 vector3d Normalised(const vector3d& v) {
   const float length = std::sqrt(DotProduct(v, v));
@@ -172,14 +167,14 @@ bool CRsmRes::ReadBody(File& f) {
   if (!f.Seek(16, 1)) return false;
 
   int32_t textures = 0;
-  if (!ReadCount(f, kNameField, &textures)) return false;
+  if (!asset::ReadCount(f, kNameField, &textures)) return false;
   std::vector<std::string> texNames(static_cast<size_t>(textures));
   for (std::string& name : texNames) asset::ReadName(f, kNameField, &name);
   std::string mainName;
   if (!asset::ReadName(f, kNameField, &mainName)) return false;
 
   int32_t nodes = 0;
-  if (!ReadCount(f, kMinNodeSize, &nodes)) return false;
+  if (!asset::ReadCount(f, kMinRsmNodeSize, &nodes)) return false;
   m_nodes.reserve(size_t(nodes));
   for (int32_t i = 0; i < nodes; ++i)
     if (!ReadNode(f, texNames)) return false;
@@ -223,11 +218,11 @@ bool CRsmRes::ReadNode(File& f, const std::vector<std::string>& texNames) {
   node.m_mesh = new CRsmMesh();
   CRsmMesh& mesh = *node.m_mesh;
 
-  if (asset::Remaining(f) < kMinNodeSize) return false;
+  if (asset::Remaining(f) < kMinRsmNodeSize) return false;
   asset::ReadName(f, kNameField, &node.m_name);
   asset::ReadName(f, kNameField, &node.m_parentName);
   int32_t slots = 0;
-  if (!ReadCount(f, 4, &slots)) return false;
+  if (!asset::ReadCount(f, 4, &slots)) return false;
   node.m_textures.reserve(size_t(slots));
   for (int32_t s = 0; s < slots; ++s) {
     int32_t n = 0;
@@ -244,7 +239,7 @@ bool CRsmRes::ReadNode(File& f, const std::vector<std::string>& texNames) {
     return false;
 
   int32_t count = 0;
-  if (!ReadCount(f, 12, &count)) return false;
+  if (!asset::ReadCount(f, 12, &count)) return false;
   mesh.m_vert.resize(size_t(count));
   for (vector3d& v : mesh.m_vert) {
     vector3d p{0, 0, 0};
@@ -255,7 +250,7 @@ bool CRsmRes::ReadNode(File& f, const std::vector<std::string>& texNames) {
   mesh.m_numVert = count;
 
   const bool old = minor == 1;
-  if (!ReadCount(f, old ? kOldTexVertexSize : kTexVertexSize, &count)) return false;
+  if (!asset::ReadCount(f, old ? kOldTexVertexSize : kTexVertexSize, &count)) return false;
   mesh.m_tvert.resize(size_t(count));
   for (RsmTexVertex& t : mesh.m_tvert) {
     int32_t color = -1;
@@ -266,7 +261,7 @@ bool CRsmRes::ReadNode(File& f, const std::vector<std::string>& texNames) {
   }
   mesh.m_numTVert = count;
 
-  if (!ReadCount(f, old ? kOldFaceSize : kFaceSize, &count)) return false;
+  if (!asset::ReadCount(f, old ? kOldFaceSize : kFaceSize, &count)) return false;
   mesh.m_face.reserve(size_t(count));
   const uint8_t* p = f.GetBuf() + f.GetPos();
   for (int32_t i = 0; i < count; ++i, p += old ? kOldFaceSize : kFaceSize) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-C3dWorldRes s_prototype{C3dWorldRes::PrototypeTag{}};
+C3dWorldRes s_rswPrototype{C3dWorldRes::PrototypeTag{}};
 
 constexpr uint32_t kLightBody = 108;
 constexpr uint32_t kEffectBody = 116;

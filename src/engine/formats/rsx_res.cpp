@@ -13,18 +13,14 @@
 
 namespace {
 
-CRsxRes s_prototype{CRsxRes::PrototypeTag{}};
+CRsxRes s_rsxPrototype{CRsxRes::PrototypeTag{}};
 
 // Markers, names and the six counts and flags of a node without any records.
-constexpr uint32_t kMinNodeSize = 4 + 2 * CRsxRes::kNameField + 6 * 4 + 4;
+constexpr uint32_t kMinRsxNodeSize = 4 + 2 * CRsxRes::kNameField + 6 * 4 + 4;
 
 // `count` records of `size` bytes, `times` over, fit in the bytes left.
 bool Fits(const File& f, int32_t count, uint32_t size, uint64_t times = 1) {
   return count >= 0 && uint64_t(count) * size * times <= asset::Remaining(f);
-}
-
-bool ReadCount(File& f, uint32_t size, int32_t* out, uint64_t times = 1) {
-  return asset::ReadI32(f, out) && Fits(f, *out, size, times);
 }
 
 void ReadTexVertices(File& f, std::vector<RsmTexVertex>& out, int32_t count) {
@@ -70,14 +66,14 @@ bool CRsxRes::Load(const char* path) {
   int32_t textures = 0, nodes = 0;
   std::vector<std::string> texNames;
   std::string mainName;
-  ok = ok && ReadCount(f, kNameField, &textures);
+  ok = ok && asset::ReadCount(f, kNameField, &textures);
   if (ok) {
     texNames.resize(size_t(textures));
     for (std::string& name : texNames) {
       asset::ReadName(f, kNameField, &name);
       PreloadModelTexture(name.c_str(), true);
     }
-    ok = asset::ReadName(f, kNameField, &mainName) && ReadCount(f, kMinNodeSize, &nodes);
+    ok = asset::ReadName(f, kNameField, &mainName) && asset::ReadCount(f, kMinRsxNodeSize, &nodes);
   }
   for (int32_t i = 0; ok && i < nodes; ++i) {
     const NodeResult result = ReadNode(f, texNames);
@@ -99,7 +95,7 @@ bool CRsxRes::Load(const char* path) {
 
 CRsxRes::NodeResult CRsxRes::ReadNode(File& f, const std::vector<std::string>& texNames) {
   int32_t marker = 0;
-  if (asset::Remaining(f) < kMinNodeSize) return NodeResult::kDamaged;
+  if (asset::Remaining(f) < kMinRsxNodeSize) return NodeResult::kDamaged;
   asset::ReadI32(f, &marker);
   if (uint32_t(marker) != kMarker) return NodeResult::kCorrupt;
 
@@ -108,7 +104,7 @@ CRsxRes::NodeResult CRsxRes::ReadNode(File& f, const std::vector<std::string>& t
   node.m_res = this;
   asset::ReadName(f, kNameField, &node.m_name);
   asset::ReadName(f, kNameField, &node.m_parentName);
-  if (!ReadCount(f, 4, &node.m_numTex)) return NodeResult::kDamaged;
+  if (!asset::ReadCount(f, 4, &node.m_numTex)) return NodeResult::kDamaged;
   node.m_textures.reserve(size_t(node.m_numTex));
   for (int32_t s = 0; s < node.m_numTex; ++s) {
     int32_t n = 0;
@@ -119,8 +115,10 @@ CRsxRes::NodeResult CRsxRes::ReadNode(File& f, const std::vector<std::string>& t
   }
 
   const uint64_t frames = uint64_t(m_frameCnt);
-  if (!ReadCount(f, kVertexSize, &node.m_numVert, frames)) return NodeResult::kDamaged;
-  node.m_frames.resize(size_t(frames));
+  if (!asset::ReadCount(f, kVertexSize, &node.m_numVert, frames)) return NodeResult::kDamaged;
+  // Frame records are made only for frames that hold data, so a huge frame count over empty
+  // nodes cannot allocate what the file does not contain.
+  if (node.m_numVert > 0) node.m_frames.resize(size_t(frames));
   for (RsxNode::Frame& frame : node.m_frames) {
     frame.verts.resize(size_t(node.m_numVert));
     for (vector3d& v : frame.verts) asset::ReadVector(f, &v);
@@ -130,10 +128,12 @@ CRsxRes::NodeResult CRsxRes::ReadNode(File& f, const std::vector<std::string>& t
     return NodeResult::kDamaged;
   const uint64_t sets = node.m_shared ? std::min<uint64_t>(frames, 1) : frames;
   if (!Fits(f, node.m_numTVert, kVertexSize, sets)) return NodeResult::kDamaged;
-  for (uint64_t i = 0; i < sets; ++i) ReadTexVertices(f, node.m_frames[i].tverts, node.m_numTVert);
+  if (node.m_numTVert > 0 && node.m_frames.size() < sets) node.m_frames.resize(size_t(sets));
+  for (uint64_t i = 0; i < sets && node.m_numTVert > 0; ++i)
+    ReadTexVertices(f, node.m_frames[i].tverts, node.m_numTVert);
 
   int32_t faces = 0;
-  if (!ReadCount(f, kFaceSize, &faces)) return NodeResult::kDamaged;
+  if (!asset::ReadCount(f, kFaceSize, &faces)) return NodeResult::kDamaged;
   node.m_faces.reserve(size_t(faces));
   const uint8_t* p = f.GetBuf() + f.GetPos();
   for (int32_t i = 0; i < faces; ++i, p += kFaceSize) {

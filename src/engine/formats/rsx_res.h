@@ -49,6 +49,8 @@ struct RsxNode {
   int32_t m_numFace = 0;
   int32_t m_numTex = 0;
   std::vector<CTexture*> m_textures;  // counted
+  // One per frame; none for a node without vertices and texture vertices, and only the first
+  // for a node without vertices whose texture vertices are shared.
   std::vector<Frame> m_frames;
   int32_t m_shared = 0;
   std::vector<RsmFace> m_faces;

@@ -16,7 +16,7 @@ bool g_sprHalveHeight = false;
 
 namespace {
 
-CSprRes s_prototype{CSprRes::PrototypeTag{}};
+CSprRes s_sprPrototype{CSprRes::PrototypeTag{}};
 
 constexpr uint32_t kPaletteSize = 1024;
 // Image sides are kept as signed 16-bit values.

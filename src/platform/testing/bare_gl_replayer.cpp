@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/gl_vertex_layout.h"
+#include "platform/leak_check.h"
 
 namespace plat::testing {
 namespace {
@@ -45,6 +46,7 @@ class Replayer final : public BareGlReplayer {
     ctx_ = SDL_GL_CreateContext(window_);
     if (!ctx_) return false;
     SDL_GL_MakeCurrent(window_, ctx_);
+    KeepGlDriversForLeakCheck();
     GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
     const char* vsParts[3] = {"#version 330 core\n", kGlVertexInputs, kVs};
     glShaderSource(vs, 3, vsParts, nullptr);

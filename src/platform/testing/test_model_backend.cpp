@@ -65,7 +65,7 @@ TransformTrack TurnTip(float degrees) {
   TransformTrack track;
   track.boneName = "tip";
   for (float t : {0.0f, 1.0f}) {
-    Transform x;
+    granny::Transform x;
     x.position[1] = 1;
     const float half = t * degrees * float(M_PI) / 360.0f;
     x.orientation[2] = std::sin(half);

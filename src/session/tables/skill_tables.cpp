@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kGuildBase = 10000, kGuildCount = 16;
 constexpr int32_t kHomunBase = 8000, kHomunCount = 17;
 constexpr int32_t kMercBase = 8200, kMercCount = 41;
-constexpr size_t kReservedItems = 2048;
+constexpr size_t kReservedSkills = 2048;
 
 void Fill(std::vector<const char*>& table, size_t count, const char* filler, const SkillRun* begin,
           const SkillRun* end, int32_t base) {
@@ -119,7 +119,7 @@ void SkillTables::Load() {
   if (m_mercSkillIdNames.size() != static_cast<size_t>(kMercCount)) FillMercSkillIdNames();
 
   std::vector<char*> items;
-  items.reserve(kReservedItems);
+  items.reserve(kReservedSkills);
   int32_t current = 1;
   if (LoadTextTable(m_buffers, items, "skillnametable.txt", TEXTTABLE_FIELDS)) {
     for (size_t i = 0; i + 1 < items.size(); i += 2) {

@@ -13,7 +13,7 @@ void TextBufferList::FreeAll() {
 
 namespace {
 
-constexpr size_t kReservedItems = 4096;
+constexpr size_t kReservedLines = 4096;
 
 bool IsComment(const char* text) { return text[0] == '/' && text[1] == '/'; }
 
@@ -22,7 +22,7 @@ bool IsComment(const char* text) { return text[0] == '/' && text[1] == '/'; }
 bool LoadTextTable(TextBufferList& buffers, std::vector<char*>& items, const char* fileName,
                    int mode) {
   items.clear();
-  if (items.capacity() < kReservedItems) items.reserve(kReservedItems);
+  if (items.capacity() < kReservedLines) items.reserve(kReservedLines);
   if (g_language != nullptr) fileName = g_language->GetLocalFileName(fileName);
 
   File file;

@@ -18,7 +18,7 @@ using datakit::ActLayerDesc;
 using datakit::SpriteWriter;
 
 // Image 0 of the sprite: 7 x 5.
-datakit::SprDesc Sprite() {
+datakit::SprDesc ActSprite() {
   datakit::SprDesc d;
   d.palImages = {{7, 5, std::vector<uint8_t>(35, 1)}};
   return d;
@@ -58,7 +58,7 @@ class ActResTest : public ::testing::Test {
 };
 
 TEST_F(ActResTest, EveryVersionReadsItsFields) {
-  data.Write("sprite/a.spr", SpriteWriter::Spr(Sprite()));
+  data.Write("sprite/a.spr", SpriteWriter::Spr(ActSprite()));
   struct Case {
     uint16_t version;
     int32_t x, y;  // converted (or stored) offsets of the drawn layer
@@ -110,7 +110,7 @@ TEST_F(ActResTest, EveryVersionReadsItsFields) {
 TEST_F(ActResTest, ConversionUsesTheDrawnSizeOfTheSprite) {
   // A halved sprite stores width 3 for 7; the drawn width is 6: (10 - 3 x 2) / 2 = 2.
   g_sprHalveWidth = true;
-  data.Write("sprite/a.spr", SpriteWriter::Spr(Sprite()));
+  data.Write("sprite/a.spr", SpriteWriter::Spr(ActSprite()));
   data.Write("sprite/a.act", SpriteWriter::Act(Action(0x204)));
   CActRes a;
   ASSERT_TRUE(a.Load("sprite\\a.act"));
@@ -208,7 +208,7 @@ TEST_F(ActResTest, DamagedAndForeignFilesFailNamingTheFile) {
     std::vector<uint8_t> file;
     std::vector<const char*> boxes;
   } cases[] = {
-      {"magic SP", SpriteWriter::Spr(Sprite()), {"Illegal file format", "sprite\\bad.act"}},
+      {"magic SP", SpriteWriter::Spr(ActSprite()), {"Illegal file format", "sprite\\bad.act"}},
       {"header cut",
        std::vector<uint8_t>(good.begin(), good.begin() + 10),
        {"Illegal file format", "sprite\\bad.act"}},

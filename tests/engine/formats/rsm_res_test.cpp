@@ -42,7 +42,7 @@ RsmNodeDesc Triangle(const std::string& name, const std::string& parent = "") {
   return n;
 }
 
-RsmDesc Model(uint8_t minor) {
+RsmDesc RsmModel(uint8_t minor) {
   RsmDesc d;
   d.minor = minor;
   d.animLength = 100;
@@ -83,7 +83,7 @@ TEST_F(RsmResTest, FormsOfEveryVersion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.minor));
     CRsmRes r;
-    ASSERT_TRUE(Load(r, Model(c.minor)));
+    ASSERT_TRUE(Load(r, RsmModel(c.minor)));
     EXPECT_EQ(r.m_animLen, 100);
     EXPECT_EQ(r.m_shadeType, 1);
     EXPECT_EQ(r.m_alpha, c.alpha);
@@ -124,7 +124,7 @@ TEST_F(RsmResTest, WrongMagicAndVersionsAreRefusedWithTheirMessages) {
     uint8_t major, minor;
   } cases[] = {{1, 6}, {2, 0}, {0, 5}};
   for (const Case& c : cases) {
-    RsmDesc d = Model(5);
+    RsmDesc d = RsmModel(5);
     d.major = c.major;
     d.minor = c.minor;
     qftest::MessageBoxScript boxes;
@@ -133,7 +133,7 @@ TEST_F(RsmResTest, WrongMagicAndVersionsAreRefusedWithTheirMessages) {
     EXPECT_FALSE(Load(r, d)) << int(c.major) << "." << int(c.minor);
     EXPECT_TRUE(r.m_nodes.empty());
   }
-  auto bytes = ModelWriter::Rsm(Model(5));
+  auto bytes = ModelWriter::Rsm(RsmModel(5));
   bytes[0] = 'G';
   data.Write("model/magic.rsm", bytes);
   qftest::MessageBoxScript boxes;
@@ -146,7 +146,7 @@ TEST_F(RsmResTest, WrongMagicAndVersionsAreRefusedWithTheirMessages) {
 }
 
 TEST_F(RsmResTest, FacesAreSortedBySlotAndOutOfRangeFacesSkipped) {
-  RsmDesc d = Model(5);
+  RsmDesc d = RsmModel(5);
   RsmNodeDesc& n = d.nodes[0];
   n.textures = {0, 0, 0};
   n.faces.clear();
@@ -184,7 +184,7 @@ void ExpectVec(const vector3d& v, float x, float y, float z) {
 }
 
 TEST_F(RsmResTest, NormalsAgainstHandComputedValues) {
-  RsmDesc d = Model(5);
+  RsmDesc d = RsmModel(5);
   RsmNodeDesc& n = d.nodes[0];
   n.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   auto face = [](uint16_t a, uint16_t b, uint16_t c, int32_t group) {
@@ -224,7 +224,7 @@ TEST_F(RsmResTest, NormalsAgainstHandComputedValues) {
 }
 
 TEST_F(RsmResTest, VerticesAreTransformedByTheMeshMatrix) {
-  RsmDesc d = Model(5);
+  RsmDesc d = RsmModel(5);
   // Rows: x -> y, y -> -x, z -> 2z; translation (10, 20, 30).
   const float m[12] = {0, 1, 0, -1, 0, 0, 0, 0, 2, 10, 20, 30};
   std::copy(m, m + 12, d.nodes[0].meshMatrix);
@@ -238,7 +238,7 @@ TEST_F(RsmResTest, VerticesAreTransformedByTheMeshMatrix) {
 }
 
 TEST_F(RsmResTest, LinkingAfterReadingWithUnmatchedAndCyclicParents) {
-  RsmDesc d = Model(5);
+  RsmDesc d = RsmModel(5);
   // Children before parents; "lost" names no node; "a" and "b" name each other.
   d.nodes = {Triangle("leaf", "mid"),    Triangle("mid", "root"), Triangle("root"),
              Triangle("lost", "nobody"), Triangle("a", "b"),      Triangle("b", "a"),
@@ -267,7 +267,7 @@ TEST_F(RsmResTest, LinkingAfterReadingWithUnmatchedAndCyclicParents) {
 }
 
 TEST_F(RsmResTest, NodeMatricesComposeScaleRotationTranslationUpTheTree) {
-  RsmDesc d = Model(5);
+  RsmDesc d = RsmModel(5);
   RsmNodeDesc parent = Triangle("p");
   parent.posKeys = {};
   parent.rotKeys = {};
@@ -294,7 +294,7 @@ TEST_F(RsmResTest, NodeMatricesComposeScaleRotationTranslationUpTheTree) {
 
 TEST_F(RsmResTest, ResetKeepsTheHeaderValues) {
   CRsmRes r;
-  ASSERT_TRUE(Load(r, Model(5)));
+  ASSERT_TRUE(Load(r, RsmModel(5)));
   r.Reset();
   EXPECT_TRUE(r.m_nodes.empty() && r.m_mainNodeNames.empty() && r.m_volumeBoxes.empty());
   EXPECT_EQ(r.FindMesh("root"), nullptr);
@@ -305,7 +305,7 @@ TEST_F(RsmResTest, ResetKeepsTheHeaderValues) {
 
 TEST_F(RsmResTest, TruncatedFilesFailAsDamaged) {
   for (uint8_t minor : {1, 2, 5}) {
-    const auto full = ModelWriter::Rsm(Model(minor));
+    const auto full = ModelWriter::Rsm(RsmModel(minor));
     for (size_t size : qftest::TruncationSizes(full.size())) {
       data.Write("model/t.rsm", std::vector<uint8_t>(full.begin(), full.begin() + long(size)));
       qftest::MessageBoxScript boxes;
@@ -333,7 +333,7 @@ TEST_F(RsmResTest, LyingCountsFailAsDamaged) {
       {"negative boxes", [](RsmDesc& d) { d.boxCount = INT32_MIN; }},
   };
   for (const Case& c : cases) {
-    RsmDesc d = Model(5);
+    RsmDesc d = RsmModel(5);
     c.edit(d);
     qftest::MessageBoxScript boxes;
     boxes.Expect("Damaged file");
@@ -353,7 +353,7 @@ TEST_F(RsmTextureTest, ModelsHoldTheirTexturesUntilUnloaded) {
   other->AddRef();
   const size_t before = g_textureCache.GetCount();
 
-  RsmDesc d = Model(5);
+  RsmDesc d = RsmModel(5);
   d.textures = {"wall.bmp", "roof.bmp", "..\\..\\secret.bmp", ""};
   // Slot numbers: both textures, one that leaves the game folder, an empty name, one past the
   // list and a negative one.

@@ -22,7 +22,7 @@ using datakit::MapWriter;
 using datakit::RswDesc;
 using datakit::RswObjectDesc;
 
-RswObjectDesc Model(const char* file, float speed = 1.0f) {
+RswObjectDesc ModelObject(const char* file, float speed = 1.0f) {
   RswObjectDesc o;
   o.type = 1;
   o.name = "tree01";
@@ -36,7 +36,7 @@ RswObjectDesc Model(const char* file, float speed = 1.0f) {
   return o;
 }
 
-RswObjectDesc Sound() {
+RswObjectDesc SoundObject() {
   RswObjectDesc o;
   o.type = 3;
   o.name = "fountain";
@@ -50,7 +50,7 @@ RswObjectDesc Sound() {
   return o;
 }
 
-RswObjectDesc Effect() {
+RswObjectDesc EffectObject() {
   RswObjectDesc o;
   o.type = 4;
   o.name = "smoke";
@@ -100,7 +100,7 @@ class RswResTest : public ::testing::Test {
 
 TEST_F(RswResTest, OldVersionTakesTheDefaults) {
   RswDesc d = World(1, 2);
-  d.objects = {Model("house.rsm")};
+  d.objects = {ModelObject("house.rsm")};
   auto bytes = MapWriter::Rsw(d);
   // Three names (no altitude name), no header numbers, the count and one short model record.
   EXPECT_EQ(bytes.size(), 4 + 2 + 3 * 40 + 4 + 4 + 196u);
@@ -151,7 +151,7 @@ TEST_F(RswResTest, EachVersionGateReadsItsFields) {
   };
   for (const Case& c : cases) {
     RswDesc d = World(c.major, c.minor);
-    d.objects = {Effect()};
+    d.objects = {EffectObject()};
     C3dWorldRes w;
     ASSERT_TRUE(LoadDesc(d, w)) << int(c.major) << "." << int(c.minor);
     const std::string v = std::to_string(c.major) + "." + std::to_string(c.minor);
@@ -201,16 +201,16 @@ TEST_F(RswResTest, ObjectsOfEveryType) {
     light.type = 2;
     RswObjectDesc unknown;
     unknown.type = 9;  // no body: the next object follows at once
-    d.objects = {Model("a.rsm", 150.0f),
+    d.objects = {ModelObject("a.rsm", 150.0f),
                  light,
-                 Sound(),
-                 Model("b.rsm", 0.0f),
+                 SoundObject(),
+                 ModelObject("b.rsm", 0.0f),
                  unknown,
-                 Effect(),
-                 Model("c.rsm", -2.0f),
-                 Model("d.rsm", 100.0f),
-                 Model("e.rsm", nan),
-                 Sound()};
+                 EffectObject(),
+                 ModelObject("c.rsm", -2.0f),
+                 ModelObject("d.rsm", 100.0f),
+                 ModelObject("e.rsm", nan),
+                 SoundObject()};
     C3dWorldRes w;
     ASSERT_TRUE(LoadDesc(d, w));
     ASSERT_EQ(w.m_models.size(), 5u);
@@ -281,7 +281,7 @@ TEST_F(RswResTest, LightDirectionAndColours) {
 
 TEST_F(RswResTest, ModelTreeOnlyInVersion21) {
   RswDesc d = World(2, 1);
-  d.objects = {Model("a.rsm")};
+  d.objects = {ModelObject("a.rsm")};
   C3dWorldRes w;
   ASSERT_TRUE(LoadDesc(d, w));
   ASSERT_NE(w.m_tree, nullptr);
@@ -322,7 +322,7 @@ TEST_F(RswResTest, FilesEndingInsideTheirFieldsAreRefused) {
     return b;
   };
   RswDesc withObjects = World(2, 0);
-  withObjects.objects = {Model("a.rsm"), Sound(), Effect()};
+  withObjects.objects = {ModelObject("a.rsm"), SoundObject(), EffectObject()};
   const size_t header20 = MapWriter::Rsw(World(2, 0)).size() - 4;  // up to the object count
   RswDesc withTree = World(2, 1);
   auto absurd = MapWriter::Rsw(World(2, 0));

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "datakit/bitmap_writer.h"
 #include "datakit/model_writer.h"
 #include "engine/texture.h"
@@ -39,7 +42,7 @@ RsxNodeDesc Node(const std::string& name, const std::string& parent, bool shared
   return n;
 }
 
-RsxDesc Model(bool shared = true) {
+RsxDesc RsxModel(bool shared = true) {
   RsxDesc d;
   d.frameCount = 3;
   d.textures = {"skin.bmp"};
@@ -66,7 +69,7 @@ TEST_F(RsxResTest, HeaderByVersion) {
   } cases[] = {{1, 0, 1.0f, 0, 255}, {1, 1, 1.0f, 0, 255}, {1, 2, 1.5f, 3, 255},
                {1, 3, 1.5f, 3, 7},   {2, 3, 1.0f, 0, 255}, {0, 2, 1.0f, 0, 255}};
   for (const Case& c : cases) {
-    RsxDesc d = Model();
+    RsxDesc d = RsxModel();
     d.major = c.major;
     d.minor = c.minor;
     d.headerValue1 = 11;
@@ -88,7 +91,7 @@ TEST_F(RsxResTest, FramesOfVerticesWithSharedOrPerFrameTextureVertices) {
   for (bool shared : {true, false}) {
     SCOPED_TRACE(shared);
     CRsxRes r;
-    ASSERT_TRUE(Load(r, Model(shared)));
+    ASSERT_TRUE(Load(r, RsxModel(shared)));
     const RsxNode& n = *r.m_nodes[0];
     EXPECT_EQ(n.m_numVert, 4);
     EXPECT_EQ(n.m_numTVert, 2);
@@ -118,13 +121,13 @@ TEST_F(RsxResTest, FramesOfVerticesWithSharedOrPerFrameTextureVertices) {
 }
 
 TEST_F(RsxResTest, NoNodesAndSkippedFaces) {
-  RsxDesc d = Model();
+  RsxDesc d = RsxModel();
   d.nodes.clear();
   CRsxRes r;
   ASSERT_TRUE(Load(r, d));
   EXPECT_TRUE(r.m_nodes.empty());
 
-  d = Model();
+  d = RsxModel();
   RsmFaceDesc bad[3];
   bad[0].v[0] = 4;
   bad[1].t[2] = 2;
@@ -142,7 +145,7 @@ TEST_F(RsxResTest, DamagedMarkersStopTheLoadWithDataCorrupt) {
     size_t kept;  // nodes that stay
   } cases[] = {{true, 2}, {false, 1}};
   for (const Case& c : cases) {
-    RsxDesc d = Model();
+    RsxDesc d = RsxModel();
     (c.trailing ? d.nodes[1].trailingMarker : d.nodes[1].leadingMarker) = 0x12345679;
     qftest::MessageBoxScript boxes;
     boxes.Expect("data corrupt");
@@ -169,7 +172,7 @@ TEST_F(RsxResTest, TruncatedAndLyingFilesFailAsDamaged) {
       {"negative nodes", [](RsxDesc& d) { d.nodeCount = -1; }},
   };
   for (const Case& c : cases) {
-    RsxDesc d = Model();
+    RsxDesc d = RsxModel();
     c.edit(d);
     qftest::MessageBoxScript boxes;
     boxes.Expect("Damaged file: model\\m.rsx");
@@ -177,7 +180,7 @@ TEST_F(RsxResTest, TruncatedAndLyingFilesFailAsDamaged) {
     EXPECT_FALSE(Load(r, d)) << c.what;
     EXPECT_TRUE(r.m_nodes.empty()) << c.what;
   }
-  const auto full = ModelWriter::Rsx(Model());
+  const auto full = ModelWriter::Rsx(RsxModel());
   for (size_t size : qftest::TruncationSizes(full.size())) {
     data.Write("model/t.rsx", std::vector<uint8_t>(full.begin(), full.begin() + long(size)));
     qftest::MessageBoxScript boxes;
@@ -188,13 +191,42 @@ TEST_F(RsxResTest, TruncatedAndLyingFilesFailAsDamaged) {
   }
 }
 
+TEST_F(RsxResTest, HugeFrameCountsOverEmptyNodesAllocateNothing) {
+  RsxDesc d = RsxModel();
+  d.frameCount = 0x30000000;
+  for (RsxNodeDesc& n : d.nodes) {
+    n.frames.clear();
+    n.texVertices.clear();
+    n.faces.clear();
+  }
+  CRsxRes r;
+  ASSERT_TRUE(Load(r, d));
+  EXPECT_TRUE(r.m_nodes[0]->m_frames.empty());
+  // Shared texture vertices without vertices: one record, in the first frame.
+  d.nodes[0].texVertices = {{{0xFF00FF00, 1, 1}}};
+  ASSERT_TRUE(Load(r, d));
+  ASSERT_EQ(r.m_nodes[0]->m_frames.size(), 1u);
+  EXPECT_EQ(r.m_nodes[0]->m_frames[0].tverts.size(), 1u);
+
+  // The fuzzer's file: the load ends however the file says, within the memory it holds.
+  std::ifstream in(std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "fuzz" /
+                       "rsx_empty_frames.rsx",
+                   std::ios::binary);
+  ASSERT_TRUE(in);
+  data.Write("model/fuzz.rsx", std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+  qftest::MessageBoxScript boxes;
+  boxes.Expect("");
+  r.Load("model\\fuzz.rsx");
+  for (const auto& node : r.m_nodes) EXPECT_LE(node->m_frames.size(), 1u);
+}
+
 using RsxTextureTest = qftest::DataTextureTest;
 
 TEST_F(RsxTextureTest, NodesHoldTheirTexturesUntilUnloaded) {
   const std::vector<uint32_t> px(4, 0xFF204080);
   data.Write("texture/skin.bmp", datakit::BitmapWriter::Bmp24(2, 2, px));
   data.Write("texture/eye.bmp", datakit::BitmapWriter::Bmp24(2, 2, px));
-  RsxDesc d = Model();
+  RsxDesc d = RsxModel();
   d.textures = {"skin.bmp", "eye.bmp", "..\\up.bmp"};
   d.nodes[0].textures = {0, 2, 3};
   d.nodes[1].textures = {0};

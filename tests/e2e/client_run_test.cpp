@@ -43,10 +43,7 @@ class ClientRunTest : public ::testing::Test {
   std::vector<std::string> Env() const {
     return {"QUILLFEN_CONFIG_DIR=" + (dir_ / "config").string(), "XDG_RUNTIME_DIR=" + dir_.string(),
             "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1",
-            "QUILLFEN_HEADLESS=1",
-            // In sanitizer builds: the software GL driver leaks two small blocks per process,
-            // reported only once it is unloaded at exit (our own leaks are caught in process).
-            "ASAN_OPTIONS=detect_leaks=0"};
+            "QUILLFEN_HEADLESS=1"};
   }
   fs::path build_, dir_;
 };
