@@ -119,19 +119,9 @@ TEST(ModelScene, HouseAndSparkMatchTheCommittedImage) {
   qftest::TempDataFolder data;
   ASSERT_TRUE(datakit::ModelSamples::Write((data.Root() / "data").string(),
                                            datakit::ModelSamples::Files()));
-<<<<<<< HEAD
-  qftest::GlScene scene(kW, kH);
+  qftest::GlScene scene(kSceneW, kSceneH);
   CRenderer* renderer = scene.renderer();
   ASSERT_NE(renderer, nullptr);
-=======
-  void* window = plat::gpu::OpenOffscreenWindow(kSceneW, kSceneH);
-  ASSERT_NE(window, nullptr);
-  DisplayModeDesc mode{kSceneW, kSceneH, 32, 60};
-  ASSERT_EQ(g_3dDevice.Init(window, nullptr, &IID_IDirect3DHALDevice, &mode, DEVF_BACKBUFFER | 4),
-            0);
-  CRenderer* renderer = g_3dDevice.CreateRenderer();
-  g_renderer = renderer;
->>>>>>> main
   {
     auto* house = dynamic_cast<CRsmRes*>(GetResourceManager()->GetRes("sample\\house.rsm"));
     auto* spark = dynamic_cast<CStrRes*>(GetResourceManager()->GetRes("spark.str"));
@@ -164,15 +154,8 @@ TEST(ModelScene, HouseAndSparkMatchTheCommittedImage) {
       return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     };
     EXPECT_EQ(at(2, 2), 0x203040u);            // background
-<<<<<<< HEAD
-    EXPECT_NE(at(kW / 2, kH / 2), 0x203040u);  // the house covers the centre
-    qftest::ExpectMatchesGolden(GoldenPath(), kW, kH, rgb);
-=======
     EXPECT_NE(at(kSceneW / 2, kSceneH / 2), 0x203040u);  // the house covers the centre
     qftest::ExpectMatchesGolden(ModelSceneGolden(), kSceneW, kSceneH, rgb);
-    GetResourceManager()->UnloadAll();
-    g_textureCache.DestroyAll();
->>>>>>> main
   }
 }
 
