@@ -13,16 +13,14 @@
 #include "engine/renderer.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
+#include "world/colour_math.h"
 
 const float Ground::kDefaultUv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 
 namespace {
 
-vector3d Normalised(vector3d v) {
-  const float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  if (len <= 0) return {0, 0, 0};
-  return {v.x / len, v.y / len, v.z / len};
-}
+using world::Normalised;
+using world::ScaleRgb;
 
 vector3d Add(vector3d a, vector3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
@@ -43,16 +41,6 @@ uint32_t LightColour(const vector3d& n, uint32_t source, const vector3d& dir, co
     const int shift = 16 - 8 * c;
     const uint32_t channel = uint32_t(float((source >> shift) & 0xFF) * f[c]);
     out |= std::min(channel, 255u) << shift;
-  }
-  return out;
-}
-
-uint32_t ScaleRgb(uint32_t colour, const float scale[3]) {
-  uint32_t out = colour & 0xFF000000u;
-  for (int c = 0; c < 3; ++c) {
-    const int shift = 16 - 8 * c;
-    const float v = float((colour >> shift) & 0xFF) * std::clamp(scale[c], 0.f, 1.f);
-    out |= std::min(uint32_t(v), 255u) << shift;
   }
   return out;
 }
