@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config lld
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  zlib1g-dev libturbojpeg0-dev liblua5.1-0-dev
+  zlib1g-dev libminizip-dev libturbojpeg0-dev liblua5.1-0-dev
   libfreetype-dev libfontconfig-dev libeot-dev fonts-nanum fonts-dejavu-core fonts-liberation2
   libopenal-dev libsndfile1-dev libmpg123-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev

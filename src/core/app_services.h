@@ -138,7 +138,7 @@ class DefaultAppServices : public AppServices {
   void SetScreenSize(int width, int height) override;
   void LoadUIRectInfo() override {}         // window manager: not yet built
   void PreloadAnimation() override;  // in the skeletal model resource's file
-  void LoadSkinList() override {}           // skins: not yet built
+  void LoadSkinList() override;
   void InitTrigTables() override;
   void PlayIntro() override;
 

@@ -76,3 +76,12 @@ class ResourceManager {
 
 // The single manager, created on first use.
 ResourceManager* GetResourceManager();
+
+// Holds the single manager's lock (shared with the texture cache) for a scope.
+class ResourceLock {
+ public:
+  ResourceLock() { GetResourceManager()->Lock(); }
+  ~ResourceLock() { GetResourceManager()->Unlock(); }
+  ResourceLock(const ResourceLock&) = delete;
+  ResourceLock& operator=(const ResourceLock&) = delete;
+};

@@ -34,7 +34,7 @@ struct SoundState {
   int soundVolume = 100, sound3dVolume = 100;
 };
 
-SoundState& S() {
+SoundState& Sound() {
   static SoundState* s = new SoundState;
   return *s;
 }
@@ -47,7 +47,7 @@ struct MusicState {
   int volume = 100;
 };
 
-MusicState& M() {
+MusicState& Music() {
   static MusicState* m = new MusicState;
   return *m;
 }
@@ -55,7 +55,7 @@ MusicState& M() {
 int Clamp127(int v) { return v < 0 ? 0 : v > 127 ? 127 : v; }
 
 // No driver, or a device that went away: every call does nothing.
-bool Usable() { return S().driver && !S().driver->Lost(); }
+bool Usable() { return Sound().driver && !Sound().driver->Lost(); }
 
 void CloseStreamLocked(MusicState& m) {
   m.name.clear();
@@ -75,7 +75,7 @@ const bool kOptionsRegistered = [] {
 }  // namespace
 
 bool InitSoundSystem() {
-  SoundState& s = S();
+  SoundState& s = Sound();
   const DeviceSettings& ds = GetDeviceSettings();
   ShutdownSoundSystem();
   s.handleLimit = ds.numSampleType == 0 ? 48 : ds.numSampleType == 1 ? 32 : 16;
@@ -87,8 +87,8 @@ bool InitSoundSystem() {
   s.driver = plat::audio::Driver::Open(s.rate, s.bits, s.channels);
   if (!s.driver) return false;
   {
-    std::lock_guard<std::mutex> g(M().mutex);
-    CloseStreamLocked(M());
+    std::lock_guard<std::mutex> g(Music().mutex);
+    CloseStreamLocked(Music());
   }
   // Mode 2 without the provider plays every effect as 2D, so the 2D pool is needed then too
   // (the original allocated none in mode 2, and nothing was heard).
@@ -124,7 +124,7 @@ bool InitSoundSystem() {
 }
 
 void ShutdownSoundSystem() {
-  SoundState& s = S();
+  SoundState& s = Sound();
   if (!s.driver) return;
   if (s.provider) {
     for (int i = 0; i < s.count3d; ++i) s.driver->Release3DSample(s.handles3d[i]);
@@ -134,8 +134,8 @@ void ShutdownSoundSystem() {
     s.provider = s.listener = false;
   }
   {
-    std::lock_guard<std::mutex> g(M().mutex);
-    CloseStreamLocked(M());
+    std::lock_guard<std::mutex> g(Music().mutex);
+    CloseStreamLocked(Music());
   }
   for (int i = 0; i < s.count2d; ++i) s.driver->ReleaseSample(s.handles2d[i]);
   s.count2d = 0;
@@ -144,7 +144,7 @@ void ShutdownSoundSystem() {
 
 void PlayStream(const char* fileName) {
   if (g_soundEnabled == 0 || !fileName) return;
-  MusicState& m = M();
+  MusicState& m = Music();
   std::lock_guard<std::mutex> g(m.mutex);
   if (m.name == fileName) return;
   CloseStreamLocked(m);
@@ -155,7 +155,7 @@ void PlayStream(const char* fileName) {
   std::optional<std::string> host = plat::fs::HostPath(fileName);
   if (!host) return;
   m.name = fileName;
-  m.stream = S().driver->OpenStream(*host);
+  m.stream = Sound().driver->OpenStream(*host);
   if (!m.stream) return;  // nothing plays; the name stays, so it is not retried every frame
   m.stream->SetVolume(m.volume);
   m.stream->SetLoopCount(0);
@@ -163,12 +163,12 @@ void PlayStream(const char* fileName) {
 }
 
 void StopStream() {
-  std::lock_guard<std::mutex> g(M().mutex);
-  CloseStreamLocked(M());
+  std::lock_guard<std::mutex> g(Music().mutex);
+  CloseStreamLocked(Music());
 }
 
 int PauseStream(int pause) {
-  MusicState& m = M();
+  MusicState& m = Music();
   std::lock_guard<std::mutex> g(m.mutex);
   if (!m.stream || !Usable()) return 0;
   m.stream->Pause(pause != 0);
@@ -176,23 +176,23 @@ int PauseStream(int pause) {
 }
 
 int GetStreamVolume() {
-  std::lock_guard<std::mutex> g(M().mutex);
-  return M().volume;
+  std::lock_guard<std::mutex> g(Music().mutex);
+  return Music().volume;
 }
-int GetSoundVolume() { return S().soundVolume; }
-int Get3dSoundVolume() { return S().sound3dVolume; }
+int GetSoundVolume() { return Sound().soundVolume; }
+int Get3dSoundVolume() { return Sound().sound3dVolume; }
 
 void SetStreamVolume(int volume) {
-  MusicState& m = M();
+  MusicState& m = Music();
   std::lock_guard<std::mutex> g(m.mutex);
   m.volume = Clamp127(volume);
   if (m.stream && Usable()) m.stream->SetVolume(m.volume);
 }
-void SetSoundVolume(int volume) { S().soundVolume = Clamp127(volume); }
-void Set3dSoundVolume(int volume) { S().sound3dVolume = Clamp127(volume); }
+void SetSoundVolume(int volume) { Sound().soundVolume = Clamp127(volume); }
+void Set3dSoundVolume(int volume) { Sound().sound3dVolume = Clamp127(volume); }
 
 void StopAllSounds() {
-  SoundState& s = S();
+  SoundState& s = Sound();
   if (!Usable()) return;
   for (int i = 0; i < s.count2d; ++i) s.handles2d[i]->End();
   if (s.provider)
@@ -201,7 +201,7 @@ void StopAllSounds() {
 
 bool PlayDigital(const WaveImagePtr& image, float x, float y, float z, int maxDistance,
                  int minDistance, float volumeFactor) {
-  SoundState& s = S();
+  SoundState& s = Sound();
   if (!image || image->Frames() == 0 || !Usable()) return false;
   const float distance = FloatSqrt(y * y + FloatSqrt(x * x + z * z) * FloatSqrt(x * x + z * z));
   if (!std::isfinite(distance) || !std::isfinite(volumeFactor)) return false;
@@ -225,7 +225,7 @@ bool PlayDigital(const WaveImagePtr& image, float x, float y, float z, int maxDi
 
 bool PlayDigital3d(const WaveImagePtr& image, float x, float y, float z, int maxDistance,
                    int minDistance, float volumeFactor) {
-  SoundState& s = S();
+  SoundState& s = Sound();
   if (!s.provider) return PlayDigital(image, x, y, z, 250, 40, 1.0f);
   if (!image || image->Frames() == 0 || !Usable()) return false;
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(volumeFactor))
@@ -247,20 +247,20 @@ bool PlayDigital3d(const WaveImagePtr& image, float x, float y, float z, int max
 }
 
 void SetSoundRoomType(int roomType) {
-  SoundState& s = S();
+  SoundState& s = Sound();
   if (!s.provider || !Usable()) return;
   s.roomsSupported = s.driver->RoomType() != -1;
   (void)roomType;  // rooms are never supported by this driver
 }
 
 void SetListenerYaw(float angle) {
-  SoundState& s = S();
+  SoundState& s = Sound();
   const int a = static_cast<int>(180.0f - angle);
   if (!s.listener || !Usable()) return;
   s.driver->SetListenerOrientation(GetSin(a), 0.0f, -GetCos(a), 0.0f, 1.0f, 0.0f);
 }
 
-plat::audio::Driver* GetSoundDriver() { return S().driver.get(); }
-int SoundHandleCount2d() { return S().count2d; }
-int SoundHandleCount3d() { return S().count3d; }
-const char* PlayingStreamName() { return M().name.c_str(); }
+plat::audio::Driver* GetSoundDriver() { return Sound().driver.get(); }
+int SoundHandleCount2d() { return Sound().count2d; }
+int SoundHandleCount3d() { return Sound().count3d; }
+const char* PlayingStreamName() { return Music().name.c_str(); }

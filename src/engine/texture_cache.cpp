@@ -14,11 +14,7 @@
 CTextureCache g_textureCache;
 
 namespace {
-class CacheLock {
- public:
-  CacheLock() { GetResourceManager()->Lock(); }
-  ~CacheLock() { GetResourceManager()->Unlock(); }
-};
+using CacheLock = ResourceLock;
 
 CBitmapRes* GetBitmap(const char* name) {
   return dynamic_cast<CBitmapRes*>(GetResourceManager()->GetRes(name, false));

@@ -1,6 +1,8 @@
 // The least game mode.
 #include "game/game_mode.h"
 
+#include <cstdio>
+
 #include "core/app_globals.h"
 #include "core/app_services.h"
 #include "core/event_timer.h"
@@ -17,12 +19,17 @@ void GameMode::OnInit(const char* mapName) {
   GetEventTimer();  // map entry makes the timer when none exists
 }
 
+void GameMode::OnExit() {
+  if (m_dumpPacketStats) GetPacketStats().Dump(stderr);
+}
+
 void GameMode::OnUpdate() {
   PumpMessages();
+  // The packets of the frame before its timers and input, so both see the state they bring.
+  PollPackets();
   g_mouse.Poll();
   windowMgr.ProcessInput();
   windowMgr.OnProcess();
-  PollPackets();
   GetEventTimer()->Process();
   GetElapsedFrames();
   if (ShouldRender()) {

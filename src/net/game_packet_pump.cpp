@@ -57,10 +57,6 @@ void GameMode::LoadPumpSettings() {
   m_dumpPacketStats = dump != 0;
 }
 
-void GameMode::OnExit() {
-  if (m_dumpPacketStats) m_packetStats.Dump(stderr);
-}
-
 void GameMode::PollPackets() {
   ShowHourlyNotice();
 

@@ -5,10 +5,16 @@
 #include <arpa/inet.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
+#include <net/if.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace plat::net {
 namespace {
@@ -139,5 +145,62 @@ int Send(Socket s, const void* data, int len, int& error) {
   error = kErrNone;
   return static_cast<int>(n);
 }
+
+namespace {
+
+class SystemHostIdentity final : public HostIdentitySource {
+ public:
+  std::optional<std::string> LocalIpv4Text() override {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0) return std::nullopt;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host, nullptr, &hints, &found) != 0 || !found) return std::nullopt;
+    std::optional<std::string> text;
+    for (addrinfo* a = found; a; a = a->ai_next) {
+      if (a->ai_family != AF_INET || !a->ai_addr) continue;
+      char buffer[INET_ADDRSTRLEN] = {};
+      const auto* in = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
+      if (inet_ntop(AF_INET, &in->sin_addr, buffer, sizeof buffer)) text = buffer;
+      break;
+    }
+    freeaddrinfo(found);
+    return text;
+  }
+
+  std::optional<std::array<uint8_t, 6>> MacAddress() override {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return std::nullopt;
+    std::optional<std::array<uint8_t, 6>> best;
+    std::string bestName;
+    for (ifaddrs* i = list; i; i = i->ifa_next) {
+      if (!i->ifa_addr || i->ifa_addr->sa_family != AF_PACKET || !i->ifa_name) continue;
+      if (i->ifa_flags & IFF_LOOPBACK) continue;
+      const auto* ll = reinterpret_cast<const sockaddr_ll*>(i->ifa_addr);
+      if (ll->sll_halen != 6) continue;
+      if (best && bestName <= i->ifa_name) continue;
+      std::array<uint8_t, 6> mac;
+      std::memcpy(mac.data(), ll->sll_addr, 6);
+      best = mac;
+      bestName = i->ifa_name;
+    }
+    freeifaddrs(list);
+    return best;
+  }
+};
+
+HostIdentitySource* g_hostIdentity = nullptr;
+
+HostIdentitySource& Identity() {
+  static SystemHostIdentity system;
+  return g_hostIdentity ? *g_hostIdentity : system;
+}
+
+}  // namespace
+
+std::optional<std::string> LocalIpv4Text() { return Identity().LocalIpv4Text(); }
+std::optional<std::array<uint8_t, 6>> MacAddress() { return Identity().MacAddress(); }
+void SetHostIdentitySource(HostIdentitySource* source) { g_hostIdentity = source; }
 
 }  // namespace plat::net

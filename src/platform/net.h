@@ -2,7 +2,10 @@
 // back as the Winsock error numbers the connection branches on and traces print.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace plat::net {
 
@@ -69,5 +72,19 @@ Readiness WaitReady(Socket s, bool forWrite, int timeoutMs);
 int Recv(Socket s, void* buffer, int len, int& error);
 // Sends up to len bytes without ever raising SIGPIPE. Returns the count, or -1 with error set.
 int Send(Socket s, const void* data, int len, int& error);
+
+// What the account server's login of service 0 reports of this computer: the first IPv4 address
+// of the host name as dotted text, and the MAC address of the first non-loopback interface by
+// name. Tests install a source with fixed values or none.
+class HostIdentitySource {
+ public:
+  virtual ~HostIdentitySource() = default;
+  virtual std::optional<std::string> LocalIpv4Text() = 0;
+  virtual std::optional<std::array<uint8_t, 6>> MacAddress() = 0;
+};
+std::optional<std::string> LocalIpv4Text();
+std::optional<std::array<uint8_t, 6>> MacAddress();
+// Replaces the source (null restores the system's). Not owned.
+void SetHostIdentitySource(HostIdentitySource* source);
 
 }  // namespace plat::net

@@ -3,6 +3,8 @@
 #include "core/app_services.h"
 #include "core/mode_hooks.h"
 #include "session/session_services.h"
+#include "ui/controls/ui_text_box.h"
+#include "ui/ui_skin_mgr.h"
 #include "ui/ui_window_mgr.h"
 
 void DefaultAppServices::SetScreenSize(int width, int height) {
@@ -11,7 +13,13 @@ void DefaultAppServices::SetScreenSize(int width, int height) {
 
 void DefaultAppServices::ReleaseBackBitmap() { windowMgr.ReleaseBackBitmap(); }
 
-void DefaultAppServices::RemoveAllWindows() { windowMgr.RemoveAllWindows(); }
+void DefaultAppServices::LoadSkinList() { g_skinMgr.LoadSkinList(); }
+
+// The window tear-down is also where the unpacked skins go, while the file layer still stands.
+void DefaultAppServices::RemoveAllWindows() {
+  windowMgr.RemoveAllWindows();
+  g_skinMgr.RemoveUnpackedSkins();
+}
 
 void DefaultAppServices::ShowCandidateList(const std::vector<std::string>& nine,
                                            const int info[5]) {
@@ -58,7 +66,8 @@ void RegisterWindowMgrServices() {
   s.refreshGuildWindows = [] { windowMgr.RefreshGuildWindows(); };
   s.setWhisperText = [](const std::string& text) { windowMgr.m_chatText = text; };
 
-  // The mode drawing services' calls (the tooltip's text box waits for the text controls).
+  // The mode drawing services' calls; the tooltip is a text box of the controls.
+  RegisterBalloonTextHooks();
   ModeDrawingHooks& m = GetModeDrawingHooks();
   m.sendMsg = [](int32_t message, intptr_t a, intptr_t b) {
     windowMgr.SendMsg(message, a, b, 0, 0);

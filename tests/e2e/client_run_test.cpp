@@ -142,11 +142,37 @@ TEST_F(ClientRunTest, NoSoundDeviceRunsSilentAndExitsZero) {
   auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
                                                 (dir_ / "game").string(), env);
   ASSERT_TRUE(client);
+  // On a loaded machine 500 ms can pass before the client's stop handler is in place.
+  ASSERT_TRUE(client->WaitUntilCatchingStop(20000));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_TRUE(client->IsRunning()) << "no sound device must not end the client";
   client->RequestStop();
   ASSERT_TRUE(client->Wait(20000, &code));
   EXPECT_EQ(0, code);
+}
+
+// The demo folder's intro movie plays at start-up. A close request during it is taken by the modes
+// once the movie has played out (the movie's own loop ends only on a key, a quit message or its
+// last frame); the client then ends as usual and the movie's seen flag is written.
+TEST_F(ClientRunTest, ClosingDuringTheIntroMovieEndsCleanly) {
+  auto demo = plat::proc::ChildProcess::Start((build_ / "quillfen-demo-data").string(),
+                                              {(dir_ / "game").string()}, "", Env());
+  int code = -1;
+  ASSERT_TRUE(demo && demo->Wait(20000, &code));
+  ASSERT_EQ(0, code);
+  ASSERT_TRUE(fs::exists(dir_ / "game" / "openning.bik"));
+  auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
+                                                (dir_ / "game").string(), Env());
+  ASSERT_TRUE(client);
+  const fs::path settings = dir_ / "config" / "settings.reg";
+  for (int i = 0; i < 2000 && !fs::exists(settings); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // within the 3-second movie
+  EXPECT_TRUE(client->IsRunning());
+  client->RequestStop();
+  ASSERT_TRUE(client->Wait(20000, &code));
+  EXPECT_EQ(0, code);
+  EXPECT_NE(std::string::npos, ReadFile(settings).find("\"BINKMODE\"=dword:00000000"));
 }
 
 }  // namespace

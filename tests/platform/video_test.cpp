@@ -178,6 +178,39 @@ TEST(Movie, AbsurdPictureSizesAreRefused) {
   EXPECT_EQ(nullptr, Movie::OpenMemory(SolidMovie(2056, 16, {kRed}), nullptr));
 }
 
+// Zero-filled Bink sound packets drive FFmpeg's decoder to emit sound without end: each packet's
+// sound is capped at what it declares and two frame durations, and past that the movie goes on
+// silent, its pictures intact.
+TEST(Movie, RunawayBinkSoundIsCutOff) {
+  setenv("QUILLFEN_AUDIO", "recording", 1);
+  auto driver = plat::audio::Driver::Open(22050, 16, 2);
+  unsetenv("QUILLFEN_AUDIO");
+  ASSERT_NE(nullptr, driver);
+  for (bool dct : {false, true}) {
+    SCOPED_TRACE(dct ? "DCT" : "RDFT");
+    datakit::BinkMovieDesc d;
+    d.frames = 4;
+    d.color = [](int f, int, int) { return f < 3 ? kRed : kBlue; };
+    d.audioRate = 22050;
+    d.audioDct = dct;
+    d.audioPacketBytes = 256;
+    d.audioDeclaredBytes = 2 * 2205;  // one frame's worth of 16-bit mono
+    auto movie = Movie::OpenMemory(datakit::WriteBinkMovie(d), driver.get());
+    ASSERT_NE(nullptr, movie);
+    while (movie->FrameNumber() < movie->FrameCount()) {
+      ASSERT_TRUE(movie->DoFrame());
+      movie->Next();
+    }
+    ASSERT_TRUE(movie->DoFrame());
+    std::vector<uint8_t> px(32 * 24 * 4);
+    movie->CopyTo(px.data(), 32 * 4, 32, 24, PixelLayout::kArgb8888);
+    ExpectColor(kBlue, px.data());
+    EXPECT_LE(movie->AudioFramesQueued(), 4u * 4410);  // never more than the cap allows
+    // FFmpeg 5.1's DCT decoder gives more than these packets declare: the cap cuts it off.
+    if (dct) EXPECT_TRUE(movie->AudioCut());
+  }
+}
+
 TEST(Movie, EncodedClipSoundReachesTheAudioLayer) {
   setenv("QUILLFEN_AUDIO", "recording", 1);
   auto driver = plat::audio::Driver::Open(22050, 16, 2);

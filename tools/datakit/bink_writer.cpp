@@ -1,7 +1,9 @@
 // Bink writer. Container (little-endian): "BIKi", u32 file size - 8, u32 frame count, u32 largest
 // frame, u32 frame count, u32 width, u32 height, u32 fps numerator, u32 fps denominator, u32 video
-// flags, u32 audio track count (0), then frame count + 1 u32 offsets (bit 0 marks a key frame; the
-// last is the file size), then the frames.
+// flags, u32 audio track count; per track a u32 largest decoded size, then per track u16 sample
+// rate and u16 flags (0x2000 stereo, 0x1000 DCT), then per track a u32 id; then frame count + 1
+// u32 offsets (bit 0 marks a key frame; the last is the file size), then the frames: per track a
+// u32 packet size and the packet, then the video packet.
 //
 // A video frame is an LSB-first bit stream: a 32-bit skip word, then the planes Y, V, U (this
 // revision swaps the chroma planes), each starting on a 32-bit boundary: 23 four-bit tree
@@ -103,9 +105,19 @@ std::vector<uint8_t> WriteBinkMovie(const BinkMovieDesc& d) {
     frames.push_back(std::move(w.bytes()));
     largest = std::max(largest, frames.back().size());
   }
-  const uint32_t headerSize = 44 + 4 * static_cast<uint32_t>(d.frames + 1);
+  const bool audio = d.audioRate > 0;
+  std::vector<uint8_t> audioPacket;
+  if (audio) {
+    ByteSink a;
+    a.U32(d.audioDeclaredBytes);
+    while (a.bytes().size() < size_t(std::max(d.audioPacketBytes, 4))) a.U8(0);
+    audioPacket = a.bytes();
+  }
+  const uint32_t perFrameAudio = audio ? 4 + static_cast<uint32_t>(audioPacket.size()) : 0;
+  const uint32_t headerSize = 44 + (audio ? 12 : 0) + 4 * static_cast<uint32_t>(d.frames + 1);
   uint32_t size = headerSize;
-  for (const auto& f : frames) size += static_cast<uint32_t>(f.size());
+  for (const auto& f : frames) size += perFrameAudio + static_cast<uint32_t>(f.size());
+  largest += perFrameAudio;
   ByteSink s;
   s.Text("BIKi");
   s.U32(size - 8);
@@ -117,14 +129,26 @@ std::vector<uint8_t> WriteBinkMovie(const BinkMovieDesc& d) {
   s.U32(d.fpsNum);
   s.U32(d.fpsDen);
   s.U32(0);  // video flags
-  s.U32(0);  // audio tracks
+  s.U32(audio ? 1 : 0);
+  if (audio) {
+    s.U32(d.audioDeclaredBytes);
+    s.U16(static_cast<uint16_t>(d.audioRate));
+    s.U16(static_cast<uint16_t>((d.audioStereo ? 0x2000 : 0) | (d.audioDct ? 0x1000 : 0)));
+    s.U32(0);
+  }
   uint32_t offset = headerSize;
   for (int f = 0; f < d.frames; ++f) {
     s.U32(offset | (f == 0 ? 1u : 0u));
-    offset += static_cast<uint32_t>(frames[static_cast<size_t>(f)].size());
+    offset += perFrameAudio + static_cast<uint32_t>(frames[static_cast<size_t>(f)].size());
   }
   s.U32(offset);
-  for (const auto& f : frames) s.Bytes(f.data(), f.size());
+  for (const auto& f : frames) {
+    if (audio) {
+      s.U32(static_cast<uint32_t>(audioPacket.size()));
+      s.Bytes(audioPacket.data(), audioPacket.size());
+    }
+    s.Bytes(f.data(), f.size());
+  }
   return s.bytes();
 }
 

@@ -1,6 +1,7 @@
 // quillfen-demo-data: writes the demo game folder's files made by the data kit into a folder
 // (by default the current one): the nine embedded-font files and the message-string file of
-// data/, the sample house model and spark effect with their textures, and the intro movie.
+// data/, the sample house model and spark effect with their textures, the standard interface
+// pictures with a sample skin as a folder and as a .zip in skin/, and the intro movie.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "datakit/eot_writer.h"
 #include "datakit/model_samples.h"
 #include "datakit/msg_string_writer.h"
+#include "datakit/skin_writer.h"
 
 int main(int argc, char** argv) {
   if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
@@ -35,6 +37,16 @@ int main(int argc, char** argv) {
   if (!datakit::ModelSamples::Write((game / "data").string(), datakit::ModelSamples::Files())) {
     std::fprintf(stderr, "quillfen-demo-data: cannot write the sample models into %s\n",
                  (game / "data").c_str());
+    return 1;
+  }
+  using datakit::SkinWriter;
+  if (!SkinWriter::WriteFolder((game / "data").string(), SkinWriter::StandardFiles()) ||
+      !SkinWriter::WriteFolder((game / "skin" / "Sample").string(),
+                               SkinWriter::SampleSkinFiles()) ||
+      !SkinWriter::WriteZip((game / "skin" / "SampleZip.zip").string(),
+                            SkinWriter::SampleSkinFiles())) {
+    std::fprintf(stderr, "quillfen-demo-data: cannot write the interface pictures into %s\n",
+                 game.c_str());
     return 1;
   }
   // The intro movie: three seconds of colour bands sweeping across the screen (any key skips it).

@@ -46,6 +46,8 @@ struct RsmFace {
   int32_t smoothGroup;  // 0 to 31
 };
 
+static_assert(sizeof(RsmFace) == 24);
+
 struct RsmVolumeBox {
   vector3d size;
   vector3d pos;

@@ -155,9 +155,10 @@ bool C3dWorldRes::Load(const char* path) {
   m_verMinor = minor;
   bool ok = ReadHeader(f) && ReadObjects(f);
   if (ok && major == 2 && minor == 1) {
+    // A stored tree cut short is no tree: the world bins its models itself.
     m_tree = std::make_unique<ModelTreeNode>();
-    m_tree->Build(0);
-    ok = m_tree->Load(f, 0);
+    m_tree->Subdivide(0);
+    if (!m_tree->Read(f, 0)) m_tree.reset();
   }
   f.Close();
   if (!ok) {

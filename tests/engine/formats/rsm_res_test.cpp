@@ -6,15 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <thread>
 
 #include "core/resource_manager.h"
 #include "datakit/bitmap_writer.h"
+#include "datakit/model_samples.h"
 #include "datakit/model_writer.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
 #include "session/tables/code_page_text.h"
-#include "support/message_box_script.h"
 #include "support/data_texture_test.h"
+#include "support/message_box_script.h"
 #include "support/temp_data_folder.h"
 #include "support/truncations.h"
 
@@ -378,6 +381,38 @@ TEST_F(RsmTextureTest, ModelsHoldTheirTexturesUntilUnloaded) {
   EXPECT_EQ(g_textureCache.GetCount(), before);
   EXPECT_EQ(other->RefCount(), 1);
   other->Release();
+}
+
+TEST_F(RsmTextureTest, ModelsLoadOnAWorkerThreadWhileTexturesAreTaken) {
+  auto files = datakit::ModelSamples::Files();
+  auto map = datakit::ModelSamples::GeneratedMap(40);
+  files.insert(files.end(), map.begin(), map.end());
+  ASSERT_TRUE(datakit::ModelSamples::Write((data.Root() / "data").string(), files));
+  std::vector<CRsmRes*> loaded;
+  std::thread worker([&] {
+    for (int i = 0; i < 40; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "bench\\m%03d.rsm", i);
+      loaded.push_back(dynamic_cast<CRsmRes*>(GetResourceManager()->GetRes(name)));
+    }
+  });
+  // The main thread asks for the same textures meanwhile, as drawing does.
+  size_t asked = 0;
+  for (int i = 0; i < 2000; ++i)
+    asked += g_textureCache.GetTexture(i % 2 ? "sample\\wall.bmp" : "sample\\roof.bmp", true)
+                 ->m_name.size();
+  worker.join();
+  EXPECT_GT(asked, 0u);
+  int slots = 0;
+  for (CRsmRes* r : loaded) {
+    ASSERT_NE(r, nullptr);
+    for (const auto& node : r->m_nodes) slots += int(node->m_textures.size()) / 2;
+  }
+  CTexture* wall = g_textureCache.GetTexture("sample\\wall.bmp", true);
+  EXPECT_EQ(wall->RefCount(), slots);
+  const size_t cached = g_textureCache.GetCount();
+  for (CRsmRes* r : loaded) GetResourceManager()->Unload(r);
+  EXPECT_EQ(g_textureCache.GetCount(), cached - 2);  // both freed with the last model
 }
 
 }  // namespace

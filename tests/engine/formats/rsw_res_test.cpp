@@ -287,13 +287,13 @@ TEST_F(RswResTest, ModelTreeOnlyInVersion21) {
   ASSERT_NE(w.m_tree, nullptr);
   // Node i holds (i, i + 1, ... i + 11): box max, box min, half extents, centre; pre-order.
   const ModelTreeNode* root = w.m_tree.get();
-  EXPECT_EQ(root->m_boxMax.x, 0.0f);
-  EXPECT_EQ(root->m_boxMin.x, 3.0f);
+  EXPECT_EQ(root->m_max.x, 0.0f);
+  EXPECT_EQ(root->m_min.x, 3.0f);
   EXPECT_EQ(root->m_halfSize.x, 6.0f);
   EXPECT_EQ(root->m_center.z, 11.0f);
   ASSERT_NE(root->m_children[1], nullptr);
-  EXPECT_EQ(root->m_children[0]->m_boxMax.x, 1.0f);
-  EXPECT_EQ(root->m_children[1]->m_boxMax.x, 342.0f);  // after child 0's 341-node subtree
+  EXPECT_EQ(root->m_children[0]->m_max.x, 1.0f);
+  EXPECT_EQ(root->m_children[1]->m_max.x, 342.0f);  // after child 0's 341-node subtree
   const ModelTreeNode* n = root;
   int depth = 0;
   while (n->m_children[3]) {
@@ -302,7 +302,7 @@ TEST_F(RswResTest, ModelTreeOnlyInVersion21) {
     ++depth;
   }
   EXPECT_EQ(depth, 5);
-  EXPECT_EQ(n->m_boxMax.x, 1364.0f);  // the last node of the file
+  EXPECT_EQ(n->m_max.x, 1364.0f);  // the last node of the file
 
   w.Reset();
   EXPECT_EQ(w.m_tree, nullptr);
@@ -345,7 +345,6 @@ TEST_F(RswResTest, FilesEndingInsideTheirFieldsAreRefused) {
       {"sound cut", cut(withObjects, MapWriter::Rsw(withObjects).size() - 116 - 4 - 2)},
       {"effect cut", cut(withObjects, MapWriter::Rsw(withObjects).size() - 1)},
       {"light cut", cut(lightOnly, MapWriter::Rsw(lightOnly).size() - 1)},
-      {"tree cut", cut(withTree, MapWriter::Rsw(withTree).size() - 48)},
   };
   for (const Case& c : cases) {
     data.Write("bad.rsw", c.bytes);
@@ -356,6 +355,11 @@ TEST_F(RswResTest, FilesEndingInsideTheirFieldsAreRefused) {
     EXPECT_TRUE(boxes.AllSeen()) << c.what;
     EXPECT_TRUE(w.m_models.empty() && w.m_sounds.empty() && !w.m_tree) << c.what;
   }
+  // A stored tree of fewer than 1365 records counts as absent; the world itself loads.
+  data.Write("short.rsw", cut(withTree, MapWriter::Rsw(withTree).size() - 48));
+  C3dWorldRes w;
+  EXPECT_TRUE(w.Load("short.rsw"));
+  EXPECT_EQ(w.m_tree, nullptr);
 }
 
 TEST_F(RswResTest, NamesAreCutAtTheirFieldAndLoadByName) {
