@@ -21,9 +21,6 @@
 class ServerConnection;
 class UIAlignedTextBox;
 
-// Game-mode messages.
-enum : int32_t { MM_DISCONNECTED = 1 };
-
 // The last whole hour of play announced by the hourly notice (0 at start; kept across modes and
 // maps, so an hour is announced once).
 extern int32_t g_lastPlayHourShown;
