@@ -42,10 +42,11 @@ bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) ||
 
 const std::set<std::string>& Keywords() {
   static const std::set<std::string> k = {
-      "alignas", "auto", "bool", "char", "const", "constexpr", "consteval", "constinit",
-      "decltype", "double", "float", "inline", "int", "long", "noexcept", "short", "signed",
-      "static", "thread_local", "unsigned", "void", "volatile", "operator", "sizeof", "return",
-      "extern", "mutable", "typename", "template", "explicit", "virtual", "friend", "register"};
+      "alignas",   "auto",     "bool",    "char",   "const",        "constexpr", "consteval",
+      "constinit", "decltype", "double",  "float",  "inline",       "int",       "long",
+      "noexcept",  "short",    "signed",  "static", "thread_local", "unsigned",  "void",
+      "volatile",  "operator", "sizeof",  "return", "extern",       "mutable",   "typename",
+      "template",  "explicit", "virtual", "friend", "register"};
   return k;
 }
 
@@ -315,7 +316,8 @@ class Scanner {
       if (At(k) == "class" || At(k) == "struct") ++k;
       while (At(k) == "[" || At(k) == "alignas") k = SkipBrackets(k + (At(k) == "alignas"));
       bool definition = has_brace && stop && At(stop) == "{";
-      if (anonymous && definition && IsIdentStart(At(k)[0])) Record(ns + At(k), "type", "", Line(k));
+      if (anonymous && definition && IsIdentStart(At(k)[0]))
+        Record(ns + At(k), "type", "", Line(k));
       return;
     }
     if (first == "using" && At(head + 1) != "namespace" && At(head + 2) == "=") {
@@ -374,7 +376,8 @@ class Scanner {
 
   void Record(const std::string& name, const std::string& kind, const std::string& text, int line) {
     // Declarations before the definition (or overloads) of one file are one entry.
-    if (!names_.count(name) || names_[name].kind == "declaration") names_[name] = {kind, text, line};
+    if (!names_.count(name) || names_[name].kind == "declaration")
+      names_[name] = {kind, text, line};
   }
 
   const std::vector<Token>& t_;
@@ -424,9 +427,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "unity_check: cannot read %s\n", f.path.c_str());
       return 2;
     }
-    if (text.find(std::string("\n") + kOptOut) != std::string::npos || text.rfind(kOptOut, 0) == 0) {
-      std::fprintf(stderr, "%s: asks for its own unit (%s): re-run cmake to apply it\n", f.path.c_str(),
-                   kOptOut);
+    if (text.find(std::string("\n") + kOptOut) != std::string::npos ||
+        text.rfind(kOptOut, 0) == 0) {
+      std::fprintf(stderr, "%s: asks for its own unit (%s): re-run cmake to apply it\n",
+                   f.path.c_str(), kOptOut);
       ++problems;
     }
     std::vector<Token> tokens;
@@ -441,22 +445,27 @@ int main(int argc, char** argv) {
     const std::vector<FileNames>& files = units[unit];
     for (size_t a = 0; a < files.size(); ++a) {
       for (const auto& [name, def] : files[a].names) {
-        std::string bare = name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1);
+        std::string bare =
+            name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1);
         if (bare[0] == '#') bare.erase(0, 1);
         for (size_t b = 0; b < files.size(); ++b) {
           if (b == a) continue;
           auto other = files[b].names.find(name);
-          bool clash = b > a && other != files[b].names.end() &&
-                       !(def.kind == other->second.kind && (def.kind == "alias" || def.kind == "macro") &&
-                         def.text == other->second.text);
+          bool clash =
+              b > a && other != files[b].names.end() &&
+              !(def.kind == other->second.kind && (def.kind == "alias" || def.kind == "macro") &&
+                def.text == other->second.text);
           // A macro left defined rewrites the same word in the files after it in the unit.
           bool macro_use = def.kind == "macro" && other == files[b].names.end() &&
                            files[b].identifiers.count(bare);
           if (!clash && !macro_use) continue;
           ++problems;
           if (macro_use)
-            std::fprintf(stderr, "%s:%d: macro '%s' stays defined into %s (same unity unit %s), which uses the name\n",
-                         files[a].path.c_str(), def.line, bare.c_str(), files[b].path.c_str(), unit.c_str());
+            std::fprintf(stderr,
+                         "%s:%d: macro '%s' stays defined into %s (same unity unit %s), which uses "
+                         "the name\n",
+                         files[a].path.c_str(), def.line, bare.c_str(), files[b].path.c_str(),
+                         unit.c_str());
           else
             std::fprintf(stderr, "%s:%d: %s '%s' is also defined by %s:%d (same unity unit %s)\n",
                          files[a].path.c_str(), def.line, def.kind.c_str(), bare.c_str(),
@@ -466,11 +475,12 @@ int main(int argc, char** argv) {
     }
   }
   if (problems) {
-    std::fprintf(stderr,
-                 "unity_check: %d clash(es) between files compiled in one unity unit. Rename one of the "
-                 "names (or #undef the macro at the end of its file); a file that cannot share a unit "
-                 "holds the line\n    %s <why>\nand is compiled on its own.\n",
-                 problems, kOptOut);
+    std::fprintf(
+        stderr,
+        "unity_check: %d clash(es) between files compiled in one unity unit. Rename one of the "
+        "names (or #undef the macro at the end of its file); a file that cannot share a unit "
+        "holds the line\n    %s <why>\nand is compiled on its own.\n",
+        problems, kOptOut);
     return 1;
   }
   std::ofstream(argv[2]) << "ok\n";

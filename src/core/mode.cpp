@@ -26,19 +26,20 @@ int Mode::SendMsg(int32_t message, intptr_t, intptr_t, intptr_t) {
 
 void Mode::FadeOut(bool logo) { GetAppServices().FadeOut(logo); }
 
-int Mode::RunFrameLoop(bool countFrames) {
-  AppServices& services = GetAppServices();
-  while (m_loopFlag && !g_quitRequested) {
-    // A change waits while a modal window is open.
-    if (!services.HasModalWindow() && m_pendingSubState != -1) {
-      m_subState = m_pendingSubState;
-      m_subStateFrames = 0;
-      m_pendingSubState = -1;
-      OnChangeState(m_subState);
-    }
-    OnUpdate();
-    if (countFrames) ++m_subStateFrames;
+void Mode::RunOneFrame(bool countFrames) {
+  // A change waits while a modal window is open.
+  if (!GetAppServices().HasModalWindow() && m_pendingSubState != -1) {
+    m_subState = m_pendingSubState;
+    m_subStateFrames = 0;
+    m_pendingSubState = -1;
+    OnChangeState(m_subState);
   }
+  OnUpdate();
+  if (countFrames) ++m_subStateFrames;
+}
+
+int Mode::RunFrameLoop(bool countFrames) {
+  while (m_loopFlag && !g_quitRequested) RunOneFrame(countFrames);
   FadeOut(false);
   return 1;
 }

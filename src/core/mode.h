@@ -32,6 +32,8 @@ std::string CharIdCode(int32_t charId);
 
 // Mode messages answered by the base.
 enum : int32_t { MM_QUIT = 2, MM_SCREENSHOT = 75 };
+// Sent to the running mode when its connection is lost.
+enum : int32_t { MM_DISCONNECTED = 1 };
 
 class Mode {
  public:
@@ -96,4 +98,6 @@ class Mode {
   // The loop both concrete modes run: apply a pending sub-state unless a modal window is open,
   // update one frame, count it when `countFrames`; then fade out. Returns 1.
   int RunFrameLoop(bool countFrames);
+  // One iteration of that loop.
+  void RunOneFrame(bool countFrames);
 };

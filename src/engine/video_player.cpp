@@ -91,7 +91,9 @@ void CVideoPlayer::PlayIntro(int atStartup) {
 
 bool CVideoPlayer::ShowFrame() {
   if (!m_movie) return false;
-  m_movie->DoFrame();
+  // A movie whose data ends before its frame count ends there (its header may claim up to a
+  // million frames: the last picture would otherwise stand for hours).
+  const bool decoded = m_movie->DoFrame();
   plat::gpu::Surface* back = g_3dDevice.GetBackBuffer();
   if (back) {
     // The movie's own size, clipped to the back buffer (the original copied a fixed 512 x 347
@@ -109,7 +111,7 @@ bool CVideoPlayer::ShowFrame() {
       device->Present(&source, true);
     }
   }
-  if (m_movie->FrameNumber() == m_movie->FrameCount()) return false;
+  if (!decoded || m_movie->FrameNumber() == m_movie->FrameCount()) return false;
   m_movie->Next();
   return true;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,6 @@
 class ServerConnection;
 class UIAlignedTextBox;
 
-// Game-mode messages.
-enum : int32_t { MM_DISCONNECTED = 1 };
-
 // The last whole hour of play announced by the hourly notice (0 at start; kept across modes and
 // maps, so an hour is announced once).
 extern int32_t g_lastPlayHourShown;
@@ -33,8 +31,8 @@ struct NoticeBoxText {
   std::string text;
   int lineLength = 72;
   uint32_t textColour = 0;
-  int32_t fontHeight = -1;     // -1: the box keeps its own
-  int64_t outlineColour = -1;  // -1: the box keeps its own
+  std::optional<int32_t> fontHeight;      // none: the box keeps its own
+  std::optional<uint32_t> outlineColour;  // none: the box keeps its own
 };
 
 // An actor's names as the name replies bring them: the name, then the three further texts of the

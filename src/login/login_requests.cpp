@@ -203,10 +203,6 @@ int32_t CrowdLevelMsgId(uint16_t userCount) {
 
 const char* CrowdLevelText(uint16_t userCount) { return GetMsgStr(CrowdLevelMsgId(userCount)); }
 
-namespace {
-
-// The message text with each "%d" replaced by the next value in turn and "%%" by '%'; any other
-// directive is kept as it stands (the table is data, never a format string).
 std::string FormatCounts(const char* format, std::initializer_list<long long> values) {
   std::string out;
   auto next = values.begin();
@@ -223,6 +219,8 @@ std::string FormatCounts(const char* format, std::initializer_list<long long> va
   }
   return out;
 }
+
+namespace {
 
 std::string WithHms(int32_t msgId, long long seconds) {
   return FormatCounts(GetMsgStr(msgId), {seconds / 3600, seconds / 60 % 60, seconds % 60});

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 struct CharacterInfo;
@@ -92,5 +93,8 @@ uint8_t ClientTypeByte(int32_t serviceType, int32_t serverType);
 int32_t CrowdLevelMsgId(uint16_t userCount);
 // Its text (the message table's, or the built-in Korean text when the table has none).
 const char* CrowdLevelText(uint16_t userCount);
+// The message text with each "%d" replaced by the next value in turn and "%%" by '%'; any other
+// directive is kept as it stands (the table is data, never a format string).
+std::string FormatCounts(const char* format, std::initializer_list<long long> values);
 // The billing line of the character list's block (type T, times A and B in seconds).
 std::string BillingText(uint32_t type, uint32_t timeA, uint32_t timeB);

@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 extern char** environ;
 
@@ -112,6 +114,27 @@ ChildProcess::~ChildProcess() {
 
 void ChildProcess::RequestStop() {
   if (pid_ > 0 && !ended_) ::kill(pid_, SIGTERM);
+}
+
+bool ChildProcess::WaitUntilCatchingStop(uint32_t timeoutMs) {
+  const std::string status = "/proc/" + std::to_string(pid_) + "/status";
+  for (uint32_t waited = 0;; waited += 5) {
+    if (pid_ <= 0 || !IsRunning()) return false;
+    if (FILE* f = std::fopen(status.c_str(), "r")) {
+      char line[256];
+      unsigned long long caught = 0;
+      bool found = false;
+      while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "SigCgt: %llx", &caught) == 1) {
+          found = true;
+          break;
+        }
+      std::fclose(f);
+      if (found && (caught >> (SIGTERM - 1)) & 1) return true;
+    }
+    if (waited >= timeoutMs) return false;
+    ::usleep(5000);
+  }
 }
 
 bool ChildProcess::IsRunning() {

@@ -43,6 +43,9 @@ class ChildProcess {
   ~ChildProcess();
   // Asks it to end (SIGTERM).
   void RequestStop();
+  // Waits at most `timeoutMs` (real time) until the child catches SIGTERM, so that a stop request
+  // reaches its handler rather than the default action of a program still starting.
+  bool WaitUntilCatchingStop(uint32_t timeoutMs);
   bool IsRunning();
   // Waits at most `timeoutMs` (real time); false when it is still running then.
   bool Wait(uint32_t timeoutMs, int* exitCode);

@@ -42,7 +42,8 @@ class Movie {
 
   // True while it is too early for the current frame (the movie clock excludes paused time).
   bool Wait();
-  // Decodes the current frame (its sound is queued as it is read). False when nothing decodes.
+  // Decodes the current frame (its sound is queued as it is read). False when the data ends
+  // before it (the last decoded frame stays for CopyTo).
   bool DoFrame();
   // Converts the last decoded frame into `bits` (top row first, `pitch` bytes per row), clipped
   // to width x height.

@@ -171,6 +171,7 @@ struct Movie::Impl {
           std::lround(double(vs->duration) * av_q2d(vs->time_base) * av_q2d(fps)));
     if (frameCount == 0) frameCount = static_cast<uint32_t>(avformat_index_get_entries_count(vs));
     if (vs->nb_frames <= 0 && !CountVideoPackets()) return false;
+    if (frameCount == 0) return false;
     frame = av_frame_alloc();
     scratch = av_frame_alloc();
     audioFrame = av_frame_alloc();
@@ -311,7 +312,7 @@ struct Movie::Impl {
         return true;
       }
     }
-    return haveFrame && decoded > 0;  // past the end: the last frame stays
+    return false;  // the data ended before this frame (the last decoded frame stays)
   }
 
   void Goto(uint32_t n) {

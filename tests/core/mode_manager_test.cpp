@@ -22,7 +22,8 @@ class ModeManagerTest : public ::testing::Test {
 };
 
 TEST_F(ModeManagerTest, SubStateWaitsForModalWindowAndLoginCountsFrames) {
-  g_loginStartState = LOGINSTATE_SELECT_SERVICE;
+  // 14 and 17 have no state of their own: entering them opens, connects and sends nothing.
+  g_loginStartState = 14;
   struct Seen {
     int32_t state, frames;
   };
@@ -35,7 +36,7 @@ TEST_F(ModeManagerTest, SubStateWaitsForModalWindowAndLoginCountsFrames) {
     if (frame == 2) {
       services_.modal = true;
       login->SetPendingSubState(7);
-      login->SetPendingSubState(5);  // the last request wins
+      login->SetPendingSubState(17);  // the last request wins
     }
     if (frame == 4) services_.modal = false;
     if (frame == 6) g_modeMgr.Quit();
@@ -44,13 +45,13 @@ TEST_F(ModeManagerTest, SubStateWaitsForModalWindowAndLoginCountsFrames) {
   // Starts in the start state; the next login mode starts at the login screen.
   EXPECT_EQ(LOGINSTATE_LOGIN, g_loginStartState);
   ASSERT_EQ(6u, seen.size());
-  EXPECT_EQ(2, seen[0].state);
+  EXPECT_EQ(14, seen[0].state);
   EXPECT_EQ(0, seen[0].frames);
   EXPECT_EQ(1, seen[1].frames);
-  // Frames 3 and 4 run with the box open: no change. Frame 5 enters state 5 and restarts the count.
-  EXPECT_EQ(2, seen[3].state);
+  // Frames 3 and 4 run with the box open: no change. Frame 5 enters state 17 and restarts the count.
+  EXPECT_EQ(14, seen[3].state);
   EXPECT_EQ(3, seen[3].frames);
-  EXPECT_EQ(5, seen[4].state);
+  EXPECT_EQ(17, seen[4].state);
   EXPECT_EQ(0, seen[4].frames);
   EXPECT_EQ(1, seen[5].frames);
   EXPECT_EQ(std::vector<std::string>{"FadeOut"}, services_.Only("FadeOut"));

@@ -142,6 +142,8 @@ TEST_F(ClientRunTest, NoSoundDeviceRunsSilentAndExitsZero) {
   auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
                                                 (dir_ / "game").string(), env);
   ASSERT_TRUE(client);
+  // On a loaded machine 500 ms can pass before the client's stop handler is in place.
+  ASSERT_TRUE(client->WaitUntilCatchingStop(20000));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_TRUE(client->IsRunning()) << "no sound device must not end the client";
   client->RequestStop();

@@ -215,6 +215,20 @@ TEST_F(VideoPlayerTest, LosingTheFocusPausesTheMovie) {
   ExpectBack(kBlue);
 }
 
+TEST_F(VideoPlayerTest, AMovieCutShortEndsWhereItsDataEnds) {
+  datakit::BinkMovieDesc d;
+  d.frames = 200;  // 20 seconds claimed
+  d.color = [](int, int, int) { return kGreen; };
+  std::vector<uint8_t> bytes = datakit::WriteBinkMovie(d);
+  bytes.resize(bytes.size() / 10);  // the index and about 20 frames remain
+  root_.Write(CVideoPlayer::kMovieName, bytes);
+  ScriptedClock clock;
+  const uint32_t start = clock.now_;
+  g_videoPlayer.PlayIntro(0);
+  EXPECT_LT(clock.now_ - start, 5000u);
+  ExpectBack(kGreen);
+}
+
 TEST_F(VideoPlayerTest, QuitDuringTheMovieIsLeftForTheMainLoop) {
   WriteMovie({kRed, kGreen, kBlue});
   ScriptedClock clock;

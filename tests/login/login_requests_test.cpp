@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string Bytes(const LoginRequest& r) {
+std::string Wire(const LoginRequest& r) {
   return std::string(reinterpret_cast<const char*>(r.bytes), r.size);
 }
 // A field of `size` bytes: `text` then zeros.
@@ -63,7 +63,7 @@ TEST(LoginRequests, EveryRequestMatchesThePacketLengthTable) {
 TEST(LoginRequests, PlainLoginCutsAndPadsItsTexts) {
   LoginRequest r;
   BuildLogin({0x11223344, kLongAccount, "pw", 7}, r);
-  EXPECT_EQ(Bytes(r), U16(0x0064) + U32(0x11223344) + Field(kLongAccount, 24) + Field("pw", 24) +
+  EXPECT_EQ(Wire(r), U16(0x0064) + U32(0x11223344) + Field(kLongAccount, 24) + Field("pw", 24) +
                           "\x07");
 }
 
@@ -82,12 +82,12 @@ TEST(LoginRequests, CipherLoginCarriesTheHostFieldsOrTheirFallbacks) {
   host.ipv4 = "10.1.2.3";
   host.mac = std::array<uint8_t, 6>{0x00, 0x1A, 0x2b, 0xC3, 0xd4, 0xEF};
   ASSERT_TRUE(BuildLogin2({9, "acc", "sec", 3}, 1, r));
-  EXPECT_EQ(Bytes(r), head + Field("10.1.2.3", 16) + "001a2bc3d4ef\n" + "\x01");
+  EXPECT_EQ(Wire(r), head + Field("10.1.2.3", 16) + "001a2bc3d4ef\n" + "\x01");
 
   host.ipv4.reset();
   host.mac.reset();
   ASSERT_TRUE(BuildLogin2({9, "acc", "sec", 3}, 0, r));
-  EXPECT_EQ(Bytes(r), head + Field("111.111.111.111", 16) + Field("111111111111", 13) +
+  EXPECT_EQ(Wire(r), head + Field("111.111.111.111", 16) + Field("111111111111", 13) +
                           std::string(1, '\0'));
 
   ClearPasswordCipherSettings();
@@ -117,27 +117,27 @@ TEST(LoginRequests, KeyedLoginByServiceType) {
   const std::string body = U32(5) + Field("me", 24) + digestText + "\x04";
   LoginRequest r;
   BuildLoginWithKey(0, login, digest, 99, r);
-  EXPECT_EQ(Bytes(r), U16(0x01dd) + body);
+  EXPECT_EQ(Wire(r), U16(0x01dd) + body);
   BuildLoginWithKey(5, login, digest, ConnectionByte(2, true), r);
-  EXPECT_EQ(Bytes(r), U16(0x01fa) + body + "\x0c") << "\"pc\" on the third server sends 12";
+  EXPECT_EQ(Wire(r), U16(0x01fa) + body + "\x0c") << "\"pc\" on the third server sends 12";
   BuildLoginWithKey(2, login, digest, 99, r);
-  EXPECT_EQ(Bytes(r), U16(0x027c) + body + std::string(13, '\0'));
+  EXPECT_EQ(Wire(r), U16(0x027c) + body + std::string(13, '\0'));
   EXPECT_EQ(ConnectionByte(0x103, false), 3);
 }
 
 TEST(LoginRequests, CharacterServerRequests) {
   LoginRequest r;
   BuildCharServerEnter(0x01020304, 0x0A0B0C0D, 0x11121314, 1, r);
-  EXPECT_EQ(Bytes(r), U16(0x0065) + U32(0x01020304) + U32(0x0A0B0C0D) + U32(0x11121314) +
+  EXPECT_EQ(Wire(r), U16(0x0065) + U32(0x01020304) + U32(0x0A0B0C0D) + U32(0x11121314) +
                           std::string(2, '\0') + "\x01");
   BuildSelectChar(4, r);
-  EXPECT_EQ(Bytes(r), U16(0x0066) + "\x04");
+  EXPECT_EQ(Wire(r), U16(0x0066) + "\x04");
   BuildPing(0x55667788, r);
-  EXPECT_EQ(Bytes(r), U16(0x0187) + U32(0x55667788));
+  EXPECT_EQ(Wire(r), U16(0x0187) + U32(0x55667788));
   BuildAnswerPaymentSwitch(r);
-  EXPECT_EQ(Bytes(r), U16(0x01bf) + "\x01");
+  EXPECT_EQ(Wire(r), U16(0x01bf) + "\x01");
   BuildConfirmChangeCharName(0x99, r);
-  EXPECT_EQ(Bytes(r), U16(0x028f) + U32(0x99));
+  EXPECT_EQ(Wire(r), U16(0x028f) + U32(0x99));
 
   CharacterInfo info;
   info.SetName("Newbie");
@@ -146,7 +146,7 @@ TEST(LoginRequests, CharacterServerRequests) {
   info.m_headPalette = 0x0102;
   info.m_head = 0x0304;
   BuildMakeChar(info, r);
-  EXPECT_EQ(Bytes(r), U16(0x0067) + Field("Newbie", 24) + "\x01\x02\x03\x04\x05\x06\x02" +
+  EXPECT_EQ(Wire(r), U16(0x0067) + Field("Newbie", 24) + "\x01\x02\x03\x04\x05\x06\x02" +
                           U16(0x0102) + U16(0x0304));
 }
 
@@ -169,7 +169,7 @@ TEST(LoginRequests, DeleteTextByServiceType) {
   for (const Case& c : cases) {
     LoginRequest r;
     BuildDeleteChar(c.service, 0x01020304, c.text, r);
-    EXPECT_EQ(Bytes(r), U16(c.id) + U32(0x01020304) + c.field) << c.service << " " << c.text;
+    EXPECT_EQ(Wire(r), U16(c.id) + U32(0x01020304) + c.field) << c.service << " " << c.text;
   }
 }
 
@@ -178,7 +178,7 @@ TEST(LoginRequests, MapEnterFillersComeFromTheClock) {
   LoginRequest r;
   BuildMapEnter(0x11111111, 0x22222222, 0x33333333, 0x44444444, 1, r);
   // Fillers: 2 bytes "<digit>\0", 1 byte "\0", 4 bytes three digits and a zero.
-  EXPECT_EQ(Bytes(r), U16(0x009b) + "0" + std::string(1, '\0') + U32(0x11111111) +
+  EXPECT_EQ(Wire(r), U16(0x009b) + "0" + std::string(1, '\0') + U32(0x11111111) +
                           std::string(1, '\0') + U32(0x22222222) + std::string("00a\0", 4) +
                           U32(0x33333333) + U32(0x44444444) + "\x01");
 }

@@ -322,8 +322,9 @@ TEST_F(PumpTest, HourlyPlayTimeNotice) {
   ASSERT_EQ(mode.noticeBoxes.size(), 1u);
   EXPECT_EQ(mode.noticeBoxes[0].text, std::string(Korean("1 시간이 경과했습니다.")));
   EXPECT_EQ(mode.noticeBoxes[0].textColour, 0x62B0FFu);
-  EXPECT_EQ(mode.noticeBoxes[0].outlineColour, 0);
+  EXPECT_EQ(mode.noticeBoxes[0].outlineColour, 0u);
   EXPECT_EQ(mode.noticeBoxes[0].lineLength, 72);
+  EXPECT_FALSE(mode.noticeBoxes[0].fontHeight.has_value());  // the box keeps its own
   EXPECT_EQ(mode.m_noticeTime, g_loginAcceptTime + kHourMs);
   EXPECT_EQ(g_lastPlayHourShown, 1);
   clock.Set(g_loginAcceptTime + 3 * kHourMs);

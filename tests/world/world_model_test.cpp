@@ -23,7 +23,7 @@ using datakit::ModelWriter;
 using datakit::RsmDesc;
 using datakit::RsmNodeDesc;
 
-// One node, one triangle in the x-y plane facing the camera of View() (or away when `flip`).
+// One node, one triangle in the x-y plane facing the camera of CameraView() (or away when `flip`).
 RsmDesc Triangle(bool flip = false, int twoSided = 0) {
   RsmDesc d;
   d.textures = {"wall.bmp"};
@@ -43,7 +43,7 @@ RsmDesc Triangle(bool flip = false, int twoSided = 0) {
 }
 
 // Looking along +z from z = -100: screen x grows with x, screen y grows with y.
-matrix View() {
+matrix CameraView() {
   matrix v = g_identityMatrix;
   v.m43 = 100;
   return v;
@@ -147,7 +147,7 @@ TEST_F(WorldModelTest, MirroringAndTwoSidedFaces) {
     m.m_scale = c.scale;
     m.m_matrixDirty = 1;
     renderer_->ResetLists();
-    m.Render(View(), false);
+    m.Render(CameraView(), false);
     EXPECT_EQ(FacesDrawn(), c.drawn) << c.name;
   }
 }
@@ -250,7 +250,7 @@ TEST_F(WorldModelTest, FrameColoursFollowTheShading) {
     sh.groundLight = c.groundLight;
     sh.playerBlind = c.blind;
     renderer_->ResetLists();
-    m.Render(View(), false, sh);
+    m.Render(CameraView(), false, sh);
     ASSERT_EQ(renderer_->m_opaqueList.size(), 1u) << c.name;
     EXPECT_EQ(renderer_->m_opaqueList[0]->m_verts[0].diffuse, c.colour) << c.name;
   }
@@ -268,7 +268,7 @@ TEST_F(WorldModelTest, FacesGoOutInTextureRunsAndClipping) {
   WorldModel m;
   m.Build(Load(d));
   renderer_->ResetLists();
-  m.Render(View(), false);
+  m.Render(CameraView(), false);
   ASSERT_EQ(renderer_->m_opaqueList.size(), 1u);
   EXPECT_EQ(renderer_->m_opaqueList[0]->m_numVerts, 6);
   ASSERT_EQ(renderer_->m_transList.size(), 1u);  // the alpha texture
@@ -277,7 +277,7 @@ TEST_F(WorldModelTest, FacesGoOutInTextureRunsAndClipping) {
   m.m_position = {100000, 0, 0};
   m.m_matrixDirty = 1;
   renderer_->ResetLists();
-  m.Render(View(), true);
+  m.Render(CameraView(), true);
   EXPECT_EQ(FacesDrawn(), 0u);
 }
 

@@ -12,7 +12,7 @@ namespace datakit {
 
 namespace {
 
-RsmFaceDesc Face(uint16_t a, uint16_t b, uint16_t c, uint16_t ta, uint16_t tb, uint16_t tc,
+RsmFaceDesc SampleFace(uint16_t a, uint16_t b, uint16_t c, uint16_t ta, uint16_t tb, uint16_t tc,
                  uint16_t slot, int32_t group) {
   RsmFaceDesc f;
   f.v[0] = a, f.v[1] = b, f.v[2] = c;
@@ -49,8 +49,8 @@ RsmDesc ModelSamples::House() {
   const uint16_t walls[4][4] = {{0, 1, 2, 3}, {1, 5, 6, 2}, {5, 4, 7, 6}, {4, 0, 3, 7}};
   for (int w = 0; w < 4; ++w) {
     const uint16_t* q = walls[w];
-    base.faces.push_back(Face(q[0], q[1], q[2], 0, 1, 2, 0, w));
-    base.faces.push_back(Face(q[0], q[2], q[3], 0, 2, 3, 0, w));
+    base.faces.push_back(SampleFace(q[0], q[1], q[2], 0, 1, 2, 0, w));
+    base.faces.push_back(SampleFace(q[0], q[2], q[3], 0, 2, 3, 0, w));
   }
   base.rotKeys = {{0, 0, 0, 0, 1}};
   RsmNodeDesc roof;
@@ -62,7 +62,7 @@ RsmDesc ModelSamples::House() {
       {-1.2f, 0, -1.2f}, {1.2f, 0, -1.2f}, {1.2f, 0, 1.2f}, {-1.2f, 0, 1.2f}, {0, 1.2f, 0}};
   roof.texVertices = {{0xFFFFFFFF, 0, 1}, {0xFFFFFFFF, 1, 1}, {0xFFFFFFFF, 0.5f, 0}};
   for (uint16_t s = 0; s < 4; ++s)
-    roof.faces.push_back(Face(s, uint16_t((s + 1) % 4), 4, 0, 1, 2, 0, 1));
+    roof.faces.push_back(SampleFace(s, uint16_t((s + 1) % 4), 4, 0, 1, 2, 0, 1));
   const float half = float(M_PI) / 8;  // 45 degrees about y
   roof.rotKeys = {{0, 0, std::sin(half), 0, std::cos(half)}};
   d.nodes = {base, roof};
@@ -139,7 +139,7 @@ std::vector<SampleFile> ModelSamples::GeneratedMap(int count) {
       for (int t = 0; t < 8; ++t)
         node.texVertices.push_back({0xFFFFFFFF, float(t) / 8, float(next(8)) / 8});
       for (int f = 0; f < faces; ++f)
-        node.faces.push_back(Face(uint16_t(f), uint16_t(f + 1), uint16_t(f + 2), uint16_t(next(8)),
+        node.faces.push_back(SampleFace(uint16_t(f), uint16_t(f + 1), uint16_t(f + 2), uint16_t(next(8)),
                                   uint16_t(next(8)), uint16_t(next(8)), uint16_t(next(2)),
                                   int32_t(next(4))));
       node.posKeys = {{0, float(n), 0, 0}};

@@ -1,0 +1,106 @@
+// libFuzzer target: a whole map set through World::Load on the recording drawing device. The input
+// is four chunks (see chunk_sequence.h): the world file, the ground file, the altitude file and one
+// model that every model entry of the world file is pointed at. The map is loaded, ticked, drawn
+// through the view and unloaded; damaged files must give their boxes or skipped models, never a
+// crash.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "chunk_sequence.h"
+#include "core/math/trig_tables.h"
+#include "core/mode.h"
+#include "core/resource_manager.h"
+#include "engine/3d_device.h"
+#include "engine/renderer.h"
+#include "engine/texture_cache.h"
+#include "platform/fs.h"
+#include "platform/message_box.h"
+#include "platform/testing/recording_gpu.h"
+#include "world/view.h"
+#include "world/world.h"
+
+namespace {
+
+class NamingMode : public Mode {
+ public:
+  int SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) override {
+    if (message != MM_QUERY_WORLD_NAME) return Mode::SendMsg(message, a, b, c);
+    *reinterpret_cast<const char**>(a) = "f.rsw";
+    return 1;
+  }
+};
+
+std::filesystem::path Root() {
+  static const std::filesystem::path root = [] {
+    auto p = std::filesystem::temp_directory_path() / ("qf-world-fuzz-" + std::to_string(getpid()));
+    std::filesystem::create_directories(p / "data" / "model");
+    plat::fs::SetRoot(p.string());
+    return p;
+  }();
+  return root;
+}
+
+void Put(const std::string& name, const uint8_t* data, size_t size) {
+  std::ofstream(Root() / "data" / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+}
+
+bool Started() {
+  static bool started = [] {
+    InitTrigTables();
+    plat::SetMessageBoxHandler([](const plat::MessageBoxCall&) { return plat::kIdOk; });
+    static plat::gpu::DeviceConfig config;
+    config.displayWidth = config.clientWidth = 64;
+    config.displayHeight = config.clientHeight = 48;
+    static plat::testing::ScopedRecordingGpu gpu(config);
+    static int window = 0;
+    DisplayModeDesc mode{64, 48, config.displayBits, 60};
+    if (g_3dDevice.Init(&window, nullptr, &IID_IDirect3DHALDevice, &mode, DEVF_BACKBUFFER | 4))
+      return false;
+    gpu.Device()->recording = false;  // no call log to grow across runs
+    g_renderer = g_3dDevice.CreateRenderer();
+    return true;
+  }();
+  return started;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!Started()) return 0;
+  static const char* const kNames[] = {"f.rsw", "f.gnd", "f.gat", "model/m.rsm"};
+  ChunkSequence chunks(data, size, 0);
+  for (const char* name : kNames) {
+    const uint8_t* chunk = nullptr;
+    size_t length = 0;
+    if (!chunks.Next(&chunk, &length)) length = 0;
+    Put(name, chunk, length);
+  }
+  GetResourceManager()->UnloadAll();
+  NamingMode mode;
+  World world;
+  world.m_mode = &mode;
+  world.m_hooks.progress = [](int) {};
+  world.m_hooks.makePlayer = [] { return new LocalPlayer(); };
+  if (world.Load()) {
+    View view;
+    view.m_world = &world;
+    view.Reset();
+    for (int tick = 0; tick < 3; ++tick) {
+      world.WaitModelThread();
+      world.Update();
+      view.Update();
+      g_renderer->m_frameCount++;
+      view.Render();
+      world.m_ground->AdvanceWater();
+      g_renderer->ResetLists();
+    }
+  }
+  world.Unload();
+  g_textureCache.DestroyAll();
+  return 0;
+}

@@ -1,0 +1,452 @@
+// The login mode against three scripted servers on loopback: the whole flow from the login
+// window to the map server's acceptance, its failures, and the clock-driven rules.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "core/byte_order.h"
+#include "core/client_info.h"
+#include "core/crypto/password_cipher.h"
+#include "core/mode_manager.h"
+#include "datakit/table_writer.h"
+#include "login/character_info.h"
+#include "login/login_mode.h"
+#include "login/login_requests.h"
+#include "net/server_connection.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/fake_host_identity.h"
+#include "session/session.h"
+#include "session/tables/msg_string_table.h"
+#include "support/scripted_server.h"
+#include "support/temp_game_root.h"
+
+namespace {
+
+using qftest::Bytes;
+using qftest::ScriptedServer;
+
+constexpr char kPassword[] = "s3cret-pw";
+
+// Records what the mode shows instead of showing it.
+class TestLoginMode : public LoginMode {
+ public:
+  int ShowMessage(const std::string& text, bool yesNo) override {
+    (void)yesNo;
+    messages.push_back(text);
+    return answer;
+  }
+  UIWindow* OpenWindow(int32_t id) override {
+    windows.push_back(id);
+    return nullptr;
+  }
+  void OpenWebPage(const std::string& url) override { pages.push_back(url); }
+  void OnChangeState(int32_t state) override {
+    states.push_back(state);
+    LoginMode::OnChangeState(state);
+  }
+  std::vector<std::string> messages;
+  std::vector<int32_t> windows;
+  std::vector<std::string> pages;
+  std::vector<int32_t> states;
+  int answer = 1;
+};
+
+Bytes W32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+Bytes W16(uint16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
+Bytes Text(const std::string& text, size_t size) {
+  Bytes b(text.begin(), text.end());
+  b.resize(size, 0);
+  return b;
+}
+
+Bytes AcceptLogin(uint16_t charPort, int servers = 1) {
+  Bytes body = qftest::Concat({W32(0x1111), W32(0x2000001), W32(0x2222), W32(0x0100007F),
+                               Text("2026-12-17 04:00:00", 26), Bytes{11}});
+  for (int i = 0; i < servers; ++i) {
+    Bytes entry = qftest::Concat({Bytes{127, 0, 0, 1}, W16(charPort), Text("Alpha", 20),
+                                  W16(1200), W16(0), W16(1)});
+    body.insert(body.end(), entry.begin(), entry.end());
+  }
+  return qftest::VariablePacket(0x0069, body);
+}
+
+Bytes CharList(int count, size_t frontBytes = 0) {
+  Bytes body(20, 0);
+  body[1 + 3] = 100;  // billing type 100, big-endian at offset 5 of the packet
+  body.insert(body.end(), frontBytes, 0xEE);
+  for (int i = 0; i < count; ++i) {
+    CharacterInfo c;
+    c.m_charId = 500 + i;
+    c.m_charNum = static_cast<uint8_t>(i);
+    c.SetName(("Hero" + std::to_string(i)).c_str());
+    uint8_t record[CharacterInfo::kWireSize];
+    c.Write(record);
+    body.insert(body.end(), record, record + sizeof record);
+  }
+  return qftest::VariablePacket(0x006b, body);
+}
+
+Bytes NotifyZone(const std::string& map, uint16_t mapPort) {
+  return qftest::Concat({W16(0x0071), W32(500), Text(map, 16), Bytes{127, 0, 0, 1}, W16(mapPort)});
+}
+
+Bytes AcceptEnter() { return qftest::Concat({W16(0x0073), W32(777), Bytes{0x19, 0x06, 0x44}, Bytes{5, 5}}); }
+
+class LoginFlow : public ::testing::Test {
+ public:
+  void SetUp() override {
+    std::vector<std::string> fields(1400);
+    for (size_t i = 0; i < fields.size(); ++i) fields[i] = "m" + std::to_string(i);
+    root_.Write("data/msgStringTable.txt", datakit::TextTableText({fields}));
+    ResetClientInfo();
+    ResetMsgStringTable();
+    g_clientInfo.m_serviceType = SERVICE_AMERICA;
+    LoadMsgStringTable();
+    g_clientInfo.m_serverType = SERVERTYPE_PRIMARY;
+    g_clientInfo.m_serverAddress = "127.0.0.1";
+    g_clientInfo.m_serverPort = std::to_string(account.Port());
+    g_clientInfo.m_version = 20;
+    g_expectAccountId = 0;
+    g_modeMgr.m_nextMapName[0] = 0;
+  }
+  void TearDown() override {
+    GetServerConnection()->Close();
+    GetServerConnection()->ResetBuffers();
+    GetServerConnection()->SetHold(false);
+    ResetMsgStringTable();
+    ResetClientInfo();
+    ClearPasswordCipherSettings();
+    g_expectAccountId = 0;
+  }
+
+  // Applies a pending state as the frame loop does, then polls and runs the time-outs.
+  void Step() {
+    if (mode.m_pendingSubState != -1) {
+      mode.m_subState = mode.m_pendingSubState;
+      mode.m_pendingSubState = -1;
+      mode.OnChangeState(mode.m_subState);
+    }
+    mode.PollPackets();
+    mode.UpdateState(mode.m_subState);
+  }
+  // Steps until `done` holds (bounded real time: the bytes travel over loopback).
+  template <typename F>
+  bool StepUntil(F done) {
+    for (int i = 0; i < 2000; ++i) {
+      if (done()) return true;
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  bool WaitPending(int32_t state) {
+    return StepUntil([&] { return mode.m_pendingSubState == state; });
+  }
+  // Sends `bytes` whole, byte by byte or coalesced with the next as `split` says.
+  void Deliver(ScriptedServer& server, const Bytes& bytes, bool byteByByte) {
+    if (!byteByByte) {
+      ASSERT_TRUE(server.Send(bytes));
+      return;
+    }
+    for (uint8_t b : bytes) {
+      ASSERT_TRUE(server.Send(Bytes{b}));
+      mode.PollPackets();
+    }
+  }
+  void LogIn() {
+    mode.SendMsg(MM_SET_ACCOUNT, reinterpret_cast<intptr_t>("player"), 0, 0);
+    mode.SendMsg(MM_SET_PASSWORD, reinterpret_cast<intptr_t>(kPassword), 0, 0);
+    mode.SendMsg(MM_REQ_LOGIN, 0, 0, 0);
+    Step();
+    ASSERT_TRUE(account.Accept());
+  }
+  // From the login window to the map server's acceptance.
+  void RunWholeFlow(bool byteByByte) {
+    LogIn();
+    ASSERT_EQ(mode.m_subState, LOGINSTATE_CONNECT_ACCOUNT);
+    ASSERT_TRUE(account.WaitForBytes(1));
+    if (g_clientInfo.m_passwordEncrypt) {
+      ASSERT_TRUE(StepUntil([&] { return account.Drain() >= 2; }));
+      Deliver(account, qftest::VariablePacket(0x01dc, Bytes{'k', 'e', 'y'}), byteByByte);
+      ASSERT_TRUE(StepUntil([&] { return account.Drain() >= 2 + 47; }));
+    }
+    Deliver(account, AcceptLogin(character.Port()), byteByByte);
+    ASSERT_TRUE(WaitPending(LOGINSTATE_SELECT_SERVER));
+    Step();
+    EXPECT_EQ(mode.m_serverCount, 1);
+    mode.SendMsg(MM_SELECT_SERVER, 0, 0, 0);
+    Step();
+    ASSERT_TRUE(character.Accept());
+    ASSERT_TRUE(character.WaitForBytes(17));
+    Deliver(character, qftest::Concat({W32(0x2000001), CharList(2)}), byteByByte);
+    ASSERT_TRUE(WaitPending(LOGINSTATE_SELECT_CHAR));
+    Step();
+    EXPECT_EQ(mode.m_charCount, 2);
+    g_charInfo.m_charNum = 1;
+    mode.SendMsg(MM_COMMAND, LC_SELECT_CHAR, 0, 0);
+    Step();
+    ASSERT_TRUE(character.WaitForBytes(17 + 3));
+    Deliver(character, NotifyZone("demo.gat", map.Port()), byteByByte);
+    ASSERT_TRUE(WaitPending(LOGINSTATE_CONNECT_MAP));
+    Step();
+    ASSERT_TRUE(map.Accept());
+    ASSERT_TRUE(map.WaitForBytes(26));
+    // Held until the map server accepts.
+    LoginRequest ping;
+    BuildPing(1, ping);
+    ping.Send();
+    mode.PollPackets();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(map.Drain(), 26u);
+    Deliver(map, qftest::Concat({AcceptEnter(), qftest::FixedPacket(0x0187, 6, 0x42)}), false);
+    ASSERT_TRUE(StepUntil([&] { return mode.m_loopFlag == 0; }));
+    EXPECT_STREQ(g_modeMgr.m_nextMapName, "demo.rsw");
+    EXPECT_EQ(g_session.m_startX, (0x19 << 2) | (0x06 >> 6));
+    EXPECT_TRUE(map.WaitForBytes(32)) << "the held request goes out after the acceptance";
+    // The packet behind the acceptance stays for the game mode.
+    uint8_t rest[64];
+    uint32_t length = 0;
+    EXPECT_TRUE(GetServerConnection()->GetPacket(rest, sizeof rest, &length));
+    EXPECT_EQ(ReadU16(rest), 0x0187);
+    EXPECT_EQ(mode.states, (std::vector<int32_t>{4, 6, 5, 7, 9, 12}));
+  }
+  void ExpectNoPassword(ScriptedServer& server) {
+    const Bytes sent = server.Received();
+    const std::string text(sent.begin(), sent.end());
+    EXPECT_EQ(text.find(kPassword), std::string::npos);
+  }
+
+  TempGameRoot root_;
+  ScriptedServer account, character, map;
+  TestLoginMode mode;
+};
+
+TEST_F(LoginFlow, PlainLoginReachesTheGameWholeAndByteByByte) {
+  for (bool byteByByte : {false, true}) {
+    SCOPED_TRACE(byteByByte);
+    mode.states.clear();
+    mode.m_loopFlag = 1;
+    RunWholeFlow(byteByByte);
+    const std::vector<Bytes> sent = account.ReceivedPackets();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(ReadU16(sent[0].data()), PACKET_CA_LOGIN);
+    account.ClearReceived(), character.ClearReceived(), map.ClearReceived();
+  }
+}
+
+TEST_F(LoginFlow, KeyedLoginSendsTheDigestNotThePassword) {
+  g_clientInfo.m_passwordEncrypt = 1;
+  RunWholeFlow(false);
+  const std::vector<Bytes> sent = account.ReceivedPackets();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(ReadU16(sent[0].data()), PACKET_CA_REQ_LOGIN_KEY);
+  EXPECT_EQ(ReadU16(sent[1].data()), PACKET_CA_LOGIN_WITH_KEY);
+  uint8_t digest[16];
+  ComputeLoginDigest(kPassword, reinterpret_cast<const uint8_t*>("key"), 3, false, digest);
+  EXPECT_EQ(std::memcmp(sent[1].data() + 30, digest, 16), 0);
+  ExpectNoPassword(account);
+}
+
+TEST_F(LoginFlow, ServiceZeroCipherLogin) {
+  uint8_t key[16] = {1, 2, 3}, chain[16] = {4, 5, 6};
+  SetPasswordCipherSettings(key, chain);
+  plat::testing::FakeHostIdentity host;
+  g_clientInfo.m_serviceType = SERVICE_KOREA;
+  RunWholeFlow(false);
+  const std::vector<Bytes> sent = account.ReceivedPackets();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(ReadU16(sent[0].data()), PACKET_CA_LOGIN2);
+  ExpectNoPassword(account);
+  EXPECT_EQ(mode.m_password[0], 0) << "the password is wiped once sent";
+}
+
+TEST_F(LoginFlow, FailuresShowTheirMessageAndEndAtTheLoginWindow) {
+  struct Row {
+    const char* name;
+    std::function<void(LoginFlow&)> act;
+    std::string message;
+  };
+  const Row rows[] = {
+      {"refusal", [](LoginFlow& t) { t.account.Send(qftest::Concat({W16(0x006a), Bytes{1}, Text("", 20)})); },
+       "m267"},
+      {"close", [](LoginFlow& t) { t.account.CloseClient(); }, "m2"},
+      {"reset", [](LoginFlow& t) { t.account.ResetClient(); }, "m2"},
+      {"garbage then silence", [](LoginFlow& t) {
+         t.account.Send(Bytes{0xFF, 0xFF, 0x01, 0x02});
+       }, ""},
+      {"length over 2048", [](LoginFlow& t) {
+         t.account.Send(qftest::Concat({W16(0x0069), W16(3000)}));
+       }, "m2"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mode.messages.clear();
+    LogIn();
+    ASSERT_TRUE(account.WaitForBytes(55));
+    row.act(*this);
+    if (row.message.empty()) {
+      // Garbage is dropped; the state's time-out ends the wait.
+      for (int i = 0; i < 50; ++i) Step(), std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      mode.m_stateEnterTime -= 15001;
+      Step();
+      EXPECT_EQ(mode.messages, std::vector<std::string>{"m1"});
+    } else {
+      ASSERT_TRUE(WaitPending(LOGINSTATE_LOGIN));
+      ASSERT_FALSE(mode.messages.empty());
+      EXPECT_EQ(mode.messages.front(), row.message);
+    }
+    EXPECT_EQ(mode.m_pendingSubState, LOGINSTATE_LOGIN);
+    Step();
+    EXPECT_EQ(mode.m_subState, LOGINSTATE_LOGIN);
+    account.ClearReceived();
+  }
+}
+
+TEST_F(LoginFlow, ClosedPortAndBadPortAreConnectFailures) {
+  for (const std::string port : {std::string("0"), std::string("70000"), std::string("12ab")}) {
+    mode.messages.clear();
+    g_clientInfo.m_serverPort = port;
+    mode.SendMsg(MM_REQ_LOGIN, 0, 0, 0);
+    Step();
+    EXPECT_EQ(mode.messages, std::vector<std::string>{"m1"}) << port;
+    EXPECT_EQ(mode.m_pendingSubState, LOGINSTATE_LOGIN);
+    Step();
+  }
+}
+
+TEST_F(LoginFlow, UnsafeMapNameIsRefused) {
+  for (const char* name : {"../../x.gat", "a\\b.gat", "c:x.gat", "\x01z.gat"}) {
+    SCOPED_TRACE(name);
+    mode.messages.clear();
+    mode.m_subState = LOGINSTATE_SEND_SELECT_CHAR;
+    const Bytes p = NotifyZone(name, 1);
+    mode.OnNotifyZoneServer(p.data(), static_cast<uint32_t>(p.size()));
+    EXPECT_EQ(mode.messages, std::vector<std::string>{"m9"});
+    EXPECT_EQ(mode.m_pendingSubState, LOGINSTATE_LOGIN);
+  }
+  // A name of 16 bytes is read whole; one under 4 characters is kept whole.
+  for (const auto& [wire, kept] : {std::pair<std::string, std::string>{"abcdefghijkl.gat", "abcdefghijkl"},
+                                   {"abc", "abc"}}) {
+    const Bytes p = NotifyZone(wire, 1);
+    mode.OnNotifyZoneServer(p.data(), static_cast<uint32_t>(p.size()));
+    EXPECT_STREQ(g_loginMapName, kept.c_str());
+  }
+}
+
+TEST_F(LoginFlow, ServerSizedListsAreBounded) {
+  struct Case {
+    int records;
+    size_t front;
+    int kept;
+  };
+  for (const Case& c : {Case{0, 0, 0}, Case{3, 5, 3}, Case{20, 0, 18}}) {
+    const Bytes p = CharList(c.records, c.front);
+    mode.OnCharList(p.data(), static_cast<uint32_t>(p.size()));
+    EXPECT_EQ(mode.m_charCount, c.kept);
+    if (c.kept) EXPECT_EQ(mode.m_charList[0].Name(), "Hero" + std::to_string(c.records - c.kept > 0 ? 0 : 0));
+  }
+  EXPECT_EQ(mode.m_billingType, 100u);
+  for (const auto& [servers, kept] : {std::pair<int, int>{0, 0}, {2, 2}, {101, 100}}) {
+    const Bytes p = AcceptLogin(1, servers);
+    mode.OnAcceptLogin(p.data(), static_cast<uint32_t>(p.size()));
+    EXPECT_EQ(mode.m_serverCount, kept);
+  }
+  const Bytes shortAccept = qftest::VariablePacket(0x0069, Bytes(20, 0));
+  mode.m_serverCount = 7;
+  mode.OnAcceptLogin(shortAccept.data(), static_cast<uint32_t>(shortAccept.size()));
+  EXPECT_EQ(mode.m_serverCount, 7) << "a reply shorter than its layout is ignored";
+  EXPECT_EQ(g_session.m_sex, 1) << "11 means male";
+}
+
+TEST_F(LoginFlow, SelectServerIgnoresIndicesOutsideTheList) {
+  const Bytes p = AcceptLogin(1, 2);
+  mode.OnAcceptLogin(p.data(), static_cast<uint32_t>(p.size()));
+  mode.m_pendingSubState = -1;
+  for (intptr_t index : {-2, -1, 2, 100}) {
+    mode.SendMsg(MM_SELECT_SERVER, index, 0, 0);
+    EXPECT_EQ(mode.m_pendingSubState, -1) << index;
+  }
+  mode.SendMsg(MM_SELECT_SERVER, 1, 0, 0);
+  EXPECT_EQ(mode.m_pendingSubState, LOGINSTATE_CONNECT_CHAR);
+}
+
+TEST_F(LoginFlow, DeleteWithoutRecordSendsNothing) {
+  mode.m_charCount = 0;
+  g_charInfo.m_charNum = 4;
+  mode.OnChangeState(LOGINSTATE_SEND_DELETE_CHAR);
+  EXPECT_EQ(mode.messages, std::vector<std::string>{"m12"});
+  EXPECT_EQ(mode.m_pendingSubState, LOGINSTATE_SELECT_CHAR);
+  const Bytes list = CharList(2);
+  mode.OnCharList(list.data(), static_cast<uint32_t>(list.size()));
+  g_charInfo.m_charNum = 9;
+  mode.OnAcceptDeleteChar();
+  EXPECT_EQ(mode.m_charCount, 2) << "an acknowledgement for a slot not in the list changes nothing";
+  g_charInfo.m_charNum = 0;
+  mode.OnAcceptDeleteChar();
+  ASSERT_EQ(mode.m_charCount, 1);
+  EXPECT_EQ(mode.m_charList[0].m_charNum, 1);
+}
+
+TEST(LoginModeClock, KeepAliveOnlyInTheCharacterStates) {
+  plat::testing::FakeClock clock(1000);
+  ScriptedServer server;
+  ASSERT_TRUE(GetServerConnection()->Connect(server.Address()));
+  ASSERT_TRUE(server.Accept());
+  TestLoginMode mode;
+  int pings = 0;
+  const auto run = [&](int32_t state, uint32_t ms) {
+    mode.m_subState = state;
+    for (uint32_t t = 0; t < ms; t += 100) {
+      clock.Advance(100);
+      const uint32_t before = mode.m_nextPingTime;
+      mode.KeepAlive();
+      if (mode.m_nextPingTime != before) ++pings;
+    }
+  };
+  run(LOGINSTATE_SELECT_CHAR, 11900);
+  EXPECT_EQ(pings, 0) << "none in the first 12 s";
+  run(LOGINSTATE_SELECT_CHAR, 36000);
+  EXPECT_EQ(pings, 3);
+  for (int32_t state : {5, 6, 9, 10}) run(state, 60000);
+  EXPECT_EQ(pings, 3);
+  GetServerConnection()->Close();
+}
+
+TEST(LoginModeClock, TimeOutsAndTheBillingPostponement) {
+  struct Case {
+    int32_t service;
+    int32_t state;
+    uint32_t quiet;  // no time-out at this age
+  };
+  for (const Case& c : {Case{1, 4, 15000}, Case{5, 4, 120000}, Case{1, 5, 15000}, Case{1, 12, 15000}}) {
+    plat::testing::FakeClock clock(0xFFFFF000u);  // across the wrap of the clock
+    g_clientInfo.m_serviceType = c.service;
+    TestLoginMode mode;
+    mode.m_subState = c.state;
+    mode.m_stateEnterTime = clock.TimeMs();
+    clock.Advance(c.quiet);
+    mode.UpdateState(c.state);
+    EXPECT_TRUE(mode.messages.empty()) << c.service << "/" << c.state;
+    clock.Advance(1);
+    mode.UpdateState(c.state);
+    EXPECT_EQ(mode.messages.size(), 1u) << c.service << "/" << c.state;
+    EXPECT_EQ(mode.m_pendingSubState, LOGINSTATE_LOGIN);
+  }
+  g_clientInfo.m_serviceType = 1;
+  plat::testing::FakeClock clock(5000);
+  TestLoginMode mode;
+  mode.m_subState = LOGINSTATE_CONNECT_ACCOUNT;
+  const Bytes billing = qftest::FixedPacket(0x01b5, 18);
+  mode.OnBillingInfo(billing.data(), static_cast<uint32_t>(billing.size()));
+  clock.Advance(90000 + 15000);
+  mode.UpdateState(LOGINSTATE_CONNECT_ACCOUNT);
+  EXPECT_EQ(mode.messages.size(), 1u) << "only the billing box: the wait starts 90 s later";
+  clock.Advance(1);
+  mode.UpdateState(LOGINSTATE_CONNECT_ACCOUNT);
+  EXPECT_EQ(mode.messages.size(), 2u);
+  ResetClientInfo();
+}
+
+}  // namespace

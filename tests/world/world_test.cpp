@@ -1,0 +1,372 @@
+// World over data-kit maps on the recording device: each failing load step stops with its text and
+// leaves nothing behind, the near/far split at 200 units, far models nearest first and binned only
+// on the next tick, Unload joining the loader first, and the object lists through Update.
+#include "world/world.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <chrono>
+#include <thread>
+#include <cmath>
+#include <mutex>
+
+#include "core/math/trig_tables.h"
+#include "core/mode.h"
+#include "core/resource_manager.h"
+#include "datakit/bitmap_writer.h"
+#include "datakit/map_generator.h"
+#include "datakit/map_writer.h"
+#include "datakit/model_writer.h"
+#include "engine/formats/gat_res.h"
+#include "engine/texture_cache.h"
+#include "support/message_box_script.h"
+#include "support/recording_device_fixture.h"
+#include "support/temp_data_folder.h"
+#include "world/path_finder.h"
+#include "world/view.h"
+
+namespace {
+
+using datakit::MapWriter;
+
+class NamingMode : public Mode {
+ public:
+  int SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) override {
+    if (message == MM_QUERY_WORLD_NAME) {
+      *reinterpret_cast<const char**>(a) = name.c_str();
+      return 1;
+    }
+    return Mode::SendMsg(message, a, b, c);
+  }
+  std::string name = "test.rsw";
+};
+
+// A one-triangle model as the data kit writes it.
+std::vector<uint8_t> Model() {
+  datakit::RsmDesc d;
+  d.textures = {"wall.bmp"};
+  d.mainNode = "root";
+  datakit::RsmNodeDesc n;
+  n.name = "root";
+  n.textures = {0};
+  n.vertices = {{-5, 0, 0}, {5, 0, 0}, {0, -10, 0}};
+  n.texVertices = {{0xFFFFFFFF, 0, 0}};
+  n.faces = {datakit::RsmFaceDesc{}};
+  d.nodes = {n};
+  return datakit::ModelWriter::Rsm(d);
+}
+
+class Probe : public GameActor {
+ public:
+  Probe(std::vector<std::string>* log, std::string name, bool finish = false)
+      : log_(log), name_(std::move(name)), finish_(finish) {}
+  ~Probe() override { log_->push_back("~" + name_); }
+  bool OnProcess() override {
+    log_->push_back(name_);
+    if (onProcess) onProcess();
+    return !finish_;
+  }
+  std::function<void()> onProcess;
+
+ private:
+  std::vector<std::string>* log_;
+  std::string name_;
+  bool finish_;
+};
+
+class WorldTest : public qftest::RecordingDeviceTest {
+ protected:
+  void SetUp() override {
+    RecordingDeviceTest::SetUp();
+    InitTrigTables();
+    std::vector<uint32_t> px(4, 0xFF808080);
+    data_.Write("texture/wall.bmp", datakit::BitmapWriter::Bmp24(2, 2, px));
+    data_.Write("texture/ground.bmp", datakit::BitmapWriter::Bmp24(2, 2, px));
+    data_.Write("model/a.rsm", Model());
+    datakit::GndDesc gnd;
+    gnd.width = gnd.height = 100;  // x and z -500..499
+    gnd.textures = {"ground.bmp"};
+    gnd.surfaces.resize(1);
+    gnd.tiles.resize(100 * 100);
+    for (auto& t : gnd.tiles) t.top = 0;
+    data_.Write("test.gnd", MapWriter::Gnd(gnd));
+    datakit::GatDesc gat;
+    gat.width = gat.height = 200;
+    gat.cells.resize(200 * 200);
+    data_.Write("test.gat", MapWriter::Gat(gat));
+    rsw_.gndFile = "test.gnd";
+    rsw_.gatFile = "test.gat";
+    rsw_.waterLevel = 100;  // below every tile: no water drawn
+    world_.m_mode = &mode_;
+    world_.m_hooks.progress = [this](int p) { progress_.push_back(p); };
+    world_.m_hooks.trace = [this](const std::string& t) { traces_.push_back(t); };
+    world_.m_hooks.makePlayer = [] { return new LocalPlayer(); };
+  }
+  void TearDown() override {
+    world_.Unload();
+    g_textureCache.DestroyAll();
+    GetResourceManager()->UnloadAll();
+    RecordingDeviceTest::TearDown();
+  }
+  void AddModel(float x, float z, const char* file = "a.rsm") {
+    datakit::RswObjectDesc o;
+    o.type = 1;
+    o.fileName = file;
+    o.nodeName = "root";
+    o.pos[0] = x;
+    o.pos[2] = z;
+    rsw_.objects.push_back(o);
+  }
+  void WriteWorld() { data_.Write("test.rsw", MapWriter::Rsw(rsw_)); }
+
+ public:  // the step table's lambdas spoil these
+  std::vector<float> ModelXs(int32_t count) {
+    std::vector<float> xs;
+    for (int32_t i = 0; i < count; ++i) xs.push_back(world_.ModelAt(i)->m_position.x);
+    return xs;
+  }
+
+  qftest::TempDataFolder data_;
+  datakit::RswDesc rsw_;
+  NamingMode mode_;
+  World world_;
+  std::vector<int> progress_;
+  std::vector<std::string> traces_;
+};
+
+TEST_F(WorldTest, EachFailingStepStopsWithItsText) {
+  struct Case {
+    const char* name;
+    std::function<void(WorldTest&)> spoil;
+    const char* text;
+  } cases[] = {
+      {"no world file", [](WorldTest& t) { t.mode_.name = "none.rsw"; },
+       "world\xbf\xa1 NULL"},
+      {"no altitude name", [](WorldTest& t) { t.rsw_.gatFile.clear(); },
+       "attr \xc6\xc4\xc0\xcf\xc0\xcc rsw"},
+      {"altitude file missing", [](WorldTest& t) { t.rsw_.gatFile = "none.gat"; },
+       "attr \xc6\xc4\xc0\xcf \xc0\xd0\xb1\xe2"},
+      {"no ground name", [](WorldTest& t) { t.rsw_.gndFile.clear(); },
+       "gnd \xc6\xc4\xc0\xcf\xc0\xcc rsw"},
+      {"ground file missing", [](WorldTest& t) { t.rsw_.gndFile = "none.gnd"; },
+       "ground\xbf\xa1 NULL"},
+  };
+  for (const Case& c : cases) {
+    datakit::RswDesc saved = rsw_;
+    mode_.name = "test.rsw";
+    AddModel(0, 0);
+    c.spoil(*this);
+    WriteWorld();
+    GetResourceManager()->UnloadAll();
+    qftest::MessageBoxScript boxes;
+    boxes.Expect(c.text);
+    // The resource manager's own boxes for a missing file, where it shows them.
+    boxes.Expect("ResourceError").Expect("ResourceError");
+    boxes.Expect("Block Attr").Expect("Block Attr");
+    EXPECT_FALSE(world_.Load()) << c.name;
+    EXPECT_FALSE(boxes.Calls().empty()) << c.name;
+    bool shown = false;
+    for (const auto& call : boxes.Calls()) shown = shown || call.text.find(c.text) == 0;
+    EXPECT_TRUE(shown) << c.name;
+    EXPECT_EQ(world_.m_ground, nullptr) << c.name;
+    EXPECT_EQ(world_.m_player, nullptr) << c.name;
+    EXPECT_TRUE(progress_.empty()) << c.name;
+    world_.Unload();
+    rsw_ = saved;
+  }
+}
+
+TEST_F(WorldTest, NearModelsNowFarOnesNearestFirstOnTheNextTick) {
+  AddModel(150, 0);   // near
+  AddModel(0, 199);   // near
+  AddModel(0, 400);   // far, second
+  AddModel(250, 0);   // far, first
+  AddModel(0, 210, "missing.rsm");  // far, skipped quietly
+  AddModel(-900, 0);  // far, last
+  WriteWorld();
+  ASSERT_TRUE(world_.Load());
+  EXPECT_EQ(world_.BinnedModelCount(), 2);
+  EXPECT_EQ(ModelXs(2), (std::vector<float>{150, 0}));
+  EXPECT_EQ(progress_, (std::vector<int>{16, 33, 50, 66, 83, 100}));
+  ASSERT_NE(world_.m_player, nullptr);
+  EXPECT_EQ(world_.m_objectList.back(), world_.m_player);
+  world_.WaitModelThread();  // the loader is done; nothing is binned before a tick
+  EXPECT_EQ(world_.BinnedModelCount(), 2);
+  world_.m_numNewModels.store(3);  // the wait reset the count; publish the three again
+  world_.Update();
+  EXPECT_EQ(world_.BinnedModelCount(), 5);
+  EXPECT_EQ(ModelXs(5), (std::vector<float>{150, 0, 250, 0, -900}));
+  EXPECT_EQ(world_.m_numNewModels.load(), 0);
+  EXPECT_NE(std::find(traces_.begin(), traces_.end(), "missing.rsm model not found."),
+            traces_.end());
+  EXPECT_NE(std::find(traces_.begin(), traces_.end(), "Load Model :: Lazy Model Load Complete"),
+            traces_.end());
+  // The binned far model stands in a leaf of the tree.
+  std::function<bool(const ModelTreeNode*, const WorldModel*)> holds =
+      [&](const ModelTreeNode* n, const WorldModel* m) {
+        if (n->IsLeaf()) return std::count(n->m_models.begin(), n->m_models.end(), m) > 0;
+        for (const auto& c : n->m_children)
+          if (holds(c.get(), m)) return true;
+        return false;
+      };
+  EXPECT_TRUE(holds(&world_.m_modelTree, world_.ModelAt(2)));
+  EXPECT_FALSE(holds(&world_.m_modelTree, world_.ModelAt(4)));  // off the ground: in no bin
+}
+
+TEST_F(WorldTest, TicksBinWhatTheLoaderPublished) {
+  for (int i = 0; i < 20; ++i) AddModel(300 + float(i), 0);
+  WriteWorld();
+  ASSERT_TRUE(world_.Load());
+  // Tick until every far model is binned; each tick takes only what was published. The loader is
+  // a real thread, so poll it (bounded).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (world_.BinnedModelCount() < 20 && std::chrono::steady_clock::now() < deadline) {
+    world_.Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(world_.BinnedModelCount(), 20);
+  for (int i = 1; i < 20; ++i)
+    EXPECT_LT(world_.ModelAt(i - 1)->m_position.x, world_.ModelAt(i)->m_position.x);
+  world_.Unload();
+  EXPECT_EQ(world_.m_ground, nullptr);
+  EXPECT_EQ(world_.m_player, nullptr);
+}
+
+TEST_F(WorldTest, UnloadWaitsForTheLoader) {
+  for (int i = 0; i < 40; ++i) AddModel(300 + float(i), 0);
+  WriteWorld();
+  ASSERT_TRUE(world_.Load());
+  world_.Unload();  // joins first: no model of the loader outlives it
+  EXPECT_TRUE(world_.m_models.empty());
+  EXPECT_EQ(world_.m_numNewModels.load(), 0);
+  EXPECT_NE(std::find(traces_.begin(), traces_.end(), "Load Model :: Lazy Model Load Complete"),
+            traces_.end());
+}
+
+TEST_F(WorldTest, MapEntryHandsTheGridToThePathFinder) {
+  WriteWorld();
+  ASSERT_TRUE(world_.Load());
+  EXPECT_EQ(world_.m_attr->m_cellSize, 5);
+  EXPECT_EQ(world_.m_ground->m_attr, world_.m_attr);
+  EXPECT_EQ(world_.m_ground->m_waterLevel, 100);
+  world_.Unload();
+  EXPECT_EQ(world_.m_attr, nullptr);
+}
+
+TEST_F(WorldTest, UpdateDeletesFinishedObjectsFromEveryList) {
+  std::vector<std::string> log;
+  auto* a = new Probe(&log, "a");
+  auto* b = new Probe(&log, "b", true);  // finishes on its first tick
+  auto* c = new Probe(&log, "c");
+  a->m_gid = 1, b->m_gid = 2, c->m_gid = 3;
+  for (Probe* p : {a, b, c}) {
+    world_.m_objectList.push_back(p);
+    world_.m_actorList.push_back(p);
+  }
+  world_.Update();
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "~b"}));
+  EXPECT_EQ(world_.FindActor(2), nullptr);
+  EXPECT_EQ(world_.FindActor(3), c);
+  EXPECT_EQ(world_.m_objectList.size(), 2u);
+
+  // An object that removes itself, and one that removes the next: both wait for the walk.
+  log.clear();
+  a->onProcess = [&] { EXPECT_TRUE(world_.RemoveActor(1)); };
+  c->onProcess = [&] { world_.RemoveObject(c); };
+  world_.Update();
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "~a", "~c"}));
+  EXPECT_TRUE(world_.m_objectList.empty());
+  EXPECT_TRUE(world_.m_actorList.empty());
+
+  // Finished player: m_player goes too.
+  log.clear();
+  struct FinishingPlayer : LocalPlayer {
+    bool OnProcess() override { return false; }
+  };
+  world_.m_player = new FinishingPlayer();
+  world_.m_objectList.push_back(world_.m_player);
+  world_.Update();
+  EXPECT_EQ(world_.m_player, nullptr);
+  EXPECT_TRUE(world_.m_objectList.empty());
+}
+
+TEST_F(WorldTest, LookupsAndRemovalsById) {
+  std::vector<std::string> log;
+  auto* a = new Probe(&log, "a");
+  a->m_gid = 7;
+  world_.m_objectList.push_back(a);
+  world_.m_actorList.push_back(a);
+  auto* item = new GroundItem();
+  item->m_itemId = 7;
+  world_.m_objectList.push_back(item);
+  world_.m_itemList.push_back(item);
+  EXPECT_EQ(world_.FindActor(7), a);
+  EXPECT_EQ(world_.FindGroundItem(7), item);
+  EXPECT_EQ(world_.FindSkillUnit(7), nullptr);
+  EXPECT_FALSE(world_.RemoveSkillUnit(7));
+  EXPECT_FALSE(world_.RemoveActor(8));
+  WorldObject stray;
+  world_.RemoveObject(&stray);  // not in the list: nothing happens
+  EXPECT_EQ(world_.m_objectList.size(), 2u);
+  EXPECT_TRUE(world_.RemoveGroundItem(7));
+  EXPECT_EQ(world_.FindGroundItem(7), nullptr);
+  EXPECT_EQ(world_.FindActor(7), a);
+  world_.m_player = new LocalPlayer();
+  world_.m_objectList.push_back(world_.m_player);
+  EXPECT_EQ(world_.FindActor(0), nullptr);  // never the local player
+}
+
+}  // namespace
+
+namespace {
+
+// A generated map loads whole: every house placed and binned, lit ground with pages, water over
+// the hollows, and a frame's faces from the view.
+TEST_F(WorldTest, GeneratedMapLoadsAndDraws) {
+  datakit::MapGeneratorDesc desc;
+  desc.width = desc.height = 24;
+  desc.models = 12;
+  for (const auto& f : datakit::MapGenerator::Files(desc)) data_.Write(f.name, f.bytes);
+  mode_.name = "gen.rsw";
+  ASSERT_TRUE(world_.Load());
+  world_.WaitModelThread();
+  world_.m_numNewModels.store(int32_t(world_.m_models.size()) - world_.BinnedModelCount());
+  world_.Update();
+  EXPECT_EQ(world_.BinnedModelCount(), 12);
+  for (int i = 0; i < 12; ++i) EXPECT_NE(world_.ModelAt(i), nullptr);
+  EXPECT_EQ(world_.m_ground->m_lightmaps.m_numPages, 1);
+  EXPECT_NE(world_.m_ground->m_cells[size_t(24 * 12)].front, nullptr);  // the cliff's wall
+  View view;
+  view.m_world = &world_;
+  view.Reset();
+  view.m_targetDistance = view.m_distance = 150;
+  for (int i = 0; i < 3; ++i) view.Update();
+  renderer_->m_frameCount++;
+  view.Render();
+  EXPECT_GT(renderer_->m_lightmappedList.size() + renderer_->m_groundBaseList.size(), 50u);
+  EXPECT_FALSE(renderer_->m_opaqueList.empty());  // houses
+  // The set as the world-load fuzz target takes it, when asked for (fuzz/seeds).
+  if (const char* out = std::getenv("QUILLFEN_WRITE_WORLD_SEED")) {
+    std::vector<uint8_t> seed;
+    datakit::MapGeneratorDesc small;  // each file within a chunk's 16-bit length
+    small.width = small.height = 6;
+    small.models = 3;
+    auto chunk = [&](const std::string& name) {
+      for (const auto& f : datakit::MapGenerator::Files(small))
+        if (f.name == name) {
+          seed.push_back(255);
+          seed.push_back(uint8_t(f.bytes.size()));
+          seed.push_back(uint8_t(f.bytes.size() >> 8));
+          seed.insert(seed.end(), f.bytes.begin(), f.bytes.end());
+        }
+    };
+    for (const char* name : {"gen.rsw", "gen.gnd", "gen.gat", "model/sample/house.rsm"}) chunk(name);
+    std::ofstream(out, std::ios::binary)
+        .write(reinterpret_cast<const char*>(seed.data()), std::streamsize(seed.size()));
+  }
+}
+
+}  // namespace
