@@ -9,28 +9,28 @@ namespace datakit {
 
 namespace {
 
-void Put16(PacketBytes& b, uint16_t v) {
+void PutPacket16(PacketBytes& b, uint16_t v) {
   b.push_back(static_cast<uint8_t>(v));
   b.push_back(static_cast<uint8_t>(v >> 8));
 }
-void Put32(PacketBytes& b, uint32_t v) {
+void PutPacket32(PacketBytes& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
-void Put32Be(PacketBytes& b, uint32_t v) {
+void PutPacket32Be(PacketBytes& b, uint32_t v) {
   for (int i = 3; i >= 0; --i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
-void PutText(PacketBytes& b, const std::string& text, size_t size) {
+void PutPacketText(PacketBytes& b, const std::string& text, size_t size) {
   for (size_t i = 0; i < size; ++i) b.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
 }
 // Writes the total length into a variable packet.
-PacketBytes Finish(PacketBytes b) {
+PacketBytes FinishVariable(PacketBytes b) {
   WriteU16(b.data() + 2, static_cast<uint16_t>(b.size()));
   return b;
 }
-PacketBytes Variable(uint16_t id) {
+PacketBytes VariablePacketHead(uint16_t id) {
   PacketBytes b;
-  Put16(b, id);
-  Put16(b, 0);
+  PutPacket16(b, id);
+  PutPacket16(b, 0);
   return b;
 }
 
@@ -40,65 +40,65 @@ PacketBytes LoginPacketWriter::AcceptLogin(uint32_t loginKey1, uint32_t accountI
                                            uint32_t loginKey2, uint8_t sexByte,
                                            const std::vector<CharServerEntry>& servers,
                                            const std::string& lastLogin) {
-  PacketBytes b = Variable(0x0069);
-  Put32(b, loginKey1);
-  Put32(b, accountId);
-  Put32(b, loginKey2);
-  Put32(b, 0x0100007F);
-  PutText(b, lastLogin, 26);
+  PacketBytes b = VariablePacketHead(0x0069);
+  PutPacket32(b, loginKey1);
+  PutPacket32(b, accountId);
+  PutPacket32(b, loginKey2);
+  PutPacket32(b, 0x0100007F);
+  PutPacketText(b, lastLogin, 26);
   b.push_back(sexByte);
   for (const CharServerEntry& e : servers) {
     uint8_t entry[CharServerEntry::kWireSize];
     e.Write(entry);
     b.insert(b.end(), entry, entry + sizeof entry);
   }
-  return Finish(b);
+  return FinishVariable(b);
 }
 
 PacketBytes LoginPacketWriter::RefuseLogin(uint8_t code, const std::string& text) {
   PacketBytes b;
-  Put16(b, 0x006a);
+  PutPacket16(b, 0x006a);
   b.push_back(code);
-  PutText(b, text, 20);
+  PutPacketText(b, text, 20);
   return b;
 }
 
 PacketBytes LoginPacketWriter::CodeReply(uint16_t id, uint8_t code) {
   PacketBytes b;
-  Put16(b, id);
+  PutPacket16(b, id);
   b.push_back(code);
   return b;
 }
 
 PacketBytes LoginPacketWriter::LoginKey(const std::vector<uint8_t>& key) {
-  PacketBytes b = Variable(0x01dc);
+  PacketBytes b = VariablePacketHead(0x01dc);
   b.insert(b.end(), key.begin(), key.end());
-  return Finish(b);
+  return FinishVariable(b);
 }
 
 PacketBytes LoginPacketWriter::BillingInfo(uint32_t a, uint32_t b32) {
   PacketBytes b;
-  Put16(b, 0x01b5);
-  Put32(b, a);
-  Put32(b, b32);
+  PutPacket16(b, 0x01b5);
+  PutPacket32(b, a);
+  PutPacket32(b, b32);
   b.resize(18, 0);
   return b;
 }
 
 PacketBytes LoginPacketWriter::NoticeText(const std::string& text) {
-  PacketBytes b = Variable(0x01f1);
+  PacketBytes b = VariablePacketHead(0x01f1);
   b.insert(b.end(), text.begin(), text.end());
-  return Finish(b);
+  return FinishVariable(b);
 }
 
 PacketBytes LoginPacketWriter::CharList(const std::vector<CharacterInfo>& records,
                                         uint32_t billingType, uint32_t timeA, uint32_t timeB,
                                         size_t frontBytes, uint16_t id) {
-  PacketBytes b = Variable(id);
+  PacketBytes b = VariablePacketHead(id);
   b.push_back(0);
-  Put32Be(b, billingType);
-  Put32Be(b, timeA);
-  Put32Be(b, timeB);
+  PutPacket32Be(b, billingType);
+  PutPacket32Be(b, timeA);
+  PutPacket32Be(b, timeB);
   b.resize(24, 0);
   b.insert(b.end(), frontBytes, 0xEE);
   for (const CharacterInfo& c : records) {
@@ -106,12 +106,12 @@ PacketBytes LoginPacketWriter::CharList(const std::vector<CharacterInfo>& record
     c.Write(record);
     b.insert(b.end(), record, record + sizeof record);
   }
-  return Finish(b);
+  return FinishVariable(b);
 }
 
 PacketBytes LoginPacketWriter::AcceptMakeChar(const CharacterInfo& record) {
   PacketBytes b;
-  Put16(b, 0x006d);
+  PutPacket16(b, 0x006d);
   uint8_t bytes[CharacterInfo::kWireSize];
   record.Write(bytes);
   b.insert(b.end(), bytes, bytes + sizeof bytes);
@@ -121,19 +121,19 @@ PacketBytes LoginPacketWriter::AcceptMakeChar(const CharacterInfo& record) {
 PacketBytes LoginPacketWriter::NotifyZoneServer(uint32_t charId, const std::string& mapFile,
                                                 const uint8_t ip[4], uint16_t port) {
   PacketBytes b;
-  Put16(b, 0x0071);
-  Put32(b, charId);
-  PutText(b, mapFile, 16);
+  PutPacket16(b, 0x0071);
+  PutPacket32(b, charId);
+  PutPacketText(b, mapFile, 16);
   b.insert(b.end(), ip, ip + 4);
-  Put16(b, port);
+  PutPacket16(b, port);
   return b;
 }
 
 PacketBytes LoginPacketWriter::AcceptEnter(uint32_t tick, int x, int y, int dir, bool second,
                                            uint8_t extra) {
   PacketBytes b;
-  Put16(b, second ? 0x02eb : 0x0073);
-  Put32(b, tick);
+  PutPacket16(b, second ? 0x02eb : 0x0073);
+  PutPacket32(b, tick);
   b.push_back(static_cast<uint8_t>(x >> 2));
   b.push_back(static_cast<uint8_t>((x << 6) | ((y >> 4) & 0x3F)));
   b.push_back(static_cast<uint8_t>((y << 4) | (dir & 0x0F)));
@@ -147,12 +147,12 @@ PacketBytes LoginPacketWriter::AcceptEnter(uint32_t tick, int x, int y, int dir,
 }
 
 PacketBytes LoginPacketWriter::BlockedCharList(const std::vector<BlockedCharEntry>& entries) {
-  PacketBytes b = Variable(0x020d);
+  PacketBytes b = VariablePacketHead(0x020d);
   for (const BlockedCharEntry& e : entries) {
-    Put32(b, e.m_charId);
-    PutText(b, e.m_text, 20);
+    PutPacket32(b, e.m_charId);
+    PutPacketText(b, e.m_text, 20);
   }
-  return Finish(b);
+  return FinishVariable(b);
 }
 
 bool ParseLoginRequest(const uint8_t* p, size_t size, LoginRequestFields& out) {
