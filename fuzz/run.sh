@@ -20,10 +20,12 @@ declare -A sources=(
   [rsx_res_fuzz]="src/engine/formats/rsx_res.cpp $model_common"
   [model_layer_fuzz]="src/platform/model.cpp src/platform/testing/test_model_backend.cpp"
   [wave_decode_fuzz]="src/platform/audio_decode.cpp"
+  [eot_load_fuzz]="src/platform/font.cpp src/platform/font_freetype.cpp"
   [zip_skin_fuzz]="src/ui/zip_skin.cpp src/platform/fs.cpp src/platform/folder.cpp src/platform/codepage.cpp"
   [movie_fuzz]="src/platform/video_ffmpeg.cpp src/platform/audio.cpp src/platform/audio_decode.cpp src/platform/audio_recording.cpp src/platform/audio_openal.cpp src/platform/clock.cpp"
 )
 declare -A libs=(
+  [eot_load_fuzz]="$(pkg-config --cflags --libs freetype2 fontconfig libeot)"
   [archive_fuzz]="-lz"
   [bitmap_res_fuzz]="-I/usr/include/SDL2 -lturbojpeg -lz -lSDL2"
   [rsm_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
@@ -34,8 +36,9 @@ declare -A libs=(
   [movie_fuzz]="-I/usr/include/x86_64-linux-gnu -lavformat -lavcodec -lswscale -lswresample -lavutil -lsndfile -lmpg123 -lopenal"
 )
 # Targets built from the whole client library by a clang build of the project (build-fuzz/lib).
-declare -A library_targets=([game_packet_pump_fuzz]=1 [ui_text_fuzz]=1 [world_load_fuzz]=1 [login_mode_fuzz]=1)
+declare -A library_targets=([game_packet_pump_fuzz]=1 [ui_text_fuzz]=1 [world_load_fuzz]=1 [login_mode_fuzz]=1 [text_drawer_fuzz]=1)
 mkdir -p build-fuzz/"$target".corpus
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 if [[ -n "${library_targets[$target]:-}" ]]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz/lib -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQF_FUZZ=ON -DBUILD_TESTING=OFF -DQF_BENCHMARKS=OFF >/dev/null
@@ -65,7 +68,24 @@ if [[ "$target" == archive_fuzz && -x build/bxf ]]; then
   rm -rf "$tmp"
   seeds+=("$out")
 fi
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# An EOT of a small packaged font (made here: no font is committed).
+if [[ "$target" == eot_load_fuzz ]]; then
+  out=build-fuzz/eot_load_fuzz.seeds
+  mkdir -p "$out"
+  python3 - "$out/seed.eot" <<'PY'
+import struct, sys
+ttf = open('/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Oblique.ttf', 'rb').read()[:60000]
+name = 'Fuzz'.encode('utf-16-le')
+head = struct.pack('<IIII10sBBIHH4I2II4IH', 0, len(ttf), 0x00020001, 0, b'\0' * 10, 1, 0, 400, 0,
+                   0x504C, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)
+names = struct.pack('<H', len(name)) + name
+for s in (b'', b'', name, b''):
+    names += struct.pack('<HH', 0, len(s)) + s
+body = head + names + ttf
+open(sys.argv[1], 'wb').write(struct.pack('<I', len(body)) + body[4:])
+PY
+  seeds+=("$out")
+fi
 # No input may make a reader allocate 128 MB at once (FUZZ_MALLOC_LIMIT_MB changes it).
 build-fuzz/"$target" -artifact_prefix=build-fuzz/"$target"- -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
   -malloc_limit_mb="${FUZZ_MALLOC_LIMIT_MB:-128}" build-fuzz/"$target".corpus "${seeds[@]}"

@@ -24,6 +24,7 @@
 #include "engine/formats/spr_res.h"
 #include "engine/mouse.h"
 #include "engine/renderer.h"
+#include "engine/sound.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
 #include "platform/clock.h"
@@ -33,6 +34,8 @@
 #include "platform/window.h"
 #include "session/session.h"
 #include "session/tables/code_page_text.h"
+#include "ui/ui_window.h"
+#include "ui/ui_window_mgr.h"
 
 uint32_t g_fadeStartTime = 0;
 std::atomic<int32_t> g_fadeThreadCount{0};
@@ -53,6 +56,55 @@ constexpr uint32_t kVkControl = 0x11;
 constexpr int kServiceVietnam = 15;
 
 ModeDrawingHooks& Hooks() { return GetModeDrawingHooks(); }
+
+// The built subsystems serve where no hook is set: the window manager and the sound module.
+void SendUiMsg(int32_t message, intptr_t a, intptr_t b) {
+  if (Hooks().sendMsg)
+    Hooks().sendMsg(message, a, b);
+  else
+    windowMgr.SendMsg(message, a, b, 0, 0);
+}
+void PutOnTop(UIWindow* w) {
+  if (Hooks().putWindowOnTop)
+    Hooks().putWindowOnTop(w);
+  else
+    windowMgr.PutWindowOnTop(w);
+}
+void PostDelete(UIWindow* w) {
+  if (Hooks().postDeleteWindow)
+    Hooks().postDeleteWindow(w);
+  else
+    windowMgr.PostDeleteWindow(w);
+}
+void WindowSize(UIWindow* w, int* width, int* height) {
+  if (Hooks().getWindowSize) {
+    Hooks().getWindowSize(w, width, height);
+  } else {
+    *width = w->m_w;
+    *height = w->m_h;
+  }
+}
+void MoveWindow(UIWindow* w, int x, int y) {
+  if (Hooks().moveWindow)
+    Hooks().moveWindow(w, x, y);
+  else
+    w->Move(x, y);
+}
+int32_t StreamVolume() {
+  return Hooks().getStreamVolume ? Hooks().getStreamVolume() : GetStreamVolume();
+}
+void SetVolume(int32_t v) {
+  if (Hooks().setStreamVolume)
+    Hooks().setStreamVolume(v);
+  else
+    SetStreamVolume(v);
+}
+void Pause(int32_t p) {
+  if (Hooks().pauseStream)
+    Hooks().pauseStream(p);
+  else
+    PauseStream(p);
+}
 
 int ScreenWidth() { return g_renderer ? g_renderer->m_width : 0; }
 int ScreenHeight() { return g_renderer ? g_renderer->m_height : 0; }
@@ -186,7 +238,7 @@ void Mode::SetCursorAction(int32_t action) {
   m_cursorAction = action;
   m_cursorFrame = 0;
   m_cursorAnimStart = plat::TimeMs();
-  if (Hooks().sendMsg) Hooks().sendMsg(15, action, 0);
+  SendUiMsg(15, action, 0);
 }
 
 void Mode::DrawCursor() {
@@ -221,7 +273,7 @@ void Mode::DrawCursor() {
   } else {
     m_cursorFrame = int32_t(k % n);
   }
-  if (Hooks().sendMsg) Hooks().sendMsg(16, m_cursorFrame, 0);
+  SendUiMsg(16, m_cursorFrame, 0);
   DrawSprite(float(int(float(g_mouse.GetXPos()) + m_cursorOffsetX)),
              float(int(float(g_mouse.GetYPos()) + m_cursorOffsetY)), act, spr, m_cursorAction,
              m_cursorFrame, 1.0f, 0.0f, 0xFAFFFFFF);
@@ -236,7 +288,7 @@ void Mode::ShowBalloonText(const char* text, int x, int y, uint32_t color) {
   m_balloonTextTime = plat::TimeMs();
   ModeDrawingHooks& h = Hooks();
   if (m_balloonTextWnd) {
-    if (h.putWindowOnTop) h.putWindowOnTop(m_balloonTextWnd);
+    PutOnTop(m_balloonTextWnd);
   } else if (h.createBalloon) {
     m_balloonTextWnd = h.createBalloon();
   }
@@ -244,24 +296,24 @@ void Mode::ShowBalloonText(const char* text, int x, int y, uint32_t color) {
   const uint32_t colorRef = (color & 0xFF00) | (color & 0xFF) << 16 | (color >> 16 & 0xFF);
   if (h.setBalloonText) h.setBalloonText(m_balloonTextWnd, copy.c_str(), colorRef);
   int w = 0, wh = 0;
-  if (h.getWindowSize) h.getWindowSize(m_balloonTextWnd, &w, &wh);
+  WindowSize(m_balloonTextWnd, &w, &wh);
   x = std::max(x, -3);
   y = std::max(y, -3);
   x = std::min(x, ScreenWidth() - w + 3);
   y = std::min(y, ScreenHeight() - wh + 3);
-  if (h.moveWindow) h.moveWindow(m_balloonTextWnd, x, y);
+  MoveWindow(m_balloonTextWnd, x, y);
 }
 
 void Mode::UpdateBalloonText() {
   if (!m_balloonTextWnd) return;
   if (plat::TimeMs() - m_balloonTextTime < 100) return;
-  if (Hooks().postDeleteWindow) Hooks().postDeleteWindow(m_balloonTextWnd);
+  PostDelete(m_balloonTextWnd);
   m_balloonTextWnd = nullptr;
 }
 
 void Mode::HideBalloonText() {
   if (m_balloonTextWnd) {
-    if (Hooks().postDeleteWindow) Hooks().postDeleteWindow(m_balloonTextWnd);
+    PostDelete(m_balloonTextWnd);
     m_balloonTextWnd = nullptr;
   }
   m_balloonTextTime = plat::TimeMs();
@@ -270,7 +322,6 @@ void Mode::HideBalloonText() {
 // ---- fades ----
 
 int Mode::FadeBgmThread(int32_t target) {
-  ModeDrawingHooks& h = Hooks();
   g_fadeThreadCount.fetch_add(1);
   if (g_streamVolume == 0) {
     g_fadeThreadCount.fetch_sub(1);
@@ -279,21 +330,21 @@ int Mode::FadeBgmThread(int32_t target) {
   // A newer fade waits for the older ones; shut-down ends every fade.
   while (g_fadeThreadCount.load() != 1 && !g_fadeStop) plat::SleepMs(5);
   if (target == 0) {
-    int32_t v = h.getStreamVolume ? h.getStreamVolume() : 0;
+    int32_t v = StreamVolume();
     bool ended = true;
     for (; v > 0; --v) {
       if (g_fadeThreadCount.load() != 1 || g_fadeStop) {
         ended = false;
         break;
       }
-      if (h.setStreamVolume) h.setStreamVolume(v);
+      SetVolume(v);
       plat::SleepMs(10);
     }
-    if (ended && !g_fadeStop && h.pauseStream) h.pauseStream(1);
+    if (ended && !g_fadeStop) Pause(1);
   } else {
-    if (!g_fadeStop && h.pauseStream) h.pauseStream(0);
+    if (!g_fadeStop) Pause(0);
     for (int32_t i = 0; i < target && g_fadeThreadCount.load() == 1 && !g_fadeStop; ++i) {
-      if (h.setStreamVolume) h.setStreamVolume(i);
+      SetVolume(i);
       plat::SleepMs(10);
     }
   }
@@ -428,6 +479,5 @@ void Mode::TakeScreenShot() {
   }
   const std::string shown =
       plat::codepage::Utf8ToCp(g_workingDir + "/ScreenShot/") + name + " is Saved.";
-  if (Hooks().sendMsg)
-    Hooks().sendMsg(1, reinterpret_cast<intptr_t>(shown.c_str()), 0x00FF00);
+  SendUiMsg(1, reinterpret_cast<intptr_t>(shown.c_str()), 0x00FF00);
 }

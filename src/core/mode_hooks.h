@@ -1,7 +1,9 @@
-// The calls of the mode drawing services into subsystems built elsewhere: the window manager
-// (chat line, cursor messages, the tooltip window, the immediate bitmap draw), the music stream
-// and the current map's flag. Each subsystem fills its part when it is built; an empty member
-// does nothing (getters give 0).
+// The calls of the mode drawing services into other subsystems: the window manager (chat line,
+// cursor messages, the tooltip window, the immediate bitmap draw), the music stream and the
+// current map's flag. An empty member falls back to the built subsystem (the window manager's
+// messages, top, move and delete; the sound module's stream calls); the members for parts not
+// built yet (the tooltip text box, the immediate bitmap draw, the map flag) do nothing, and
+// getters give 0, until their subsystem fills them. Tests set them to observe the calls.
 #pragma once
 
 #include <cstdint>

@@ -22,6 +22,7 @@
 #include "datakit/sprite_writer.h"
 #include "engine/formats/act_res.h"
 #include "engine/formats/spr_res.h"
+#include "engine/sound.h"
 #include "engine/text_drawer.h"
 #include "engine/texture.h"
 #include "platform/clock.h"
@@ -298,12 +299,20 @@ TEST_F(ModeDrawingTest, MusicFadesStepTheStreamAndStopAtShutDown) {
   EXPECT_TRUE(stream.log.empty());
   EXPECT_EQ(g_fadeThreadCount.load(), 0);
 
+  // Without hooks the fades step the sound module's music.
+  GetModeDrawingHooks() = ModeDrawingHooks{};
+  SetStreamVolume(6);
+  g_streamVolume = 6;
+  EXPECT_EQ(Mode::FadeBgmThread(0), 0);
+  EXPECT_EQ(GetStreamVolume(), 1);
+  FakeStream again(0);
+
   // A fade waiting behind another one ends at shut-down without touching the stream.
   g_streamVolume = 50;
   g_fadeThreadCount = 1;
   StartMusicFade(0);
   StopMusicFades();
-  EXPECT_TRUE(stream.log.empty());
+  EXPECT_TRUE(again.log.empty());
   EXPECT_EQ(g_fadeThreadCount.load(), 1);
   g_fadeThreadCount = 0;
 }

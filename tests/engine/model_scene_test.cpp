@@ -17,6 +17,7 @@
 #include "engine/renderer.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
+#include "support/gl_scene.h"
 #include "support/golden_image.h"
 #include "support/temp_data_folder.h"
 
@@ -118,13 +119,9 @@ TEST(ModelScene, HouseAndSparkMatchTheCommittedImage) {
   qftest::TempDataFolder data;
   ASSERT_TRUE(datakit::ModelSamples::Write((data.Root() / "data").string(),
                                            datakit::ModelSamples::Files()));
-  void* window = plat::gpu::OpenOffscreenWindow(kSceneW, kSceneH);
-  ASSERT_NE(window, nullptr);
-  DisplayModeDesc mode{kSceneW, kSceneH, 32, 60};
-  ASSERT_EQ(g_3dDevice.Init(window, nullptr, &IID_IDirect3DHALDevice, &mode, DEVF_BACKBUFFER | 4),
-            0);
-  CRenderer* renderer = g_3dDevice.CreateRenderer();
-  g_renderer = renderer;
+  qftest::GlScene scene(kSceneW, kSceneH);
+  CRenderer* renderer = scene.renderer();
+  ASSERT_NE(renderer, nullptr);
   {
     auto* house = dynamic_cast<CRsmRes*>(GetResourceManager()->GetRes("sample\\house.rsm"));
     auto* spark = dynamic_cast<CStrRes*>(GetResourceManager()->GetRes("spark.str"));
@@ -159,13 +156,7 @@ TEST(ModelScene, HouseAndSparkMatchTheCommittedImage) {
     EXPECT_EQ(at(2, 2), 0x203040u);            // background
     EXPECT_NE(at(kSceneW / 2, kSceneH / 2), 0x203040u);  // the house covers the centre
     qftest::ExpectMatchesGolden(ModelSceneGolden(), kSceneW, kSceneH, rgb);
-    GetResourceManager()->UnloadAll();
-    g_textureCache.DestroyAll();
   }
-  g_3dDevice.DestroyRenderer(renderer);
-  g_renderer = nullptr;
-  EXPECT_EQ(g_3dDevice.Release(), 0);
-  plat::gpu::CloseOffscreenWindow(window);
 }
 
 }  // namespace

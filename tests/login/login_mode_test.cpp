@@ -10,6 +10,7 @@
 #include "core/client_info.h"
 #include "core/crypto/password_cipher.h"
 #include "core/mode_manager.h"
+#include "datakit/login_packets.h"
 #include "datakit/table_writer.h"
 #include "login/character_info.h"
 #include "login/login_mode.h"
@@ -61,38 +62,37 @@ Bytes Text(const std::string& text, size_t size) {
   return b;
 }
 
+using datakit::LoginPacketWriter;
+
 Bytes AcceptLogin(uint16_t charPort, int servers = 1) {
-  Bytes body = qftest::Concat({W32(0x1111), W32(0x2000001), W32(0x2222), W32(0x0100007F),
-                               Text("2026-12-17 04:00:00", 26), Bytes{11}});
-  for (int i = 0; i < servers; ++i) {
-    Bytes entry = qftest::Concat({Bytes{127, 0, 0, 1}, W16(charPort), Text("Alpha", 20),
-                                  W16(1200), W16(0), W16(1)});
-    body.insert(body.end(), entry.begin(), entry.end());
-  }
-  return qftest::VariablePacket(0x0069, body);
+  CharServerEntry entry;
+  const uint8_t ip[4] = {127, 0, 0, 1};
+  std::memcpy(entry.m_ip, ip, 4);
+  entry.m_port = charPort;
+  std::strcpy(entry.m_name, "Alpha");
+  entry.m_userCount = 1200;
+  entry.m_isNew = 1;
+  return LoginPacketWriter::AcceptLogin(0x1111, 0x2000001, 0x2222, 11,
+                                        std::vector<CharServerEntry>(servers, entry),
+                                        "2026-12-17 04:00:00");
 }
 
 Bytes CharList(int count, size_t frontBytes = 0) {
-  Bytes body(20, 0);
-  body[1 + 3] = 100;  // billing type 100, big-endian at offset 5 of the packet
-  body.insert(body.end(), frontBytes, 0xEE);
+  std::vector<CharacterInfo> records(count);
   for (int i = 0; i < count; ++i) {
-    CharacterInfo c;
-    c.m_charId = 500 + i;
-    c.m_charNum = static_cast<uint8_t>(i);
-    c.SetName(("Hero" + std::to_string(i)).c_str());
-    uint8_t record[CharacterInfo::kWireSize];
-    c.Write(record);
-    body.insert(body.end(), record, record + sizeof record);
+    records[i].m_charId = 500 + i;
+    records[i].m_charNum = static_cast<uint8_t>(i);
+    records[i].SetName(("Hero" + std::to_string(i)).c_str());
   }
-  return qftest::VariablePacket(0x006b, body);
+  return LoginPacketWriter::CharList(records, 100, 0, 0, frontBytes);
 }
 
 Bytes NotifyZone(const std::string& map, uint16_t mapPort) {
-  return qftest::Concat({W16(0x0071), W32(500), Text(map, 16), Bytes{127, 0, 0, 1}, W16(mapPort)});
+  const uint8_t ip[4] = {127, 0, 0, 1};
+  return LoginPacketWriter::NotifyZoneServer(500, map, ip, mapPort);
 }
 
-Bytes AcceptEnter() { return qftest::Concat({W16(0x0073), W32(777), Bytes{0x19, 0x06, 0x44}, Bytes{5, 5}}); }
+Bytes AcceptEnter() { return LoginPacketWriter::AcceptEnter(777, 100, 96, 4); }
 
 class LoginFlow : public ::testing::Test {
  public:
@@ -203,7 +203,9 @@ class LoginFlow : public ::testing::Test {
     Deliver(map, qftest::Concat({AcceptEnter(), qftest::FixedPacket(0x0187, 6, 0x42)}), false);
     ASSERT_TRUE(StepUntil([&] { return mode.m_loopFlag == 0; }));
     EXPECT_STREQ(g_modeMgr.m_nextMapName, "demo.rsw");
-    EXPECT_EQ(g_session.m_startX, (0x19 << 2) | (0x06 >> 6));
+    EXPECT_EQ(g_session.m_startX, 100);
+    EXPECT_EQ(g_session.m_startY, 96);
+    EXPECT_EQ(g_session.m_startDir, 4);
     EXPECT_TRUE(map.WaitForBytes(32)) << "the held request goes out after the acceptance";
     // The packet behind the acceptance stays for the game mode.
     uint8_t rest[64];
@@ -231,7 +233,11 @@ TEST_F(LoginFlow, PlainLoginReachesTheGameWholeAndByteByByte) {
     RunWholeFlow(byteByByte);
     const std::vector<Bytes> sent = account.ReceivedPackets();
     ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(ReadU16(sent[0].data()), PACKET_CA_LOGIN);
+    datakit::LoginRequestFields fields;
+    ASSERT_TRUE(datakit::ParseLoginRequest(sent[0].data(), sent[0].size(), fields));
+    EXPECT_EQ(fields.id, PACKET_CA_LOGIN);
+    EXPECT_EQ(fields.account, "player");
+    EXPECT_EQ(fields.version, 20u);
     account.ClearReceived(), character.ClearReceived(), map.ClearReceived();
   }
 }

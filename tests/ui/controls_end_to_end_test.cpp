@@ -8,6 +8,7 @@
 #include "core/resource_manager.h"
 #include "datakit/skin_writer.h"
 #include "engine/formats/bitmap_res.h"
+#include "game/game_mode.h"
 #include "support/temp_data_folder.h"
 #include "ui/controls/ui_button.h"
 #include "ui/controls/ui_control_util.h"
@@ -76,7 +77,7 @@ class ControlsEndToEnd : public uitest::UIEndToEnd {
     GetResourceManager()->UnloadAll();
   }
   qftest::TempDataFolder data_;
-  Mode mode_;
+  GameMode mode_;
   UISkinMgr saved_;
 };
 

@@ -5,6 +5,7 @@
 #include "core/option_services.h"
 #include "core/resource_manager.h"
 #include "datakit/skin_writer.h"
+#include "game/game_mode.h"
 #include "ui/controls/control_fixture.h"
 #include "ui/zip_skin.h"
 
@@ -14,14 +15,15 @@ namespace {
 namespace fs = std::filesystem;
 using datakit::SkinWriter;
 
-// The program's skin manager on the test's game root, restored afterwards; the current mode
-// counts as the game mode so that the chosen skin is looked up.
+// The program's skin manager on the test's game root, restored afterwards, with a game mode as the
+// current mode so that the chosen skin is looked up.
 class SkinTest : public ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
     saved_ = g_skinMgr;
     g_skinMgr = UISkinMgr{};
+    g_modeMgr.m_curMode = &gameMode_;
     g_modeMgr.m_curModeType = MT_GAME;
     fs::create_directories(Root() / "skin");
   }
@@ -40,6 +42,7 @@ class SkinTest : public ControlTest {
     data.Write("../skin/README", "x");
   }
   UISkinMgr saved_;
+  GameMode gameMode_;
 };
 
 TEST_F(SkinTest, ListsFoldersAndZipFilesAndFindsTheChosenName) {
