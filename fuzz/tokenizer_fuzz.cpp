@@ -11,6 +11,8 @@
 
 // The tokenizer reports a bad index through the error box; the fuzzer never asks for one.
 void ShowErrorMsg(const char*) { __builtin_trap(); }
+// The service's code page (client information sets it); 0 is the default, code page 949.
+int32_t g_codePage = 0;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);

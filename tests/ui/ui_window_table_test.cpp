@@ -12,6 +12,7 @@
 namespace {
 
 using uitest::ManagerTest;
+using uitest::Placeholder;
 using P = WindowPolicy;
 
 struct Expected {
