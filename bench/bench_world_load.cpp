@@ -21,19 +21,11 @@
 #include "platform/fs.h"
 #include "platform/testing/recording_gpu.h"
 #include "world/world.h"
+#include "world/world_name_mode.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
-
-class NamingMode : public Mode {
- public:
-  int SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) override {
-    if (message != MM_QUERY_WORLD_NAME) return Mode::SendMsg(message, a, b, c);
-    *reinterpret_cast<const char**>(a) = "gen.rsw";
-    return 1;
-  }
-};
 
 struct GeneratedMap {
   stdfs::path root;
@@ -76,7 +68,7 @@ GeneratedMap& Map() {
 
 void BM_WorldLoadUntilTheThreadEnds(benchmark::State& state) {
   Map();
-  NamingMode mode;
+  WorldNameMode mode("gen.rsw");
   size_t models = 0;
   for (auto _ : state) {
     World world;

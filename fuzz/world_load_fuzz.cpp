@@ -22,17 +22,9 @@
 #include "platform/testing/recording_gpu.h"
 #include "world/view.h"
 #include "world/world.h"
+#include "world/world_name_mode.h"
 
 namespace {
-
-class NamingMode : public Mode {
- public:
-  int SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) override {
-    if (message != MM_QUERY_WORLD_NAME) return Mode::SendMsg(message, a, b, c);
-    *reinterpret_cast<const char**>(a) = "f.rsw";
-    return 1;
-  }
-};
 
 std::filesystem::path Root() {
   static const std::filesystem::path root = [] {
@@ -81,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Put(name, chunk, length);
   }
   GetResourceManager()->UnloadAll();
-  NamingMode mode;
+  WorldNameMode mode("f.rsw");
   World world;
   world.m_mode = &mode;
   world.m_hooks.progress = [](int) {};

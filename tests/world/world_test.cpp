@@ -2,6 +2,7 @@
 // leaves nothing behind, the near/far split at 200 units, far models nearest first and binned only
 // on the next tick, Unload joining the loader first, and the object lists through Update.
 #include "world/world.h"
+#include "world/world_name_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,6 @@
 namespace {
 
 using datakit::MapWriter;
-
-class NamingMode : public Mode {
- public:
-  int SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) override {
-    if (message == MM_QUERY_WORLD_NAME) {
-      *reinterpret_cast<const char**>(a) = name.c_str();
-      return 1;
-    }
-    return Mode::SendMsg(message, a, b, c);
-  }
-  std::string name = "test.rsw";
-};
 
 // A one-triangle model as the data kit writes it.
 std::vector<uint8_t> Model() {
@@ -131,7 +120,7 @@ class WorldTest : public qftest::RecordingDeviceTest {
 
   qftest::TempDataFolder data_;
   datakit::RswDesc rsw_;
-  NamingMode mode_;
+  WorldNameMode mode_{"test.rsw"};
   World world_;
   std::vector<int> progress_;
   std::vector<std::string> traces_;

@@ -27,18 +27,9 @@
 #include "platform/window.h"
 #include "world/view.h"
 #include "world/world.h"
+#include "world/world_name_mode.h"
 
 namespace {
-
-class NamingMode : public Mode {
- public:
-  int SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) override {
-    if (message != MM_QUERY_WORLD_NAME) return Mode::SendMsg(message, a, b, c);
-    *reinterpret_cast<const char**>(a) = name.c_str();
-    return 1;
-  }
-  std::string name;
-};
 
 View* g_view = nullptr;
 bool g_open = true;
@@ -147,7 +138,7 @@ int main(int argc, char** argv) {
   g_renderer = g_3dDevice.CreateRenderer();
   g_renderer->m_backgroundColor = 0xFF6080A0u;
 
-  NamingMode mode;
+  WorldNameMode mode;
   mode.name = map;
   World world;
   world.m_mode = &mode;
