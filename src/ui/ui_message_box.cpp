@@ -184,15 +184,22 @@ void UIOkCancelBox::OnDraw() {
   DrawLines(this, m_lines, 65);
 }
 
+bool AnswerModal(UIFrameWnd* box, int message, intptr_t a1) {
+  if (message == UM_COMMAND) {
+    GetWindowMgr().m_modalResult = int32_t(a1);
+    return true;
+  }
+  if (message == UM_ENTER) {
+    box->SendMsg(box, UM_COMMAND, box->m_defPushId, 0, 0, 0);
+    return true;
+  }
+  return false;
+}
+
 int UIOkCancelBox::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
                            intptr_t a4) {
+  if (AnswerModal(this, message, a1)) return 0;
   switch (message) {
-    case UM_COMMAND:
-      GetWindowMgr().m_modalResult = int32_t(a1);
-      return 0;
-    case UM_ENTER:
-      SendMsg(this, UM_COMMAND, m_defPushId, 0, 0, 0);
-      return 0;
     case UM_SET_MSGBOX_TEXT: {
       const char* text = reinterpret_cast<const char*>(a1);
       SetShownText(text ? text : "");
@@ -274,13 +281,8 @@ int32_t UINumberInputBox::GetNumber() const {
 
 int UINumberInputBox::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
                               intptr_t a4) {
+  if (AnswerModal(this, message, a1)) return 0;
   switch (message) {
-    case UM_COMMAND:
-      GetWindowMgr().m_modalResult = int32_t(a1);
-      return 0;
-    case UM_ENTER:
-      SendMsg(this, UM_COMMAND, m_defPushId, 0, 0, 0);
-      return 0;
     case kWmKeyDown:
       if (a1 >= '0' && a1 <= '9' && m_digits.size() < 9) {
         m_digits += char(a1);

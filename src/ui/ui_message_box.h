@@ -79,6 +79,10 @@ class UINumberInputBox : public UIFrameWnd {
   std::string m_digits;
 };
 
+// The answer protocol of the boxes: UM_COMMAND writes a1 into the manager's modal answer, UM_ENTER
+// presses the box's Enter default. True when the message was one of the two.
+bool AnswerModal(UIFrameWnd* box, int message, intptr_t a1);
+
 // The position of every box on the screen of width w and height h: (185, 180) of a 640 x 480
 // design, centred.
 inline int MessageBoxX(int w) { return 185 + (w - 640) / 2; }
