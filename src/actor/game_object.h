@@ -194,6 +194,8 @@ class GameObject : public WorldObject {
  protected:
   // The frame's layers drawn as by RenderSprite (shared with the mercenary's parts).
   struct LayerPass;
+  // Projection, pixel scale, shift, depth offset and colour factors of this frame's drawing.
+  void BeginPass(const matrix& view, LayerPass* pass);
   void DrawFrameLayers(LayerPass& pass);
 
  private:

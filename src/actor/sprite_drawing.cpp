@@ -246,29 +246,33 @@ void GameObject::DrawFrameLayers(LayerPass& pass) {
   }
 }
 
-void GameObject::RenderSprite(const matrix& view, bool /*isMonster*/) {
-  if (!g_renderer) return;
+void GameObject::BeginPass(const matrix& view, LayerPass* pass) {
   const float p[3] = {m_pos.x, m_pos.y, m_pos.z};
-  LayerPass pass;
   float rhw = 0;
-  pass.d = view.m13 * p[0] + view.m23 * p[1] + view.m33 * p[2] + view.m43;
-  g_renderer->ProjectPoint(p, &view.m11, &pass.sx, &pass.sy, &rhw);
+  pass->d = view.m13 * p[0] + view.m23 * p[1] + view.m33 * p[2] + view.m43;
+  g_renderer->ProjectPoint(p, &view.m11, &pass->sx, &pass->sy, &rhw);
   const float P = g_renderer->GetPixelScale(rhw);
   m_pixelRatio = P / 1.34f;
-  pass.shift = g_renderer->GetScreenXFactor() * static_cast<float>(m_shiftX) * m_zoom * m_pixelRatio;
-  pass.e = 0.000036f * m_pixelRatio;
-  pass.box = EmptyBox();
+  pass->shift = g_renderer->GetScreenXFactor() * static_cast<float>(m_shiftX) * m_zoom * m_pixelRatio;
+  pass->e = 0.000036f * m_pixelRatio;
+  pass->scale = P;
+  pass->box = EmptyBox();
+  float lr = 1, lg = 1, lb = 1;
+  GetLightColor(&lr, &lg, &lb);
+  pass->A = static_cast<float>(m_color >> 24 & 0xFF);
+  pass->R = static_cast<float>(m_color >> 16 & 0xFF) * lr;
+  pass->G = static_cast<float>(m_color >> 8 & 0xFF) * lg;
+  pass->B = static_cast<float>(m_color & 0xFF) * lb;
+}
+
+void GameObject::RenderSprite(const matrix& view, bool /*isMonster*/) {
+  if (!g_renderer) return;
+  LayerPass pass;
+  BeginPass(view, &pass);
   if (m_actRes && m_sprRes) {
     pass.frame = &m_actRes->GetFrame(m_curAction, m_curFrame);
     pass.spr = m_sprRes;
     pass.palette = PaletteOf(*this, m_sprRes);
-    float lr = 1, lg = 1, lb = 1;
-    GetLightColor(&lr, &lg, &lb);
-    pass.A = static_cast<float>(m_color >> 24 & 0xFF);
-    pass.R = static_cast<float>(m_color >> 16 & 0xFF) * lr;
-    pass.G = static_cast<float>(m_color >> 8 & 0xFF) * lg;
-    pass.B = static_cast<float>(m_color & 0xFF) * lb;
-    pass.scale = P;
     ApplyZoomEffects(&pass.scale);
     pass.effects = m_sprEffects;
     DrawFrameLayers(pass);
@@ -545,25 +549,11 @@ bool AttachOffset(const CActFrame& a, const CActFrame& b, float* dx, float* dy) 
 
 void GameObject::RenderMercenary(const matrix& view, int job) {
   if (!g_renderer) return;
-  const float p[3] = {m_pos.x, m_pos.y, m_pos.z};
   LayerPass base;
-  float rhw = 0;
-  base.d = view.m13 * p[0] + view.m23 * p[1] + view.m33 * p[2] + view.m43;
-  g_renderer->ProjectPoint(p, &view.m11, &base.sx, &base.sy, &rhw);
-  const float P = g_renderer->GetPixelScale(rhw);
-  m_pixelRatio = P / 1.34f;
-  base.shift = g_renderer->GetScreenXFactor() * static_cast<float>(m_shiftX) * m_zoom * m_pixelRatio;
-  base.e = 0.000036f * m_pixelRatio;
-  base.scale = P;
+  BeginPass(view, &base);
   base.squashEffects = false;
   base.overlays = false;
-  float lr = 1, lg = 1, lb = 1;
-  GetLightColor(&lr, &lg, &lb);
-  base.A = static_cast<float>(m_color >> 24 & 0xFF);
-  base.R = static_cast<float>(m_color >> 16 & 0xFF) * lr;
-  base.G = static_cast<float>(m_color >> 8 & 0xFF) * lg;
-  base.B = static_cast<float>(m_color & 0xFF) * lb;
-  PickBox box = EmptyBox();
+  PickBox box = base.box;
   bool anyDrawn = false;
   const CActFrame* bodyFrame = nullptr;
   const CActFrame* headFrame = nullptr;
