@@ -59,8 +59,9 @@ class WorldModelTest : public qftest::RecordingDeviceTest {
   }
   void TearDown() override {
     res_.Reset();
-    g_textureCache.DestroyAll();
+    // Resources first: they give their textures back to the cache.
     GetResourceManager()->UnloadAll();
+    g_textureCache.DestroyAll();
     RecordingDeviceTest::TearDown();
   }
   const CRsmRes* Load(const RsmDesc& d) {

@@ -96,8 +96,9 @@ class WorldTest : public qftest::RecordingDeviceTest {
   }
   void TearDown() override {
     world_.Unload();
-    g_textureCache.DestroyAll();
+    // Resources first: they give their textures back to the cache.
     GetResourceManager()->UnloadAll();
+    g_textureCache.DestroyAll();
     RecordingDeviceTest::TearDown();
   }
   void AddModel(float x, float z, const char* file = "a.rsm") {
