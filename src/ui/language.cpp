@@ -8,6 +8,8 @@
 #include "core/file.h"
 #include "core/resource_manager.h"
 
+int32_t g_rightToLeft = 0;
+
 int32_t GetCharsetFromLangId(uint32_t langId) {
   const uint32_t primary = langId & 0x3FF;
   const uint32_t sub = langId >> 10;

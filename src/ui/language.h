@@ -44,3 +44,5 @@ int32_t GetCodePageFromCharset(int32_t charset);
 
 // The active language object (set by SetupLanguage; null before it runs).
 extern CLanguage* g_language;
+// Right-to-left layout, chosen with the Arabic language in the login flow.
+extern int32_t g_rightToLeft;
