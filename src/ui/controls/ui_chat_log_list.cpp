@@ -32,13 +32,8 @@ UIChatLogList::UIChatLogList() {
 
 void UIChatLogList::Create(int x, int y, int w, int h, int) { UIListBox::Create(x, y, w, h, 1); }
 
-void UIChatLogList::OnCreate(int w, int h) {
-  m_vertScrollBar = new UIDialogScrollBar;
-  m_vertScrollBar->Create(w - 13, 0, 1, h);
-  AddChild(m_vertScrollBar);
-  m_horzScrollBar = new UIDialogScrollBar;
-  m_horzScrollBar->Create(0, h - 13, 0, w - 13);
-  AddChild(m_horzScrollBar);
+void UIChatLogList::OnCreate(int, int) {
+  AddScrollBars(new UIDialogScrollBar, new UIDialogScrollBar, 13);
 }
 
 int UIChatLogList::NewestFirstRow() const {
@@ -166,15 +161,12 @@ int UIChatLogList::SaveTextWithKey(const char* fileName) {
 
 void UIChatLogList2::Create(int x, int y, int w, int h, int) { UIListBox::Create(x, y, w, h, 0); }
 
-void UIChatLogList2::OnCreate(int w, int h) {
-  m_vertScrollBar = new UIScrollBar;
-  m_vertScrollBar->m_arrowSize = 13;
-  m_vertScrollBar->Create(w - 13, 0, 1, h);
-  AddChild(m_vertScrollBar);
-  m_horzScrollBar = new UIDialogScrollBar;
-  m_horzScrollBar->m_arrowSize = 10;
-  m_horzScrollBar->Create(0, h - 13, 0, w - 13);
-  AddChild(m_horzScrollBar);
+void UIChatLogList2::OnCreate(int, int) {
+  auto* vertical = new UIScrollBar;
+  vertical->m_arrowSize = 13;
+  auto* horizontal = new UIDialogScrollBar;
+  horizontal->m_arrowSize = 10;
+  AddScrollBars(vertical, horizontal, 13);
 }
 
 void UIChatLogList2::OnDraw() {
@@ -221,15 +213,12 @@ void UIChatLogList3::OnMouseHover(int x, int y) {
 
 void UIMailTextList::Create(int x, int y, int w, int h, int) { UIListBox::Create(x, y, w, h, 0); }
 
-void UIMailTextList::OnCreate(int w, int h) {
-  m_vertScrollBar = new UIDialogScrollBar2;
-  m_vertScrollBar->m_thickness = 9;
-  m_vertScrollBar->Create(w - 10, 0, 1, h);
-  AddChild(m_vertScrollBar);
-  m_horzScrollBar = new UIDialogScrollBar2;
-  m_horzScrollBar->m_thickness = 9;
-  m_horzScrollBar->Create(0, h - 10, 0, w - 10);
-  AddChild(m_horzScrollBar);
+void UIMailTextList::OnCreate(int, int) {
+  auto* vertical = new UIDialogScrollBar2;
+  vertical->m_thickness = 9;
+  auto* horizontal = new UIDialogScrollBar2;
+  horizontal->m_thickness = 9;
+  AddScrollBars(vertical, horizontal, 10);
 }
 
 void UIMailTextList::Resize(int w, int h) {
@@ -245,12 +234,7 @@ void UIMailTextList::Resize(int w, int h) {
 }
 
 void UIMailTextList::OnDraw() {
-  if (m_isTranslucent) {
-    ClearDC(uictl::kKeyColor);
-    if (m_parent) m_parent->Invalidate();
-  } else {
-    ClearDC(uictl::Rgb(m_mailBgR, m_mailBgG, m_mailBgB));
-  }
+  ClearBackground(m_mailBgR, m_mailBgG, m_mailBgB);
   DrawPlainLines(m_fontHeight, false);
 }
 

@@ -35,13 +35,24 @@ void UIListBox::Create(int x, int y, int w, int h, int translucent) {
   OnSize(w, h);
 }
 
-void UIListBox::OnCreate(int w, int h) {
-  m_vertScrollBar = new UIScrollBar;
-  m_vertScrollBar->Create(w - 13, 0, 1, h);
+void UIListBox::AddScrollBars(UIScrollBar* vertical, UIScrollBar* horizontal, int inset) {
+  m_vertScrollBar = vertical;
+  m_vertScrollBar->Create(m_w - inset, 0, 1, m_h);
   AddChild(m_vertScrollBar);
-  m_horzScrollBar = new UIScrollBar;
-  m_horzScrollBar->Create(0, h - 13, 0, w - 13);
+  m_horzScrollBar = horizontal;
+  m_horzScrollBar->Create(0, m_h - inset, 0, m_w - inset);
   AddChild(m_horzScrollBar);
+}
+
+void UIListBox::OnCreate(int, int) { AddScrollBars(new UIScrollBar, new UIScrollBar, 13); }
+
+void UIListBox::ClearBackground(int r, int g, int b) {
+  if (m_isTranslucent) {
+    ClearDC(uictl::kKeyColor);
+    if (m_parent) m_parent->Invalidate();
+  } else {
+    ClearDC(uictl::Rgb(r, g, b));
+  }
 }
 
 void UIListBox::Resize(int w, int h) {
@@ -111,12 +122,7 @@ void UIListBox::Redraw() {
 }
 
 void UIListBox::OnDraw() {
-  if (m_isTranslucent) {
-    ClearDC(uictl::kKeyColor);
-    if (m_parent) m_parent->Invalidate();
-  } else {
-    ClearDC(uictl::Rgb(m_bgR, m_bgG, m_bgB));
-  }
+  ClearBackground(m_bgR, m_bgG, m_bgB);
   uint32_t color = 0;
   const int last = LastDrawnRow();
   for (int row = std::max(m_vertViewOffset, 0); row <= last; ++row) {
@@ -312,12 +318,7 @@ UIMessageTextList::UIMessageTextList() {
 }
 
 void UIMessageTextList::OnDraw() {
-  if (m_isTranslucent) {
-    ClearDC(uictl::kKeyColor);
-    if (m_parent) m_parent->Invalidate();
-  } else {
-    ClearDC(uictl::Rgb(m_textBgR, m_textBgG, m_textBgB));
-  }
+  ClearBackground(m_textBgR, m_textBgG, m_textBgB);
   // The colour in force at the first visible row: the last code of the rows above it.
   uint32_t color = 0;
   for (int row = 0; row < m_vertViewOffset && row < RowCount(); ++row) {

@@ -74,6 +74,11 @@ class UIListBox : public UIWindow {
   int LastDrawnRow() const;
   // The list, its bar and (translucent) its parent are redrawn.
   void Redraw();
+  // The key colour with the parent redrawn (translucent), else the colour.
+  void ClearBackground(int r, int g, int b);
+  // Takes the two bars: vertical at x = width - inset over the height, horizontal at
+  // y = height - inset, width - inset long.
+  void AddScrollBars(UIScrollBar* vertical, UIScrollBar* horizontal, int inset);
 };
 
 class UISysListBox : public UIListBox {
