@@ -140,6 +140,7 @@ std::vector<SampleFile> SkinWriter::StandardFiles() {
     add(std::string(base) + "_a.bmp", Framed(42, 20, 0xF4F8FF, 0x2050C0));
     add(std::string(base) + "_b.bmp", Framed(42, 20, 0xA8B8D8, 0x203050));
   }
+  AddIndicatorPictures(&f);
   return f;
 }
 
