@@ -1,11 +1,14 @@
-// World input on the recording device with a scripted mouse: the walk click for the cell under
-// the cursor with its 225 ms spacing and 600 ms repeat, the camera drag and wheel with their
-// limits.
+// World input and the frame on the recording device with a scripted mouse: the walk click for the
+// cell under the cursor with its 225 ms spacing and 600 ms repeat, the camera drag and wheel with
+// their limits, the ticks of a frame and the inactive full-screen frame.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "core/app_globals.h"
+#include "core/device_settings.h"
+#include "core/frame_clock.h"
+#include "datakit/actor_sprite_kit.h"
 #include "core/math/trig_tables.h"
 #include "engine/formats/gat_res.h"
 #include "engine/mouse.h"
@@ -15,6 +18,7 @@
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/input.h"
 #include "support/recording_device_fixture.h"
+#include "support/temp_data_folder.h"
 #include "world/path_finder.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -195,6 +199,55 @@ TEST_F(GameModeInput, RightDragTurnsTheCameraFreelyOutdoorsAndWithinLimitsIndoor
   EXPECT_FLOAT_EQ(view_.m_targetYaw, 65);  // at most 20 degrees off the indoor yaw
   PassAt(100060, 0, 0, false, false);
   EXPECT_TRUE(player_->Walks().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// An object that counts its ticks.
+class TickCounter : public WorldObject {
+ public:
+  bool OnProcess() override {
+    ++ticks;
+    return true;
+  }
+  int ticks = 0;
+};
+
+// The frame: the world and the view tick once per elapsed step, once without any, and an
+// inactive full-screen window draws nothing.
+TEST_F(GameModeInput, FramesTickTheWorldAndDrawUnlessInactiveInFullScreen) {
+  qftest::TempDataFolder data;  // the cursor the frame draws
+  for (const auto& f : datakit::ActorSpriteKit()) data.Write(f.path, f.bytes);
+  auto* counter = new TickCounter();
+  world_.m_objectList.push_back(counter);
+  // Right after the clock's reset no step has elapsed: one world update all the same.
+  ResetFrameTimer();
+  int before = counter->ticks;
+  mode_.OnUpdate();
+  EXPECT_EQ(g_ticksThisFrame, 0);
+  EXPECT_EQ(counter->ticks - before, 1);
+  // Three steps later (and whatever the drawing waited): one world update per step.
+  clock_.Advance(GetFrameStep() * 3);
+  before = counter->ticks;
+  mode_.OnUpdate();
+  EXPECT_GE(g_ticksThisFrame, 3);
+  EXPECT_EQ(counter->ticks - before, g_ticksThisFrame);
+  // Drawn while active; nothing reaches the device while inactive in full screen.
+  dev_->ClearLog();
+  mode_.OnUpdate();
+  EXPECT_FALSE(dev_->draws.empty() && dev_->log.empty());
+  const uint32_t savedFull = GetDeviceSettings().fullScreen;
+  GetDeviceSettings().fullScreen = 1;
+  g_appActive = 0;
+  dev_->ClearLog();
+  before = counter->ticks;
+  mode_.OnUpdate();
+  EXPECT_TRUE(dev_->log.empty());
+  EXPECT_EQ(counter->ticks - before, 1);  // the world still ticks
+  GetDeviceSettings().fullScreen = savedFull;
+  g_appActive = 1;
 }
 
 }  // namespace
