@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/math/vector3d.h"
 #include "core/mode.h"
 #include "game/game_packet_handlers.h"
 #include "game/packets/packet_dispatch_table.h"
@@ -23,6 +24,7 @@
 #include "net/packet_pump_stats.h"
 #include "net/packet_view.h"
 
+class AttachedDisplayObject;
 class ServerConnection;
 class UIAlignedTextBox;
 class UIWindow;
@@ -59,6 +61,11 @@ extern CameraPair g_outdoorCamera;
 extern CameraPair g_indoorCamera;
 // World ticks run in the current frame (read by the effects).
 extern int32_t g_ticksThisFrame;
+// Following another actor (program-wide): its game id (0: none), when the last step was taken
+// and when it was first missed (0 while seen).
+extern int32_t g_followActorId;
+extern uint32_t g_followStepTime;
+extern uint32_t g_followLostTime;
 
 // The drag record: what the player drags (kinds 1 to 17) and its item.
 struct DragInfo {
@@ -140,6 +147,20 @@ class GameMode : public Mode {
   // The camera limits of the drag and the wheel (the map's view point, else indoor or outdoor).
   void ClampPitch(float* pitch, bool ctrl) const;
   void ClampDistance(float* distance) const;
+
+  // ---- small objects, balloons, follow ----
+  // An attached display object placed at `pos` with the effect, in the world's object list; null
+  // without a world.
+  AttachedDisplayObject* AddDisplayObject(const vector3d& pos, int32_t effectId, int32_t lifetime,
+                                          int32_t value);
+  // Where a name balloon of w x h stands for an object at screen (sx, sy) with screen scale
+  // `scale`: below (0), above (1), left (2) or right (3) of it, within 3 pixels of the screen.
+  static void NameBalloonPosition(int32_t pos, bool isCharacter, int32_t screenW, int32_t screenH,
+                                  int32_t w, int32_t h, float scale, int32_t sx, int32_t sy,
+                                  int32_t* x, int32_t* y);
+  // Walks the local player after the followed actor once a second; a left click or 10000 ms
+  // without the actor ends following.
+  void UpdateFollow();
 
   // ---- cells of the altitude grid (W x H cells of S units; the map's centre is the origin) ----
   // False (outputs untouched) while no grid is loaded.

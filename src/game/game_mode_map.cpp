@@ -348,6 +348,8 @@ void GameMode::OnUpdate() {
     GetEventTimer()->Process();
     // 4.
     ProcessInput();
+    // 5.
+    UpdateFollow();
     // 6.
     if (m_prevFrameTicks > 0) {
       RequestTime(false);

@@ -251,3 +251,46 @@ TEST_F(GameModeInput, FramesTickTheWorldAndDrawUnlessInactiveInFullScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Following: a step at most every second while the actor is seen, kept 9 s after it went out of
+// sight, ended after 10 s, and ended at once by a left click.
+TEST_F(GameModeInput, FollowStepsAfterTheActorAndEnds) {
+  auto* other = new GameActor();
+  other->m_gid = 777;
+  float wx, wz;
+  mode_.CellToWorld(25, 20, &wx, &wz);
+  other->m_pos = {wx, 0, wz};
+  world_.m_actorList.push_back(other);
+  world_.m_objectList.push_back(other);
+  g_followActorId = 777;
+  g_followStepTime = g_followLostTime = 0;
+  clock_.Set(200000);
+  mode_.UpdateFollow();
+  ASSERT_EQ(player_->Walks().size(), 1u);
+  EXPECT_EQ(player_->Walks()[0].a, 25);
+  clock_.Set(201000);  // within the second: no step
+  mode_.UpdateFollow();
+  EXPECT_EQ(player_->Walks().size(), 1u);
+  clock_.Set(201001);
+  mode_.UpdateFollow();
+  EXPECT_EQ(player_->Walks().size(), 2u);
+  // Out of sight: kept for 10 s, then ended.
+  world_.RemoveActor(777);
+  clock_.Set(210000);
+  mode_.UpdateFollow();
+  clock_.Set(219000);
+  mode_.UpdateFollow();
+  EXPECT_EQ(g_followActorId, 777);
+  clock_.Set(220001);
+  mode_.UpdateFollow();
+  EXPECT_EQ(g_followActorId, 0);
+  // A left click ends following at once.
+  g_followActorId = 777;
+  PassAt(230000, 0, 0, true);
+  mode_.UpdateFollow();
+  EXPECT_EQ(g_followActorId, 0);
+}
+
+}  // namespace
