@@ -88,6 +88,9 @@ extern ServerAddress g_charServerAddress;
 extern ServerAddress g_mapServerAddress;
 // The map of the chosen character, without its extension.
 extern char g_loginMapName[17];
+// The game mode's ping-log switch: while on, every map-server acceptance appends the server, the
+// address, the map and the time to "PingLog.txt" (nothing turns it on in a normal run).
+extern bool g_pingLogOn;
 
 // Packs are checked against this: a reply of fewer bytes than its layout is ignored.
 constexpr uint32_t kLoginPacketCapacity = 2048;
@@ -95,6 +98,11 @@ constexpr uint32_t kLoginPacketCapacity = 2048;
 // Whether a map name from the map-server notice may become a data path: a safe data name without
 // '\\', '/', ':' or control bytes.
 bool IsSafeMapName(const std::string& name);
+// Sets the job display names that depend on the account's sex (1 male, 0 female).
+void SetJobDisplayNamesBySex(int32_t serviceType, int32_t sex);
+// The world a merged character server is shown with (deployment setting "MergedServerNames",
+// "Server=World" pairs separated by ';'), or "".
+std::string MergedWorldName(const std::string& serverName);
 // Parses the port text: a whole number in 1-65535, else 0.
 int32_t ParsePort(const char* text);
 
@@ -121,6 +129,8 @@ class LoginMode : public Mode {
   // or 0 and, when a2 points at a CharacterInfo*, stores it there; the other getters store their
   // pointer through a1.
   CharacterInfo* FindCharInfo(int32_t slot);
+  // MM_APPLY_CHAR: the chosen slot's record into the session.
+  void ApplyChosenChar();
   // One iteration of the frame loop (tests step the mode with it).
   void Frame() { RunOneFrame(true); }
 
@@ -153,6 +163,7 @@ class LoginMode : public Mode {
   void OnNotifyZoneServer(const uint8_t* p, uint32_t length);
   void OnAcceptEnter(const uint8_t* p, uint32_t length, bool second);
   void OnRefuseMapEnter();
+  void AppendPingLog();
   void OnBlockedCharList(const uint8_t* p, uint32_t length);
   void OnAckChangeCharName(const uint8_t* p, uint32_t length);
   void OnChangeCharNameResult(const uint8_t* p, uint32_t length);

@@ -24,6 +24,7 @@ class CLanguage {
   std::string m_languageFolder = "english\\";  // folder of translated tables
   uint16_t m_userLanguage = 9;                 // primary language id of the user
   uint16_t m_inputLanguage = 9;                // language id of the keyboard layout
+  bool m_rightToLeft = false;                  // texts run from right to left
 
  private:
   char m_localName[260] = {};
