@@ -23,7 +23,10 @@
 #include "engine/renderer.h"
 #include "game/game_mode.h"
 #include "login/login_requests.h"
+#include "login/login_window_util.h"
 #include "login/title_background.h"
+#include "login/ui_select_service_wnd.h"
+#include "windows/misc/ui_login_boxes.h"
 #include "net/packet_length_table.h"
 #include "net/server_connection.h"
 #include "platform/clock.h"
@@ -131,6 +134,7 @@ void LoginMode::OnInit(const char* mapName) {
   m_loopFlag = 1;
   m_billingType = m_billingTimeA = m_billingTimeB = 0;
   if (g_renderer) LoadSharedSprites();
+  RegisterLoginWindows();
   m_subState = g_loginStartState;
   m_subStateFrames = 0;
   m_pendingSubState = -1;
@@ -191,19 +195,39 @@ void LoginMode::KeepAlive() {
 std::string LoginMode::Msg(int32_t id) const { return GetMsgStr(id); }
 
 int LoginMode::ShowMessage(const std::string& text, bool yesNo) {
-  return plat::MessageBox(text, "", yesNo ? plat::kMbOkCancel : plat::kMbOk);
+  // The window manager's modal box: kind 2 answers 121 for OK, kind 0 answers 118.
+  const int answer = windowMgr.ErrorMsg(text.c_str(), yesNo ? 2 : 0);
+  if (answer == kMsgBoxKeepState) return kMsgBoxKeepState;
+  if (yesNo) return answer == 121 ? plat::kIdOk : plat::kIdCancel;
+  return plat::kIdOk;
 }
 
 UIWindow* LoginMode::OpenWindow(int32_t windowId) { return windowMgr.MakeWindow(windowId); }
 
-void LoginMode::OpenWebPage(const std::string& url) {
-  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return;
-  plat::proc::Run("xdg-open", {url}, false);
-}
+void LoginMode::OpenWebPage(const std::string& url) { loginui::OpenWebPage(url); }
 
 void LoginMode::OpenWaitWindow(int32_t msgId) {
-  (void)msgId;  // the wait box's text is set by the box once built
   m_waitWnd = OpenWindow(WID_WAITWND);
+  if (auto* wait = dynamic_cast<UIWaitWnd*>(m_waitWnd)) wait->SetText(GetMsgStr(msgId));
+}
+
+void LoginMode::SendToWindow(UIWindow* window, int message, intptr_t a, intptr_t b, intptr_t c) {
+  if (window) window->SendMsg(nullptr, message, a, b, c, 0);
+}
+
+void LoginMode::OpenServiceList(const std::vector<ServerListEntry>& entries, int32_t report,
+                                bool loginServers) {
+  UIWindow* w = OpenWindow(WID_SELECTSERVICEWND);
+  const char* valueName = report == MM_SELECT_SERVER ? "NUMSERVER" : "NUMACCOUNT";
+  SendToWindow(w, kWndMsgAnswerMessage, report, reinterpret_cast<intptr_t>(valueName));
+  if (auto* list = dynamic_cast<UISelectServiceWnd*>(w); list && list->m_list) {
+    for (const ServerListEntry& e : entries) {
+      list->m_list->AddItem(e.display);
+      list->m_list->AddBalloonText(e.balloon);
+    }
+  }
+  SendToWindow(w, kWndMsgListComplete);
+  if (loginServers) SendToWindow(w, kWndMsgExitOverCancel);
 }
 
 void LoginMode::BackToLogin() {
@@ -379,23 +403,41 @@ void LoginMode::OnChangeState(int32_t state) {
   m_waitWnd = nullptr;
   m_background = state == LOGINSTATE_WARNING ? "유저인터페이스\\login_interface\\warning.bmp" : "";
   switch (state) {
-    case LOGINSTATE_WARNING: OpenWindow(kLoginOkCancelWnd); break;
-    case LOGINSTATE_LICENSE: OpenWindow(WID_SAYDIALOGWND); break;
+    case LOGINSTATE_WARNING:
+      SendToWindow(OpenWindow(kLoginOkCancelWnd), kWndMsgAnswerMessage, MM_NOTICE_ANSWER);
+      break;
+    case LOGINSTATE_LICENSE: {
+      UIWindow* w = OpenWindow(WID_SAYDIALOGWND);
+      if (w) {
+        w->Resize(400, 300);
+        w->Move((windowMgr.ScreenWidth() - 640) / 2 + 120, (windowMgr.ScreenHeight() - 480) / 2 + 90);
+      }
+      SendToWindow(w, kWndMsgAddButton, 135, reinterpret_cast<intptr_t>("btn_disagree"));
+      SendToWindow(w, kWndMsgAddButton, 152, reinterpret_cast<intptr_t>("btn_agree"));
+      SendToWindow(w, kWndMsgLongText, reinterpret_cast<intptr_t>(LoadEulaText().c_str()), 0,
+                   GetServiceType() == SERVICE_INDONESIA ? 53 : 58);
+      SendToWindow(w, kWndMsgAnswerMessage, MM_NOTICE_ANSWER);
+      break;
+    }
     case LOGINSTATE_SELECT_SERVICE:
       if (!ReadServerList()) {
         SendMsg(MM_BACK_TO_LOGIN, 0, 0, 0);
         break;
       }
-      OpenWindow(WID_SELECTSERVICEWND);
+      OpenServiceList(m_connections, MM_SELECT_SERVICE, true);
       break;
     case LOGINSTATE_SELECT_SUBSERVICE:
       if (!ReadSubServerList(m_selectedConnection)) {
         SendMsg(MM_BACK_TO_LOGIN, 0, 0, 0);
         break;
       }
-      OpenWindow(WID_SELECTSERVICEWND);
+      OpenServiceList(m_subConnections, MM_SELECT_SUBSERVICE, true);
       break;
-    case LOGINSTATE_LOGIN: OpenWindow(WID_LOGINWND); break;
+    case LOGINSTATE_LOGIN: {
+      UIWindow* w = OpenWindow(WID_LOGINWND);
+      if (!g_clientInfo.m_hideAccountList) SendToWindow(w, kWndMsgShowCancel);
+      break;
+    }
     case LOGINSTATE_CONNECT_ACCOUNT: {
       ServerAddress address;
       SetAddress(address, g_clientInfo.m_serverAddress.c_str(),
@@ -434,7 +476,12 @@ void LoginMode::OnChangeState(int32_t state) {
       OpenWaitWindow(122);
       break;
     }
-    case LOGINSTATE_SELECT_SERVER: OpenWindow(WID_SELECTSERVICEWND); break;
+    case LOGINSTATE_SELECT_SERVER: {
+      std::vector<ServerListEntry> lines;
+      for (int32_t i = 0; i < m_serverCount; ++i) lines.push_back({ServerLine(m_servers[i]), "", ""});
+      OpenServiceList(lines, MM_SELECT_SERVER, false);
+      break;
+    }
     case LOGINSTATE_SELECT_CHAR:
       g_session.SetArrowIndex(0);
       OpenWindow(WID_SELECTCHARWND);
@@ -492,8 +539,13 @@ void LoginMode::UpdateState(int32_t state) {
   const int32_t elapsed = Elapsed(plat::TimeMs(), m_stateEnterTime);
   if (state == LOGINSTATE_CONNECT_ACCOUNT) {
     const bool thai = GetServiceType() == SERVICE_THAI;
-    if (elapsed > static_cast<int32_t>(thai ? kThaiAccountTimeoutMs : kConnectTimeoutMs))
+    if (elapsed > static_cast<int32_t>(thai ? kThaiAccountTimeoutMs : kConnectTimeoutMs)) {
       SendMsg(MM_CONNECT_TIMEOUT, 0, 0, 0);
+    } else if (thai && elapsed > static_cast<int32_t>(kConnectTimeoutMs) && m_waitWnd) {
+      // The key request may take long here: the wait box offers Cancel after 15 s.
+      SendToWindow(m_waitWnd, kWndMsgShowCancel);
+      m_waitWnd->Invalidate();
+    }
   } else if (state == LOGINSTATE_CONNECT_CHAR || state == LOGINSTATE_CONNECT_MAP) {
     if (elapsed > static_cast<int32_t>(kConnectTimeoutMs)) {
       // Once: the failure box asks for the login window; a kept state starts its wait again.

@@ -71,6 +71,16 @@ enum : int32_t {
 // The OK/cancel notice box of the warning state (not in the window table yet).
 constexpr int32_t kLoginOkCancelWnd = 20;
 
+// Window messages the states send to the windows they open.
+enum : int32_t {
+  kWndMsgAnswerMessage = 80,  // a: the login-mode message of the answer; b: settings value name
+  kWndMsgAddButton = 85,      // a: button id, b: bitmap base name
+  kWndMsgLongText = 26,       // a: text, c: line width
+  kWndMsgListComplete = 40,   // select the remembered line
+  kWndMsgExitOverCancel = 89,
+  kWndMsgShowCancel = 88,
+};
+
 // The message box answer that leaves the sub-state unchanged.
 constexpr int kMsgBoxKeepState = 203;
 
@@ -214,6 +224,11 @@ class LoginMode : public Mode {
   void WipeSecrets();
   void ReadCharacterRecords(const uint8_t* p, uint32_t length);
   void OpenWaitWindow(int32_t msgId);
+  static void SendToWindow(UIWindow* window, int message, intptr_t a = 0, intptr_t b = 0,
+                           intptr_t c = 0);
+  // Window 2 with the lines of `entries`, reporting with `report`.
+  void OpenServiceList(const std::vector<ServerListEntry>& entries, int32_t report,
+                       bool loginServers);
   std::string Msg(int32_t id) const;
 
   ServerConnection* m_connection;
