@@ -16,7 +16,7 @@
 #include "session/tables/code_page_text.h"
 #include "session/tables/job_display_names.h"
 #include "session/tables/msg_string_table.h"
-#include "support/temp_game_root.h"
+#include "login/login_test_fixture.h"
 #include "ui/language.h"
 
 namespace {
@@ -30,20 +30,13 @@ class QuietLoginMode : public LoginMode {
 class LoginSessionValues : public ::testing::Test {
  public:
   void SetUp() override {
-    std::vector<std::string> fields(1400);
-    for (size_t i = 0; i < fields.size(); ++i) fields[i] = "m" + std::to_string(i);
-    root_.Write("data/msgStringTable.txt", datakit::TextTableText({fields}));
-    ResetClientInfo();
-    ResetMsgStringTable();
-    g_clientInfo.m_serviceType = SERVICE_AMERICA;
-    LoadMsgStringTable();
+    logintest::SetUpLoginTables(root_);
     plat::UseSettingsStore(&store_);
     GetJobDisplayNames().Clear();
   }
   void TearDown() override {
     plat::UseSettingsStore(nullptr);
-    ResetMsgStringTable();
-    ResetClientInfo();
+    logintest::TearDownLoginTables();
     GetJobDisplayNames().Clear();
     g_pingLogOn = false;
   }

@@ -19,7 +19,7 @@
 #include "net/server_connection.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
-#include "support/temp_game_root.h"
+#include "login/login_test_fixture.h"
 #include "testserver/login_flow.h"
 #include "testserver/test_server.h"
 
@@ -43,54 +43,8 @@ class RecordingLoginMode : public LoginMode {
   std::vector<int32_t> states;
 };
 
-class LoginAgainstTestServer : public ::testing::Test {
+class LoginAgainstTestServer : public logintest::LoginModeFixture<RecordingLoginMode> {
  public:
-  void SetUp() override {
-    std::vector<std::string> fields(1400);
-    for (size_t i = 0; i < fields.size(); ++i) fields[i] = "m" + std::to_string(i);
-    root_.Write("data/msgStringTable.txt", datakit::TextTableText({fields}));
-    ResetClientInfo();
-    ResetMsgStringTable();
-    g_clientInfo.m_serviceType = SERVICE_AMERICA;
-    LoadMsgStringTable();
-    g_clientInfo.m_serverType = SERVERTYPE_PRIMARY;
-    g_clientInfo.m_serverAddress = "127.0.0.1";
-    g_clientInfo.m_version = 20;
-    g_expectAccountId = 0;
-    g_modeMgr.m_nextMapName[0] = 0;
-  }
-  void TearDown() override {
-    GetServerConnection()->Close();
-    GetServerConnection()->ResetBuffers();
-    GetServerConnection()->SetHold(false);
-    ResetMsgStringTable();
-    ResetClientInfo();
-    ClearPasswordCipherSettings();
-    g_expectAccountId = 0;
-  }
-
-  void Step() {
-    if (mode.m_pendingSubState != -1) {
-      mode.m_subState = mode.m_pendingSubState;
-      mode.m_pendingSubState = -1;
-      mode.OnChangeState(mode.m_subState);
-    }
-    mode.PollPackets();
-    mode.UpdateState(mode.m_subState);
-  }
-  template <typename F>
-  bool StepUntil(F done) {
-    for (int i = 0; i < 3000; ++i) {
-      if (done()) return true;
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-  }
-  bool WaitPending(int32_t state) {
-    return StepUntil([&] { return mode.m_pendingSubState == state; });
-  }
-
   // Login, server list, character list, the optional make and delete, then the map server.
   void RunFlow(uint16_t accountPort, const char* password, bool makeAndDelete) {
     g_clientInfo.m_serverPort = std::to_string(accountPort);
@@ -131,8 +85,6 @@ class LoginAgainstTestServer : public ::testing::Test {
     EXPECT_STREQ(g_modeMgr.m_nextMapName, "demo.rsw");
   }
 
-  TempGameRoot root_;
-  RecordingLoginMode mode;
 };
 
 struct LoginKind {
@@ -175,9 +127,7 @@ TEST_F(LoginAgainstTestServer, EveryLoginKindReachesTheMapServer) {
     EXPECT_EQ(mode.states.back(), LOGINSTATE_CONNECT_MAP);
     for (const std::string& line : flow.logLines)
       EXPECT_EQ(line.find(kServerPassword), std::string::npos) << line;
-    GetServerConnection()->Close();
-    GetServerConnection()->ResetBuffers();
-    GetServerConnection()->SetHold(false);
+    logintest::ResetConnection();
   }
 }
 
