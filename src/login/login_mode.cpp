@@ -36,7 +36,7 @@
 #include "platform/settings.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 #include "ui/ui_window_mgr.h"
 
 int32_t g_expectAccountId = 0;
@@ -82,8 +82,8 @@ void SelectUaeTexts(int32_t connection) {
   if (g_language) {
     const bool arabic = connection == 1;
     g_language->m_languageFolder = arabic ? "uae\\" : "english\\";
-    g_language->m_rightToLeft = arabic;
     g_language->m_userLanguage = arabic ? 1 : 9;
+    g_rightToLeft = arabic ? 1 : 0;
   }
   g_session.ReloadTalkTables();
 }

@@ -17,7 +17,7 @@
 #include "session/tables/job_display_names.h"
 #include "session/tables/msg_string_table.h"
 #include "login/login_test_fixture.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ TEST_F(LoginSessionValues, TwoLanguageServicePicksItsTextsByServer) {
   for (const auto& row : rows) {
     mode.SendMsg(MM_SELECT_SERVICE, row.connection, 0, 0);
     EXPECT_EQ(g_language->m_languageFolder, row.folder);
-    EXPECT_EQ(g_language->m_rightToLeft, row.rtl);
+    EXPECT_EQ(g_rightToLeft != 0, row.rtl);
     EXPECT_EQ(g_language->m_userLanguage, row.language);
   }
 }
