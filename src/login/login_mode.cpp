@@ -222,8 +222,8 @@ void LoginMode::OpenServiceList(const std::vector<ServerListEntry>& entries, int
   SendToWindow(w, kWndMsgAnswerMessage, report, reinterpret_cast<intptr_t>(valueName));
   if (auto* list = dynamic_cast<UISelectServiceWnd*>(w); list && list->m_list) {
     for (const ServerListEntry& e : entries) {
-      list->m_list->AddItem(e.display);
-      list->m_list->AddBalloonText(e.balloon);
+      list->m_list->AddItem(e.display.c_str());
+      list->m_list->m_helpTexts.push_back(e.balloon);
     }
   }
   SendToWindow(w, kWndMsgListComplete);

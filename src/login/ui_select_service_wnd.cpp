@@ -1,8 +1,6 @@
 // The service and server list window.
 #include "login/ui_select_service_wnd.h"
 
-#include <algorithm>
-
 #include "core/client_info.h"
 #include "core/mode.h"
 #include "core/resource_manager.h"
@@ -35,77 +33,14 @@ uint32_t ChipColor(int column, int row) {
 
 }  // namespace
 
-// ---- UIServiceList ----
-
-void UIServiceList::SetSelected(int index) {
-  const int count = static_cast<int>(m_items.size());
-  m_selected = count == 0 ? -1 : std::clamp(index, 0, count - 1);
-  if (m_selected >= 0) {
-    if (m_selected < m_top) m_top = m_selected;
-    if (m_selected >= m_top + VisibleLines()) m_top = m_selected - VisibleLines() + 1;
-  }
-  Invalidate();
-}
-
-int UIServiceList::LineAt(int y) const {
-  if (y < 0) return -1;
-  const int line = m_top + y / kLineHeight;
-  return line < static_cast<int>(m_items.size()) ? line : -1;
-}
-
-void UIServiceList::OnDraw() {
-  ClearDC(m_backColor);
-  for (int i = 0; i < VisibleLines() && m_top + i < static_cast<int>(m_items.size()); ++i) {
-    const int line = m_top + i;
-    if (line == m_selected) DrawBox(0, i * kLineHeight, m_w, kLineHeight, uictl::Rgb(180, 200, 236));
-    TextOutA(4, i * kLineHeight + 2, m_items[size_t(line)].c_str(), 0, 0, 12, 0);
-  }
-}
-
-void UIServiceList::OnLBtnDown(int x, int y) {
-  (void)x;
-  const int line = LineAt(y - m_y);
-  if (line >= 0) SetSelected(line);
-}
-
-void UIServiceList::OnLBtnDblClk(int x, int y) {
-  (void)x;
-  const int line = LineAt(y - m_y);
-  if (line < 0) return;
-  SetSelected(line);
-  if (m_parent) m_parent->SendMsg(this, UM_COMMAND, m_id, 0, 0, 0);
-}
-
-void UIServiceList::OnMouseMove(int x, int y) {
-  const int line = LineAt(y - m_y);
-  if (line >= 0 && line < static_cast<int>(m_balloons.size()) && !m_balloons[size_t(line)].empty())
-    uictl::ShowBalloon(this, x - m_x, y - m_y, m_balloons[size_t(line)].c_str(), 0xFFFFFF);
-}
-
-void UIServiceList::OnWheel(int delta) {
-  const int last = std::max(0, static_cast<int>(m_items.size()) - VisibleLines());
-  m_top = std::clamp(m_top + (delta < 0 ? 1 : -1), 0, last);
-  Invalidate();
-}
-
-int UIServiceList::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
-                           intptr_t a4) {
-  switch (message) {
-    case kServiceMsgSelectRemembered: SetSelected(static_cast<int>(a1)); return 0;
-    case UM_ARROW_UP: SetSelected(m_selected <= 0 ? 0 : m_selected - 1); return 0;
-    case UM_ARROW_DOWN: SetSelected(m_selected + 1); return 0;
-    default: return UIWindow::SendMsg(sender, message, a1, a2, a3, a4);
-  }
-}
-
 // ---- UISelectServiceWnd ----
 
 void UISelectServiceWnd::OnCreate(int w, int h) {
   m_list = new UIServiceList;
-  m_list->Create(w - 24, h - 55);
-  m_list->Move(12, 22);
-  m_list->SetId(kServiceCmdOk);
+  m_list->Create(12, 22, w - 24, h - 55, 0);
+  m_list->m_bgR = m_list->m_bgG = m_list->m_bgB = 240;
   AddChild(m_list);
+  m_list->SetId(kServiceCmdOk);
   loginui::AddButton(this, kServiceCmdOk, "btn_ok", 189, h - 24);
   loginui::AddButton(this, kServiceCmdCancel, "btn_cancel", 234, h - 24);
   // Outside the window until the login server lists move it over Cancel (message 89).
@@ -146,7 +81,7 @@ int UISelectServiceWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intp
       return 0;
     }
     case kServiceMsgSelectRemembered:
-      if (m_list) m_list->SetSelected(m_rememberedIndex);
+      if (m_list) m_list->SendMsg(this, UM_LIST_SELECT, m_rememberedIndex, 0, 0, 0);
       return 0;
     case kServiceMsgShowExit:
       if (m_exitButton) m_exitButton->Move(234, m_exitButton->m_y);
@@ -165,7 +100,7 @@ int UISelectServiceWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intp
 void UISelectServiceWnd::OnCommand(int id) {
   switch (id) {
     case kServiceCmdOk: {
-      const int selected = m_list ? m_list->GetSelected() : -1;
+      const int selected = m_list ? m_list->m_curItem : -1;
       if (selected == -1) return;
       windowMgr.PostDeleteWindow(this);
       loginui::SendToMode(m_reportMessage, selected);

@@ -79,7 +79,7 @@ class LoginWindows : public uitest::ManagerTest {
     auto* w = dynamic_cast<UISelectServiceWnd*>(windowMgr.MakeWindow(WID_SELECTSERVICEWND));
     EXPECT_NE(w, nullptr);
     w->SendMsg(nullptr, 80, report, reinterpret_cast<intptr_t>(valueName), 0, 0);
-    for (int i = 0; i < lines; ++i) w->m_list->AddItem("line " + std::to_string(i));
+    for (int i = 0; i < lines; ++i) w->m_list->AddItem(("line " + std::to_string(i)).c_str());
     w->SendMsg(nullptr, 40, 0, 0, 0, 0);
     return w;
   }
@@ -122,7 +122,7 @@ TEST_F(LoginWindows, ListOpensOnTheRememberedLineClamped) {
     key->Close();
     g_clientInfo.m_serviceType = row.service;
     UISelectServiceWnd* w = ServiceList(MM_SELECT_SERVER, row.valueName, row.lines);
-    EXPECT_EQ(w->m_list->GetSelected(), row.selected);
+    EXPECT_EQ(w->m_list->m_curItem, row.selected);
     windowMgr.RemoveAllWindows();
     std::destroy_at(&store_);
     std::construct_at(&store_);
@@ -137,7 +137,7 @@ TEST_F(LoginWindows, ListKeysOkCancelAndExit) {
   w->SendMsg(nullptr, UM_ARROW_DOWN, 0, 0, 0, 0);
   w->SendMsg(nullptr, UM_ARROW_DOWN, 0, 0, 0, 0);
   w->SendMsg(nullptr, UM_ARROW_DOWN, 0, 0, 0, 0);
-  EXPECT_EQ(w->m_list->GetSelected(), 2) << "down stops at the last line";
+  EXPECT_EQ(w->m_list->m_curItem, 2) << "down stops at the last line";
   w->SendMsg(nullptr, UM_ARROW_UP, 0, 0, 0, 0);
   w->SendMsg(nullptr, UM_ENTER, 0, 0, 0, 0);
   ASSERT_EQ(Messages(), std::vector<int32_t>{MM_SELECT_SERVICE});
