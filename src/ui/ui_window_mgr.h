@@ -131,6 +131,9 @@ struct WindowTableRow {
 };
 // The row of an id, or null for an id without a case.
 const WindowTableRow* FindWindowTableRow(int32_t id);
+// Makes MakeWindow build the windows of `id` with `factory` instead of the row's (null: the row's
+// again).
+void SetWindowFactory(int32_t id, UIWindow* (*factory)(int32_t id));
 
 // The hooks of the window periphery (snapping and dock groups) and of facts other subsystems
 // hold; unset hooks do nothing (the sound hook falls back to PlayWave).
