@@ -136,7 +136,7 @@ class DefaultAppServices : public AppServices {
   int RendererWidth() override;
   int RendererHeight() override;
   void SetScreenSize(int width, int height) override;
-  void LoadUIRectInfo() override {}  // window manager: not yet built
+  void LoadUIRectInfo() override;
   void PreloadAnimation() override;  // in the skeletal model resource's file
   void LoadSkinList() override;
   void InitTrigTables() override;
@@ -147,7 +147,7 @@ class DefaultAppServices : public AppServices {
   void CloseConnection() override;
   void ShutdownNetwork() override;
   void RemoveAllWindows() override;
-  void SaveUIRectInfo() override {}  // window manager: not yet built
+  void SaveUIRectInfo() override;
   void SaveOptions() override;
   void SaveChatBanLog() override;
   void UnloadAllResources() override;
