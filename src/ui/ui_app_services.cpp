@@ -11,6 +11,10 @@ void DefaultAppServices::SetScreenSize(int width, int height) {
   windowMgr.SetScreenSize(width, height);
 }
 
+void DefaultAppServices::LoadUIRectInfo() { windowMgr.LoadUIRectInfo(); }
+
+void DefaultAppServices::SaveUIRectInfo() { windowMgr.SaveUIRectInfo(); }
+
 void DefaultAppServices::ReleaseBackBitmap() { windowMgr.ReleaseBackBitmap(); }
 
 void DefaultAppServices::LoadSkinList() { g_skinMgr.LoadSkinList(); }

@@ -197,7 +197,21 @@ int UIPlaceholderWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr
   m_lastArgs[1] = a2;
   m_lastArgs[2] = a3;
   m_lastArgs[3] = a4;
+  // The layout record: checked (its default when it fails) and the window moved to its place.
+  if (message == UM_SETINFO && a1 != 0 && a1 != -1) {
+    m_info = reinterpret_cast<WndInfo*>(a1);
+    GetWindowMgr().CheckWndInfo(m_info);
+    Move(m_info->x, m_info->y);
+  }
   return UIFrameWnd::SendMsg(sender, message, a1, a2, a3, a4);
+}
+
+void UIPlaceholderWnd::StoreWndInfo() {
+  if (!m_info) return;
+  m_info->x = m_x;
+  m_info->y = m_y;
+  m_info->w = m_w;
+  m_info->h = m_h;
 }
 
 void UIPlaceholderWnd::OnDraw() {

@@ -131,6 +131,9 @@ struct WindowTableRow {
 };
 // The row of an id, or null for an id without a case.
 const WindowTableRow* FindWindowTableRow(int32_t id);
+// Makes MakeWindow build the windows of `id` with `factory` instead of the row's (null: the row's
+// again).
+void SetWindowFactory(int32_t id, UIWindow* (*factory)(int32_t id));
 
 // The hooks of the window periphery (snapping and dock groups) and of facts other subsystems
 // hold; unset hooks do nothing (the sound hook falls back to PlayWave).
@@ -298,6 +301,22 @@ class UIWindowMgr {
   // The layout record MakeWindow hands to the window of an id (null: none).
   WndInfo* LayoutRecordOf(int id);
 
+  // ---- saved layout and the other stores of player choices (the settings store) ----
+  void LoadUIRectInfo();
+  void SaveUIRectInfo();
+  // The defaults of the records (once per run; later calls do nothing).
+  void ResetWndInfo();
+  // A window's check of the record it was given: false when the record failed and now holds its
+  // default.
+  bool CheckWndInfo(WndInfo* record);
+  void LoadShortcutItem();
+  void SaveShortcutItem();
+  void LoadSkillUseLevelInfo();
+  void SaveSkillUseLevelInfo();
+  void LoadChatOption();
+  // The chat window's 13 message filters (1: shown), read by LoadChatOption.
+  std::array<uint8_t, 13> m_chatOptions{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
   uint8_t CHATWNDSTICKON = 1, ONSTSUBCHAT = 0, ONBTSUBCHAT = 0;
   int32_t m_modalResult = 0;  // the answer of the open modal box
   std::string m_chatText;     // the outgoing chat line the game mode sends
@@ -306,6 +325,10 @@ class UIWindowMgr {
   uint8_t m_titleByte = 0;
 
  private:
+  // Tells the player once per run that a store could not be written.
+  void ReportSaveFailure(const char* what);
+  int32_t m_wndInfoResetPending = 1;
+  int32_t m_saveFailureReported = 0;
   // Lists the box on top, drops the capture (and the focus) and makes it the modal window.
   void BeginModal(UIWindow* box, bool dropFocus);
   int RunModal(UIWindow* box);
@@ -339,6 +362,10 @@ class UIWindowMgr {
   std::map<std::string, UIWindow*> m_whisperWnds;
   int32_t m_refreshDone = 0;
 };
+
+// The key of the shortcut slots of a server: "옴브렐" servers share one; '\', '/', ".." and
+// control bytes of the name become '_' so that the name stays one key below ShortcutItem.
+std::string ShortcutItemKeyPath(const std::string& serverName);
 
 // PACKET_CZ_ADD_FRIEND: the id 0x0202, then the name in 24 bytes (zero-filled behind a shorter
 // name; a longer one is cut to 24 bytes with no terminating zero).
