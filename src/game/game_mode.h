@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "net/packet_view.h"
 
 class AttachedDisplayObject;
+class LocalPlayer;
 class ServerConnection;
 class UIAlignedTextBox;
 class UIWindow;
@@ -294,6 +296,9 @@ class GameMode : public Mode {
   uint8_t m_isBossDetectorOn = 0, m_copyNameMode = 0;
   uint8_t m_pendingStatUp[6] = {};
 
+  // Makes the world's local player (the player-character class once it exists; tests set their
+  // own). Unset: a plain LocalPlayer.
+  std::function<LocalPlayer*()> m_playerFactory;
   // Cleared when a time request goes out, set by the handler of the time reply.
   bool m_timeReplyReceived = false;
   // The mode's attack flag (MM_SET_ATTACK_FLAG).

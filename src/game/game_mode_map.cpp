@@ -139,7 +139,9 @@ void GameMode::OnInit(const char* mapName) {
   // 2.
   m_world = new World();
   m_world->m_mode = this;
-  m_world->m_hooks.makePlayer = [] { return new LocalPlayer(); };
+  m_world->m_hooks.makePlayer = [this] {
+    return m_playerFactory ? m_playerFactory() : new LocalPlayer();
+  };
   m_view = new View();
   m_view->m_world = m_world;
   // 3. Both copies bounded; a name of four characters or fewer is taken whole for the mini-map.
