@@ -19,9 +19,11 @@ enum GameModeMessage : int32_t {
   MM_GET_SKILL_USE_MODE = 108,
   MM_GET_SKILL_USE_LEVEL = 110,
   MM_SHOW_IMAGE = 113,          // a: bitmap name; b: position
+  MM_SET_POPUP_MENU_NAME = 114,  // a: name
   MM_START_SHAKE = 135,         // a: 1 for the long shake
   MM_QUEUE_GUILD_EMBLEM = 139,  // a: guild id
   MM_SET_SHAKE = 148,           // a, b, c: float* amplitudes
+  MM_RETURN_TO_LOGIN = 154,
   MM_SET_GUILD_MARK = 184,      // a: account id; b, c: cell
   MM_REMOVE_GUILD_MARK = 185,   // a: account id
   MM_CLEAR_GUILD_MARKS = 186,
