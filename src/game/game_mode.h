@@ -146,6 +146,13 @@ class GameMode : public Mode {
   int ClickGround(int windowResult);
   // The first ground cell the mouse ray meets; false without a grid or a hit.
   bool FindCellUnderMouse(int32_t* x, int32_t* y) const;
+  // Asks for the first wanted guild emblem once every 5000 ms.
+  void ProcessEmblemQueue();
+  // The weight rule: at 90 % of the weight limit or more, attacks and skills (but the monster
+  // capture) are refused with a chat line; true when refused.
+  bool IsOverweightForAction(int32_t skillId);
+  // The weight rule, then the attack (no skill armed) or the armed skill on the target.
+  void AttackOrUseSkill(int32_t targetId, int32_t value);
   // The camera limits of the drag and the wheel (the map's view point, else indoor or outdoor).
   void ClampPitch(float* pitch, bool ctrl) const;
   void ClampDistance(float* distance) const;
