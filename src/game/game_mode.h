@@ -109,6 +109,9 @@ class GameMode : public Mode {
   static bool IsPassedOnMessage(int32_t message);
 
   // ---- the map ----
+  // The map's file name and the mini-map bitmap named after it (the name without its last four
+  // characters), both cut to their fields.
+  void SetMapName(const char* mapName);
   // Per-map reset, the first requests and the weather; at OnInit and at each same-server map
   // change (after ResetWorld).
   void EnterMap();
@@ -162,6 +165,16 @@ class GameMode : public Mode {
   // without a world.
   AttachedDisplayObject* AddDisplayObject(const vector3d& pos, int32_t effectId, int32_t lifetime,
                                           int32_t value);
+  // A marker kind's sprite and action files (code-page names), action index and marker type;
+  // kind 15 and unknown kinds give the plain message marker.
+  struct MarkerKind {
+    const char* spr;
+    const char* act;
+    int32_t action, type;
+  };
+  static MarkerKind GetMarkerKind(int32_t kind);
+  // The action of "emotion.act" that shows an emotion number (1000 for emotion 34's own marker).
+  static int32_t EmotionAction(int32_t emotion);
   // Where a name balloon of w x h stands for an object at screen (sx, sy) with screen scale
   // `scale`: below (0), above (1), left (2) or right (3) of it, within 3 pixels of the screen.
   static void NameBalloonPosition(int32_t pos, bool isCharacter, int32_t screenW, int32_t screenH,

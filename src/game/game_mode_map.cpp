@@ -27,6 +27,7 @@
 #include "platform/settings.h"
 #include "session/session.h"
 #include "session/session_services.h"
+#include "session/tables/code_page_text.h"
 #include "ui/ui_window_mgr.h"
 #include "world/path_finder.h"
 #include "world/pick_tree.h"
@@ -144,14 +145,8 @@ void GameMode::OnInit(const char* mapName) {
   };
   m_view = new View();
   m_view->m_world = m_world;
-  // 3. Both copies bounded; a name of four characters or fewer is taken whole for the mini-map.
-  std::snprintf(m_mapName, sizeof m_mapName, "%s", mapName ? mapName : "");
-  std::string base = m_mapName;
-  if (base.size() > 4) base.resize(base.size() - 4);
-  std::snprintf(m_miniMapName, sizeof m_miniMapName, "%s%s.bmp",
-                "\xEC\x9C\xA0\xEC\xA0\x80\xEC\x9D\xB8\xED\x84\xB0\xED\x8E\x98\xEC\x9D\xB4\xEC\x8A\xA4"
-                "\\map\\",
-                base.c_str());
+  // 3.
+  SetMapName(mapName);
   // 4. The loading screen.
   windowMgr.ReleaseBackBitmap();
   windowMgr.RemoveAllWindowsExcept();
@@ -184,6 +179,15 @@ void GameMode::OnInit(const char* mapName) {
   m_chatHistoryCount = m_chatStrikeCount = 0;
   std::fill(std::begin(m_headTurnTime), std::end(m_headTurnTime), 0u);
   GetEventTimer();
+}
+
+void GameMode::SetMapName(const char* mapName) {
+  // Both copies are bounded; a name of four characters or fewer is taken whole for the mini-map.
+  std::snprintf(m_mapName, sizeof m_mapName, "%s", mapName ? mapName : "");
+  std::string base = m_mapName;
+  if (base.size() > 4) base.resize(base.size() - 4);
+  std::snprintf(m_miniMapName, sizeof m_miniMapName, "%s%s.bmp", Korean("유저인터페이스\\map\\"),
+                base.c_str());
 }
 
 void GameMode::EnterMap() {
