@@ -22,6 +22,7 @@
 #include "engine/sound.h"
 #include "engine/texture_cache.h"
 #include "game/game_mode.h"
+#include "game/requests/request_writer.h"
 #include "net/server_connection.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
@@ -248,9 +249,7 @@ void GameMode::EnterMap() {
   std::fill(std::begin(m_pendingStatUp), std::end(m_pendingStatUp), uint8_t(0));
   if (m_view) SetListenerYaw(m_view->m_yaw);
   // 9. The map is loaded; then the first time request.
-  uint8_t loaded[2];
-  WriteU16(loaded, PACKET_CZ_NOTIFY_MAP_LOADED);
-  SendFixedRequest(loaded, sizeof loaded);
+  RequestWriter(PACKET_CZ_NOTIFY_MAP_LOADED).Send();
   m_isTimeReqForced = 0;
   RequestTime(true);
 }
