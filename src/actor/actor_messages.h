@@ -1,20 +1,47 @@
-// The actor messages sent with WorldObject::SendMsg that the object bases and the effects handle.
+// The actor messages sent with WorldObject::SendMsg that the object bases, the effects and the
+// game actor handle.
 #pragma once
 
 enum ActorMessage : int {
+  OM_MOVE = 0,              // a: ActorMoveRecord*
   OM_POINTER_SHOW = 1,      // a: two floats (x, z); b: non-zero for a red marker
   OM_POINTER_HIDE = 2,      // a: ticks until hidden, 0 at once
+  OM_PLACE_AT_CELL = 3,     // a: ActorEntryRecord*
+  OM_SETUP_AT_CELL = 4,     // a: ActorEntryRecord*; b: appearance (1 translucent, 2 effect 344)
+  OM_PLACE_MOVING = 5,      // a: ActorMovingEntry* (also 123)
+  OM_SETUP_MOVING = 6,      // a: ActorMovingEntry* (also 122)
+  OM_DIE = 12,
   OM_PLACE = 14,            // a: a position or an entry record
+  OM_SLIDE_TO = 19,         // a, b: cell; c: ms per cell (0: a push)
   OM_EFFECT_ENDED = 23,     // sender: the effect that ended
   OM_DETACH_OWNER = 24,     // the effect forgets its owner
-  OM_MARKER_GONE = 48,
+  OM_QUEUE_HIT = 27,        // a: HitNotice*; b: running total (non-zero: delivered as 111)
+  OM_DIE_VANISH = 28,
+  OM_SET_OPTION = 43,       // a: ActorOptionRecord*
+  OM_MARKER_GONE = 48,      // sender: the display object
+  OM_OWNER_GONE = 49,
   OM_ATTACH = 50,
   OM_DETACH = 53,
+  OM_SET_CELL = 61,         // a, b: cell
+  OM_SLEEP_ON = 69,
+  OM_SLEEP_OFF = 70,
   OM_SET_DURATION = 80,     // a: duration in frames
+  OM_SET_TARGET = 81,       // a: game id
+  OM_CAST_BEGIN = 82,       // a: duration in ms
+  OM_CAST_END = 83,
   OM_EFFECT1_STOP = 84,
   OM_EFFECT1_START = 85,    // a: effect id, b: duration in frames
   OM_EFFECT2_START = 86,    // a: effect id, b: duration in frames
   OM_EFFECT2_STOP = 87,
+  OM_RESURRECTION = 98,
+  OM_VANISH = 99,
+  OM_ATTACK_POSE = 108,
   OM_STOP_EFFECT = 109,     // a: effect id
   OM_HAS_EFFECT = 120,      // a: int* holding an effect id; -1 written when attached
+  OM_SETUP_MOVING2 = 122,
+  OM_PLACE_MOVING2 = 123,
+  OM_SET_TINT = 128,        // a, b, c: red, green, blue
+  OM_CLEAR_TINT = 129,
+  OM_QUEUE_HIT_TOTAL = 131,   // a: HitNotice*; b: total (non-zero: delivered as 130)
+  OM_QUEUE_HIT_TOTAL2 = 134,  // a: HitNotice*; b: total (non-zero: delivered as 133)
 };

@@ -308,7 +308,9 @@ void World::RemoveObject(WorldObject* o) {
 }
 
 GameActor* World::FindActor(uint32_t gid) const {
-  return FindIn(m_actorList, [&](const GameActor* a) { return a->m_gid == gid; });
+  // A vanished actor's fading body keeps its id but is no longer found by it.
+  return FindIn(m_actorList,
+                [&](const GameActor* a) { return a->m_gid == gid && !a->IsVanished(); });
 }
 GroundItem* World::FindGroundItem(uint32_t id) const {
   return FindIn(m_itemList, [&](const GroundItem* a) { return a->m_itemId == id; });

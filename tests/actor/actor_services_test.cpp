@@ -27,13 +27,18 @@ TEST(ActorServices, UnboundServicesAnswerNone) {
   EXPECT_FLOAT_EQ(p.x, 1);
 }
 
+// Another actor in the world: the game actor's tick alone.
+struct OtherActor : GameActor {
+  bool OnProcess() override { return ProcessState(); }
+};
+
 TEST(ActorServices, BoundToAWorldAndItsView) {
   qftest::ActorFixture kit;  // the default sprite's files
   World world;
   View view;
   view.m_yaw = 33;
   view.m_distance = 250;
-  auto* other = new GameActor();
+  auto* other = new OtherActor();
   other->m_gid = 42;
   other->m_pos = {5, 0, 6};
   world.m_objectList.push_back(other);

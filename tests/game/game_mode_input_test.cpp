@@ -255,10 +255,15 @@ TEST_F(GameModeInput, FramesTickTheWorldAndDrawUnlessInactiveInFullScreen) {
 
 namespace {
 
+// Another actor in the world: the game actor's tick alone.
+struct OtherActor : GameActor {
+  bool OnProcess() override { return ProcessState(); }
+};
+
 // Following: a step at most every second while the actor is seen, kept 9 s after it went out of
 // sight, ended after 10 s, and ended at once by a left click.
 TEST_F(GameModeInput, FollowStepsAfterTheActorAndEnds) {
-  auto* other = new GameActor();
+  auto* other = new OtherActor();
   other->m_gid = 777;
   float wx, wz;
   mode_.CellToWorld(25, 20, &wx, &wz);

@@ -50,6 +50,12 @@ int32_t GetMountedJob(int32_t job, int32_t optionBits) {
   return job;
 }
 
+int32_t GetUnmountedJob(int32_t job) {
+  for (const auto& pair : kRidingPairs)
+    if (pair[1] == job) return pair[0];
+  return job == 4048 ? 4047 : job;
+}
+
 std::string GetEnemyHitSound(int32_t element) {
   if (element == 3) return GameRand() % 2 == 0 ? "_enemy_hit_fire1.wav" : "_enemy_hit_fire2.wav";
   if (element == 4) return GameRand() % 2 == 0 ? "_enemy_hit_wind1.wav" : "_enemy_hit_wind2.wav";

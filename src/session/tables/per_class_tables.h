@@ -10,6 +10,8 @@ bool IsPlayerJob(int32_t job);
 // The job drawn while riding: the riding pairs while OPT_RIDING (0x20) is set, 4047 -> 4048
 // while OPT_RIDING2 (0x8000) is set; any other job as it is.
 int32_t GetMountedJob(int32_t job, int32_t optionBits);
+// A mounted job folded back to its unmounted form (13 -> 7, 4048 -> 4047); others as they are.
+int32_t GetUnmountedJob(int32_t job);
 // Element 3 fire, 4 wind, any other one of the four normal enemy hit sounds (random choice).
 std::string GetEnemyHitSound(int32_t element);
 // The factor applied to an attack motion's time for the first (flag 0) or second (flag 1) motion.
