@@ -7,6 +7,7 @@
 
 #include "engine/formats/gat_res.h"
 #include "game/game_mode.h"
+#include "support/actor_kit_folder.h"
 #include "game/game_mode_messages.h"
 #include "world/path_finder.h"
 #include "world/world.h"
@@ -51,6 +52,7 @@ class GameModeCells : public ::testing::Test {
     world_.m_player->m_pos = {wx, 0, wz};
   }
 
+  qftest::ActorKitFolder kit_;  // the sprites every actor starts with
   C3dAttr attr_;
   World world_;
   GameMode mode_;

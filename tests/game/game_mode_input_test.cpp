@@ -18,6 +18,7 @@
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/input.h"
 #include "session/session.h"
+#include "support/actor_kit_folder.h"
 #include "support/recording_device_fixture.h"
 #include "support/temp_data_folder.h"
 #include "world/path_finder.h"
@@ -110,6 +111,7 @@ class GameModeInput : public qftest::RecordingDeviceTest {
   }
 
   plat::testing::FakeClock clock_{100000};
+  qftest::ActorKitFolder kit_;  // the sprites every actor starts with
   C3dAttr attr_;
   World world_;
   View view_;

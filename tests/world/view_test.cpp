@@ -10,6 +10,7 @@
 #include "engine/formats/gat_res.h"
 #include "engine/renderer.h"
 #include "platform/testing/fake_clock.h"
+#include "support/actor_kit_folder.h"
 #include "support/recording_device_fixture.h"
 #include "world/world.h"
 
@@ -31,6 +32,7 @@ class ViewTest : public qftest::RecordingDeviceTest {
     world_.ClearObjects();
     RecordingDeviceTest::TearDown();
   }
+  qftest::ActorKitFolder kit_;  // the sprites every actor starts with
   World world_;
   View view_;
   int32_t savedFixed_ = 0;

@@ -23,6 +23,7 @@
 #include "datakit/model_writer.h"
 #include "engine/formats/gat_res.h"
 #include "engine/texture_cache.h"
+#include "support/actor_kit_folder.h"
 #include "support/message_box_script.h"
 #include "support/recording_device_fixture.h"
 #include "support/temp_data_folder.h"
@@ -119,7 +120,7 @@ class WorldTest : public qftest::RecordingDeviceTest {
     return xs;
   }
 
-  qftest::TempDataFolder data_;
+  qftest::ActorKitFolder data_;  // the sprites every actor starts with
   datakit::RswDesc rsw_;
   WorldNameMode mode_{"test.rsw"};
   World world_;
