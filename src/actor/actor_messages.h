@@ -15,8 +15,10 @@ enum ActorMessage : int {
   OM_SLIDE_TO = 19,         // a, b: cell; c: ms per cell (0: a push)
   OM_EFFECT_ENDED = 23,     // sender: the effect that ended
   OM_DETACH_OWNER = 24,     // the effect forgets its owner
+  OM_HIT = 26,              // a: HitNotice* (also the other hit messages below)
   OM_QUEUE_HIT = 27,        // a: HitNotice*; b: running total (non-zero: delivered as 111)
   OM_DIE_VANISH = 28,
+  OM_HIT_NO_FLINCH = 39,
   OM_SET_OPTION = 43,       // a: ActorOptionRecord*
   OM_MARKER_GONE = 48,      // sender: the display object
   OM_OWNER_GONE = 49,
@@ -33,15 +35,22 @@ enum ActorMessage : int {
   OM_EFFECT1_START = 85,    // a: effect id, b: duration in frames
   OM_EFFECT2_START = 86,    // a: effect id, b: duration in frames
   OM_EFFECT2_STOP = 87,
+  OM_HIT_YELLOW = 93,
+  OM_HIT_ZERO = 94,
+  OM_HIT_TINTED = 96,
+  OM_HIT_TINTED2 = 97,
   OM_RESURRECTION = 98,
   OM_VANISH = 99,
   OM_ATTACK_POSE = 108,
   OM_STOP_EFFECT = 109,     // a: effect id
+  OM_HIT_COMBO = 111,
   OM_HAS_EFFECT = 120,      // a: int* holding an effect id; -1 written when attached
   OM_SETUP_MOVING2 = 122,
   OM_PLACE_MOVING2 = 123,
   OM_SET_TINT = 128,        // a, b, c: red, green, blue
   OM_CLEAR_TINT = 129,
+  OM_HIT_TOTAL = 130,
   OM_QUEUE_HIT_TOTAL = 131,   // a: HitNotice*; b: total (non-zero: delivered as 130)
+  OM_HIT_TOTAL2 = 133,
   OM_QUEUE_HIT_TOTAL2 = 134,  // a: HitNotice*; b: total (non-zero: delivered as 133)
 };

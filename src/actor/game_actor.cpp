@@ -361,7 +361,7 @@ int GameActor::GetViewDirection(float heading) {
   const bool walkPoses = base == 0 || base == 8 || base == 16;
   const bool rounded = (IsPlayerJob(job) && walkPoses) || (job >= 46 && job <= 999 && base == 0) ||
                        (IsMercenaryBodyJob(job) && walkPoses);
-  return GetViewDirectionRounded(heading, rounded);
+  return rounded ? GetViewDirectionRounded(heading, true) : WorldObject::GetViewDirection(heading);
 }
 
 void GameActor::SpawnAfterimage() {
@@ -378,9 +378,10 @@ void GameActor::ProcessTimedMsgs() {
   const uint32_t now = plat::TimeMs();
   for (auto it = m_timedMsgs.begin(); it != m_timedMsgs.end();) {
     if (TimeReached(now, uint32_t(it->dueTime))) {
+      // Delivered while still queued: the last notice sees itself as the one left.
       HitNotice record = *it;
-      it = m_timedMsgs.erase(it);
       SendMsg(nullptr, record.messageId, reinterpret_cast<intptr_t>(&record), 0, 0);
+      it = m_timedMsgs.erase(it);
     } else {
       ++it;
     }

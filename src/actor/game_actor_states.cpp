@@ -409,6 +409,18 @@ int GameActor::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b,
     case OM_DIE:
       if (m_state != AS_DEAD) SetState(AS_DEAD);
       return 0;
+    case OM_HIT:
+    case OM_HIT_NO_FLINCH:
+    case OM_HIT_YELLOW:
+    case OM_HIT_ZERO:
+    case OM_HIT_TINTED:
+    case OM_HIT_TINTED2:
+    case OM_HIT_COMBO:
+    case OM_HIT_TOTAL:
+    case OM_HIT_TOTAL2:
+      // The hit's picture comes with the action results; a death waits for its last notice.
+      DiePendingCheck();
+      return 0;
     case OM_QUEUE_HIT:
       QueueHit(reinterpret_cast<const HitNotice*>(a), int32_t(b), 111);
       return 0;

@@ -18,6 +18,7 @@
 #include "core/math/trig_tables.h"
 #include "core/mode.h"
 #include "core/resource_manager.h"
+#include "datakit/actor_sprite_kit.h"
 #include "datakit/map_generator.h"
 #include "engine/3d_device.h"
 #include "engine/renderer.h"
@@ -25,6 +26,7 @@
 #include "platform/fs.h"
 #include "platform/testing/input.h"
 #include "platform/window.h"
+#include "session/session.h"
 #include "world/view.h"
 #include "world/world.h"
 #include "world/world_name_mode.h"
@@ -110,7 +112,11 @@ int main(int argc, char** argv) {
       return Usage();
     root = (std::filesystem::temp_directory_path() / ("qf-map-viewer-" + std::to_string(getpid())))
                .string();
-    if (!datakit::ModelSamples::Write(root + "/data", datakit::MapGenerator::Files(gen))) {
+    // The map and the sprites every actor starts with.
+    std::vector<datakit::SampleFile> files = datakit::MapGenerator::Files(gen);
+    for (datakit::KitFile& f : datakit::ActorSpriteKit())
+      files.push_back({std::move(f.path), std::move(f.bytes)});
+    if (!datakit::ModelSamples::Write(root + "/data", files)) {
       std::fprintf(stderr, "map_viewer: cannot write the generated map\n");
       return 1;
     }
@@ -118,6 +124,7 @@ int main(int argc, char** argv) {
   }
   plat::fs::SetRoot(root);
   InitTrigTables();
+  g_session.FillClassNames();  // the default sprite's class name
 
   plat::win::WindowDesc desc;
   desc.className = "QuillfenMapViewer";
