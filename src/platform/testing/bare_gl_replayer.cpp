@@ -231,6 +231,28 @@ class Replayer final : public BareGlReplayer {
 
 }  // namespace
 
+// A bare SDL + OpenGL program's start: video, a hidden window, a 3.3 core context and one cleared
+// frame presented. The reference for the client's start-up benchmark.
+bool BareGlFirstFrame(int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!window) return false;
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  bool ok = context != nullptr;
+  if (ok) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(window);
+  return ok;
+}
+
 std::unique_ptr<BareGlReplayer> BareGlReplayer::Create(void* window, int width, int height) {
   auto r = std::make_unique<Replayer>(static_cast<SDL_Window*>(window), width, height);
   if (!r->Start()) return nullptr;

@@ -30,4 +30,8 @@ class BareGlReplayer {
   virtual size_t BatchCount() const = 0;
 };
 
+// Starts SDL's video, makes a hidden width x height window with an OpenGL 3.3 context, presents
+// one cleared frame and closes them: what a bare SDL + OpenGL program does before its first frame.
+bool BareGlFirstFrame(int width, int height);
+
 }  // namespace plat::testing
