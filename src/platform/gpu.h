@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace plat::gpu {
@@ -324,6 +325,8 @@ class DeviceCore {
   virtual void Finish() {}
   // Draw commands given to the GPU so far (batches; 0 where there is no GPU).
   virtual uint64_t SubmittedDraws() const { return 0; }
+  // The driver that draws, with its version (empty where there is none: test devices).
+  virtual std::string DriverName() const { return {}; }
   virtual int32_t RestoreAllSurfaces();
   virtual void EvictManagedTextures();
   // Makes every surface report itself lost until RestoreAllSurfaces (a test seam).

@@ -297,6 +297,11 @@ class GlDevice final : public DeviceCore {
     KeepGlDriversForLeakCheck();
     glThread_ = std::this_thread::get_id();
     SDL_GL_SetSwapInterval(0);
+    for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+      const GLubyte* text = glGetString(name);
+      if (!driverName_.empty()) driverName_ += " / ";
+      driverName_ += text ? reinterpret_cast<const char*>(text) : "?";
+    }
     vertexShader_ =
         Compile(GL_VERTEX_SHADER, {"#version 330 core\n", kGlVertexInputs, kVertexShader});
     if (!vertexShader_) return false;
@@ -358,6 +363,7 @@ class GlDevice final : public DeviceCore {
   }
 
   uint64_t SubmittedDraws() const override { return batchesIssued_; }
+  std::string DriverName() const override { return driverName_; }
 
   int32_t EndScene() override {
     Flush();
@@ -989,6 +995,7 @@ class GlDevice final : public DeviceCore {
   std::vector<uint8_t> batchData_;
   std::vector<uint32_t> batchIndices_;
   uint64_t batchesIssued_ = 0;
+  std::string driverName_;
   bool stateValid_ = false;
   int swapInterval_ = 0;
   std::vector<std::pair<Surface*, GLuint>> uploaded_;
