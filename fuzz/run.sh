@@ -22,6 +22,7 @@ declare -A sources=(
   [wave_decode_fuzz]="src/platform/audio_decode.cpp"
   [eot_load_fuzz]="src/platform/font.cpp src/platform/font_freetype.cpp"
   [zip_skin_fuzz]="src/ui/zip_skin.cpp src/platform/fs.cpp src/platform/folder.cpp src/platform/codepage.cpp"
+  [saved_chat_log_fuzz]="src/ui/controls/saved_chat_log.cpp src/core/crypto/md5_context.cpp src/core/crypto/secure_wipe.cpp src/platform/file_save.cpp src/platform/fs.cpp src/platform/codepage.cpp"
   [movie_fuzz]="src/platform/video_ffmpeg.cpp src/platform/audio.cpp src/platform/audio_decode.cpp src/platform/audio_recording.cpp src/platform/audio_openal.cpp src/platform/clock.cpp"
 )
 declare -A libs=(

@@ -164,7 +164,7 @@ void FreeFile(File* file) {
 }
 
 ModelInstance* InstantiateModel(const Model* model) {
-  return model && model->skeleton ? new ModelInstance{model} : nullptr;
+  return model && model->skeleton ? new ModelInstance{model, 0, {}} : nullptr;
 }
 
 void FreeModelInstance(ModelInstance* instance) {

@@ -64,6 +64,7 @@ void RegisterWindowMgrServices() {
     windowMgr.SendMsg(UIMGR_CHATLINE, reinterpret_cast<intptr_t>(text.c_str()), colour, kind, 0);
   };
   s.refreshGuildWindows = [] { windowMgr.RefreshGuildWindows(); };
+  s.errorMsg = [](const std::string& text) { windowMgr.ErrorMsg(text.c_str(), 0, 1, 0, 0); };
   s.setWhisperText = [](const std::string& text) { windowMgr.m_chatText = text; };
 
   // The mode drawing services' calls; the tooltip is a text box of the controls.

@@ -355,7 +355,7 @@ void Wrap(const char* text, std::vector<std::string>* lines, std::vector<int>* b
     }
     std::string line(text + pos, size_t(lineBytes));
     if (breakBytes && colorCodesFree) {
-      line.resize(line.size() - size_t(breakBytes));
+      line.resize(line.size() - std::min(line.size(), size_t(breakBytes)));
       if (line.empty()) line = " ";
     }
     lines->push_back(std::move(line));

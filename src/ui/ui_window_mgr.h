@@ -131,6 +131,9 @@ struct WindowTableRow {
 };
 // The row of an id, or null for an id without a case.
 const WindowTableRow* FindWindowTableRow(int32_t id);
+// Makes MakeWindow build the windows of `id` with `factory` instead of the row's (null: the row's
+// again).
+void SetWindowFactory(int32_t id, UIWindow* (*factory)(int32_t id));
 
 // The hooks of the window periphery (snapping and dock groups) and of facts other subsystems
 // hold; unset hooks do nothing (the sound hook falls back to PlayWave).
@@ -187,6 +190,10 @@ class UIWindowMgr {
   void ClearWindowPointers();
   // The remembered window of any id (GetWindow answers for its twenty ids only).
   UIWindow* WindowOf(int id) const { return id >= 0 && id < WID_COUNT ? m_windows[id] : nullptr; }
+  // Remembers a listed window as the window of an id (a window made outside MakeWindow).
+  void RememberWindow(int id, UIWindow* window) {
+    if (id >= 0 && id < WID_COUNT) m_windows[size_t(id)] = window;
+  }
   const std::vector<UIWindow*>& GetWindows() const { return m_windowList; }
 
   // ---- snapping (the window periphery fills the offsets) ----
@@ -218,14 +225,29 @@ class UIWindowMgr {
   void SendArrowLeft();
   void SendArrowRight();
 
+  // ---- modal boxes: each runs frames of the current mode until the box answers ----
+  // kind 0: OK (118); kind 2: 121 / 122; other kinds: Enter answers 119. Escape answers -1, a
+  // time-out 121, closing the program 118; while a box is open the answer is 119 at once (with
+  // `addToOpen` the open box shows `text` instead).
+  int ErrorMsg(const char* text, int kind = 0, int enterFirst = 1, int addToOpen = 0,
+               uint32_t timeoutMs = 0);
+  // A countdown box with a Cancel button (119); 121 when the time runs out.
+  int WaitMsg(const char* text, uint32_t timeoutMs);
+  // A number box (118 for OK); the typed number goes to `number`.
+  int InputNumberMsg(int32_t* number = nullptr);
+
   // ---- manager messages, whispers and refreshes ----
   int SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t d);
   int OnNewWhisper(const char* name, const char* text, uint32_t color);
   void AddWhisperWindow(const std::string& name, UIWindow* window);
   void RemoveWhisperWindow(const std::string& name);
   void NotifyWhisperWindow(const std::string& name);
-  // Puts a name into the chat window's whisper-name list (the chat window is not built yet).
+  // Adds a name to the chat window's whisper-name list unless it is there (nothing is sent).
   void AddWhisperNameToList(const std::string& name);
+  // Selects a whisper name in the chat window, adding it when it is not in the list.
+  void AddWhisperName(const std::string& name);
+  // Asks the server to make the named character a friend (PACKET_CZ_ADD_FRIEND).
+  void SendPacket0202(const char* name);
   int IsFriendName(const std::string& name) const;
   int RefreshGuildWindows();
   void AddRefreshWindow(UIWindow* window);
@@ -287,6 +309,9 @@ class UIWindowMgr {
   uint8_t m_titleByte = 0;
 
  private:
+  // Lists the box on top, drops the capture (and the focus) and makes it the modal window.
+  void BeginModal(UIWindow* box, bool dropFocus);
+  int RunModal(UIWindow* box);
   void RunDeletionPass();
   // Forgets `window` in every per-id pointer and the whisper map.
   void ForgetWindow(UIWindow* window);
@@ -317,6 +342,11 @@ class UIWindowMgr {
   std::map<std::string, UIWindow*> m_whisperWnds;
   int32_t m_refreshDone = 0;
 };
+
+// PACKET_CZ_ADD_FRIEND: the id 0x0202, then the name in 24 bytes (zero-filled behind a shorter
+// name; a longer one is cut to 24 bytes with no terminating zero).
+constexpr size_t kAddFriendPacketSize = 26;
+void MakeAddFriendPacket(const char* name, uint8_t out[kAddFriendPacketSize]);
 
 extern UIWindowMgr windowMgr;
 UIWindowMgr& GetWindowMgr();

@@ -176,8 +176,6 @@ void UIWindowMgr::NotifyWhisperWindow(const std::string& name) {
   if (UIWindow* w = FindWhisperWindow(name)) w->SendMsg(nullptr, kWhisperNotifyMsg, 0, 0, 0, 0);
 }
 
-void UIWindowMgr::AddWhisperNameToList(const std::string&) {}
-
 int UIWindowMgr::IsFriendName(const std::string& name) const {
   return g_session.IsFriendName(name) ? 1 : 0;
 }

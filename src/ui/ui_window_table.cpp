@@ -302,7 +302,22 @@ static int32_t* ShowValueOf(UIWindowMgr& m, int id) {
   }
 }
 
+namespace {
+
+// Factories set at run time by the subsystems whose windows the table does not name itself.
+std::array<UIWindow* (*)(int32_t), WID_COUNT>& WindowFactories() {
+  static std::array<UIWindow* (*)(int32_t), WID_COUNT> factories{};
+  return factories;
+}
+
+}  // namespace
+
+void SetWindowFactory(int32_t id, UIWindow* (*factory)(int32_t id)) {
+  if (id >= 0 && id < WID_COUNT) WindowFactories()[size_t(id)] = factory;
+}
+
 UIWindow* UIWindowMgr::Construct(const WindowTableRow& row) {
+  if (auto* factory = WindowFactories()[size_t(row.id)]) return factory(row.id);
   if (row.factory) return row.factory(row.id);
   auto* w = new UIPlaceholderWnd(row.id, row.className);
   if (row.id == WID_VIEWEQUIPWND) w->m_viewFlag = 1;

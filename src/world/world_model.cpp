@@ -211,7 +211,7 @@ void ModelNode::Render(const matrix& parent, bool mirrored, bool clip, const Mod
         e->m_primType = plat::gpu::kPrimTriangleList;
         e->m_tex = FaceTexture(m_mesh->m_face[f - 1]);
         e->m_srcBlend = e->m_destBlend = 0;
-        rd->AddFace(e, e->m_tex->m_format == TF_ARGB4444 ? RF_TRANSPARENT : 0);
+        rd->AddFace(e, e->m_tex->m_format == TF_ARGB4444 ? uint32_t{RF_TRANSPARENT} : 0u);
       }
     }
   }

@@ -211,7 +211,9 @@ TEST_F(ModeDrawingTest, CursorFramesFollowTheClockByAction) {
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), (std::pair<int32_t, intptr_t>{16, k.frame}));
     EXPECT_EQ(Quads().size(), 1u);
-    if (k.action == 2) EXPECT_EQ(mode.m_cursorAnimStart, plat::TimeMs());
+    if (k.action == 2) {
+      EXPECT_EQ(mode.m_cursorAnimStart, plat::TimeMs());
+    }
   }
   Mode mode;
   sent.clear();

@@ -468,7 +468,9 @@ TEST(PacketDispatchTable, OutsideTheRangeAndUnbuiltHandlers) {
     EXPECT_EQ(GetPacketDispatchEntry(index).kind, PacketCase::kDefault) << index;
   const PacketHandlerSlot slot = EntryOf(0x0073).slot;
   EXPECT_STREQ(GetPacketHandlerName(slot), "OnAcceptEnter");
-  if (!IsPacketHandlerBuilt(slot)) EXPECT_EQ(GetPacketHandler(slot), &GameMode::OnUnbuiltPacket);
+  if (!IsPacketHandlerBuilt(slot)) {
+    EXPECT_EQ(GetPacketHandler(slot), &GameMode::OnUnbuiltPacket);
+  }
   EXPECT_EQ(GetPacketHandler(PacketHandlerSlot::kNone), &GameMode::OnUnbuiltPacket);
 }
 

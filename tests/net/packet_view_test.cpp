@@ -37,22 +37,30 @@ TEST(PacketView, FieldsReadOnlyInsideThePacket) {
     switch (c.width) {
       case 1:
         ok = p.U8(c.offset, u8);
-        if (!ok) EXPECT_EQ(u8, 0x5A);
+        if (!ok) {
+          EXPECT_EQ(u8, 0x5A);
+        }
         break;
       case 2:
         ok = p.U16(c.offset, u16);
         EXPECT_EQ(p.I16(c.offset, i16), ok);
-        if (!ok) EXPECT_EQ(u16, 0x5A5A);
+        if (!ok) {
+          EXPECT_EQ(u16, 0x5A5A);
+        }
         break;
       case 4:
         ok = p.U32(c.offset, u32);
         EXPECT_EQ(p.I32(c.offset, i32), ok);
-        if (!ok) EXPECT_EQ(u32, 0x5A5A5A5Au);
+        if (!ok) {
+          EXPECT_EQ(u32, 0x5A5A5A5Au);
+        }
         break;
     }
     EXPECT_EQ(ok, c.inside);
     EXPECT_EQ(p.Text(c.offset, c.width, text), c.inside);
-    if (!c.inside) EXPECT_EQ(text, "untouched");
+    if (!c.inside) {
+      EXPECT_EQ(text, "untouched");
+    }
   }
 }
 

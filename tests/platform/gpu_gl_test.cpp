@@ -55,7 +55,9 @@ class GlTest : public ::testing::Test {
     if (texture_) texture_->Release();
     if (depth_) depth_->Release();
     if (target_) target_->Release();
-    if (dev_) EXPECT_EQ(dev_->LiveSurfaces(), 0);
+    if (dev_) {
+      EXPECT_EQ(dev_->LiveSurfaces(), 0);
+    }
     dev_.reset();
     CloseOffscreenWindow(window_);
   }

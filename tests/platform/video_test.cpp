@@ -207,7 +207,9 @@ TEST(Movie, RunawayBinkSoundIsCutOff) {
     ExpectColor(kBlue, px.data());
     EXPECT_LE(movie->AudioFramesQueued(), 4u * 4410);  // never more than the cap allows
     // FFmpeg 5.1's DCT decoder gives more than these packets declare: the cap cuts it off.
-    if (dct) EXPECT_TRUE(movie->AudioCut());
+    if (dct) {
+      EXPECT_TRUE(movie->AudioCut());
+    }
   }
 }
 

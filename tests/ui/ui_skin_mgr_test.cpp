@@ -131,13 +131,17 @@ TEST_F(SkinTest, HostileArchivesWriteNothingOutsideTheirFolder) {
       {"sub\\ok.bmp", small}, {"ok.bmp", small},
   };
   data.Write("../skin/bad.zip", SkinWriter::ZipBytes(hostile));
+  // The parent folder is shared with other programs: only a change there counts.
+  const fs::path outside = Root().parent_path() / "x";
+  const bool outsideBefore = fs::exists(outside);
   ZipSkinReport report = UnpackZipSkinFile("skin\\bad.zip", "_tmpskin_bad");
   EXPECT_EQ(report.result, ZipSkinResult::kOk);
   EXPECT_EQ(report.written, 2u);
   EXPECT_EQ(report.skipped, 5u);
   EXPECT_EQ(Tree(Root() / "_tmpskin_bad"), (std::vector<std::string>{"ok.bmp", "sub", "sub/ok.bmp"}));
   EXPECT_FALSE(fs::exists(Root() / "x"));
-  EXPECT_FALSE(fs::exists(Root().parent_path() / "x"));
+  EXPECT_EQ(fs::exists(outside), outsideBefore);
+  if (outsideBefore) EXPECT_FALSE(fs::is_regular_file(outside));
 
   // Above a limit the skin is refused whole; a cut archive leaves nothing either.
   data.Write("../skin/big.zip", SkinWriter::ZipBytes({{"a.bmp", small},

@@ -21,6 +21,9 @@ class SkinWriter {
   static std::vector<uint8_t> ColorChip(const std::vector<uint32_t>& cellColors);
   // The standard pictures, named under the data folder ("texture/유저인터페이스/...", UTF-8).
   static std::vector<SampleFile> StandardFiles();
+  // The indicator controls' pictures among them (tab strips, gauges, radio buttons, the resize
+  // grip, the auction menu and its frames, the battlefield mark), appended to `files`.
+  static void AddIndicatorPictures(std::vector<SampleFile>* files);
   // The sample skin's files, named inside the skin ("colorchip.bmp", "btn_ok.bmp"): a chip whose
   // cell (2, 2) is pure green and a red OK button.
   static std::vector<SampleFile> SampleSkinFiles();

@@ -5,6 +5,7 @@
 #include "core/mode_manager.h"
 #include "core/resource_manager.h"
 #include "engine/formats/bitmap_res.h"
+#include "engine/formats/ebm_res.h"
 #include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/ui_window.h"
@@ -20,6 +21,11 @@ const CBitmapRes* PlainBitmap(const std::string& name) {
 const CBitmapRes* SkinBitmap(const std::string& name) {
   if (name.empty()) return nullptr;
   return PlainBitmap(GetUISkinPath(name.c_str()));
+}
+
+const CEmblemRes* Emblem(const std::string& name) {
+  if (name.empty() || !GetResourceManager()->Exists(name.c_str())) return nullptr;
+  return dynamic_cast<const CEmblemRes*>(GetResourceManager()->GetRes(name.c_str()));
 }
 
 const CBitmapRes* SizingBitmap(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <string>
 
 class CBitmapRes;
+class CEmblemRes;
 class UIWindow;
 
 namespace uictl {
@@ -17,6 +18,8 @@ const CBitmapRes* SkinBitmap(const std::string& name);
 const CBitmapRes* PlainBitmap(const std::string& name);
 // SkinBitmap when the service type is not 0, else PlainBitmap: how controls take their size.
 const CBitmapRes* SizingBitmap(const std::string& name);
+// A guild emblem by its file name (no skin lookup); null when the file is missing.
+const CEmblemRes* Emblem(const std::string& name);
 // The interface folder prefix followed by `rest`.
 std::string UIName(const char* rest);
 
