@@ -325,6 +325,8 @@ class DeviceCore {
   virtual void Finish() {}
   // Draw commands given to the GPU so far (batches; 0 where there is no GPU).
   virtual uint64_t SubmittedDraws() const { return 0; }
+  // Presented frames that repeated the one before and were shown without being drawn again.
+  virtual uint64_t RepeatedFrames() const { return 0; }
   // The driver that draws, with its version (empty where there is none: test devices).
   virtual std::string DriverName() const { return {}; }
   virtual int32_t RestoreAllSurfaces();

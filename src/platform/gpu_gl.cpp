@@ -2,8 +2,10 @@
 // emulates the fixed-function pipeline (two texture stages, alpha test, colour key, vertex fog):
 // one program text whose stage set-up is written in as constants, so the compiler drops what a
 // state does not use. Consecutive draws that share every state are gathered into one indexed
-// triangle list and issued as one draw. The render target is a framebuffer object whose rows run
-// top-down like the screen's, so read-back needs no flip.
+// triangle list and issued as one draw. A frame's batches and clears are kept until the frame is
+// presented (or something reads or changes what they use): a frame that repeats the last one
+// exactly is not drawn again, since the target already holds it. The render target is a
+// framebuffer object whose rows run top-down like the screen's, so read-back needs no flip.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -276,6 +278,20 @@ struct Applied {
 
 enum class BatchKind { kStrips, kList, kIndexed };
 
+// A clear or a batch of the frame, with where the batch's data lies in the frame's arenas.
+struct Command {
+  bool clear = false;
+  int rect[4] = {};  // clear: left, top, width, height
+  uint32_t flags = 0, argb = 0;
+  float z = 0;
+  Applied state{};
+  int layout = 0;
+  BatchKind kind = BatchKind::kStrips;
+  uint32_t vertices = 0;
+  size_t dataAt = 0, dataSize = 0, indexAt = 0, indexCount = 0, stripAt = 0, stripCount = 0;
+  bool operator==(const Command&) const = default;
+};
+
 // Batches stop growing at this many vertices (a bound on the streaming buffers, not a limit of
 // the index type: batches index with 32 bits).
 constexpr size_t kBatchVertexLimit = 1 << 18;
@@ -352,7 +368,7 @@ class GlDevice final : public DeviceCore {
 
   void Finish() override {
     Current();
-    Flush();
+    Commit(false);
     glFinish();
   }
 
@@ -363,6 +379,7 @@ class GlDevice final : public DeviceCore {
   }
 
   uint64_t SubmittedDraws() const override { return batchesIssued_; }
+  uint64_t RepeatedFrames() const override { return repeatedFrames_; }
   std::string DriverName() const override { return driverName_; }
 
   int32_t EndScene() override {
@@ -396,23 +413,16 @@ class GlDevice final : public DeviceCore {
     Current();
     Flush();
     Rect r = rect ? *rect : Rect{0, 0, target_->Width(), target_->Height()};
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(r.left, r.top, r.Width(), r.Height());
-    GLbitfield bits = 0;
-    if (flags & kClearTarget) {
-      glClearColor(((argb >> 16) & 0xFF) / 255.f, ((argb >> 8) & 0xFF) / 255.f,
-                   (argb & 0xFF) / 255.f, 1.f);
-      bits |= GL_COLOR_BUFFER_BIT;
-    }
-    if ((flags & kClearZBuffer) && depth_) {
-      glDepthMask(GL_TRUE);
-      glClearDepth(z);
-      bits |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (bits) glClear(bits);
-    glDisable(GL_SCISSOR_TEST);
-    stateValid_ = false;
+    Command c{};
+    c.clear = true;
+    c.rect[0] = r.left;
+    c.rect[1] = r.top;
+    c.rect[2] = r.Width();
+    c.rect[3] = r.Height();
+    c.flags = flags & (kClearTarget | (depth_ ? kClearZBuffer : 0));
+    c.argb = argb;
+    c.z = z;
+    frame_.push_back(c);
     return kOk;
   }
 
@@ -443,6 +453,11 @@ class GlDevice final : public DeviceCore {
       batchState_ = a;
       batchLayout_ = layout;
       batchKind_ = kind;
+      batchVertices_ = 0;
+      batch_ = Command{};
+      batch_.dataAt = batchData_.size();
+      batch_.indexAt = batchIndices_.size();
+      batch_.stripAt = stripFirst_.size();
     }
     uint32_t base = batchVertices_;
     if (kind == BatchKind::kIndexed) {
@@ -476,6 +491,27 @@ class GlDevice final : public DeviceCore {
     if (lost_) return kErrSurfaceLost;
     Current();
     Flush();
+    // A frame that repeats the last one, command for command and byte for byte, is in the target
+    // already: it is shown again without being drawn.
+    bool whole = !committedInFrame_;
+    bool repeat = whole && lastFrameWhole_ && frame_ == lastFrame_ && batchData_ == lastData_ &&
+                  batchIndices_ == lastIndices_ && stripFirst_ == lastStripFirst_ &&
+                  stripCount_ == lastStripCount_;
+    if (repeat) {
+      ++repeatedFrames_;
+    } else {
+      IssueFrame();
+      if (whole) {
+        frame_.swap(lastFrame_);
+        batchData_.swap(lastData_);
+        batchIndices_.swap(lastIndices_);
+        stripFirst_.swap(lastStripFirst_);
+        stripCount_.swap(lastStripCount_);
+      }
+    }
+    lastFrameWhole_ = whole;
+    DropFrame();
+    committedInFrame_ = false;
     Rect s = src ? *src : Rect{0, 0, target_->Width(), target_->Height()};
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -496,7 +532,7 @@ class GlDevice final : public DeviceCore {
   void EvictManagedTextures() override {
     // Drop GPU copies only; the CPU pixels upload again when a texture is next bound.
     Current();
-    Flush();
+    Commit();
     std::lock_guard<std::mutex> lock(uploadMutex_);
     for (auto& [surface, tex] : uploaded_) {
       glDeleteTextures(1, &tex);
@@ -511,7 +547,7 @@ class GlDevice final : public DeviceCore {
     if (target != target_ || !fboColor_) return;
     int w = target->Width(), h = target->Height();
     Current();
-    Flush();
+    Commit(false);
     readback_.resize(size_t(w) * h * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -532,7 +568,7 @@ class GlDevice final : public DeviceCore {
   void WriteTarget(Surface* target, const Rect& area) override {
     if (target != target_ || !fboColor_) return;
     Current();
-    Flush();
+    Commit();
     std::vector<uint32_t> rows(size_t(area.Width()) * area.Height());
     int bpp = target->BytesPerPixel();
     for (int y = 0; y < area.Height(); ++y) {
@@ -585,7 +621,7 @@ class GlDevice final : public DeviceCore {
     std::lock_guard<std::mutex> lock(uploadMutex_);
     if (orphanTextures_.empty()) return;
     Current();
-    Flush();  // the open batch may draw with them
+    Commit();  // the kept commands may draw with them
     glDeleteTextures(GLsizei(orphanTextures_.size()), orphanTextures_.data());
     orphanTextures_.clear();
   }
@@ -597,7 +633,7 @@ class GlDevice final : public DeviceCore {
 
   void MakeTarget(int w, int h) {
     Current();
-    Flush();
+    Commit();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     if (w != fboW_ || h != fboH_ || !fboColor_) {
       if (fboColor_) glDeleteTextures(1, &fboColor_);
@@ -704,8 +740,8 @@ class GlDevice final : public DeviceCore {
                  GL_UNSIGNED_INT_8_8_8_8_REV, rgba.data());
   }
 
-  // The state the next draw runs under. Uploads the textures it uses; one that changed while the
-  // open batch draws with it is uploaded after that batch is issued.
+  // The state the next draw runs under. Uploads the textures it uses; one that changed is uploaded
+  // after the kept commands are issued.
   void ComputeState(Applied* out) {
     Applied& a = *out;
     a = Applied{};
@@ -716,10 +752,7 @@ class GlDevice final : public DeviceCore {
       Surface* tex = st.texture;
       if (tex && !tex->Pixels().empty() && !tex->isRenderTarget) {
         if (!tex->gpuHandle || tex->gpuDirty) {
-          if (batchOpen_ && tex->gpuHandle &&
-              (batchState_.textures[0] == tex->gpuHandle ||
-               batchState_.textures[1] == tex->gpuHandle))
-            Flush();
+          if (tex->gpuHandle) Commit();  // kept commands draw with its old texels
           Upload(tex);
           stateValid_ = false;  // the upload rebound a texture unit
         }
@@ -812,50 +845,104 @@ class GlDevice final : public DeviceCore {
     return at;
   }
 
-  // Issues the open batch as one draw.
+  // Closes the open batch into the frame's commands.
   void Flush() {
     if (!batchOpen_) return;
     batchOpen_ = false;
-    if (batchVertices_) {
-      // The target's framebuffer is bound: every other use of another one binds it back.
-      ApplyState(batchState_);
-      if (boundVao_ != batchLayout_) {
-        glBindVertexArray(vao_[batchLayout_]);
-        boundVao_ = batchLayout_;
+    if (!batchVertices_) return;
+    Command& c = batch_;
+    c.state = batchState_;
+    c.layout = batchLayout_;
+    c.kind = batchKind_;
+    c.vertices = batchVertices_;
+    c.dataSize = batchData_.size() - c.dataAt;
+    c.indexCount = batchIndices_.size() - c.indexAt;
+    c.stripCount = stripFirst_.size() - c.stripAt;
+    frame_.push_back(c);
+  }
+
+  // Issues what the frame holds so far: something is about to read or change what it draws. The
+  // frame is then no longer whole, nor is it when the target or a texture is about to change
+  // (`changes`); a read of an unchanged target leaves it whole.
+  void Commit(bool changes = true) {
+    Flush();
+    if (!frame_.empty() || changes) committedInFrame_ = true;
+    IssueFrame();
+    DropFrame();
+  }
+
+  void DropFrame() {
+    frame_.clear();
+    batchData_.clear();
+    batchIndices_.clear();
+    stripFirst_.clear();
+    stripCount_.clear();
+    batchVertices_ = 0;
+  }
+
+  // Sends the frame's commands to GL, each batch as one draw.
+  void IssueFrame() {
+    for (const Command& c : frame_) {
+      if (c.clear) {
+        IssueClear(c);
+        continue;
       }
-      size_t stride = batchLayout_ ? 40 : 32;
+      // The target's framebuffer is bound: every other use of another one binds it back.
+      ApplyState(c.state);
+      if (boundVao_ != c.layout) {
+        glBindVertexArray(vao_[c.layout]);
+        boundVao_ = c.layout;
+      }
+      size_t stride = c.layout ? 40 : 32;
       // 160: a multiple of both strides, so a batch starts on a whole vertex of either layout.
       size_t vertexAt =
-          Stream(GL_ARRAY_BUFFER, vertexRing_, batchData_.data(), batchData_.size(), 160);
+          Stream(GL_ARRAY_BUFFER, vertexRing_, batchData_.data() + c.dataAt, c.dataSize, 160);
       GLint first = GLint(vertexAt / stride);
-      switch (batchKind_) {
+      switch (c.kind) {
         case BatchKind::kStrips:
-          if (stripFirst_.size() == 1) {
-            glDrawArrays(GL_TRIANGLE_STRIP, first, stripCount_[0]);
+          if (c.stripCount == 1) {
+            glDrawArrays(GL_TRIANGLE_STRIP, first, stripCount_[c.stripAt]);
           } else {
-            for (GLint& f : stripFirst_) f += first;
-            glMultiDrawArrays(GL_TRIANGLE_STRIP, stripFirst_.data(), stripCount_.data(),
-                              GLsizei(stripFirst_.size()));
+            firsts_.assign(stripFirst_.begin() + long(c.stripAt),
+                           stripFirst_.begin() + long(c.stripAt + c.stripCount));
+            for (GLint& f : firsts_) f += first;
+            glMultiDrawArrays(GL_TRIANGLE_STRIP, firsts_.data(), stripCount_.data() + c.stripAt,
+                              GLsizei(c.stripCount));
           }
           break;
         case BatchKind::kList:
-          glDrawArrays(GL_TRIANGLES, first, GLsizei(batchVertices_));
+          glDrawArrays(GL_TRIANGLES, first, GLsizei(c.vertices));
           break;
         case BatchKind::kIndexed: {
-          size_t indexAt = Stream(GL_ELEMENT_ARRAY_BUFFER, indexRing_, batchIndices_.data(),
-                                  batchIndices_.size() * 4, 4);
-          glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(batchIndices_.size()), GL_UNSIGNED_INT,
+          size_t indexAt = Stream(GL_ELEMENT_ARRAY_BUFFER, indexRing_,
+                                  batchIndices_.data() + c.indexAt, c.indexCount * 4, 4);
+          glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
                                    reinterpret_cast<const void*>(indexAt), first);
           break;
         }
       }
       ++batchesIssued_;
     }
-    batchData_.clear();
-    batchIndices_.clear();
-    stripFirst_.clear();
-    stripCount_.clear();
-    batchVertices_ = 0;
+  }
+
+  void IssueClear(const Command& c) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(c.rect[0], c.rect[1], c.rect[2], c.rect[3]);
+    GLbitfield bits = 0;
+    if (c.flags & kClearTarget) {
+      uint32_t argb = c.argb;
+      glClearColor(((argb >> 16) & 0xFF) / 255.f, ((argb >> 8) & 0xFF) / 255.f,
+                   (argb & 0xFF) / 255.f, 1.f);
+      bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (c.flags & kClearZBuffer) {
+      glDepthMask(GL_TRUE);
+      glClearDepth(c.z);
+      bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (bits) glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+    stateValid_ = false;
   }
 
   // The program of a key, compiled and linked on first use. Null when it does not link.
@@ -982,8 +1069,17 @@ class GlDevice final : public DeviceCore {
   std::deque<Program> programs_;  // stable addresses
   Program* current_ = nullptr;
   Applied applied_{};
-  // The open batch: vertices of one layout, its kind and state, and the strips' starts and
-  // lengths or the list's indices.
+  // The frame so far: its commands, and the arenas their batches' vertices, indices and strips
+  // lie in (the open batch at their end); the last presented frame, for finding a repeat.
+  std::vector<Command> frame_, lastFrame_;
+  std::vector<uint8_t> lastData_;
+  std::vector<uint32_t> lastIndices_;
+  std::vector<GLint> lastStripFirst_, firsts_;
+  std::vector<GLsizei> lastStripCount_;
+  bool committedInFrame_ = false;  // issued before Present: not a whole frame
+  bool lastFrameWhole_ = false;
+  uint64_t repeatedFrames_ = 0;
+  Command batch_{};
   bool batchOpen_ = false;
   BatchKind batchKind_ = BatchKind::kStrips;
   std::vector<GLint> stripFirst_;

@@ -416,4 +416,50 @@ TEST_F(GlTest, TextureChangedWithinABatchKeepsEachDrawsTexels) {
   dev_->EndScene();
 }
 
+// A presented frame that repeats the last one exactly is shown without being drawn again; a
+// frame that differs in a vertex, or whose texture changed, is drawn.
+TEST_F(GlTest, RepeatedFramesAreNotDrawnAgain) {
+  dev_->SetTextureStageState(0, StageState::kMagFilter, kFilterPoint);
+  uint32_t red[1] = {0xFC00};
+  Surface* t = Texture(Format1555(), 1, 1, red);
+  auto frame = [&](float x) {
+    dev_->Clear(nullptr, kClearTarget, 0xFF000000u, 1.f);
+    dev_->BeginScene();
+    Quad(x, 0, x + 4, 4, 0xFFFFFFFFu);
+    dev_->EndScene();
+    EXPECT_EQ(dev_->Present(nullptr, false), 0);
+  };
+  struct Step {
+    float x;
+    bool changeTexture;
+    bool repeated;
+    uint32_t at1, at5;  // pixels (1, 1) and (5, 1) afterwards
+  } steps[] = {
+      // The first frame after the device's set-up is drawn; the next one is the reference.
+      {0, false, false, 0xFF0000u, 0},
+      {0, false, false, 0xFF0000u, 0},
+      {0, false, true, 0xFF0000u, 0},
+      {0, false, true, 0xFF0000u, 0},
+      {4, false, false, 0, 0xFF0000u},
+      {4, true, false, 0, 0x00FF00u},
+      // A frame that re-uploaded a texture is no reference: the one after it is drawn.
+      {4, false, false, 0, 0x00FF00u},
+      {4, false, true, 0, 0x00FF00u},
+  };
+  for (const Step& step : steps) {
+    if (step.changeTexture) {
+      LockedRect lr;
+      ASSERT_EQ(t->Lock(nullptr, kLockWriteOnly, &lr), 0);
+      WritePixelValue(lr.bits, 2, 0x83E0);  // green
+      t->Unlock();
+    }
+    uint64_t repeats = dev_->RepeatedFrames(), draws = dev_->SubmittedDraws();
+    frame(step.x);
+    EXPECT_EQ(dev_->RepeatedFrames() - repeats, step.repeated ? 1u : 0u) << step.x;
+    EXPECT_EQ(dev_->SubmittedDraws() == draws, step.repeated) << step.x;
+    EXPECT_EQ(Pixel(1, 1), step.at1) << step.x;
+    EXPECT_EQ(Pixel(5, 1), step.at5) << step.x;
+  }
+}
+
 }  // namespace
