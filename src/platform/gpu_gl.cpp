@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -379,6 +380,22 @@ class GlDevice final : public DeviceCore {
   }
 
   uint64_t SubmittedDraws() const override { return batchesIssued_; }
+
+  int32_t SetRenderState(RenderState state, uint32_t value) override {
+    uint32_t i = uint32_t(state);
+    if (i < std::size(state_.render) && state_.render[i] != value) ++stateGen_;
+    return DeviceCore::SetRenderState(state, value);
+  }
+
+  int32_t SetTextureStageState(int stage, StageState state, uint32_t value) override {
+    ++stateGen_;
+    return DeviceCore::SetTextureStageState(stage, state, value);
+  }
+
+  int32_t SetTexture(int stage, Surface* texture) override {
+    if (stage < 0 || stage >= kStageCount || state_.stages[stage].texture != texture) ++stateGen_;
+    return DeviceCore::SetTexture(stage, texture);
+  }
   uint64_t RepeatedFrames() const override { return repeatedFrames_; }
   std::string DriverName() const override { return driverName_; }
 
@@ -403,6 +420,7 @@ class GlDevice final : public DeviceCore {
     int32_t r = DeviceCore::AttachDepth(target, z);
     if (r != kOk) return r;
     depthBits_ = z->Format().bits;
+    ++stateGen_;
     MakeTarget(target->Width(), target->Height());
     return kOk;
   }
@@ -435,8 +453,12 @@ class GlDevice final : public DeviceCore {
     if (!target_ || !vertices || vertexCount == 0) return kErrInvalidArg;
     if (fvf != kFvfTl1 && fvf != kFvfTl2) return kErrInvalidArg;
     Current();
-    Applied a;
-    ComputeState(&a);
+    // The state is worked out again only when a setter, a texture or the target changed it.
+    if (stateGen_ != computedGen_ || NeedsUpload(0) || NeedsUpload(1)) {
+      ComputeState(&computed_);
+      computedGen_ = stateGen_;
+    }
+    const Applied& a = computed_;
     int layout = fvf == kFvfTl1 ? 0 : 1;
     size_t stride = layout ? 40 : 32;
     bool strip = primitive == kPrimTriangleStrip;
@@ -445,12 +467,14 @@ class GlDevice final : public DeviceCore {
     // Unindexed lists draw whole triangles only, as GL would.
     uint32_t used = kind == BatchKind::kList ? vertexCount / 3 * 3 : vertexCount;
     if ((kind == BatchKind::kStrips && used < 3) || used == 0) return kOk;
-    if (batchOpen_ && (layout != batchLayout_ || kind != batchKind_ || !(a == batchState_) ||
+    if (batchOpen_ && (layout != batchLayout_ || kind != batchKind_ ||
+                       (batchGen_ != computedGen_ && !(a == batchState_)) ||
                        batchVertices_ + used > kBatchVertexLimit))
       Flush();
     if (!batchOpen_) {
       batchOpen_ = true;
       batchState_ = a;
+      batchGen_ = computedGen_;
       batchLayout_ = layout;
       batchKind_ = kind;
       batchVertices_ = 0;
@@ -541,6 +565,7 @@ class GlDevice final : public DeviceCore {
     }
     uploaded_.clear();
     stateValid_ = false;
+    ++stateGen_;
   }
 
   void ReadTarget(Surface* target) override {
@@ -614,6 +639,7 @@ class GlDevice final : public DeviceCore {
     if (std::this_thread::get_id() == glThread_) DeleteOrphans();
     DeviceCore::SurfaceDestroyed(surface);
     stateValid_ = false;
+    ++stateGen_;
   }
 
  private:
@@ -634,6 +660,7 @@ class GlDevice final : public DeviceCore {
   void MakeTarget(int w, int h) {
     Current();
     Commit();
+    ++stateGen_;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     if (w != fboW_ || h != fboH_ || !fboColor_) {
       if (fboColor_) glDeleteTextures(1, &fboColor_);
@@ -808,6 +835,13 @@ class GlDevice final : public DeviceCore {
     a.depthWrite = r[uint32_t(RenderState::kZWriteEnable)] != 0;
     a.depthFunc = a.depthTest ? CompareFunc(r[uint32_t(RenderState::kZFunc)]) : 0;
     a.cull = r[uint32_t(RenderState::kCullMode)];
+  }
+
+  // Whether stage `i`'s texture must go to the GPU before the next draw.
+  bool NeedsUpload(int i) const {
+    const Surface* tex = state_.stages[i].texture;
+    return tex && (!tex->gpuHandle || tex->gpuDirty) && !tex->isRenderTarget &&
+           !const_cast<Surface*>(tex)->Pixels().empty();
   }
 
   // One triangle of the open batch; triangles naming a vertex the draw does not have are dropped.
@@ -1080,6 +1114,11 @@ class GlDevice final : public DeviceCore {
   bool lastFrameWhole_ = false;
   uint64_t repeatedFrames_ = 0;
   Command batch_{};
+  // Bumped by every change ComputeState depends on; the state of the last draw and of the open
+  // batch, with the generations they were worked out at.
+  std::atomic<uint64_t> stateGen_{1};
+  uint64_t computedGen_ = 0, batchGen_ = 0;
+  Applied computed_{};
   bool batchOpen_ = false;
   BatchKind batchKind_ = BatchKind::kStrips;
   std::vector<GLint> stripFirst_;
