@@ -356,15 +356,18 @@ bool C3dDevice::RecallCalibration(const std::string& key) {
 void C3dDevice::CalibrateTexelOffsets() {
   if (!m_device || !m_renderTarget || m_width < 4 || m_height < 4) return;
   const std::string key = CalibrationKey();
-  if (RecallCalibration(key)) {
-    // The states a calibration leaves behind.
-    DeviceCore* d = m_device.get();
+  DeviceCore* d = m_device.get();
+  // The calibration's states (with its texture); a remembered result leaves the same, untextured.
+  auto setStates = [d](Surface* texture) {
     d->SetRenderState(RenderState::kAlphaTestEnable, 0);
     d->SetRenderState(RenderState::kAlphaBlendEnable, 0);
     d->SetRenderState(RenderState::kZEnable, 0);
     d->SetTextureStageState(0, StageState::kMinFilter, kFilterLinear);
     d->SetTextureStageState(0, StageState::kMagFilter, kFilterLinear);
-    d->SetTexture(0, nullptr);
+    d->SetTexture(0, texture);
+  };
+  if (RecallCalibration(key)) {
+    setStates(nullptr);
     return;
   }
   auto* readback = new CSurface(m_width, m_height);
@@ -373,13 +376,7 @@ void C3dDevice::CalibrateTexelOffsets() {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) pattern[y * 4 + x] = ((y < 2) == (x >= 2)) ? 0xFFFFFFFFu : 0;
   texture->UpdateRect(0, 0, 4, 4, pattern, false, 0);
-  DeviceCore* d = m_device.get();
-  d->SetRenderState(RenderState::kAlphaTestEnable, 0);
-  d->SetRenderState(RenderState::kAlphaBlendEnable, 0);
-  d->SetRenderState(RenderState::kZEnable, 0);
-  d->SetTextureStageState(0, StageState::kMinFilter, kFilterLinear);
-  d->SetTextureStageState(0, StageState::kMagFilter, kFilterLinear);
-  d->SetTexture(0, texture->m_surface);
+  setStates(texture->m_surface);
 
   int columns = m_width / 4, rows = m_height / 4, cells = columns * rows;
   int best = 0x8080, bestDiff = -1024;
