@@ -11,6 +11,7 @@
 #include "core/client_info.h"
 #include "core/device_settings.h"
 #include "core/error_msg.h"
+#include "core/game_random.h"
 #include "core/option_services.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
@@ -135,6 +136,7 @@ OptionServices& GetOptionServices() {
 
 void Session::Init() {
   std::srand(plat::TimeMs());
+  SeedGameRand(plat::TimeMs());
   InitTables();
   LoadOptions();
   if (GetServiceType() == SERVICE_KOREA && Services().loadEmbeddedFonts) {

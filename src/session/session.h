@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "session/tables/job_resource_names.h"
 #include "session/tables/map_info_table.h"
 #include "session/tables/map_tables.h"
+#include "session/tables/skill_tree_tables.h"
 #include "session/tables/talk_tables.h"
 
 // One entry of the command-list window: a chat command's message id and its current state.
@@ -547,6 +549,13 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_inputChatSwitch = 0;
   int32_t m_isNoCtrl = 0;
   int32_t m_isWindowSnap = 0;
+  // Battle mode: the letter rows use the shortcut bar until the player starts typing (Space or
+  // Enter); the Space that starts typing is dropped.
+  int32_t m_isBattleMode = 0;
+  int32_t m_isChatTyping = 0;
+  int32_t m_eatNextSpace = 0;
+  int32_t m_isCellCursor = 1;  // the ground cell under the mouse is highlighted
+  int32_t m_chatTarget = 0;    // where a typed line goes: 0 public, 1 party, 2 guild
   int32_t m_showSkillFailure = 1;
   int32_t m_showFriendLogin = 1;
   int32_t m_showSignboard = 0;
@@ -611,7 +620,71 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   std::array<int32_t, 3> m_equipViewValues{};
 
   // The job id with which the player is drawn (the mounted form of the job while riding).
-  int32_t GetJob() const { return m_job; }
+  int32_t GetJob() const;
+
+  // ---- per-class sound, motion and shadow tables (tables/per_class_tables.cpp) ----
+  void FillBodyHitSounds();
+  void FillWeaponHitSounds();
+  void FillShadowScales();
+  // A player job's body-material sound; other classes take the weapon sound of kind -1.
+  std::string GetBodyHitSound(int32_t job) const;
+  // Kind -1: a random normal enemy hit; 0: a random fist (the kind-0 entry for job 4046); 1-30
+  // their entry; any other kind "".
+  std::string GetWeaponHitSound(int32_t kind) const;
+  // 1 when the job attacks with the weapon (a kind 0-30, or an item value from 31) by its second
+  // attack motion.
+  static int32_t GetAttackKind(int32_t job, int32_t sex, int32_t weapon);
+  std::vector<std::string> m_bodyHitSounds;    // by JobIndex
+  std::vector<std::string> m_weaponHitSounds;  // by weapon kind
+
+  // ---- sprite, palette and icon names (actor/sprite_names.cpp) ----
+  // Every builder checks its indices: a job, sex, head style or view id outside its table gives
+  // "" (no such layer) unless stated otherwise.
+  std::string GetBodyActName(int32_t job, int32_t sex) const;
+  std::string GetBodySprName(int32_t job, int32_t sex) const;
+  std::string GetBodyPath(int32_t job, int32_t sex) const;
+  std::string GetBodyDyeSprName(int32_t job, int32_t sex) const;
+  // A head style outside 0-25 becomes 13, written back through `head`.
+  std::string GetHeadActName(int32_t job, int32_t* head, int32_t sex) const;
+  std::string GetHeadSprName(int32_t job, int32_t* head, int32_t sex) const;
+  std::string GetImfName(int32_t job, int32_t head, int32_t sex) const;
+  std::string GetAccessoryActName(int32_t job, const int32_t* head, int32_t sex,
+                                  int32_t viewId) const;
+  std::string GetAccessorySprName(int32_t job, const int32_t* head, int32_t sex,
+                                  int32_t viewId) const;
+  std::string GetShieldActName(int32_t job, int32_t sex, int32_t shield) const;
+  std::string GetShieldSprName(int32_t job, int32_t sex, int32_t shield) const;
+  std::string GetHairPaletteName(int32_t head, int32_t job, int32_t sex, int32_t palette) const;
+  std::string GetBodyPaletteName(int32_t job, int32_t sex, int32_t palette) const;
+  static std::string GetItemBmpPath(const char* resName);
+  std::string GetItemBmpPathById(const char* itemId, bool identified) const;
+  const char* GetItemResName(const char* itemId, bool identified) const;
+  static std::string GetItemSprPath(const char* resName);
+  std::string GetItemSprPathById(const char* itemId, bool identified) const;
+  // The texture of a status's icon in an icon group (0-4), or null.
+  const char* GetStatusIconName(int32_t status, int32_t group) const;
+  static bool CanJobUseShield(int32_t job, int32_t shield);
+
+  // ---- actor look-ups (actor/actor_predicates.cpp) ----
+  static bool IsKoreanService();
+  // Display only: the server decides what an account may do. Kind 7 for the client
+  // information's admin accounts; on the Korean service the kinds the deployment setting
+  // "AdminAccountKinds" gives the own account ("aid:kind,kind;aid:kind", empty by default).
+  bool IsAdminAccount(int32_t kind) const;
+  static uint32_t GetItemTextColor(const ItemInfo* item);
+  void SetActorDelay(int32_t actorId, int32_t ms);
+  int32_t GetActorDelay(int32_t actorId) const;
+  std::vector<std::pair<int32_t, int32_t>> m_actorDelays;
+  int32_t m_petTalkSex = 0;
+
+  // ---- skill tree tables (tables/skill_tree_tables.cpp) ----
+  int32_t LoadSkillTreeView();
+  int32_t LoadJobInheritList();
+  // The first entry of the job with the skill id, or null.
+  const SkillTreeEntry* FindSkillTreeEntry(const std::string& job, int32_t skillId) const;
+  bool IsSkillTreePosition(int32_t list, int32_t position) const;
+  std::multimap<std::string, SkillTreeEntry> m_skillTreeTable;
+  std::map<std::string, std::string> m_jobInheritTable;
 
   // Guild emblem files kept in the emblem folder, one per server, guild and emblem version.
   // The file name to load for a guild's emblem: a built-in flag for a version of 0 or below,

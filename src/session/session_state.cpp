@@ -119,8 +119,10 @@ void Session::InitTables() {
   ResetForLoginMode();
   InitWhenServerMove();
   LoadChatShortcuts();
-  // The map areas are loaded last.
+  // The map areas, then the skill-tree tables (the tree was built empty by the resets above).
   InitLateTables();
+  LoadSkillTreeView();
+  LoadJobInheritList();
 }
 
 void Session::ResetCharacter() {

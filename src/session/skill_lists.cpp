@@ -114,8 +114,3 @@ bool Session::SetQuestActive(const QuestRecord& quest) {
   return true;
 }
 
-// Without the skill-tree tables no job places any skill.
-void Session::BuildSkillTree() {
-  for (auto& list : m_skillTreeLists) list.clear();
-  for (auto& list : m_skillTreePositions) list.clear();
-}

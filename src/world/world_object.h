@@ -1,25 +1,12 @@
-// The objects the world keeps and updates once a tick: the base every map object derives from and
-// the least of the kinds the world indexes by server id (other actors, items on the ground, skill
-// units, the local player). The actor classes build on these.
+// The kinds of world object the world indexes by server id (other actors, items on the ground,
+// skill units, the local player), in the least form the world needs; the actor classes build on
+// them. The root, WorldObject, is the actors' (actor/world_object.h).
 #pragma once
 
 #include <cstdint>
 
-#include "core/math/matrix.h"
+#include "actor/world_object.h"
 #include "core/math/vector3d.h"
-
-class WorldObject {
- public:
-  virtual ~WorldObject() = default;
-  // One tick; false when the object is finished and the world is to delete it.
-  virtual bool OnProcess() { return true; }
-  // Queues the object's drawing for this frame.
-  virtual void Render(const matrix& /*view*/) {}
-  virtual int SendMsg(WorldObject* /*sender*/, int /*message*/, intptr_t /*a*/, intptr_t /*b*/,
-                      intptr_t /*c*/) {
-    return 0;
-  }
-};
 
 class GameActor : public WorldObject {
  public:

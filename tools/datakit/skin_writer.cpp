@@ -114,6 +114,25 @@ std::vector<SampleFile> SkinWriter::StandardFiles() {
   add("basic_interface/dialscr_down.bmp", Arrow(10, 10, 1, 0xA0A8B0, 0x202020));
   add("basic_interface/dialscr_up1.bmp", Arrow(9, 9, 0, 0xE0E0E0, 0x606060));
   add("basic_interface/dialscr_down1.bmp", Arrow(9, 9, 1, 0xE0E0E0, 0x606060));
+  // Drop-down list corners (4 x 4, the outer pixel see-through) and the tree's 11 x 11
+  // expand (plus) and collapse (minus) buttons.
+  for (const char* corner : {"lu", "ld", "ru", "rd"}) {
+    std::vector<uint32_t> px(16, 0x4A5A78);
+    const int cx = corner[0] == 'l' ? 0 : 3, cy = corner[1] == 'u' ? 0 : 3;
+    px[size_t(cy) * 4 + cx] = 0xFF00FF;
+    add(std::string("basic_interface/sysboxs_") + corner + ".bmp", BitmapWriter::Bmp24(4, 4, px));
+  }
+  for (const bool plus : {true, false}) {
+    std::vector<uint32_t> px(121, 0xFFFFFF);
+    for (int i = 0; i < 11; ++i) px[size_t(i)] = px[110 + size_t(i)] = px[size_t(i) * 11] =
+        px[size_t(i) * 11 + 10] = 0x606060;
+    for (int i = 3; i < 8; ++i) {
+      px[5 * 11 + size_t(i)] = 0x202020;
+      if (plus) px[size_t(i) * 11 + 5] = 0x202020;
+    }
+    add(plus ? "basic_interface/battle_option_b.bmp" : "basic_interface/wnd_mini_b.bmp",
+        BitmapWriter::Bmp24(11, 11, px));
+  }
   add("checkbox_0.bmp", Check(false));
   add("checkbox_1.bmp", Check(true));
   for (const char* base : {"btn_ok", "btn_cancel"}) {

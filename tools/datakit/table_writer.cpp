@@ -27,4 +27,30 @@ std::string MapInfoTableText(const std::vector<std::vector<int>>& records) {
   return out;
 }
 
+std::string SkillTreeViewText(
+    const std::vector<std::pair<std::string, std::vector<SkillTreeViewSkill>>>& sections) {
+  std::string out;
+  for (const auto& [job, skills] : sections) {
+    out += job + "\r\n{\r\n";
+    for (const SkillTreeViewSkill& s : skills) {
+      out += s.identifier + "#" + std::to_string(s.position) + "#";
+      for (int l : s.linked) out += std::to_string(l) + "#";
+      if (s.maxLevel >= 0) {
+        out += std::to_string(s.maxLevel) + "@\r\n";
+      } else {
+        out.pop_back();  // "ID#pos@": the position ends the entry
+        out += "@\r\n";
+      }
+    }
+    out += "}\r\n";
+  }
+  return out;
+}
+
+std::string JobInheritListText(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::string out;
+  for (const auto& [job, base] : pairs) out += job + "#" + base + "#\r\n";
+  return out;
+}
+
 }  // namespace datakit

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace datakit {
@@ -13,5 +14,19 @@ std::string TextTableText(const std::vector<std::vector<std::string>>& lines);
 std::string CrLfLines(const std::vector<std::string>& lines);
 // MapInfoTable.scp: one record of numbers per line, blank-separated, CR LF line ends.
 std::string MapInfoTableText(const std::vector<std::vector<int>>& records);
+
+// One skill of a skilltreeview.txt section: identifier, cell, linked cells, maximum level (a
+// negative level writes an entry without one, which keeps the previous entry's).
+struct SkillTreeViewSkill {
+  std::string identifier;
+  int position = 0;
+  std::vector<int> linked;
+  int maxLevel = -1;
+};
+// skilltreeview.txt: each job name on its own line, "{", one entry per line, "}".
+std::string SkillTreeViewText(
+    const std::vector<std::pair<std::string, std::vector<SkillTreeViewSkill>>>& sections);
+// JobInheritList.txt: one "JOB#BASE#" pair per line.
+std::string JobInheritListText(const std::vector<std::pair<std::string, std::string>>& pairs);
 
 }  // namespace datakit

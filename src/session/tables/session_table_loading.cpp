@@ -8,12 +8,15 @@
 
 void Session::InitGameTables() {
   FillJobResourceNames();
+  FillWeaponHitSounds();
+  FillBodyHitSounds();
   LoadMapObjLightTable();
   LoadMp3NameTable();
   LoadIndoorRswTable();
   LoadViewPointTable();
   ReloadTalkTables();
   LoadFogParameterTable();
+  FillShadowScales();
   FillClassNames();
 }
 

@@ -1,0 +1,116 @@
+// The actors' services, their binding to a world and its view, and the wrappers that answer
+// "none" while a service is unset.
+#include "actor/actor_services.h"
+
+#include "engine/3d_device.h"
+#include "engine/formats/gat_res.h"
+#include "engine/wave_res.h"
+#include "session/session.h"
+#include "world/view.h"
+#include "world/world.h"
+
+ActorServices& GetActorServices() {
+  static ActorServices services;
+  return services;
+}
+
+void BindActorServices(World* world, View* view) {
+  ActorServices& s = GetActorServices();
+  if (!world) {
+    s.objectList = nullptr;
+    s.findActor = nullptr;
+    s.localPlayerId = nullptr;
+    s.localPlayerPos = nullptr;
+    s.altitudeHeight = nullptr;
+    s.groundLight = nullptr;
+  } else {
+    s.objectList = [world] { return &world->m_objectList; };
+    s.findActor = [world](uint32_t gid) { return world->FindActor(gid); };
+    s.localPlayerId = [] { return static_cast<uint32_t>(g_session.m_accountId); };
+    s.localPlayerPos = [world](vector3d* pos) {
+      if (!world->m_player) return false;
+      *pos = world->m_player->m_pos;
+      return true;
+    };
+    s.altitudeHeight = [world](float x, float z, float* height) {
+      if (!world->m_attr) return false;
+      *height = world->m_attr->GetHeight(x, z);
+      return true;
+    };
+    s.groundLight = [world](float x, float z, float* r, float* g, float* b) {
+      Ground* ground = world->m_ground.get();
+      int cx = 0, cy = 0;
+      if (!g_isLightMap || !ground || !ground->HasActorColours() || !world->m_attr ||
+          !world->m_attr->GetCellIndex(x, z, &cx, &cy))
+        return false;
+      ground->GetActorColour(cx, cy, r, g, b);
+      return true;
+    };
+  }
+  if (!view) {
+    s.cameraYaw = nullptr;
+    s.cameraDistance = nullptr;
+  } else {
+    s.cameraYaw = [view](float* yaw) {
+      *yaw = view->m_yaw;
+      return true;
+    };
+    s.cameraDistance = [view](float* distance) {
+      *distance = view->m_distance;
+      return true;
+    };
+  }
+}
+
+namespace actor_link {
+
+std::list<WorldObject*>* ObjectList() {
+  const auto& f = GetActorServices().objectList;
+  return f ? f() : nullptr;
+}
+
+GameActor* FindActor(uint32_t gid) {
+  const auto& f = GetActorServices().findActor;
+  return f ? f(gid) : nullptr;
+}
+
+uint32_t LocalPlayerId() {
+  const auto& f = GetActorServices().localPlayerId;
+  return f ? f() : 0;
+}
+
+bool LocalPlayerPos(vector3d* pos) {
+  const auto& f = GetActorServices().localPlayerPos;
+  return f && f(pos);
+}
+
+bool AltitudeHeight(float x, float z, float* height) {
+  const auto& f = GetActorServices().altitudeHeight;
+  return f && f(x, z, height);
+}
+
+bool GroundLight(float x, float z, float* r, float* g, float* b) {
+  const auto& f = GetActorServices().groundLight;
+  return f && f(x, z, r, g, b);
+}
+
+bool CameraYaw(float* yaw) {
+  const auto& f = GetActorServices().cameraYaw;
+  return f && f(yaw);
+}
+
+bool CameraDistance(float* distance) {
+  const auto& f = GetActorServices().cameraDistance;
+  return f && f(distance);
+}
+
+void PlayWave(const char* name, float x, float y, float z, int maxDistance, int minDistance,
+              float volumeFactor) {
+  const auto& f = GetActorServices().playWave;
+  if (f)
+    f(name, x, y, z, maxDistance, minDistance, volumeFactor);
+  else
+    ::PlayWave(name, x, y, z, maxDistance, minDistance, volumeFactor);
+}
+
+}  // namespace actor_link
