@@ -136,7 +136,7 @@ class DefaultAppServices : public AppServices {
   int RendererWidth() override;
   int RendererHeight() override;
   void SetScreenSize(int width, int height) override;
-  void LoadUIRectInfo() override {}         // window manager: not yet built
+  void LoadUIRectInfo() override {}  // window manager: not yet built
   void PreloadAnimation() override;  // in the skeletal model resource's file
   void LoadSkinList() override;
   void InitTrigTables() override;
@@ -147,7 +147,7 @@ class DefaultAppServices : public AppServices {
   void CloseConnection() override;
   void ShutdownNetwork() override;
   void RemoveAllWindows() override;
-  void SaveUIRectInfo() override {}    // window manager: not yet built
+  void SaveUIRectInfo() override {}  // window manager: not yet built
   void SaveOptions() override;
   void SaveChatBanLog() override;
   void UnloadAllResources() override;
@@ -164,20 +164,17 @@ class DefaultAppServices : public AppServices {
   void VideoPause(int pause) override;
   int VideoOnKey(uint32_t key) override;
 
-  // The language object: not yet built.
-  intptr_t LanguageProcessMessage(plat::win::Window*, uint32_t, uintptr_t, intptr_t,
-                                  bool* handled) override {
-    *handled = false;
-    return 0;
-  }
-  int ImeCandidateCount() override { return 0; }
-  int ImeSelectedCandidate() override { return 0; }
-  std::string ImeCandidateNarrow(int) override { return {}; }
-  int ImeCompLength() override { return 0; }
-  uint32_t ImeVirtualKey(plat::win::Window*) override { return 0; }
-  void LanguageOnImeKey(uint32_t) override {}
-  void LanguageOnKeyDown(uint32_t, intptr_t) override {}
-  void LanguageOnChar(uint32_t, intptr_t) override {}
+  // The language object (its bodies are in src/ui/language).
+  intptr_t LanguageProcessMessage(plat::win::Window* window, uint32_t msg, uintptr_t wParam,
+                                  intptr_t lParam, bool* handled) override;
+  int ImeCandidateCount() override;
+  int ImeSelectedCandidate() override;
+  std::string ImeCandidateNarrow(int index) override;
+  int ImeCompLength() override;
+  uint32_t ImeVirtualKey(plat::win::Window* window) override;
+  void LanguageOnImeKey(uint32_t key) override;
+  void LanguageOnKeyDown(uint32_t key, intptr_t lParam) override;
+  void LanguageOnChar(uint32_t c, intptr_t lParam) override;
 
   // The window manager (its bodies are in src/ui).
   void ShowCandidateList(const std::vector<std::string>& nine, const int info[5]) override;

@@ -19,8 +19,10 @@
 #include "core/xml_document.h"
 #include "effect/weather_manager.h"
 #include "platform/codepage.h"
+#include "platform/ime.h"
 #include "platform/settings.h"
-#include "ui/language.h"
+#include "platform/window.h"
+#include "ui/language/language.h"
 
 ClientInfo g_clientInfo;
 ClientDeployment g_deployment;
@@ -454,6 +456,14 @@ void SetupLanguage() {
     ShowErrorMsg(text);
     g_codePage = 0;
   }
+  // The desktop sends no input-language change: the locale's language is applied to every
+  // object once the service's settings are known, and typed text converts to the active one's
+  // code page.
+  const uint16_t input = plat::ime::InputLanguage();
+  for (CLanguage* l : {static_cast<CLanguage*>(&lang.base), static_cast<CLanguage*>(&lang.chinese),
+                       static_cast<CLanguage*>(&lang.thai), static_cast<CLanguage*>(&lang.arabic)})
+    l->SetInputLanguage(input);
+  plat::win::SetTextInputConverter(TypedTextToChars);
 }
 
 int PickLoadingScreens(int count) {
@@ -547,4 +557,5 @@ void ResetClientInfo() {
   g_codePage = 0;
   g_multiLanguage = 0;
   g_language = nullptr;
+  g_rightToLeft = 0;
 }

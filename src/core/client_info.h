@@ -82,7 +82,7 @@ inline int32_t GetServerType() { return g_clientInfo.m_serverType; }
 extern int32_t g_languageKind;
 extern int32_t g_codePage;
 extern int32_t g_multiLanguage;
-// g_language (the active CLanguage) is declared in ui/language.h.
+// g_language (the active CLanguage) is declared in ui/language/language.h.
 
 // Deployment settings: the built-in connection of service 0 and the account-id lists. They come
 // from the settings store (key kDeploymentKey), never from the program; missing values keep the

@@ -8,7 +8,7 @@
 
 #include "core/client_info.h"
 #include "platform/codepage.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 
 int32_t& g_useCharsetCodes = g_multiLanguage;
 

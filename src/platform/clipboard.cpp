@@ -18,9 +18,13 @@ bool DesktopClipboard() { return !HeadlessProfile() && SDL_WasInit(SDL_INIT_VIDE
 
 }  // namespace
 
-bool SetText(std::string_view cpBytes) {
+bool SetText(std::string_view cpBytes) { return SetText(cpBytes, codepage::DefaultCodePage()); }
+
+std::optional<std::string> GetText() { return GetText(codepage::DefaultCodePage()); }
+
+bool SetText(std::string_view cpBytes, uint32_t codePage) {
   if (DesktopClipboard()) {
-    std::string utf8 = codepage::CpToUtf8(cpBytes);
+    std::string utf8 = codepage::CpToUtf8(cpBytes, codePage);
     if (SDL_SetClipboardText(utf8.c_str()) == 0) return true;
   }
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -28,10 +32,10 @@ bool SetText(std::string_view cpBytes) {
   return true;
 }
 
-std::optional<std::string> GetText() {
+std::optional<std::string> GetText(uint32_t codePage) {
   if (DesktopClipboard() && SDL_HasClipboardText()) {
     char* utf8 = SDL_GetClipboardText();
-    std::string bytes = codepage::Utf8ToCp(utf8 ? utf8 : "");
+    std::string bytes = codepage::Utf8ToCp(utf8 ? utf8 : "", codePage);
     SDL_free(utf8);
     return bytes;
   }

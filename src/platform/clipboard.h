@@ -1,6 +1,7 @@
 // The system clipboard for text (the CF_TEXT form: bytes in the client's code page).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,5 +13,8 @@ namespace plat::clip {
 bool SetText(std::string_view cpBytes);
 // The clipboard's text in the code page; nullopt when it holds none.
 std::optional<std::string> GetText();
+// The same in a named code page (the text-entry object's own) instead of the default one.
+bool SetText(std::string_view cpBytes, uint32_t codePage);
+std::optional<std::string> GetText(uint32_t codePage);
 
 }  // namespace plat::clip

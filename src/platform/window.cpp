@@ -9,6 +9,8 @@
 #include <optional>
 #include <set>
 
+#include "platform/codepage.h"
+#include "platform/ime.h"
 #include "platform/mouse.h"
 #include "platform/process.h"
 #include "platform/settings.h"
@@ -181,6 +183,8 @@ bool EnsureVideo() {
   if (s.videoUp) return true;
   // Ctrl+C and SIGTERM keep their default meaning; SDL would turn them into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Compositions longer than the fixed editing event arrive whole.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   s.videoUp = true;
   return true;
@@ -215,6 +219,19 @@ std::string ClassLockName(std::string_view className, std::string_view title) {
   return name;
 }
 
+// The character of a printable key of the layout (US shifted forms for the punctuation).
+uint32_t KeyChar(SDL_Keycode sym, bool shift, bool caps) {
+  if (sym < 32 || sym > 126) return 0;
+  char c = static_cast<char>(sym);
+  if (c >= 'a' && c <= 'z') return static_cast<uint32_t>((shift != caps) ? c - 'a' + 'A' : c);
+  if (!shift) return static_cast<uint32_t>(c);
+  static const char kPlain[] = "1234567890-=[]\\;',./`";
+  static const char kShifted[] = "!@#$%^&*()_+{}|:\"<>?~";
+  const char* at = std::strchr(kPlain, c);
+  return at ? static_cast<uint32_t>(static_cast<uint8_t>(kShifted[at - kPlain]))
+            : static_cast<uint32_t>(c);
+}
+
 void TranslateKey(const SDL_KeyboardEvent& e) {
   State& s = S();
   Window* w = FindBySdlId(e.windowID);
@@ -231,6 +248,12 @@ void TranslateKey(const SDL_KeyboardEvent& e) {
   bool sys = alt || (row->vk == kVkF10 && !HeldVk(kVkControl));
   uint32_t msg = down ? (sys ? kWmSysKeyDown : kWmKeyDown) : (sys ? kWmSysKeyUp : kWmKeyUp);
   Push(w, msg, row->vk, MakeKeyLParam(row->scan, row->extended, alt, down ? wasDown : true, !down));
+  // With text input off (a masked box: nothing goes through the input method) printable keys
+  // still type their character, from the keyboard layout and Shift.
+  if (down && !sys && !ime::TextInputOn() && !HeldVk(kVkControl)) {
+    if (uint32_t c = KeyChar(e.keysym.sym, HeldVk(kVkShift), (e.keysym.mod & KMOD_CAPS) != 0))
+      Push(w, kWmChar, c, MakeKeyLParam(row->scan, row->extended, false, wasDown, false));
+  }
 }
 
 size_t Utf8Next(std::string_view s, size_t i, uint32_t& cp) {
@@ -242,6 +265,41 @@ size_t Utf8Next(std::string_view s, size_t i, uint32_t& cp) {
   return i + len;
 }
 
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  std::u16string out;
+  if (!codepage::ToUtf16(codepage::kUtf8, utf8, &out)) out.clear();
+  return out;
+}
+
+// Composition as the input method reports it: the first non-empty text starts a composition,
+// every text updates it, an empty one ends it. `cursor` counts characters.
+void TranslateEditing(uint32_t windowId, std::string_view utf8, int cursor) {
+  State& s = S();
+  Window* w = FindBySdlId(windowId);
+  if (!w && !s.windows.empty()) w = *s.windows.begin();
+  ime::Context* ctx = ime::Get(w);
+  if (!ctx) return;
+  if (utf8.empty()) {
+    if (!ctx->composing) return;
+    ctx->comp.clear();
+    ctx->cursor = 0;
+    ctx->composing = false;
+    Push(w, kWmImeEndComposition, 0, 0);
+    return;
+  }
+  if (!ctx->composing) {
+    ctx->composing = true;
+    Push(w, kWmImeStartComposition, 0, 0);
+  }
+  ctx->comp = Utf8ToUtf16(utf8);
+  // Characters to UTF-16 units (characters outside the basic plane take two).
+  int units = 0;
+  for (int i = 0; i < cursor && static_cast<size_t>(units) < ctx->comp.size(); ++i)
+    units += (ctx->comp[units] >= 0xD800 && ctx->comp[units] < 0xDC00) ? 2 : 1;
+  ctx->cursor = units;
+  Push(w, kWmImeComposition, 0, ime::kGcsCompStr | ime::kGcsCursorPos);
+}
+
 void TranslateText(const SDL_TextInputEvent& e) {
   State& s = S();
   if (AltHeld()) return;  // Alt combinations are keys, not text
@@ -249,6 +307,16 @@ void TranslateText(const SDL_TextInputEvent& e) {
   if (!w && !s.windows.empty()) w = *s.windows.begin();
   if (!w) return;
   std::string_view text(e.text);
+  // Committed by the input method: the composition's result, then its end.
+  if (ime::Context* ctx = ime::Get(w); ctx && ctx->composing) {
+    ctx->result = Utf8ToUtf16(text);
+    ctx->comp.clear();
+    ctx->cursor = 0;
+    ctx->composing = false;
+    Push(w, kWmImeComposition, 0, ime::kGcsResultStr);
+    Push(w, kWmImeEndComposition, 0, 0);
+    return;
+  }
   std::vector<uint16_t> chars;
   if (s.convert) {
     chars = s.convert(text);
@@ -314,8 +382,15 @@ void Translate(const SDL_Event& e) {
     case SDL_TEXTINPUT:
       TranslateText(e.text);
       break;
+    case SDL_TEXTEDITING:
+      TranslateEditing(e.edit.windowID, e.edit.text, e.edit.start);
+      break;
+    case SDL_TEXTEDITING_EXT:
+      TranslateEditing(e.editExt.windowID, e.editExt.text ? e.editExt.text : "", e.editExt.start);
+      SDL_free(e.editExt.text);
+      break;
     case SDL_KEYMAPCHANGED:
-      if (!s.windows.empty()) Push(*s.windows.begin(), kWmInputLangChange, 0, 0);
+      if (!s.windows.empty()) Push(*s.windows.begin(), kWmInputLangChange, 0, ime::InputLanguage());
       break;
     case SDL_MOUSEMOTION: {
       Window* w = FindBySdlId(e.motion.windowID);
@@ -385,7 +460,7 @@ Window* Window::Create(const WindowDesc& desc) {
     std::lock_guard<std::recursive_mutex> g(S().mutex);
     S().windows.insert(w);
   }
-  SDL_StartTextInput();
+  ime::SetTextInput(ime::TextInputOn());
   if (w->proc_) w->proc_(w, kWmCreate, 0, 0);
   return w;
 }

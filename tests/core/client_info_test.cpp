@@ -20,7 +20,7 @@
 #include "platform/fs.h"
 #include "platform/settings.h"
 #include "support/message_box_script.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "core/client_info.h"
 #include "engine/dib_draw_surface.h"
 #include "platform/testing/recording_fonts.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 
 namespace {
 

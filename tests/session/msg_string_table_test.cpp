@@ -14,7 +14,7 @@
 #include "engine/formats/bitmap_res.h"
 #include "session/tables/code_page_text.h"
 #include "support/temp_game_root.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 
 namespace {
 

@@ -8,6 +8,9 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/codepage.h"
+#include "platform/ime.h"
+
 namespace plat::testing {
 
 void Input::PostKey(plat::win::Window* window, uint32_t vk, bool down, bool repeat) {
@@ -17,6 +20,7 @@ void Input::PostKey(plat::win::Window* window, uint32_t vk, bool down, bool repe
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.key.repeat = repeat ? 1 : 0;
   e.key.keysym.scancode = static_cast<SDL_Scancode>(plat::win::ScancodeForVk(vk));
+  e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
   SDL_PushEvent(&e);
 }
 
@@ -27,6 +31,35 @@ void Input::PostText(plat::win::Window* window, std::string_view utf8) {
   size_t n = utf8.size() < sizeof e.text.text - 1 ? utf8.size() : sizeof e.text.text - 1;
   std::memcpy(e.text.text, utf8.data(), n);
   SDL_PushEvent(&e);
+}
+
+void Input::PostComposition(plat::win::Window* window, std::string_view utf8, int cursor) {
+  SDL_Event e{};
+  e.type = SDL_TEXTEDITING;
+  e.edit.windowID = window ? window->Id() : 0;
+  size_t n = utf8.size() < sizeof e.edit.text - 1 ? utf8.size() : sizeof e.edit.text - 1;
+  std::memcpy(e.edit.text, utf8.data(), n);
+  e.edit.start = cursor;
+  e.edit.length = 0;
+  SDL_PushEvent(&e);
+}
+
+void Input::PostCompositionEnd(plat::win::Window* window) { PostComposition(window, "", 0); }
+
+void Input::PostCandidates(plat::win::Window* window, const std::vector<std::string>& list,
+                           int selection) {
+  plat::ime::Context* ctx = plat::ime::Get(window);
+  if (!ctx) return;
+  ctx->candidates.clear();
+  for (const std::string& c : list) {
+    std::u16string wide;
+    plat::codepage::ToUtf16(plat::codepage::kUtf8, c, &wide);
+    ctx->candidates.push_back(std::move(wide));
+  }
+  ctx->selection = selection;
+  plat::win::PostMessage(
+      window, plat::win::kWmImeNotify,
+      list.empty() ? plat::ime::kImnCloseCandidate : plat::ime::kImnOpenCandidate, 0);
 }
 
 static void PostWindowEvent(plat::win::Window* window, uint8_t event, int a = 0, int b = 0) {

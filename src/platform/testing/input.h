@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/mouse.h"
 #include "platform/window.h"
@@ -15,6 +17,15 @@ class Input {
   // A key by its VK code (left variants for the modifiers); `repeat` marks auto-repeat.
   static void PostKey(plat::win::Window* window, uint32_t vk, bool down, bool repeat = false);
   static void PostText(plat::win::Window* window, std::string_view utf8);
+  // The input method's composition as the desktop reports it: the text being composed with the
+  // cursor (in characters), and its end (an empty composition). Text posted while a composition
+  // is open is its result.
+  static void PostComposition(plat::win::Window* window, std::string_view utf8, int cursor);
+  static void PostCompositionEnd(plat::win::Window* window);
+  // A candidate list (UTF-8 texts) with the selected index, announced as the input method does;
+  // an empty list closes it.
+  static void PostCandidates(plat::win::Window* window, const std::vector<std::string>& list,
+                             int selection);
   static void PostFocus(plat::win::Window* window, bool gained);
   static void PostMove(plat::win::Window* window, int x, int y);
   static void PostMouseMove(plat::win::Window* window, int x, int y);

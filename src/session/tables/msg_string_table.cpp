@@ -12,7 +12,7 @@
 #include "core/resource_manager.h"
 #include "session/tables/code_page_text.h"
 #include "session/tables/text_table.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 
 namespace {
 
@@ -383,7 +383,7 @@ const char* GetMsgStr(int32_t id) {
     if (GetServiceType() == SERVICE_AUSTRALIA && id == 661) {
       cached = text;
     } else {
-      cached = (g_language != nullptr ? g_language->GetCharsetTag(1) : "");
+      cached = g_language != nullptr ? g_language->GetCharsetTag(1) : std::string();
       cached += text;
     }
   }
@@ -408,8 +408,8 @@ const char* GetUISkinPath(const char* name) {
     }
   }
   if (GetServiceType() != SERVICE_KOREA) {
-    const char* local = g_language != nullptr ? g_language->GetLocalFileName(name) : name;
-    if (resources->Exists(local)) return local;
+    s.uiPath = g_language != nullptr ? g_language->GetLocalFileName(name) : name;
+    if (resources->Exists(s.uiPath.c_str())) return s.uiPath.c_str();
     s.uiPath = std::string("UI\\") + rest;
     if (resources->Exists(s.uiPath.c_str())) return s.uiPath.c_str();
   }

@@ -14,7 +14,7 @@
 #include "session/tables/job_resource_names.h"
 #include "session/tables/table_scramble.h"
 #include "session/tables/text_table.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 
 namespace {
 
@@ -182,9 +182,9 @@ const char* TalkTables::MonsterTalkEventName(int32_t event) {
 }
 
 void TalkTables::LoadTalkTables() {
-  const char* petName = "PetTalkTable.xml";
-  if (g_language != nullptr) petName = g_language->GetLocalFileName(petName);
-  ParseFile(m_petTalkDoc, petName, true);
+  const std::string petName =
+      g_language != nullptr ? g_language->GetLocalFileName("PetTalkTable.xml") : "PetTalkTable.xml";
+  ParseFile(m_petTalkDoc, petName.c_str(), true);
   ParseFile(m_monsterSkillInfoDoc, "MonsterSkillInfo.xml", false);
   ParseFile(m_monsterTalkDoc, "MonsterTalkTable.xml", false);
 }

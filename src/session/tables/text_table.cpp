@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/file.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 
 void TextBufferList::FreeAll() {
   for (char* buffer : m_buffers) delete[] buffer;
@@ -23,7 +23,9 @@ bool LoadTextTable(TextBufferList& buffers, std::vector<char*>& items, const cha
                    int mode) {
   items.clear();
   if (items.capacity() < kReservedLines) items.reserve(kReservedLines);
-  if (g_language != nullptr) fileName = g_language->GetLocalFileName(fileName);
+  const std::string localName =
+      g_language != nullptr ? g_language->GetLocalFileName(fileName) : fileName;
+  fileName = localName.c_str();
 
   File file;
   if (!file.Open(fileName, File::kModeRead)) return false;

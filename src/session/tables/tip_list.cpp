@@ -5,7 +5,7 @@
 #include "core/client_info.h"
 #include "core/file.h"
 #include "platform/fs.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 
 TipList g_tipList;
 
@@ -64,7 +64,9 @@ void TipList::Reset() {
 bool LoadTipOfTheDay() {
   g_tipList.m_loaded = true;
   if (GetServiceType() != SERVICE_KOREA) {
-    const char* name = g_language ? g_language->GetLocalFileName("tipofday.txt") : "tipofday.txt";
+    const std::string local =
+        g_language ? g_language->GetLocalFileName("tipofday.txt") : "tipofday.txt";
+    const char* name = local.c_str();
     if (FileExists(name)) {
       File file;
       if (file.Open(name, File::kModeRead)) {

@@ -7,7 +7,7 @@
 #include "ui/controls/saved_chat_log.h"
 #include "ui/controls/ui_control_util.h"
 #include "ui/controls/ui_scroll_bar.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "ui/controls/control_fixture.h"
 #include "ui/controls/saved_chat_log.h"
 #include "ui/controls/ui_scroll_bar.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 
 namespace uitest {
 namespace {

@@ -1,0 +1,59 @@
+// The Chinese object's phonetic key display, in both Chinese code pages.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/codepage.h"
+#include "ui/language/language.h"
+
+namespace {
+
+std::string Cells(const char* utf8, uint32_t cp) { return plat::codepage::Utf8ToCp(utf8, cp); }
+
+TEST(ChinesePhonetic, KeysFillTheirCellsAndReplaceTheirClass) {
+  struct Case {
+    int32_t cp;
+    const char* bytes;  // ㄅ一ㄢˇ as the code page's bytes
+  };
+  const Case cases[] = {
+      {950, "\xA3\x74\xA4\x40\xA3\xB3\xA3\xBE"},
+      {936, "\xA8\xC5\xD2\xBB\xA8\xE2\xA1\xA6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cp);
+    CLanguageChinese lang;
+    lang.m_codePage = c.cp;
+    for (uint32_t key : {'1', 'U', '0', '3'}) lang.OnImeKey(key);
+    EXPECT_EQ(std::string(lang.GetCompString()), c.bytes);
+    EXPECT_EQ(lang.GetCompLength(), 4);
+    lang.OnImeKey('2');  // another initial replaces ㄅ by ㄉ
+    EXPECT_EQ(std::string(lang.GetCompString()), Cells("ㄉ一ㄢˇ", static_cast<uint32_t>(c.cp)));
+  }
+}
+
+TEST(ChinesePhonetic, BackspaceNonPhoneticKeysAndCompositionUpdates) {
+  CLanguageChinese lang;
+  lang.m_codePage = 950;
+  const std::string blanks = "\xA1\x40\xA1\x40\xA1\x40\xA1\x40";
+  lang.OnImeKey(8);  // an empty list stays empty
+  EXPECT_EQ(std::string(lang.GetCompString()), blanks);
+  EXPECT_EQ(lang.GetCompLength(), 0);
+  lang.OnImeKey(0x70);  // F1 has no phonetic class: nothing shown
+  EXPECT_EQ(lang.GetCompLength(), 0);
+  lang.OnImeKey('Q');
+  lang.OnImeKey(0x71);  // replaces F1 (same class 4)
+  EXPECT_EQ(lang.m_phoneticKeys, (std::vector<uint8_t>{'Q', 0x71}));
+  lang.OnCompositionChanged();  // the last key has no class: the list empties
+  EXPECT_TRUE(lang.m_phoneticKeys.empty());
+  lang.OnImeKey('Q');
+  lang.OnImeKey('8');
+  lang.OnCompositionChanged();  // only the last key stays
+  EXPECT_EQ(lang.m_phoneticKeys, (std::vector<uint8_t>{'8'}));
+  lang.OnImeKey(8);
+  EXPECT_TRUE(lang.m_phoneticKeys.empty());
+  lang.OnImeKey('Q');
+  lang.OnEndComposition();
+  EXPECT_TRUE(lang.m_phoneticKeys.empty());
+}
+
+}  // namespace
