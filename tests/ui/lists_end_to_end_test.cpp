@@ -7,19 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/mode_manager.h"
-#include "core/resource_manager.h"
-#include "datakit/skin_writer.h"
-#include "engine/formats/bitmap_res.h"
-#include "game/game_mode.h"
-#include "support/temp_data_folder.h"
 #include "ui/controls/ui_chat_log_list.h"
-#include "ui/controls/ui_control_util.h"
 #include "ui/controls/ui_grid_ctrl.h"
 #include "ui/controls/ui_list_box.h"
-#include "ui/ui_end_to_end_fixture.h"
-#include "ui/ui_frame_wnd.h"
-#include "ui/ui_skin_mgr.h"
+#include "ui/ui_skinned_end_to_end_fixture.h"
 
 namespace {
 
@@ -27,14 +18,9 @@ namespace fs = std::filesystem;
 using uitest::kH;
 using uitest::kW;
 
-class ListsFrame : public UIFrameWnd {
+// The chip-coloured frame, keeping the tabs its strip reports.
+class ListsFrame : public uitest::ChipFrame {
  public:
-  void OnDraw() override {
-    int r = 0, g = 0, b = 0;
-    g_skinMgr.GetChipColor(2, 2, &r, &g, &b);
-    ClearDC(uictl::Rgb(r, g, b));
-    DrawBoxFrame(0, 0, m_w, m_h, 0);
-  }
   int SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
               intptr_t a4) override {
     if (message == UM_GRIDCTRL_SELECT) tabs.push_back(int(a1));
@@ -43,27 +29,9 @@ class ListsFrame : public UIFrameWnd {
   std::vector<int> tabs;
 };
 
-class ListsEndToEnd : public uitest::UIEndToEnd {
+class ListsEndToEnd : public uitest::UISkinnedEndToEnd {
  protected:
-  void SetUp() override {
-    UIEndToEnd::SetUp();
-    static CBitmapRes bmpType;
-    GetResourceManager()->RegisterType("bmp", "texture\\", &bmpType);
-    GetResourceManager()->UnloadAll();
-    for (const auto& f : datakit::SkinWriter::StandardFiles()) data_.Write(f.name, f.bytes);
-    saved_ = g_skinMgr;
-    g_skinMgr = UISkinMgr{};
-    g_modeMgr.m_curMode = &mode_;
-    g_modeMgr.m_curModeType = MT_GAME;
-  }
-  void TearDown() override {
-    g_modeMgr.m_curModeType = MT_LOGIN;
-    g_modeMgr.m_curMode = nullptr;
-    UIEndToEnd::TearDown();
-    g_skinMgr = saved_;
-    GetResourceManager()->UnloadAll();
-  }
-  // One frame with the mouse at (x, y), the left button as given and a wheel turn.
+  // One input pass with the mouse at (x, y) and a wheel turn.
   void WheelFrame(int x, int y, int wheel) {
     clock_.Advance(600);
     plat::input::MouseState s;
@@ -74,9 +42,6 @@ class ListsEndToEnd : public uitest::UIEndToEnd {
     g_mouse.Poll();
     windowMgr.ProcessInput();
   }
-  qftest::TempDataFolder data_;
-  GameMode mode_;
-  UISkinMgr saved_;
 };
 
 TEST_F(ListsEndToEnd, ChatLogListAndTabStripScrolledAndSelected) {
