@@ -8,6 +8,7 @@
 #include "login/login_mode.h"
 #include "login/ui_login_wnd.h"
 #include "login/ui_make_char_wnd.h"
+#include "login/ui_select_char_wnd.h"
 #include "login/ui_select_service_wnd.h"
 #include "platform/process.h"
 #include "platform/settings.h"
@@ -86,6 +87,7 @@ UIWindow* MakeLoginWindowOf(int32_t) {
 void RegisterLoginWindows() {
   SetWindowFactory(WID_SELECTSERVICEWND, &MakeLoginWindowOf<UISelectServiceWnd>);
   SetWindowFactory(WID_LOGINWND, &MakeLoginWindowOf<UILoginWnd>);
+  SetWindowFactory(WID_SELECTCHARWND, &MakeLoginWindowOf<UISelectCharWnd>);
   SetWindowFactory(WID_MAKECHARWND, &MakeLoginWindowOf<UIMakeCharWnd>);
   SetWindowFactory(WID_WAITWND, &MakeLoginWindowOf<UIWaitWnd>);
   SetWindowFactory(WID_SAYDIALOGWND, &MakeLoginWindowOf<UISayDialogWnd>);
