@@ -6,8 +6,10 @@
 #include "core/mode_manager.h"
 #include "engine/wave_res.h"
 #include "login/login_mode.h"
+#include "login/ui_change_name_wnd.h"
 #include "login/ui_login_wnd.h"
 #include "login/ui_make_char_wnd.h"
+#include "login/ui_select_char_for_integration_wnd.h"
 #include "login/ui_select_char_wnd.h"
 #include "login/ui_select_service_wnd.h"
 #include "platform/process.h"
@@ -88,6 +90,9 @@ void RegisterLoginWindows() {
   SetWindowFactory(WID_SELECTSERVICEWND, &MakeLoginWindowOf<UISelectServiceWnd>);
   SetWindowFactory(WID_LOGINWND, &MakeLoginWindowOf<UILoginWnd>);
   SetWindowFactory(WID_SELECTCHARWND, &MakeLoginWindowOf<UISelectCharWnd>);
+  SetWindowFactory(WID_SELECTCHARFORINTEGRATIONWND,
+                   &MakeLoginWindowOf<UISelectCharForIntegrationWnd>);
+  SetWindowFactory(WID_CHANGENAMEWND, &MakeLoginWindowOf<UIChangeNameWnd>);
   SetWindowFactory(WID_MAKECHARWND, &MakeLoginWindowOf<UIMakeCharWnd>);
   SetWindowFactory(WID_WAITWND, &MakeLoginWindowOf<UIWaitWnd>);
   SetWindowFactory(WID_SAYDIALOGWND, &MakeLoginWindowOf<UISayDialogWnd>);

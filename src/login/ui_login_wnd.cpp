@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/client_info.h"
+#include "core/device_settings.h"
 #include "core/mode.h"
 #include "core/mode_manager.h"
 #include "core/option_services.h"

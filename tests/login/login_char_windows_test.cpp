@@ -15,6 +15,12 @@
 #include "login/ui_login_edit.h"
 #include "login/ui_make_char_wnd.h"
 #include "login/ui_select_char_wnd.h"
+#include "login/ui_change_name_wnd.h"
+#include "login/ui_select_char_for_integration_wnd.h"
+#include "datakit/login_packets.h"
+#include "net/server_connection.h"
+#include "support/scripted_server.h"
+#include "ui/controls/ui_button.h"
 #include "platform/settings.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
@@ -331,6 +337,113 @@ TEST_F(CharWindows, MakeWindowRemembersAndRequests) {
   EXPECT_EQ(g_charInfo.Name(), "Newcomer");
   EXPECT_EQ(g_charInfo.m_charNum, 4);
   EXPECT_EQ(g_charInfo.m_head, 14);
+}
+
+TEST(MergeRules, SlotUnderTheMouse) {
+  struct Row {
+    int x, y, perRow, count, slot;
+  } rows[] = {
+      {30, 100, 6, 12, 0},   {110, 100, 6, 12, 1},  {30, 260, 6, 12, 6},
+      {520, 100, 6, 12, -1},  // column 6 of a row of 6: another row's slot
+      {520, 100, 9, 13, 6},   {30, 260, 9, 13, 9},
+      {110, 260, 9, 10, -1},  // slot 10 past the count
+      {30, 230, 6, 12, -1},   // between the rows
+      {26, 100, 6, 12, -1},   // the left bound is strict
+      {700, 300, 9, 18, -1},  // past the window's right bound
+      {690, 260, 9, 18, 17},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.x << "," << r.y);
+    EXPECT_EQ(MergeSlotAt(r.x, r.y, 720, r.perRow, r.count), r.slot);
+  }
+}
+
+class SentRequests {
+ public:
+  SentRequests() {
+    EXPECT_TRUE(GetServerConnection()->Connect(server.Address()));
+    EXPECT_TRUE(server.Accept());
+  }
+  ~SentRequests() {
+    GetServerConnection()->Close();
+    GetServerConnection()->ResetBuffers();
+  }
+  // The requests that arrived by now (waits for `bytes` in all).
+  std::vector<datakit::LoginRequestFields> Take(size_t bytes) {
+    server.WaitForBytes(bytes, 1000);
+    std::vector<datakit::LoginRequestFields> out;
+    for (const qftest::Bytes& p : server.ReceivedPackets()) {
+      datakit::LoginRequestFields f;
+      if (datakit::ParseLoginRequest(p.data(), p.size(), f)) out.push_back(f);
+    }
+    return out;
+  }
+  qftest::ScriptedServer server;
+};
+
+TEST_F(CharWindows, MergeTicksAndTheChoiceSent) {
+  g_mergeCharCount = 13;
+  g_session.m_accountId = 2000001;
+  for (int s = 0; s < 13; ++s) mode.chars.push_back(Char(s, 500 + s, "M"));
+  auto* w = dynamic_cast<UISelectCharForIntegrationWnd*>(
+      windowMgr.MakeWindow(WID_SELECTCHARFORINTEGRATIONWND));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->m_perRow, 9);
+  EXPECT_EQ(w->m_checkBoxes[10]->m_x, (10 % 9) * 81 + 63);
+  EXPECT_EQ(w->m_checkBoxes[10]->m_y, 149 + 77);
+  SentRequests sent;
+  mode.answers = {ID_YES, ID_OK};
+  w->SendMsg(nullptr, UM_COMMAND, 118, 0, 0, 0);
+  EXPECT_EQ(mode.boxes.size(), 2u) << "the question, then 1217 with none ticked";
+  for (int s = 0; s < 10; ++s) {
+    w->m_checkBoxes[size_t(s)]->SetCheck(1);  // the box tells the window
+  }
+  EXPECT_EQ(w->m_tickCount, 9);
+  EXPECT_EQ(mode.boxes.size(), 3u) << "the tenth tick gives 1212";
+  EXPECT_EQ(w->m_checkBoxes[9]->GetCheck(), 0);
+  w->m_checkBoxes[3]->SetCheck(0);
+  EXPECT_EQ(w->m_tickCount, 8);
+  mode.answers = {ID_YES};
+  w->SendMsg(nullptr, UM_COMMAND, 118, 0, 0, 0);
+  const auto requests = sent.Take(46);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].id, 0x028c);
+  EXPECT_EQ(requests[0].accountId, 2000001u);
+  EXPECT_EQ(requests[0].charIds, (std::vector<uint32_t>{500, 501, 502, 504, 505, 506, 507, 508}));
+  g_mergeCharCount = 0;
+}
+
+TEST_F(CharWindows, RenameRulesAndTheRequestSent) {
+  g_session.m_accountId = 2000001;
+  CharacterInfo record = Char(1, 777, "OldName");
+  struct Row {
+    const char* name;
+    size_t boxes;
+    bool sent;
+  } rows[] = {{"abc", 1, false},      {" abcd", 1, false},   {"[gMx", 0, false},
+              {"abcdefghijklmnopqrstuvwxyz", 1, false},     {"Abcd", 0, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mode.boxes.clear();
+    auto* w = dynamic_cast<UIChangeNameWnd*>(windowMgr.MakeWindow(WID_CHANGENAMEWND));
+    ASSERT_NE(w, nullptr);
+    w->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(&record), 0, 0, 0);
+    EXPECT_STREQ(w->m_nameEdit->GetText(), "OldName");
+    w->m_nameEdit->SetText(row.name);
+    std::unique_ptr<SentRequests> sent;
+    if (row.sent) sent = std::make_unique<SentRequests>();
+    w->SendMsg(nullptr, UM_ENTER, 0, 0, 0, 0);
+    EXPECT_EQ(mode.boxes.size(), row.boxes);
+    if (row.sent) {
+      const auto requests = sent->Take(34);
+      ASSERT_EQ(requests.size(), 1u);
+      EXPECT_EQ(requests[0].id, 0x028d);
+      EXPECT_EQ(requests[0].accountId, 2000001u);
+      EXPECT_EQ(requests[0].charId, 777u);
+      EXPECT_EQ(requests[0].text, "Abcd");
+    }
+    windowMgr.RemoveAllWindows();
+  }
 }
 
 }  // namespace
