@@ -7,6 +7,7 @@
 #include "engine/wave_res.h"
 #include "login/login_mode.h"
 #include "login/ui_change_name_wnd.h"
+#include "login/ui_login_edit.h"
 #include "login/ui_login_wnd.h"
 #include "login/ui_make_char_wnd.h"
 #include "login/ui_select_char_for_integration_wnd.h"
@@ -50,6 +51,15 @@ UIBitmapButton* AddButton(UIWindow* parent, int id, const std::string& base, int
   button->SetId(id);
   parent->AddChild(button);
   return button;
+}
+
+UILoginEdit* AddEdit(UIWindow* parent, int x, int y, int limit) {
+  auto* edit = new UILoginEdit;
+  edit->Create(100, 16);
+  edit->Move(x, y);
+  edit->m_limit = limit;
+  parent->AddChild(edit);
+  return edit;
 }
 
 bool ReadDword(const char* name, uint32_t& value) {

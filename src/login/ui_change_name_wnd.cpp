@@ -21,12 +21,8 @@ constexpr int kRenameMsgRecord = 34;
 void UIChangeNameWnd::OnCreate(int w, int h) {
   loginui::AddButton(this, ID_OK, "btn_ok", w - 93, h - 24);
   loginui::AddButton(this, ID_CANCEL, "btn_cancel", w - 46, h - 24);
-  m_nameEdit = new UILoginEdit;
-  m_nameEdit->Create(100, 16);
-  m_nameEdit->Move(60, 44);
-  m_nameEdit->m_limit = 24;
+  m_nameEdit = loginui::AddEdit(this, 60, 44, 24);
   m_nameEdit->SetId(ID_OK);
-  AddChild(m_nameEdit);
   windowMgr.SetFocus(m_nameEdit);
   m_defPushId = ID_OK;
 }

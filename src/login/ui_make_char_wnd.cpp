@@ -129,12 +129,8 @@ UIMakeCharWnd::UIMakeCharWnd() {
 
 void UIMakeCharWnd::OnCreate(int w, int h) {
   (void)w, (void)h;
-  m_nameEdit = new UILoginEdit;
-  m_nameEdit->Create(100, 16);
-  m_nameEdit->Move(62, 244);
-  m_nameEdit->m_limit = 24;
+  m_nameEdit = loginui::AddEdit(this, 62, 244, 24);
   m_nameEdit->SetId(kMakeCmdOk);
-  AddChild(m_nameEdit);
   CreateButtons();
   for (int k = 0; k < 6; ++k) {
     auto* text = new UIStaticText;

@@ -24,7 +24,7 @@
 #include "platform/settings.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
-#include "ui/ui_fixture.h"
+#include "login/login_window_fixture.h"
 #include "ui/ui_message_box.h"
 
 namespace {
@@ -82,25 +82,16 @@ CharacterInfo Char(int slot, uint32_t id, const char* name) {
   return c;
 }
 
-class CharWindows : public uitest::ManagerTest {
+class CharWindows : public logintest::LoginWindowFixture<CharWindowMode> {
  protected:
   void SetUp() override {
-    ManagerTest::SetUp();
-    plat::UseSettingsStore(&store_);
-    ResetClientInfo();
-    g_clientInfo.m_serviceType = SERVICE_AMERICA;
-    g_modeMgr.m_curMode = &mode;
-    RegisterLoginWindows();
-    windowMgr.m_hooks.playWave = [](const char*, float, float, float, int, int, float) {};
+    LoginWindowFixture::SetUp();
     for (BlockedCharEntry& e : g_blockedChars) e = BlockedCharEntry{};
     saved_ = GetSelectCharBoxes();
   }
   void TearDown() override {
     GetSelectCharBoxes() = saved_;
-    ManagerTest::TearDown();
-    g_modeMgr.m_curMode = nullptr;
-    plat::UseSettingsStore(nullptr);
-    ResetClientInfo();
+    LoginWindowFixture::TearDown();
   }
   UISelectCharWnd* Open() {
     return dynamic_cast<UISelectCharWnd*>(windowMgr.MakeWindow(WID_SELECTCHARWND));
@@ -111,8 +102,6 @@ class CharWindows : public uitest::ManagerTest {
       out.push_back(s.first == MM_COMMAND ? int32_t(s.second) : s.first);
     return out;
   }
-  plat::SettingsStore store_;
-  CharWindowMode mode;
   SelectCharBoxes saved_;
 };
 
