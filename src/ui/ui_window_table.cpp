@@ -6,6 +6,7 @@
 #include "core/device_settings.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
+#include "ui/ui_dock_group.h"
 #include "ui/ui_frame_wnd.h"
 #include "ui/ui_window_mgr.h"
 
@@ -519,8 +520,8 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
     w->SendMsg(nullptr, 53, reinterpret_cast<intptr_t>(record), 0, 0, 0);
   else if (record && !earlyInfo)
     w->SendMsg(nullptr, UM_SETINFO, reinterpret_cast<intptr_t>(record), 0, 0, 0);
-  if ((row->flags & WTF_DOCK_LEADER) && m_hooks.dockSetLeader) m_hooks.dockSetLeader(w);
-  if ((row->flags & WTF_DOCK_MEMBER) && m_hooks.dockAddMember) m_hooks.dockAddMember(w);
+  if (row->flags & WTF_DOCK_LEADER) GetDockGroup().SetLeader(w);
+  if (row->flags & WTF_DOCK_MEMBER) GetDockGroup().AddMember(w);
 
   if (row->flags & WTF_HIDDEN)
     w->SetShow(0);
