@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "net/packet_view.h"
 
 class AttachedDisplayObject;
+class LocalPlayer;
 class ServerConnection;
 class UIAlignedTextBox;
 class UIWindow;
@@ -105,8 +107,14 @@ class GameMode : public Mode {
   // The ids SendMsg hands straight to Mode::SendMsg: those without a case and every id outside
   // 1 to 271.
   static bool IsPassedOnMessage(int32_t message);
+  // A float carried in a message argument bit for bit, and back.
+  static float FloatArg(intptr_t value);
+  static intptr_t FloatBits(float value);
 
   // ---- the map ----
+  // The map's file name and the mini-map bitmap named after it (the name without its last four
+  // characters), both cut to their fields.
+  void SetMapName(const char* mapName);
   // Per-map reset, the first requests and the weather; at OnInit and at each same-server map
   // change (after ResetWorld).
   void EnterMap();
@@ -144,6 +152,21 @@ class GameMode : public Mode {
   int ClickGround(int windowResult);
   // The first ground cell the mouse ray meets; false without a grid or a hit.
   bool FindCellUnderMouse(int32_t* x, int32_t* y) const;
+  // The 3D target pointer on the followed actor, else on the attacked one while the attack flag
+  // is set; hidden without either.
+  void ShowTargetPointer();
+  // Makes the balloon window in the slot when it is empty: a side tag for positions 2 and 3, else
+  // a name tag, 8 x 8 until its text is set, in the window manager's list.
+  void CreateNameBalloon(UIWindow** slot);
+  // Moves the balloon beside an object at screen (sx, sy) with screen scale `scale`.
+  void PlaceNameBalloon(UIWindow* balloon, int32_t sx, int32_t sy, float scale, bool isCharacter);
+  // Asks for the first wanted guild emblem once every 5000 ms.
+  void ProcessEmblemQueue();
+  // The weight rule: at 90 % of the weight limit or more, attacks and skills (but the monster
+  // capture) are refused with a chat line; true when refused.
+  bool IsOverweightForAction(int32_t skillId);
+  // The weight rule, then the attack (no skill armed) or the armed skill on the target.
+  void AttackOrUseSkill(int32_t targetId, int32_t value);
   // The camera limits of the drag and the wheel (the map's view point, else indoor or outdoor).
   void ClampPitch(float* pitch, bool ctrl) const;
   void ClampDistance(float* distance) const;
@@ -153,6 +176,16 @@ class GameMode : public Mode {
   // without a world.
   AttachedDisplayObject* AddDisplayObject(const vector3d& pos, int32_t effectId, int32_t lifetime,
                                           int32_t value);
+  // A marker kind's sprite and action files (code-page names), action index and marker type;
+  // kind 15 and unknown kinds give the plain message marker.
+  struct MarkerKind {
+    const char* spr;
+    const char* act;
+    int32_t action, type;
+  };
+  static MarkerKind GetMarkerKind(int32_t kind);
+  // The action of "emotion.act" that shows an emotion number (1000 for emotion 34's own marker).
+  static int32_t EmotionAction(int32_t emotion);
   // Where a name balloon of w x h stands for an object at screen (sx, sy) with screen scale
   // `scale`: below (0), above (1), left (2) or right (3) of it, within 3 pixels of the screen.
   static void NameBalloonPosition(int32_t pos, bool isCharacter, int32_t screenW, int32_t screenH,
@@ -294,6 +327,9 @@ class GameMode : public Mode {
   uint8_t m_isBossDetectorOn = 0, m_copyNameMode = 0;
   uint8_t m_pendingStatUp[6] = {};
 
+  // Makes the world's local player (the player-character class once it exists; tests set their
+  // own). Unset: a plain LocalPlayer.
+  std::function<LocalPlayer*()> m_playerFactory;
   // Cleared when a time request goes out, set by the handler of the time reply.
   bool m_timeReplyReceived = false;
   // The mode's attack flag (MM_SET_ATTACK_FLAG).

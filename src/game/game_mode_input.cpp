@@ -12,6 +12,9 @@
 #include "game/game_mode_messages.h"
 #include "platform/clock.h"
 #include "platform/window.h"
+#include "session/session.h"
+#include "session/tables/msg_string_table.h"
+#include "ui/controls/ui_name_tag.h"
 #include "ui/ui_window_mgr.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -21,6 +24,10 @@ namespace {
 constexpr uint32_t kClickIntervalMs = 225;
 constexpr uint32_t kWalkRepeatMs = 600;
 constexpr float kWheelStep = 24.3f;
+constexpr uint32_t kEmblemQueueMs = 5000;
+constexpr uint32_t kWindowRefreshMs = 1000;
+constexpr uint32_t kActionLockMs = 5000;
+constexpr int32_t kCaptureSkill = 10000;  // the monster capture: no weight check
 
 bool Shift() { return plat::win::IsKeyDown(plat::win::kVkShift); }
 bool Ctrl() { return plat::win::IsKeyDown(plat::win::kVkControl); }
@@ -40,8 +47,18 @@ void GameMode::ProcessInput() {
   // 2.
   CameraDrag();
   CameraWheel(r);
+  ProcessEmblemQueue();
+  // 3.
+  const uint32_t now = plat::TimeMs();
+  if (now - m_lastWindowRefreshTime > kWindowRefreshMs) {
+    windowMgr.RefreshWindows();
+    m_lastWindowRefreshTime = now;
+  }
   // 4.
   if (r == 2) r = 0;
+  // A left press 5000 ms after a disconnect or quit notice releases the world's clicks.
+  if (m_actionLock && LeftButton() == BTN_PRESSED && now - m_actionLockTime >= kActionLockMs)
+    m_actionLock = 0;
   // 6.
   if (LeftButton() == BTN_RELEASED) {
     if (m_world && m_world->m_player)
@@ -49,9 +66,68 @@ void GameMode::ProcessInput() {
     m_buttonReleased = 1;
   }
   // 10.
-  if (!m_isBusy && !m_blockRequests) r = ClickGround(r);
+  if (!m_isBusy && !m_blockRequests) {
+    r = ClickGround(r);
+    ShowTargetPointer();
+  }
   m_prevMouseX = g_mouse.GetXPos();
   m_prevMouseY = g_mouse.GetYPos();
+}
+
+void GameMode::ShowTargetPointer() {
+  const int32_t id = g_followActorId ? g_followActorId : m_attackFlag ? m_attackTargetId : 0;
+  GameActor* actor = id && m_world ? m_world->FindActor(uint32_t(id)) : nullptr;
+  if (!actor) {
+    SendMsg(MM_HIDE_TARGET_POINTER, 0, 0, 0);
+    return;
+  }
+  SendMsg(MM_SHOW_TARGET_POINTER, FloatBits(actor->m_pos.x), FloatBits(actor->m_pos.z), 0);
+}
+
+void GameMode::CreateNameBalloon(UIWindow** slot) {
+  if (!slot || *slot) return;
+  UINameTag* tag =
+      m_nameBalloonPos == 2 || m_nameBalloonPos == 3 ? new UIVerticalNameTag() : new UINameTag();
+  tag->Create(8, 8);
+  windowMgr.AddWindow(tag);
+  *slot = tag;
+}
+
+void GameMode::PlaceNameBalloon(UIWindow* balloon, int32_t sx, int32_t sy, float scale,
+                                bool isCharacter) {
+  if (!balloon) return;
+  int32_t x, y;
+  NameBalloonPosition(m_nameBalloonPos, isCharacter, windowMgr.ScreenWidth(),
+                      windowMgr.ScreenHeight(), balloon->m_w, balloon->m_h, scale, sx, sy,
+                      &x, &y);
+  balloon->Move(x, y);
+}
+
+void GameMode::ProcessEmblemQueue() {
+  const uint32_t now = plat::TimeMs();
+  if (m_emblemRequestQueue.empty() || now - m_lastQueueMsgTime <= kEmblemQueueMs) return;
+  SendMsg(MM_REQ_GUILD_EMBLEM, *m_emblemRequestQueue.begin(), 0, 0);
+  m_lastQueueMsgTime = now;
+}
+
+bool GameMode::IsOverweightForAction(int32_t skillId) {
+  if (skillId == kCaptureSkill) return false;
+  const int64_t limit = g_session.m_maxWeight < 2 ? 1 : g_session.m_maxWeight;
+  if (int64_t(g_session.m_weight) * 100 / limit < 90) return false;
+  windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
+  windowMgr.SendMsg(UIMGR_CHATLINE, reinterpret_cast<intptr_t>(GetMsgStr(307)), 0xFF, 0, 0);
+  return true;
+}
+
+void GameMode::AttackOrUseSkill(int32_t targetId, int32_t value) {
+  LocalPlayer* player = m_world ? m_world->m_player : nullptr;
+  if (!player || IsOverweightForAction(m_skillUseMode == 0 ? 0 : m_skillUseId)) return;
+  if (m_skillUseMode == 0) {
+    player->SendMsg(nullptr, OM_REQ_ATTACK, targetId, value, 0);
+  } else if (m_skillUseMode == 2 || m_skillUseMode == 4) {
+    player->SendMsg(nullptr, OM_USE_SKILL_ON_ACTOR, targetId, m_skillUseId, m_skillUseAux);
+    player->SendMsg(nullptr, OM_SET_SKILL_LEVEL, m_skillUseLevel, 0, 0);
+  }
 }
 
 void GameMode::ClampPitch(float* pitch, bool ctrl) const {

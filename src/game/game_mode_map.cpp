@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "actor/actor_services.h"
 #include "actor/mouse_pointer.h"
@@ -22,11 +23,13 @@
 #include "engine/sound.h"
 #include "engine/texture_cache.h"
 #include "game/game_mode.h"
+#include "game/requests/request_writer.h"
 #include "net/server_connection.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
 #include "session/session.h"
 #include "session/session_services.h"
+#include "session/tables/code_page_text.h"
 #include "ui/ui_window_mgr.h"
 #include "world/path_finder.h"
 #include "world/pick_tree.h"
@@ -139,17 +142,13 @@ void GameMode::OnInit(const char* mapName) {
   // 2.
   m_world = new World();
   m_world->m_mode = this;
-  m_world->m_hooks.makePlayer = [] { return new LocalPlayer(); };
+  m_world->m_hooks.makePlayer = [this] {
+    return m_playerFactory ? m_playerFactory() : new LocalPlayer();
+  };
   m_view = new View();
   m_view->m_world = m_world;
-  // 3. Both copies bounded; a name of four characters or fewer is taken whole for the mini-map.
-  std::snprintf(m_mapName, sizeof m_mapName, "%s", mapName ? mapName : "");
-  std::string base = m_mapName;
-  if (base.size() > 4) base.resize(base.size() - 4);
-  std::snprintf(m_miniMapName, sizeof m_miniMapName, "%s%s.bmp",
-                "\xEC\x9C\xA0\xEC\xA0\x80\xEC\x9D\xB8\xED\x84\xB0\xED\x8E\x98\xEC\x9D\xB4\xEC\x8A\xA4"
-                "\\map\\",
-                base.c_str());
+  // 3.
+  SetMapName(mapName);
   // 4. The loading screen.
   windowMgr.ReleaseBackBitmap();
   windowMgr.RemoveAllWindowsExcept();
@@ -184,6 +183,15 @@ void GameMode::OnInit(const char* mapName) {
   GetEventTimer();
 }
 
+void GameMode::SetMapName(const char* mapName) {
+  // Both copies are bounded; a name of four characters or fewer is taken whole for the mini-map.
+  std::snprintf(m_mapName, sizeof m_mapName, "%s", mapName ? mapName : "");
+  std::string base = m_mapName;
+  if (base.size() > 4) base.resize(base.size() - 4);
+  std::snprintf(m_miniMapName, sizeof m_miniMapName, "%s%s.bmp", Korean("유저인터페이스\\map\\"),
+                base.c_str());
+}
+
 void GameMode::EnterMap() {
   const uint32_t now = plat::TimeMs();
   // 1.
@@ -198,6 +206,10 @@ void GameMode::EnterMap() {
   m_miniMapMarks.clear();
   m_skillUnitIds.clear();
   m_markedIds.clear();
+  // 2.
+  windowMgr.RemoveAllWindowsExcept();
+  windowMgr.ReleaseBackBitmap();
+  windowMgr.MakeWindow(WID_BASICINFOWND);
   // 3.
   m_loopFlag = 1;
   g_pickTree.Build(1, 0, 0, g_renderer ? g_renderer->m_width : 0,
@@ -242,11 +254,12 @@ void GameMode::EnterMap() {
   std::fill(std::begin(m_pendingStatUp), std::end(m_pendingStatUp), uint8_t(0));
   if (m_view) SetListenerYaw(m_view->m_yaw);
   // 9. The map is loaded; then the first time request.
-  uint8_t loaded[2];
-  WriteU16(loaded, PACKET_CZ_NOTIFY_MAP_LOADED);
-  SendFixedRequest(loaded, sizeof loaded);
+  RequestWriter(PACKET_CZ_NOTIFY_MAP_LOADED).Send();
   m_isTimeReqForced = 0;
   RequestTime(true);
+  // 11. The companions of the last map are forgotten.
+  g_session.ClearHomunInfo();
+  g_session.ClearMercenaryInfo();
 }
 
 void GameMode::ResetWorld() {
@@ -439,6 +452,12 @@ void GameMode::OnExit() {
     g_renderer->ResetLists();
     g_renderer->ReleaseSpriteTextures();
   }
+  windowMgr.SaveShortcutItem();
+  windowMgr.SaveSkillUseLevelInfo();
   SaveNameBalloonPos();
+  // Service type 15 keeps the program folder for its launcher.
+  if (GetAppServices().ServiceType() == 15)
+    if (auto key = plat::SettingsKey::Create(kRegistryBaseKey))
+      key->SetString("QFNPATH", std::filesystem::current_path().string());
   if (m_dumpPacketStats) GetPacketStats().Dump(stderr);
 }

@@ -4,12 +4,32 @@
 
 #include "actor/world_object.h"
 #include "core/file.h"
+#include "core/app_globals.h"
+#include "core/mode_manager.h"
+#include "login/login_mode.h"
+#include "net/server_connection.h"
+#include "platform/clock.h"
+#include "session/tables/msg_string_table.h"
+#include "ui/ui_window_mgr.h"
 #include "engine/sound.h"
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "session/session.h"
 #include "world/view.h"
 #include "world/world.h"
+
+float GameMode::FloatArg(intptr_t value) {
+  const uint32_t bits = uint32_t(value);
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+intptr_t GameMode::FloatBits(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return intptr_t(bits);
+}
 
 static_assert(int32_t(MM_GET_MAP_NAME) == int32_t(MM_QUERY_WORLD_NAME), "the world asks for its map by this id");
 
@@ -27,9 +47,21 @@ bool GameMode::IsPassedOnMessage(int32_t message) {
 int GameMode::SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) {
   if (IsPassedOnMessage(message)) return Mode::SendMsg(message, a, b, c);
   switch (message) {
+    case MM_DISCONNECTED:
+      // World clicks stay ignored until a left press releases the lock.
+      m_actionLock = 1;
+      m_actionLockTime = plat::TimeMs();
+      GetServerConnection()->Close();
+      if (windowMgr.ErrorMsg(GetMsgStr(2)) != kMsgBoxKeepState)
+        SendMsg(MM_RETURN_TO_LOGIN, 0, 0, 0);
+      return 0;
+    case MM_RETURN_TO_LOGIN:
+      g_loginStartState = LOGINSTATE_LOGIN;
+      g_modeMgr.ChangeMode(MT_LOGIN, "login.rsw");
+      return 0;
     case MM_SHOW_TARGET_POINTER:
       if (m_mousePointer) {
-        const float at[2] = {float(a), float(b)};
+        const float at[2] = {FloatArg(a), FloatArg(b)};
         m_mousePointer->SendMsg(nullptr, 1, reinterpret_cast<intptr_t>(at), c, 0);
       }
       return 0;
@@ -80,6 +112,11 @@ int GameMode::SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) {
       if (!std::strstr(name, ".bmp") && !std::strstr(name, ".BMP")) m_npcImageName += ".bmp";
       return 0;
     }
+    case MM_SET_POPUP_MENU_NAME:
+      // The whisper window's name menu: its two entries act on this name.
+      m_popupMenuName = a ? reinterpret_cast<const char*>(a) : "";
+      m_popupMenuIds = {11, 21};
+      return 0;
     case MM_START_SHAKE:
       if (m_view) m_view->StartShake(true, a == 1 ? 1 : 0, 1.0f, 0.24f, 0.2f);
       return 0;

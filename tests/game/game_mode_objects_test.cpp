@@ -8,6 +8,7 @@
 #include "game/game_mode.h"
 #include "platform/testing/fake_clock.h"
 #include "session/session.h"
+#include "session/tables/code_page_text.h"
 #include "support/temp_data_folder.h"
 
 namespace {
@@ -56,6 +57,58 @@ TEST(NameBalloon, StandsBesideItsObjectWithinThreePixelsOfTheScreen) {
     GameMode::NameBalloonPosition(c.pos, c.character, 1024, 768, 100, 20, 1.0f, c.sx, c.sy, &x, &y);
     EXPECT_EQ(x, c.x) << c.pos << " at " << c.sx << "," << c.sy;
     EXPECT_EQ(y, c.y) << c.pos << " at " << c.sx << "," << c.sy;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MarkerTables, KindsAndEmotions) {
+  struct Kind {
+    int32_t kind;
+    const char* spr;  // UTF-8
+    int32_t action, type;
+  };
+  const Kind kinds[] = {{0, "이팩트\\mvp.spr", 0, 2},         {2, "이팩트\\emotion.spr", 8, 4},
+                        {15, "이팩트\\msg.spr", 0, 0},        {22, "이팩트\\bluemsg.spr", 2, 25},
+                        {24, "이팩트\\매.spr", 0, 18},         {31, "cursors.spr", 10, 26},
+                        {34, "몬스터\\lude.spr", 0, 18},       {35, "이팩트\\msg.spr", 0, 0},
+                        {-1, "이팩트\\msg.spr", 0, 0}};
+  for (const Kind& k : kinds) {
+    const GameMode::MarkerKind m = GameMode::GetMarkerKind(k.kind);
+    EXPECT_STREQ(m.spr, Korean(k.spr)) << k.kind;
+    EXPECT_EQ(m.action, k.action) << k.kind;
+    EXPECT_EQ(m.type, k.type) << k.kind;
+  }
+  EXPECT_STREQ(GameMode::GetMarkerKind(24).act, Korean("이팩트\\베이비매.act"));
+  struct Emotion {
+    int32_t number, action;
+  };
+  const Emotion emotions[] = {{0, 0},   {1, 1},   {3, 3},   {4, 5},   {9, 10},  {10, 12},
+                              {11, 11}, {12, 13}, {13, 14}, {14, 4},  {15, 15}, {33, 33},
+                              {34, 1000}, {35, 34}, {80, 79}, {81, 0}, {-2, 0}};
+  for (const Emotion& e : emotions) EXPECT_EQ(GameMode::EmotionAction(e.number), e.action) << e.number;
+}
+
+TEST(GameModeNames, MapAndMiniMapNames) {
+  struct Case {
+    const char* map;
+    const char* mapName;   // as kept (39 characters at most)
+    const char* miniStem;  // the mini-map bitmap's stem
+  };
+  const std::string longName(50, 'm');
+  const Case cases[] = {{"prontera.rsw", "prontera.rsw", "prontera"},
+                        {"abc", "abc", "abc"},  // four characters or fewer: taken whole
+                        {"abcd", "abcd", "abcd"},
+                        {longName.c_str(), "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+                         "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm"}};
+  for (const Case& c : cases) {
+    GameMode mode;
+    mode.SetMapName(c.map);
+    EXPECT_STREQ(mode.m_mapName, c.mapName);
+    EXPECT_EQ(std::string(mode.m_miniMapName),
+              std::string(Korean("유저인터페이스\\map\\")) + c.miniStem + ".bmp");
   }
 }
 

@@ -5,13 +5,16 @@
 
 #include <cstring>
 
+#include "core/app_globals.h"
 #include "core/byte_order.h"
+#include "core/mode_manager.h"
 #include "engine/formats/gat_res.h"
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "net/server_connection.h"
 #include "platform/settings.h"
 #include "platform/testing/fake_clock.h"
+#include "login/login_mode.h"
 #include "session/session.h"
 #include "support/scripted_server.h"
 #include "world/view.h"
@@ -216,6 +219,28 @@ TEST(GameModeEntry, EnterMapSendsMapLoadedThenTheTimeRequest) {
   EXPECT_EQ(mode.m_lastWearEquipTime, 48000u);
   GetServerConnection()->Close();
   GetServerConnection()->ResetBuffers();
+}
+
+}  // namespace
+
+namespace {
+
+// A lost connection locks the world's clicks, closes, tells the player and goes back to the login
+// screen; the popup name message fills the whisper window's two entries.
+TEST(GameModeMessages, DisconnectAndPopupName) {
+  GameMode mode;
+  g_loginStartState = 0;
+  g_modeMgr.ChangeMode(MT_GAME, "before.rsw");
+  mode.SendMsg(MM_DISCONNECTED, 0, 0, 0);
+  EXPECT_EQ(mode.m_actionLock, 1);
+  EXPECT_EQ(g_loginStartState, LOGINSTATE_LOGIN);
+  EXPECT_EQ(g_modeMgr.m_nextModeType, MT_LOGIN);
+  EXPECT_STREQ(g_modeMgr.m_nextMapName, "login.rsw");
+  g_loginStartState = 0;
+
+  mode.SendMsg(MM_SET_POPUP_MENU_NAME, reinterpret_cast<intptr_t>("Alice"), 0, 0);
+  EXPECT_EQ(mode.m_popupMenuName, "Alice");
+  EXPECT_EQ(mode.m_popupMenuIds, (std::vector<int32_t>{11, 21}));
 }
 
 }  // namespace
