@@ -73,16 +73,24 @@ TEST_F(ListsEndToEnd, ChatLogListAndTabStripScrolledAndSelected) {
   grid->AddItem("Novice");
   grid->AddItem("Second");
 
-  Frame(60, 50, false);
-  WheelFrame(60, 50, 120);  // over the log: three rows back
+  // Screen points of the controls, wherever the manager placed the frame.
+  auto screen = [](UIWindow* w, int x, int y) {
+    w->GetGlobalCoor(&x, &y);
+    return std::pair<int, int>{x, y};
+  };
+  auto [logX, logY] = screen(log, 40, 20);
+  Frame(logX, logY, false);
+  WheelFrame(logX, logY, 120);  // over the log: three rows back
   EXPECT_EQ(log->m_vertViewOffset, 0);
-  Frame(40, 160, false);  // the list's row 2 (list y 40)
-  Frame(40, 160, true);
-  Frame(40, 160, false);
+  auto [rowX, rowY] = screen(list, 30, 40);  // the list's row 2
+  Frame(rowX, rowY, false);
+  Frame(rowX, rowY, true);
+  Frame(rowX, rowY, false);
   EXPECT_EQ(list->m_curItem, 2);
-  Frame(238, 150, false);  // the second tab (strip y 120)
-  Frame(238, 150, true);
-  Frame(238, 150, false);
+  auto [tabX, tabY] = screen(grid, 8, 120);  // the second tab
+  Frame(tabX, tabY, false);
+  Frame(tabX, tabY, true);
+  Frame(tabX, tabY, false);
   EXPECT_EQ(frame->tabs, (std::vector<int>{1}));
   Frame(300, 230, false);
   qftest::ExpectMatchesGolden(fs::path(__FILE__).parent_path() / "data" / "ui_lists.ppm", kW, kH,
