@@ -9,6 +9,7 @@
 #include "platform/testing/recording_fonts.h"
 #include "ui/controls/control_fixture.h"
 #include "ui/controls/ui_edit_ctrl.h"
+#include "ui/controls/ui_scroll_bar.h"
 
 namespace uitest {
 namespace {
