@@ -1019,17 +1019,29 @@ void LoginMode::OnAckChangeCharName(const uint8_t* p, uint32_t length) {
       LoginRequest confirm;
       BuildConfirmChangeCharName(m_renameCharId, confirm);
       confirm.Send();
+    } else {
+      CommandSelectCharWindow(kSelectCharRename);
     }
-  } else {
-    ShowMessage(Msg(10));
+  } else if (ShowMessage(Msg(10)) == plat::kIdOk) {
+    CommandSelectCharWindow(kSelectCharRename);
   }
+}
+
+void LoginMode::CommandSelectCharWindow(int32_t command) {
+  if (UIWindow* w = windowMgr.WindowOf(WID_SELECTCHARWND))
+    w->SendMsg(nullptr, UM_COMMAND, command, 0, 0, 0);
 }
 
 void LoginMode::OnChangeCharNameResult(const uint8_t* p, uint32_t length) {
   if (length < 4) return;
   static const int32_t kMessages[] = {1214, 1218, 1219, 1215, 1220};
+  static const int32_t kCommands[] = {kSelectCharRenamed, ID_CANCEL, ID_CANCEL, kSelectCharRename,
+                                      kSelectCharRename};
   const uint16_t result = ReadU16(p + 2);
-  if (result < 5) ShowMessage(Msg(kMessages[result]));
+  if (result >= 5) return;
+  // A confirmed name is taken into the record whatever the answer.
+  if (ShowMessage(Msg(kMessages[result])) == plat::kIdOk || result == 0)
+    CommandSelectCharWindow(kCommands[result]);
 }
 
 void LoginMode::OnRefuseSelectChar(const uint8_t* p, uint32_t length) {

@@ -81,6 +81,9 @@ enum : int32_t {
   kWndMsgShowCancel = 88,
 };
 
+// Commands of the character select window that the rename replies send.
+enum : int32_t { kSelectCharRename = 285, kSelectCharRenamed = 286 };
+
 // The message box answer that leaves the sub-state unchanged.
 constexpr int kMsgBoxKeepState = 203;
 
@@ -174,6 +177,7 @@ class LoginMode : public Mode {
   void OnAcceptEnter(const uint8_t* p, uint32_t length, bool second);
   void OnRefuseMapEnter();
   void AppendPingLog();
+  void CommandSelectCharWindow(int32_t command);
   void OnBlockedCharList(const uint8_t* p, uint32_t length);
   void OnAckChangeCharName(const uint8_t* p, uint32_t length);
   void OnChangeCharNameResult(const uint8_t* p, uint32_t length);

@@ -6,8 +6,12 @@
 #include "core/mode_manager.h"
 #include "engine/wave_res.h"
 #include "login/login_mode.h"
+#include "login/ui_change_name_wnd.h"
+#include "login/ui_login_edit.h"
 #include "login/ui_login_wnd.h"
 #include "login/ui_make_char_wnd.h"
+#include "login/ui_select_char_for_integration_wnd.h"
+#include "login/ui_select_char_wnd.h"
 #include "login/ui_select_service_wnd.h"
 #include "platform/process.h"
 #include "platform/settings.h"
@@ -49,6 +53,15 @@ UIBitmapButton* AddButton(UIWindow* parent, int id, const std::string& base, int
   return button;
 }
 
+UILoginEdit* AddEdit(UIWindow* parent, int x, int y, int limit) {
+  auto* edit = new UILoginEdit;
+  edit->Create(100, 16);
+  edit->Move(x, y);
+  edit->m_limit = limit;
+  parent->AddChild(edit);
+  return edit;
+}
+
 bool ReadDword(const char* name, uint32_t& value) {
   auto key = plat::SettingsKey::Open(kRegistryBaseKey);
   return key && key->QueryDword(name, value);
@@ -86,6 +99,10 @@ UIWindow* MakeLoginWindowOf(int32_t) {
 void RegisterLoginWindows() {
   SetWindowFactory(WID_SELECTSERVICEWND, &MakeLoginWindowOf<UISelectServiceWnd>);
   SetWindowFactory(WID_LOGINWND, &MakeLoginWindowOf<UILoginWnd>);
+  SetWindowFactory(WID_SELECTCHARWND, &MakeLoginWindowOf<UISelectCharWnd>);
+  SetWindowFactory(WID_SELECTCHARFORINTEGRATIONWND,
+                   &MakeLoginWindowOf<UISelectCharForIntegrationWnd>);
+  SetWindowFactory(WID_CHANGENAMEWND, &MakeLoginWindowOf<UIChangeNameWnd>);
   SetWindowFactory(WID_MAKECHARWND, &MakeLoginWindowOf<UIMakeCharWnd>);
   SetWindowFactory(WID_WAITWND, &MakeLoginWindowOf<UIWaitWnd>);
   SetWindowFactory(WID_SAYDIALOGWND, &MakeLoginWindowOf<UISayDialogWnd>);

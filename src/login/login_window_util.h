@@ -7,6 +7,7 @@
 #include <string>
 
 class UIBitmapButton;
+class UILoginEdit;
 class UIWindow;
 
 namespace loginui {
@@ -19,6 +20,9 @@ void PlayButtonSound();
 // (`pressed`/`over` name other pictures when given), sized to its bitmaps, placed and added.
 UIBitmapButton* AddButton(UIWindow* parent, int id, const std::string& base, int x, int y,
                           const std::string& over = "", const std::string& pressed = "");
+
+// A one-line edit box of 100 x 16 at (x, y) holding at most `limit` bytes, added to `parent`.
+UILoginEdit* AddEdit(UIWindow* parent, int x, int y, int limit);
 
 // Values under the client's base key; a missing key or value leaves `value` alone.
 bool ReadDword(const char* name, uint32_t& value);

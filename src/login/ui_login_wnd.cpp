@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/client_info.h"
+#include "core/device_settings.h"
 #include "core/mode.h"
 #include "core/mode_manager.h"
 #include "core/option_services.h"
@@ -66,19 +67,11 @@ void UILoginWnd::OnCreate(int w, int h) {
       loginui::AddButton(this, kLoginCmdIntro, "login_interface\\btn_intro", 137, 96);
   }
   m_defPushId = kLoginCmdConnect;
-  m_passwordEdit = new UILoginEdit;
-  m_passwordEdit->Create(100, 16);
-  m_passwordEdit->Move(92, 62);
-  m_passwordEdit->m_limit = 24;
+  m_passwordEdit = loginui::AddEdit(this, 92, 62, 24);
   m_passwordEdit->m_maskChar = '*';
   m_passwordEdit->SetTextColor(242, 242, 242);
-  AddChild(m_passwordEdit);
-  m_accountEdit = new UILoginEdit;
-  m_accountEdit->Create(100, 16);
-  m_accountEdit->Move(92, 30);
-  m_accountEdit->m_limit = 24;
+  m_accountEdit = loginui::AddEdit(this, 92, 30, 24);
   m_accountEdit->SetTextColor(242, 242, 242);
-  AddChild(m_accountEdit);
   LoadSettings();
   m_passwordEdit->WipeText();
   m_saveBox = new UICheckBox;

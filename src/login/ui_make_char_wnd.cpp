@@ -82,12 +82,17 @@ std::array<std::array<int, 2>, 6> StatHexagonVertices(const uint8_t stats[6]) {
 
 NewNameVerdict CheckNewCharName(const std::string& name, int32_t serviceType,
                                 std::vector<int32_t>* messages) {
+  return CheckCharName(name, serviceType == SERVICE_AMERICA, messages);
+}
+
+NewNameVerdict CheckCharName(const std::string& name, bool latinOnly,
+                             std::vector<int32_t>* messages) {
   if (name.size() < 4) {
     messages->push_back(21);
     return NewNameVerdict::kTooShort;
   }
   const bool clean = g_wordFilter.IsClean(name.c_str());
-  const bool ascii = serviceType != SERVICE_AMERICA || Session::IsAsciiOnly(name.c_str());
+  const bool ascii = !latinOnly || Session::IsAsciiOnly(name.c_str());
   const bool blank = Session::HasBlankEnds(name.c_str());
   if (!clean) messages->push_back(20);
   if (!ascii) messages->push_back(190);
@@ -124,12 +129,8 @@ UIMakeCharWnd::UIMakeCharWnd() {
 
 void UIMakeCharWnd::OnCreate(int w, int h) {
   (void)w, (void)h;
-  m_nameEdit = new UILoginEdit;
-  m_nameEdit->Create(100, 16);
-  m_nameEdit->Move(62, 244);
-  m_nameEdit->m_limit = 24;
+  m_nameEdit = loginui::AddEdit(this, 62, 244, 24);
   m_nameEdit->SetId(kMakeCmdOk);
-  AddChild(m_nameEdit);
   CreateButtons();
   for (int k = 0; k < 6; ++k) {
     auto* text = new UIStaticText;

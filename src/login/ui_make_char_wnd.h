@@ -34,6 +34,9 @@ enum class NewNameVerdict {
 };
 NewNameVerdict CheckNewCharName(const std::string& name, int32_t serviceType,
                                 std::vector<int32_t>* messages);
+// The same checks with or without the rule of Latin letters only (the rename window has none).
+NewNameVerdict CheckCharName(const std::string& name, bool latinOnly,
+                             std::vector<int32_t>* messages);
 
 class UIMakeCharWnd : public UIFrameWnd {
  public:

@@ -18,7 +18,7 @@
 #include "platform/settings.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/controls/ui_button.h"
-#include "ui/ui_fixture.h"
+#include "login/login_window_fixture.h"
 #include "ui/ui_message_box.h"
 
 namespace {
@@ -55,25 +55,11 @@ class WindowTestMode : public Mode {
   int answer = ID_OK;
 };
 
-class LoginWindows : public uitest::ManagerTest {
+class LoginWindows : public logintest::LoginWindowFixture<WindowTestMode> {
  protected:
   void SetUp() override {
-    ManagerTest::SetUp();
-    plat::UseSettingsStore(&store_);
-    ResetClientInfo();
-    g_clientInfo.m_serviceType = SERVICE_AMERICA;
-    g_modeMgr.m_curMode = &mode;
-    RegisterLoginWindows();
+    LoginWindowFixture::SetUp();
     g_isBrannoxID = 0;
-    windowMgr.m_hooks.playWave = [this](const char* name, float, float, float, int, int, float) {
-      sounds.push_back(name);
-    };
-  }
-  void TearDown() override {
-    ManagerTest::TearDown();
-    g_modeMgr.m_curMode = nullptr;
-    plat::UseSettingsStore(nullptr);
-    ResetClientInfo();
   }
   UISelectServiceWnd* ServiceList(int report, const char* valueName, int lines) {
     auto* w = dynamic_cast<UISelectServiceWnd*>(windowMgr.MakeWindow(WID_SELECTSERVICEWND));
@@ -93,9 +79,6 @@ class LoginWindows : public uitest::ManagerTest {
     for (const auto& s : mode.sent) ids.push_back(s.message);
     return ids;
   }
-  plat::SettingsStore store_;
-  WindowTestMode mode;
-  std::vector<std::string> sounds;
 };
 
 TEST_F(LoginWindows, ListOpensOnTheRememberedLineClamped) {
