@@ -381,7 +381,7 @@ TEST_F(GameModeInput, TargetPointerFollowsTheFollowedOrAttackedActor) {
   auto* pointer = new PointerRecorder();
   world_.m_objectList.push_back(pointer);
   mode_.m_mousePointer = pointer;
-  auto* other = new GameActor();
+  auto* other = new OtherActor();
   other->m_gid = 55;
   other->m_pos = {12.5f, 0, -30.25f};
   world_.m_actorList.push_back(other);
