@@ -182,7 +182,7 @@ class DefaultAppServices : public AppServices {
   void InvalidateUiWindow(int windowId) override;
   // Hot keys, shortcut keys and the battle chat: not yet built.
   bool ProcessHotKey(uint32_t, int) override { return false; }
-  bool IsChatInputFocused() override { return false; }
+  bool IsChatInputFocused() override;  // in src/ui/language
   bool ProcessShortcutKey(uint32_t, intptr_t) override { return false; }
   bool SendKeyToFocus(uint32_t key, intptr_t lParam, int* result) override;
   void ResetChatInput() override {}
