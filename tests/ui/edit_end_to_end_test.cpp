@@ -166,5 +166,20 @@ TEST_F(EditEndToEnd, KoreanCompositionIsShownInlineThenCommitted) {
   EXPECT_STREQ(box_->GetText(), "");
 }
 
+TEST_F(EditEndToEnd, CandidateListOpensAndClosesTheNumberedList) {
+  // SDL gives no candidate list; the test backend posts one as an input method would.
+  std::vector<std::string> list;
+  for (int i = 0; i < 20; ++i) list.push_back("候" + std::to_string(i));
+  plat::testing::Input::PostCandidates(window_, list, 9);
+  Pump();
+  EXPECT_EQ(lang_.m_candidateCount, 20);
+  EXPECT_NE(windowMgr.WindowOf(WID_NUMBEREDLISTWND), nullptr);
+  plat::testing::Input::PostCandidates(window_, {}, 0);
+  Pump();
+  EXPECT_EQ(lang_.m_candidateCount, 0);
+  Frame();  // the deletion is carried out at the next input pass
+  EXPECT_EQ(windowMgr.WindowOf(WID_NUMBEREDLISTWND), nullptr);
+}
+
 }  // namespace
 }  // namespace uitest
