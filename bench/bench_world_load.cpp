@@ -79,8 +79,9 @@ void BM_WorldLoadUntilTheThreadEnds(benchmark::State& state) {
     models += world.m_models.size();
     state.PauseTiming();
     world.Unload();
-    g_textureCache.DestroyAll();
+    // Resources first: they give their textures back to the cache.
     GetResourceManager()->UnloadAll();
+    g_textureCache.DestroyAll();
     state.ResumeTiming();
   }
   benchmark::DoNotOptimize(models);

@@ -8,7 +8,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libeot-dev fonts-nanum fonts-dejavu-core fonts-liberation2
   libopenal-dev libsndfile1-dev libmpg123-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libboost-graph-dev
   libthai-dev libthai-data libdatrie1-bin
 )
 missing=()

@@ -49,6 +49,10 @@ enum SpriteEffect : uint32_t {
   SE_GREEN_HALO = 0x80000,
 };
 
+// The file name (without extension) of part 1-7 of a mercenary job's drawing (head, weapon,
+// weapon glow, headgears 1-4); "" when the job has no such part. Part 0 is the body itself.
+std::string MercenaryPartName(int32_t job, int part);
+
 // The heading from (x1, z1) towards (x2, z2) in degrees [0, 360): 0 towards -z, 90 towards +x.
 float CalcHeading(float x1, float z1, float x2, float z2);
 
@@ -190,6 +194,8 @@ class GameObject : public WorldObject {
  protected:
   // The frame's layers drawn as by RenderSprite (shared with the mercenary's parts).
   struct LayerPass;
+  // Projection, pixel scale, shift, depth offset and colour factors of this frame's drawing.
+  void BeginPass(const matrix& view, LayerPass* pass);
   void DrawFrameLayers(LayerPass& pass);
 
  private:

@@ -14,6 +14,7 @@
 #include "engine/formats/spr_res.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
+#include "session/tables/code_page_text.h"
 #include "world/view.h"
 
 namespace {
@@ -94,6 +95,7 @@ struct GameObject::LayerPass {
   uint32_t forcedFlags = 0;     // headgear parts: translucent without z-writes
   uint32_t effects = 0;         // the effect bits this pass applies
   bool squashEffects = true;    // hop and squash
+  bool overlays = true;         // the flash and blink copies
   PickBox box;
   bool drawn = false;
 };
@@ -239,34 +241,38 @@ void GameObject::DrawFrameLayers(LayerPass& pass) {
     }
     if (fx & SE_BLUE_HALO) q.color = 0x643737FFu;
     DrawSpriteQuad(q, pal, flags);
-    DrawEffectOverlays(q, pal);
+    if (pass.overlays) DrawEffectOverlays(q, pal);
     pass.drawn = true;
   }
 }
 
-void GameObject::RenderSprite(const matrix& view, bool /*isMonster*/) {
-  if (!g_renderer) return;
+void GameObject::BeginPass(const matrix& view, LayerPass* pass) {
   const float p[3] = {m_pos.x, m_pos.y, m_pos.z};
-  LayerPass pass;
   float rhw = 0;
-  pass.d = view.m13 * p[0] + view.m23 * p[1] + view.m33 * p[2] + view.m43;
-  g_renderer->ProjectPoint(p, &view.m11, &pass.sx, &pass.sy, &rhw);
+  pass->d = view.m13 * p[0] + view.m23 * p[1] + view.m33 * p[2] + view.m43;
+  g_renderer->ProjectPoint(p, &view.m11, &pass->sx, &pass->sy, &rhw);
   const float P = g_renderer->GetPixelScale(rhw);
   m_pixelRatio = P / 1.34f;
-  pass.shift = g_renderer->GetScreenXFactor() * static_cast<float>(m_shiftX) * m_zoom * m_pixelRatio;
-  pass.e = 0.000036f * m_pixelRatio;
-  pass.box = EmptyBox();
+  pass->shift = g_renderer->GetScreenXFactor() * static_cast<float>(m_shiftX) * m_zoom * m_pixelRatio;
+  pass->e = 0.000036f * m_pixelRatio;
+  pass->scale = P;
+  pass->box = EmptyBox();
+  float lr = 1, lg = 1, lb = 1;
+  GetLightColor(&lr, &lg, &lb);
+  pass->A = static_cast<float>(m_color >> 24 & 0xFF);
+  pass->R = static_cast<float>(m_color >> 16 & 0xFF) * lr;
+  pass->G = static_cast<float>(m_color >> 8 & 0xFF) * lg;
+  pass->B = static_cast<float>(m_color & 0xFF) * lb;
+}
+
+void GameObject::RenderSprite(const matrix& view, bool /*isMonster*/) {
+  if (!g_renderer) return;
+  LayerPass pass;
+  BeginPass(view, &pass);
   if (m_actRes && m_sprRes) {
     pass.frame = &m_actRes->GetFrame(m_curAction, m_curFrame);
     pass.spr = m_sprRes;
     pass.palette = PaletteOf(*this, m_sprRes);
-    float lr = 1, lg = 1, lb = 1;
-    GetLightColor(&lr, &lg, &lb);
-    pass.A = static_cast<float>(m_color >> 24 & 0xFF);
-    pass.R = static_cast<float>(m_color >> 16 & 0xFF) * lr;
-    pass.G = static_cast<float>(m_color >> 8 & 0xFF) * lg;
-    pass.B = static_cast<float>(m_color & 0xFF) * lb;
-    pass.scale = P;
     ApplyZoomEffects(&pass.scale);
     pass.effects = m_sprEffects;
     DrawFrameLayers(pass);
@@ -480,4 +486,121 @@ int GameObject::GetBobOffset() {
     --m_bobHeight;
   const int raw = static_cast<int>(GetSin(m_bobAngle) * 4.0f + static_cast<float>(m_bobHeight));
   return std::max(0, static_cast<int>(static_cast<float>(raw) * EffectUnit()));
+}
+
+// ---- mercenaries ----
+
+namespace {
+
+// Headgear 1 of jobs 6017-6046, and headgears 2-4 of the three crowned jobs.
+const char* const kMercHeadgears[30] = {
+    "여\\여_털모자",         "여\\여_골든헤드기어",   "여\\여_대형금방울",     "여\\여_엘리스모자",
+    "여\\여_가부키가면",     "여\\여_여왕의투구",     "여\\여_지르타스가면",   "여\\여_실버티아라",
+    "여\\여_고양이모자",     "여\\여_예쁜리본",       "남\\남_간호모",         "남\\남_검은눈가리개",
+    "남\\남_고블린가면4호",  "남\\남_양모자",         "남\\남_귀찮은너구리",   "남\\남_돈잃은자의마음",
+    "남\\남_마리오넷모자",   "남\\남_라이온마스크",   "남\\남_클로스헬멧",     "남\\남_로드카호의뿔",
+    "남\\남_반창고",         "남\\남_분노입",         "남\\남_코끼리모자",     "남\\남_야구모자",
+    "남\\남_장례건",         "남\\남_부용",           "남\\남_타이거마스크",   "남\\남_초승달투구",
+    "남\\남_엔젤링모자",     "남\\남_태양신의모자"};
+const char* const kMercCrowns[3][3] = {
+    {"여\\여_꽃잎", "여\\여_요정의귀", "여\\여_미스틱로즈"},
+    {"남\\남_토스트", "남\\남_요정의귀", "남\\남_타키우스눈가리개"},
+    {"남\\남_담배", "남\\남_요정의귀", "남\\남_사이클롭스아이"}};
+
+}  // namespace
+
+std::string MercenaryPartName(int32_t job, int part) {
+  if (job < 6017 || job > 6046 || part < 1 || part > 7) return "";
+  const int group = (job - 6017) / 10;  // 0 archers, 1 lancers, 2 swordsmen
+  switch (part) {
+    case 1:
+      return Korean(group == 0 ? "인간족\\머리통\\여\\" : "인간족\\머리통\\남\\") +
+             std::to_string(job % 23 + 1) + Korean(group == 0 ? "_여" : "_남");
+    case 2:
+      return Korean(group == 0   ? "인간족\\용병\\활용병_활"
+                    : group == 1 ? "인간족\\용병\\창용병_창"
+                                 : "인간족\\용병\\검용병_검");
+    case 3:
+      if (group == 0) return "";
+      return Korean(group == 1 ? "인간족\\용병\\창용병_창_검광" : "인간족\\용병\\검용병_검_검광");
+    case 4:
+      return std::string(Korean("악세사리\\")) + Korean(kMercHeadgears[job - 6017]);
+    default:
+      if (job != 6026 && job != 6036 && job != 6046) return "";
+      return std::string(Korean("악세사리\\")) + Korean(kMercCrowns[group][part - 5]);
+  }
+}
+
+namespace {
+// The first attach point of a frame, when it has one.
+const ActAttachPoint* FirstAttach(const CActFrame& f) {
+  return f.m_attach.empty() ? nullptr : &f.m_attach.front();
+}
+// a - b when both frames have an attach point of the same kind.
+bool AttachOffset(const CActFrame& a, const CActFrame& b, float* dx, float* dy) {
+  const ActAttachPoint* pa = FirstAttach(a);
+  const ActAttachPoint* pb = FirstAttach(b);
+  if (!pa || !pb || pa->attr != pb->attr) return false;
+  *dx = static_cast<float>(pa->x - pb->x);
+  *dy = static_cast<float>(pa->y - pb->y);
+  return true;
+}
+}  // namespace
+
+void GameObject::RenderMercenary(const matrix& view, int job) {
+  if (!g_renderer) return;
+  LayerPass base;
+  BeginPass(view, &base);
+  base.squashEffects = false;
+  base.overlays = false;
+  PickBox box = base.box;
+  bool anyDrawn = false;
+  const CActFrame* bodyFrame = nullptr;
+  const CActFrame* headFrame = nullptr;
+  float headX = 0, headY = 0, prevGearX = 0, prevGearY = 0;
+  const int parts = (job == 6026 || job == 6036 || job == 6046) ? 8 : 5;
+  for (int L = 0; L < parts; ++L) {
+    const CActRes* act = m_actRes;
+    const CSprRes* spr = m_sprRes;
+    if (L > 0) {
+      const std::string name = MercenaryPartName(job, L);
+      if (name.empty()) continue;
+      act = dynamic_cast<CActRes*>(GetResourceManager()->GetRes((name + ".act").c_str()));
+      spr = dynamic_cast<CSprRes*>(GetResourceManager()->GetRes((name + ".spr").c_str()));
+    }
+    if (!act || !spr) continue;
+    const bool standsStill = (L <= 1 || L >= 4) && m_curAction < 8;
+    const CActFrame& frame = act->GetFrame(m_curAction, standsStill ? 0 : m_curFrame);
+    LayerPass pass = base;
+    pass.frame = &frame;
+    pass.spr = spr;
+    pass.palette = PaletteOf(*this, spr);
+    pass.box = box;
+    pass.effects = m_sprEffects & (L <= 1 ? (SE_GLOW | SE_SPIN) : SE_SPIN);
+    if (L == 0) bodyFrame = &frame;
+    if (L == 1) {
+      headFrame = &frame;
+      if (bodyFrame) AttachOffset(*bodyFrame, frame, &headX, &headY);
+      pass.offX = headX;
+      pass.offY = headY;
+    } else if (L >= 4) {
+      float gx = prevGearX, gy = prevGearY;
+      if (headFrame && AttachOffset(*headFrame, frame, &gx, &gy)) {
+        prevGearX = gx;
+        prevGearY = gy;
+      }
+      pass.offX = gx + headX;
+      pass.offY = gy + headY;
+      pass.depthRaise = static_cast<float>(L - 4) * 0.00004f + 0.0001f;
+      pass.forcedFlags = kFlagsTranslucent;
+    }
+    DrawFrameLayers(pass);
+    box = pass.box;
+    anyDrawn = anyDrawn || pass.drawn;
+    if (anyDrawn)
+      AddPickBox(box, static_cast<int>(base.sx), static_cast<int>(base.sy));
+    else
+      SetScreenPos(base.sx, base.sy);
+  }
+  m_drawnOnce = 1;
 }

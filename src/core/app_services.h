@@ -136,7 +136,7 @@ class DefaultAppServices : public AppServices {
   int RendererWidth() override;
   int RendererHeight() override;
   void SetScreenSize(int width, int height) override;
-  void LoadUIRectInfo() override {}  // window manager: not yet built
+  void LoadUIRectInfo() override;
   void PreloadAnimation() override;  // in the skeletal model resource's file
   void LoadSkinList() override;
   void InitTrigTables() override;
@@ -147,7 +147,7 @@ class DefaultAppServices : public AppServices {
   void CloseConnection() override;
   void ShutdownNetwork() override;
   void RemoveAllWindows() override;
-  void SaveUIRectInfo() override {}  // window manager: not yet built
+  void SaveUIRectInfo() override;
   void SaveOptions() override;
   void SaveChatBanLog() override;
   void UnloadAllResources() override;
@@ -180,17 +180,16 @@ class DefaultAppServices : public AppServices {
   void ShowCandidateList(const std::vector<std::string>& nine, const int info[5]) override;
   void DeleteUiWindow(int windowId) override;
   void InvalidateUiWindow(int windowId) override;
-  // Hot keys, shortcut keys and the battle chat: not yet built.
-  bool ProcessHotKey(uint32_t, int) override { return false; }
-  bool IsChatInputFocused() override;  // in src/ui/language
-  bool ProcessShortcutKey(uint32_t, intptr_t) override { return false; }
+  bool ProcessHotKey(uint32_t key, int firstPress) override;
+  bool IsChatInputFocused() override;
+  bool ProcessShortcutKey(uint32_t key, intptr_t lParam) override;
   bool SendKeyToFocus(uint32_t key, intptr_t lParam, int* result) override;
-  void ResetChatInput() override {}
+  void ResetChatInput() override;
   bool HasModalWindow() override;
-  int BattleMode() override { return 0; }
-  int BattleChatOpen() override { return 0; }
-  int BattleChatJustOpened() override { return 0; }
-  void ClearBattleChatJustOpened() override {}
+  int BattleMode() override;
+  int BattleChatOpen() override;
+  int BattleChatJustOpened() override;
+  void ClearBattleChatJustOpened() override;
 
   void OpenServicePage() override {}  // service settings: not yet built
   // A frame clears the screen, draws what the mode queued (the scene, the windows), presents it

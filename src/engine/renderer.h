@@ -137,6 +137,14 @@ class CRenderer {
   void GetPickRay(float x, float y, const float cameraPos[3], const float view[12], float origin[3],
                   float direction[3]) const;
   uint32_t FogFactorFromRhw(float rhw) const;
+  // The camera's unit direction from the eye to the look-at point, handed over by the view
+  // once a frame for what is drawn facing the camera.
+  void SetViewVector(float x, float y, float z) {
+    m_viewVector[0] = x;
+    m_viewVector[1] = y;
+    m_viewVector[2] = z;
+  }
+  float m_viewVector[3] = {0, 0, 1};
 
   void SetFog(bool on);
   // Fog settings filled by the game mode: start and end as fractions of the depth range 10-1500.

@@ -1,16 +1,23 @@
-// GameMode: play on one map. For now the least mode that runs the frame loop with the world clock
-// and the event timer, its request helpers (filler bytes, the periodic time request, the actor
-// and character name caches) with the state they keep, and its receiving side: the packet pump,
-// the declarations of every game packet handler and the cases the pump decodes itself.
+// GameMode: play on one map. It owns the world and the camera, enters the map (first requests,
+// camera, music, colours and fog by map name), runs the frame (packets, ticks, drawing), offers the
+// cell services of the altitude grid and is the hub that every in-game request goes through
+// (SendMsg). Its request helpers (filler bytes, the periodic time request, the actor and character
+// name caches) live beside it, and its receiving side: the packet pump, the declarations of every
+// game packet handler and the cases the pump decodes itself.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/math/vector3d.h"
 #include "core/mode.h"
 #include "game/game_packet_handlers.h"
 #include "game/packets/packet_dispatch_table.h"
@@ -18,8 +25,14 @@
 #include "net/packet_pump_stats.h"
 #include "net/packet_view.h"
 
+class AttachedDisplayObject;
+class LocalPlayer;
 class ServerConnection;
 class UIAlignedTextBox;
+class UIWindow;
+class View;
+class World;
+class WorldObject;
 
 // The last whole hour of play announced by the hourly notice (0 at start; kept across modes and
 // maps, so an hour is announced once).
@@ -41,12 +54,158 @@ struct ActorNameInfo {
   std::array<std::string, 4> texts;
 };
 
+// The camera's pitch and distance, kept program-wide apart for outdoor and indoor maps.
+struct CameraPair {
+  float pitch = -45.0f;
+  float distance = 300.0f;
+};
+extern CameraPair g_outdoorCamera;
+extern CameraPair g_indoorCamera;
+// World ticks run in the current frame (read by the effects).
+extern int32_t g_ticksThisFrame;
+// Following another actor (program-wide): its game id (0: none), when the last step was taken
+// and when it was first missed (0 while seen).
+extern int32_t g_followActorId;
+extern uint32_t g_followStepTime;
+extern uint32_t g_followLostTime;
+
+// The drag record: what the player drags (kinds 1 to 17) and its item.
+struct DragInfo {
+  int32_t index = -1;
+  int32_t count = 0;
+  std::string spriteName;
+  std::string name;
+  uint8_t flag = 0;
+};
+
+// The settings of the last chat-room create or change request, then of the room joined.
+struct ChatRoomInfo {
+  std::string m_chatRoomTitle;
+  std::string m_chatRoomPassword;
+  int32_t m_chatRoomPublic = 0;
+  int32_t m_chatRoomValue2 = 0;  // member count
+  int32_t m_chatRoomLimit = 0;
+  int32_t m_chatRoomValue4 = 0;  // room id
+};
+
+// A mini-map mark: a place and its colour.
+struct MiniMapMark {
+  int32_t x = 0, y = 0;
+  uint32_t colour = 0;
+};
+
 class GameMode : public Mode {
  public:
+  GameMode();
+  ~GameMode() override;
   int Run() override;
   void OnInit(const char* mapName) override;
   void OnUpdate() override;
   void OnExit() override;
+  int SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) override;
+  void OnChangeState(int32_t newState) override { (void)newState; }
+  // The ids SendMsg hands straight to Mode::SendMsg: those without a case and every id outside
+  // 1 to 271.
+  static bool IsPassedOnMessage(int32_t message);
+
+  // ---- the map ----
+  // The map's file name and the mini-map bitmap named after it (the name without its last four
+  // characters), both cut to their fields.
+  void SetMapName(const char* mapName);
+  // Per-map reset, the first requests and the weather; at OnInit and at each same-server map
+  // change (after ResetWorld).
+  void EnterMap();
+  // For a same-server map change: the world's objects made again around a new local player.
+  void ResetWorld();
+  void SetupCamera();
+  // Registers (or clears) the mode's and the world's services that the session calls.
+  void BindSessionServices(bool on);
+  // The view's pitch and distance into the outdoor or the indoor pair (they outlive the mode).
+  void StoreCamera();
+  // The name-balloon position kept per account ("NameBaloon\<account>", value "POS").
+  void LoadNameBalloonPos();
+  void SaveNameBalloonPos();
+  // The settings key of the account's name-balloon position: '\' and '/' in the account name
+  // become '_', so the name can never reach another key.
+  static std::string NameBalloonKey(const char* account);
+  void ReloadMapBgm();
+  // Purges the renderer's sprite textures when 15000 ms passed since the last purge.
+  void PurgeSpriteTexturesIfDue();
+  // The renderer's background colour and the weather's fog kind (-1: none) of a map.
+  static uint32_t MapBackgroundColour(const char* mapName);
+  static int32_t MapFogKind(const char* mapName);
+  // The fog table's record of the map applied to the renderer (with the fog option on), or fog
+  // switched off.
+  void ApplyFog();
+
+  // ---- world input ----
+  // The mouse in the world after the windows: camera drag and wheel, the walk click. Twice a
+  // frame.
+  void ProcessInput();
+  void CameraDrag();
+  void CameraWheel(int windowResult);
+  // A walk (or turn) order to the local player for the cell under the mouse; returns the window
+  // result.
+  int ClickGround(int windowResult);
+  // The first ground cell the mouse ray meets; false without a grid or a hit.
+  bool FindCellUnderMouse(int32_t* x, int32_t* y) const;
+  // Asks for the first wanted guild emblem once every 5000 ms.
+  void ProcessEmblemQueue();
+  // The weight rule: at 90 % of the weight limit or more, attacks and skills (but the monster
+  // capture) are refused with a chat line; true when refused.
+  bool IsOverweightForAction(int32_t skillId);
+  // The weight rule, then the attack (no skill armed) or the armed skill on the target.
+  void AttackOrUseSkill(int32_t targetId, int32_t value);
+  // The camera limits of the drag and the wheel (the map's view point, else indoor or outdoor).
+  void ClampPitch(float* pitch, bool ctrl) const;
+  void ClampDistance(float* distance) const;
+
+  // ---- small objects, balloons, follow ----
+  // An attached display object placed at `pos` with the effect, in the world's object list; null
+  // without a world.
+  AttachedDisplayObject* AddDisplayObject(const vector3d& pos, int32_t effectId, int32_t lifetime,
+                                          int32_t value);
+  // A marker kind's sprite and action files (code-page names), action index and marker type;
+  // kind 15 and unknown kinds give the plain message marker.
+  struct MarkerKind {
+    const char* spr;
+    const char* act;
+    int32_t action, type;
+  };
+  static MarkerKind GetMarkerKind(int32_t kind);
+  // The action of "emotion.act" that shows an emotion number (1000 for emotion 34's own marker).
+  static int32_t EmotionAction(int32_t emotion);
+  // Where a name balloon of w x h stands for an object at screen (sx, sy) with screen scale
+  // `scale`: below (0), above (1), left (2) or right (3) of it, within 3 pixels of the screen.
+  static void NameBalloonPosition(int32_t pos, bool isCharacter, int32_t screenW, int32_t screenH,
+                                  int32_t w, int32_t h, float scale, int32_t sx, int32_t sy,
+                                  int32_t* x, int32_t* y);
+  // Walks the local player after the followed actor once a second; a left click or 10000 ms
+  // without the actor ends following.
+  void UpdateFollow();
+
+  // ---- cells of the altitude grid (W x H cells of S units; the map's centre is the origin) ----
+  // False (outputs untouched) while no grid is loaded.
+  bool CellToWorld(int32_t x, int32_t y, float* wx, float* wz) const;
+  bool WorldToCell(float wx, float wz, int32_t* x, int32_t* y) const;
+  bool WorldToSubCell(float wx, float wz, int32_t* x, int32_t* y, int32_t* sx, int32_t* sy) const;
+  bool SubCellToWorld(int32_t x, int32_t y, int32_t sx, int32_t sy, float* wx, float* wz) const;
+  static bool IsInRange(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t range);
+  bool FindPathTo(int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t gx, int32_t gy);
+  bool CanWalkTo(int32_t x, int32_t y);
+  // Replaces the cell by a reachable one near the line to the player; false when none is found
+  // or the first free candidate has no path.
+  bool FindWalkableNear(int32_t* x, int32_t* y);
+  void FindStandCell(float ax, float az, float bx, float bz, int32_t distance, int32_t* x,
+                     int32_t* y) const;
+  void StepCellToward(int32_t tx, int32_t ty, int32_t* x, int32_t* y) const;
+  void AddPickupRequest(uint32_t itemId) { m_pickupRequests.push_back(itemId); }
+  bool IsPickupRequested(uint32_t itemId) const;
+  void RemovePickupRequest(uint32_t itemId);
+  int32_t GetCellAttr(int32_t x, int32_t y) const;
+  bool IsCellBlocked(int32_t x, int32_t y) const;
+  bool IsBlockedCell(int32_t x, int32_t y) const;
+  static int32_t StepValuesToward(int32_t a, int32_t b, int32_t* c, int32_t* d, int32_t step);
 
   // Writes `count` filler bytes (0 means 4): hexadecimal digits made from the clock, the last byte
   // zero. Returns `destination`.
@@ -63,15 +222,109 @@ class GameMode : public Mode {
   const std::string& GetCharNameById(uint32_t charId);
   void ClearCharNameRequest(uint32_t charId);
 
-  uint32_t m_lastTimeRequest = 0;
+  // ---- fields, in their order ----
+  char m_mapName[40] = {};
+  char m_miniMapName[60] = {};
+  World* m_world = nullptr;
+  View* m_view = nullptr;
+  WorldObject* m_mousePointer = nullptr;  // lives in the world's object list
+  uint32_t m_lastLButtonTime = 0;
+  int32_t m_prevMouseX = 0, m_prevMouseY = 0;
+  int32_t m_dragStartX = 0, m_dragStartY = 0;
+  int32_t m_heldPlayerTargetId = 0, m_heldTargetId = 0;
+  int32_t m_attackTargetId = 0;
+  int32_t m_buttonReleased = 1;
+  int32_t m_isWhisperExcludeReqPending = 0;
+  int32_t m_isChatRoomReqPending = 0;
+  int32_t m_exchangeItemPending = 0;
+  uint32_t m_lastWearEquipTime = 0, m_lastTakeOffEquipTime = 0;
+  int32_t m_isSkillUpPending = 0, m_exchangeAddCount = 0;
+  int32_t m_isExchanging = 0;
+  std::string m_whisperExcludeName;
+  std::string m_bgmName;
+  std::string m_exchangePartnerName;
+  std::map<uint32_t, ActorNameInfo> m_actorNameCache;
+  std::map<uint32_t, uint32_t> m_actorNameRequests;  // actor id -> time asked
+  std::map<uint32_t, std::string> m_charNameCache;
+  std::map<uint32_t, uint32_t> m_charNameRequests;  // character id -> time asked
+  std::map<uint32_t, std::string> m_charNameMisc;
+  std::map<int32_t, std::pair<int32_t, int32_t>> m_blockedCells;  // actor id -> cell
+  std::list<uint32_t> m_pickupRequests;
+  std::map<int32_t, std::string> m_chatRoomSigns;
+  std::map<int32_t, MiniMapMark> m_partyMemberMarks, m_guildMemberMarks;
+  std::map<int32_t, MiniMapMark> m_miniMapMarks;
+  std::vector<int32_t> m_popupMenuIds;
+  std::list<uint32_t> m_skillUnitIds;
+  std::set<int32_t> m_emblemRequestQueue;
+  uint32_t m_lastQueueMsgTime = 0;
+  uint32_t m_lastWindowRefreshTime = 0;
+  // Actors whose names are drawn in the marked colour.
+  std::vector<uint32_t> m_markedIds;
+  std::string m_popupMenuName, m_lastWhisperText, m_lastWhisperTarget;
+  int32_t m_actionLock = 0;
+  uint32_t m_actionLockTime = 0;
+  int32_t m_isBusy = 0;
+  int32_t m_blockRequests = 0;
+  int32_t m_isOutdoor = 1;
+  int32_t m_hasViewPoint = 0;
+  int16_t m_viewPoint[9] = {};
+  int32_t m_isTimeReqForced = 0;
+  uint32_t m_lastTimeReq = 0;
+  uint32_t m_lastEmotionTime = 0, m_lastChatRoomReqTime = 0, m_lastVendingListTime = 0;
+  int32_t m_isEmotionPending = 0;
+  float m_indoorYaw = 45.0f;
+  int32_t m_requesterAccountId = 0, m_requesterCharId = 0;
+  char m_partnerName[24] = {};
+  UIWindow* m_nameBalloon = nullptr;
+  UIWindow* m_targetNameBalloon = nullptr;
+  UIWindow* m_noticeBalloon = nullptr;
+  uint32_t m_noticeBalloonTime = 0;
+  UIWindow* m_hpSpBarWnd = nullptr;
+  UIWindow* m_skillNameBalloon = nullptr;
+  UIWindow* m_skillLevelBalloon = nullptr;
+  uint32_t m_lastSkillShoutTime = 0;
+  int32_t m_nameBalloonIsHover = 1, m_targetBalloonIsHover = 1;
+  int32_t m_isUseItemPending = 0, m_isDropItemPending = 0, m_isStatusUpPending = 0;
+  int32_t m_hoverId = 0;
+  int32_t m_npcTalkId = 0;
+  int32_t m_popupMenuTargetId = 0;
+  int32_t m_nameBalloonW = 0, m_nameBalloonH = 0;
+  int32_t m_dragType = 0;
+  DragInfo m_dragInfo;
+  ChatRoomInfo m_chatRoomInfo;
+  int32_t m_skillUseMode = 0, m_skillUseId = 0, m_skillUseAux = 0, m_skillUseLevel = 0;
+  int32_t m_npcImagePos = -1;
+  std::string m_npcImageName;
+  std::string m_lastChatLine;
+  int32_t m_chatRepeatCount = 0;
+  int32_t m_pingCount = 0;
+  int32_t m_showCellGrid = 0;
+  int32_t m_compositionCardIndex = 0;
+  int32_t m_lastShownSkillId = -1;
+  int32_t m_nameBalloonPos = 0;
+  uint32_t m_timerShowStart = 0;
+  int32_t m_chatHistoryCount = 0;
+  std::string m_chatHistory[11];
+  uint32_t m_chatHistoryTime[11] = {};
+  int32_t m_chatStrikeCount = 0;
+  uint32_t m_chatStrikeTime[3] = {};
+  uint32_t m_headTurnTime[6] = {};
+  int32_t m_isContinuousAttack = 0;
+  int32_t m_item607UseFlag = 0, m_item607Flag = 0;
+  int32_t m_chatLogState = 0;
+  int32_t m_bossX = -1, m_bossY = -1;
+  uint8_t m_isBossDetectorOn = 0, m_copyNameMode = 0;
+  uint8_t m_pendingStatUp[6] = {};
+
+  // Makes the world's local player (the player-character class once it exists; tests set their
+  // own). Unset: a plain LocalPlayer.
+  std::function<LocalPlayer*()> m_playerFactory;
   // Cleared when a time request goes out, set by the handler of the time reply.
   bool m_timeReplyReceived = false;
-  std::map<uint32_t, ActorNameInfo> m_actorNames;
-  std::map<uint32_t, uint32_t> m_actorNameRequests;  // actor id -> time asked
-  std::map<uint32_t, std::string> m_charNames;
-  std::map<uint32_t, uint32_t> m_charNameRequests;  // character id -> time asked
-  // Actors whose names are drawn in their own colour.
-  std::vector<uint32_t> m_highlightedActorIds;
+  // The mode's attack flag (MM_SET_ATTACK_FLAG).
+  int32_t m_attackFlag = 0;
+  // Ticks the previous frame advanced (the periodic work runs only after a frame that ticked).
+  uint32_t m_prevFrameTicks = 0;
 
   // ---- the packet pump ----
   // Once per frame: the hourly notice, the connection's poll, then every complete packet, each to

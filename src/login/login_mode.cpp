@@ -23,14 +23,20 @@
 #include "engine/renderer.h"
 #include "game/game_mode.h"
 #include "login/login_requests.h"
+#include "login/login_window_util.h"
+#include "login/title_background.h"
+#include "login/ui_select_service_wnd.h"
+#include "windows/misc/ui_login_boxes.h"
 #include "net/packet_length_table.h"
 #include "net/server_connection.h"
 #include "platform/clock.h"
+#include "platform/fs.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/settings.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
+#include "ui/language/language.h"
 #include "ui/ui_window_mgr.h"
 
 int32_t g_expectAccountId = 0;
@@ -39,6 +45,7 @@ int32_t g_wrongPasswordCount = 0;
 ServerAddress g_charServerAddress = {};
 ServerAddress g_mapServerAddress = {};
 char g_loginMapName[17] = {};
+bool g_pingLogOn = false;
 
 namespace {
 
@@ -67,6 +74,18 @@ std::string DeploymentText(const char* name) {
   std::string value;
   if (!key || !key->QueryString(name, value)) return "";
   return value;
+}
+
+// Service 19 offers its texts in two languages, one per login server: the second server (index
+// 1) is the Arabic one.
+void SelectUaeTexts(int32_t connection) {
+  if (g_language) {
+    const bool arabic = connection == 1;
+    g_language->m_languageFolder = arabic ? "uae\\" : "english\\";
+    g_language->m_userLanguage = arabic ? 1 : 9;
+    g_rightToLeft = arabic ? 1 : 0;
+  }
+  g_session.ReloadTalkTables();
 }
 
 }  // namespace
@@ -115,6 +134,7 @@ void LoginMode::OnInit(const char* mapName) {
   m_loopFlag = 1;
   m_billingType = m_billingTimeA = m_billingTimeB = 0;
   if (g_renderer) LoadSharedSprites();
+  RegisterLoginWindows();
   m_subState = g_loginStartState;
   m_subStateFrames = 0;
   m_pendingSubState = -1;
@@ -146,7 +166,13 @@ void LoginMode::OnUpdate() {
     UpdateBalloonText();
   }
   windowMgr.OnProcess();
-  windowMgr.BeginFrame();
+  const int32_t service = GetServiceType();
+  const bool titled = service == 0 || service == 1 || service == 3 || service == 4 ||
+                      service == 8 || service == 9 || service == 10 || service == 11 ||
+                      service == 14;
+  if (titled) DrawTitleBackground();
+  // The warning picture lies over the title; the other services show only the back picture.
+  if (!titled || m_subState == LOGINSTATE_WARNING) windowMgr.BeginFrame();
   windowMgr.Render();
   GetAppServices().PresentFrame();
 }
@@ -169,19 +195,39 @@ void LoginMode::KeepAlive() {
 std::string LoginMode::Msg(int32_t id) const { return GetMsgStr(id); }
 
 int LoginMode::ShowMessage(const std::string& text, bool yesNo) {
-  return plat::MessageBox(text, "", yesNo ? plat::kMbOkCancel : plat::kMbOk);
+  // The window manager's modal box: kind 2 answers 121 for OK, kind 0 answers 118.
+  const int answer = windowMgr.ErrorMsg(text.c_str(), yesNo ? 2 : 0);
+  if (answer == kMsgBoxKeepState) return kMsgBoxKeepState;
+  if (yesNo) return answer == 121 ? plat::kIdOk : plat::kIdCancel;
+  return plat::kIdOk;
 }
 
 UIWindow* LoginMode::OpenWindow(int32_t windowId) { return windowMgr.MakeWindow(windowId); }
 
-void LoginMode::OpenWebPage(const std::string& url) {
-  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return;
-  plat::proc::Run("xdg-open", {url}, false);
-}
+void LoginMode::OpenWebPage(const std::string& url) { loginui::OpenWebPage(url); }
 
 void LoginMode::OpenWaitWindow(int32_t msgId) {
-  (void)msgId;  // the wait box's text is set by the box once built
   m_waitWnd = OpenWindow(WID_WAITWND);
+  if (auto* wait = dynamic_cast<UIWaitWnd*>(m_waitWnd)) wait->SetText(GetMsgStr(msgId));
+}
+
+void LoginMode::SendToWindow(UIWindow* window, int message, intptr_t a, intptr_t b, intptr_t c) {
+  if (window) window->SendMsg(nullptr, message, a, b, c, 0);
+}
+
+void LoginMode::OpenServiceList(const std::vector<ServerListEntry>& entries, int32_t report,
+                                bool loginServers) {
+  UIWindow* w = OpenWindow(WID_SELECTSERVICEWND);
+  const char* valueName = report == MM_SELECT_SERVER ? "NUMSERVER" : "NUMACCOUNT";
+  SendToWindow(w, kWndMsgAnswerMessage, report, reinterpret_cast<intptr_t>(valueName));
+  if (auto* list = dynamic_cast<UISelectServiceWnd*>(w); list && list->m_list) {
+    for (const ServerListEntry& e : entries) {
+      list->m_list->AddItem(e.display.c_str());
+      list->m_list->m_helpTexts.push_back(e.balloon);
+    }
+  }
+  SendToWindow(w, kWndMsgListComplete);
+  if (loginServers) SendToWindow(w, kWndMsgExitOverCancel);
 }
 
 void LoginMode::BackToLogin() {
@@ -250,27 +296,7 @@ int LoginMode::SendMsg(int32_t message, intptr_t a1, intptr_t a2, intptr_t a3) {
       CopyText(m_accountName, sizeof m_accountName, reinterpret_cast<const char*>(a1));
       CopyText(g_session.m_loginId, sizeof g_session.m_loginId, m_accountName);
       return 0;
-    case MM_APPLY_CHAR: {
-      g_session.m_charSlot = g_charInfo.m_charNum;
-      for (int i = 0; i < m_charCount; ++i) {
-        const CharacterInfo& c = m_charList[i];
-        if (c.m_charNum != g_charInfo.m_charNum) continue;
-        g_session.m_job = c.m_job;
-        g_session.m_charId = static_cast<int32_t>(c.m_charId);
-        g_session.m_baseLevel = c.m_level;
-        g_session.m_skillPoints = c.m_skillPoint;
-        g_session.m_statusPoints = c.m_statusPoint;
-        const uint8_t stats[6] = {c.m_str, c.m_agi, c.m_vit, c.m_int, c.m_dex, c.m_luk};
-        for (int s = 0; s < 6; ++s) g_session.m_stats[s] = stats[s];
-        g_session.m_baseExp = static_cast<int32_t>(c.m_exp);
-        g_session.m_jobLevel = static_cast<int32_t>(c.m_jobLevel);
-        g_session.m_bodyState = static_cast<int32_t>(c.m_bodyState);
-        g_session.m_healthState = static_cast<int32_t>(c.m_healthState);
-        g_session.m_optionBits = static_cast<int32_t>(c.m_effectState);
-        break;
-      }
-      return 0;
-    }
+    case MM_APPLY_CHAR: ApplyChosenChar(); return 0;
     case MM_CANCEL_CHARSELECT:
       m_connection->Close();
       BackToLogin();
@@ -301,6 +327,7 @@ int LoginMode::SendMsg(int32_t message, intptr_t a1, intptr_t a2, intptr_t a3) {
     case MM_SELECT_SERVICE:
       m_selectedConnection = static_cast<int32_t>(a1);
       SelectConnection(m_selectedConnection);
+      if (GetServiceType() == SERVICE_UAE) SelectUaeTexts(m_selectedConnection);
       SetPendingSubState(GetServiceType() == SERVICE_THAI ? LOGINSTATE_SELECT_SUBSERVICE
                                                           : LOGINSTATE_LOGIN);
       return 0;
@@ -320,6 +347,39 @@ int LoginMode::SendMsg(int32_t message, intptr_t a1, intptr_t a2, intptr_t a3) {
       return 0;
     default: return Mode::SendMsg(message, a1, a2, a3);
   }
+}
+
+void LoginMode::ApplyChosenChar() {
+  g_session.m_charSlot = g_charInfo.m_charNum;
+  // Not yet: the window manager keeps no per-server, per-slot shortcut bar or skill use levels to
+  // read again for the new slot.
+  const CharacterInfo* c = FindCharInfo(g_charInfo.m_charNum);
+  if (!c) return;
+  Session& s = g_session;
+  s.m_job = c->m_job;
+  s.RefreshJobSkillTree();
+  s.m_charId = static_cast<int32_t>(c->m_charId);
+  s.m_baseLevel = c->m_level;
+  s.m_skillPoints = c->m_skillPoint;
+  s.m_statusPoints = c->m_statusPoint;
+  const uint8_t stats[6] = {c->m_str, c->m_agi, c->m_vit, c->m_int, c->m_dex, c->m_luk};
+  for (int i = 0; i < 6; ++i) s.m_stats[i] = stats[i];
+  s.m_baseExp = static_cast<int32_t>(c->m_exp);
+  s.m_hp = c->m_hp;
+  s.m_maxHp = c->m_maxHp;
+  s.m_sp = c->m_sp;
+  s.m_maxSp = c->m_maxSp;
+  s.m_zeny = static_cast<int32_t>(c->m_money);
+  s.m_jobExp = static_cast<int32_t>(c->m_jobExp);
+  s.m_jobLevel = static_cast<int32_t>(c->m_jobLevel);
+  s.InvalidateAllWindows();
+  // The looks in the order of the sprite-change kinds 1, 2, 8, 7, 6, 3, 4, 5.
+  const int16_t looks[8] = {c->m_head,        c->m_weapon,      c->m_shield,     c->m_bodyPalette,
+                            c->m_headPalette, c->m_accessory,   c->m_accessory2, c->m_accessory3};
+  for (int i = 0; i < 8; ++i) s.m_spriteParts[i] = looks[i];
+  s.m_bodyState = static_cast<int32_t>(c->m_bodyState);
+  s.m_healthState = static_cast<int32_t>(c->m_healthState);
+  s.m_optionBits = static_cast<int32_t>(c->m_effectState);
 }
 
 CharacterInfo* LoginMode::FindCharInfo(int32_t slot) {
@@ -343,23 +403,41 @@ void LoginMode::OnChangeState(int32_t state) {
   m_waitWnd = nullptr;
   m_background = state == LOGINSTATE_WARNING ? "유저인터페이스\\login_interface\\warning.bmp" : "";
   switch (state) {
-    case LOGINSTATE_WARNING: OpenWindow(kLoginOkCancelWnd); break;
-    case LOGINSTATE_LICENSE: OpenWindow(WID_SAYDIALOGWND); break;
+    case LOGINSTATE_WARNING:
+      SendToWindow(OpenWindow(kLoginOkCancelWnd), kWndMsgAnswerMessage, MM_NOTICE_ANSWER);
+      break;
+    case LOGINSTATE_LICENSE: {
+      UIWindow* w = OpenWindow(WID_SAYDIALOGWND);
+      if (w) {
+        w->Resize(400, 300);
+        w->Move((windowMgr.ScreenWidth() - 640) / 2 + 120, (windowMgr.ScreenHeight() - 480) / 2 + 90);
+      }
+      SendToWindow(w, kWndMsgAddButton, 135, reinterpret_cast<intptr_t>("btn_disagree"));
+      SendToWindow(w, kWndMsgAddButton, 152, reinterpret_cast<intptr_t>("btn_agree"));
+      SendToWindow(w, kWndMsgLongText, reinterpret_cast<intptr_t>(LoadEulaText().c_str()), 0,
+                   GetServiceType() == SERVICE_INDONESIA ? 53 : 58);
+      SendToWindow(w, kWndMsgAnswerMessage, MM_NOTICE_ANSWER);
+      break;
+    }
     case LOGINSTATE_SELECT_SERVICE:
       if (!ReadServerList()) {
         SendMsg(MM_BACK_TO_LOGIN, 0, 0, 0);
         break;
       }
-      OpenWindow(WID_SELECTSERVICEWND);
+      OpenServiceList(m_connections, MM_SELECT_SERVICE, true);
       break;
     case LOGINSTATE_SELECT_SUBSERVICE:
       if (!ReadSubServerList(m_selectedConnection)) {
         SendMsg(MM_BACK_TO_LOGIN, 0, 0, 0);
         break;
       }
-      OpenWindow(WID_SELECTSERVICEWND);
+      OpenServiceList(m_subConnections, MM_SELECT_SUBSERVICE, true);
       break;
-    case LOGINSTATE_LOGIN: OpenWindow(WID_LOGINWND); break;
+    case LOGINSTATE_LOGIN: {
+      UIWindow* w = OpenWindow(WID_LOGINWND);
+      if (!g_clientInfo.m_hideAccountList) SendToWindow(w, kWndMsgShowCancel);
+      break;
+    }
     case LOGINSTATE_CONNECT_ACCOUNT: {
       ServerAddress address;
       SetAddress(address, g_clientInfo.m_serverAddress.c_str(),
@@ -398,7 +476,12 @@ void LoginMode::OnChangeState(int32_t state) {
       OpenWaitWindow(122);
       break;
     }
-    case LOGINSTATE_SELECT_SERVER: OpenWindow(WID_SELECTSERVICEWND); break;
+    case LOGINSTATE_SELECT_SERVER: {
+      std::vector<ServerListEntry> lines;
+      for (int32_t i = 0; i < m_serverCount; ++i) lines.push_back({ServerLine(m_servers[i]), "", ""});
+      OpenServiceList(lines, MM_SELECT_SERVER, false);
+      break;
+    }
     case LOGINSTATE_SELECT_CHAR:
       g_session.SetArrowIndex(0);
       OpenWindow(WID_SELECTCHARWND);
@@ -456,8 +539,13 @@ void LoginMode::UpdateState(int32_t state) {
   const int32_t elapsed = Elapsed(plat::TimeMs(), m_stateEnterTime);
   if (state == LOGINSTATE_CONNECT_ACCOUNT) {
     const bool thai = GetServiceType() == SERVICE_THAI;
-    if (elapsed > static_cast<int32_t>(thai ? kThaiAccountTimeoutMs : kConnectTimeoutMs))
+    if (elapsed > static_cast<int32_t>(thai ? kThaiAccountTimeoutMs : kConnectTimeoutMs)) {
       SendMsg(MM_CONNECT_TIMEOUT, 0, 0, 0);
+    } else if (thai && elapsed > static_cast<int32_t>(kConnectTimeoutMs) && m_waitWnd) {
+      // The key request may take long here: the wait box offers Cancel after 15 s.
+      SendToWindow(m_waitWnd, kWndMsgShowCancel);
+      m_waitWnd->Invalidate();
+    }
   } else if (state == LOGINSTATE_CONNECT_CHAR || state == LOGINSTATE_CONNECT_MAP) {
     if (elapsed > static_cast<int32_t>(kConnectTimeoutMs)) {
       // Once: the failure box asks for the login window; a kept state starts its wait again.
@@ -512,6 +600,10 @@ std::string LoginMode::ServerLine(const CharServerEntry& entry) const {
   std::string line;
   if (entry.m_isNew == 1) line = Msg(482);
   line += entry.m_name;
+  if (GetServiceType() == SERVICE_KOREA) {
+    const std::string world = MergedWorldName(entry.m_name);
+    if (!world.empty()) line += " - " + world;
+  }
   const int32_t service = GetServiceType();
   const bool counts = !(service == 3 || service == 8 || service == 9 || service == 12 ||
                         service == 15 || service == 19);
@@ -531,6 +623,22 @@ std::string LoginMode::ServerLine(const CharServerEntry& entry) const {
   }
   if (line.size() > 63) line.resize(63);
   return line;
+}
+
+std::string MergedWorldName(const std::string& serverName) {
+  // "Server=World;Server=World": the worlds that merged servers carry in their names.
+  const std::string pairs = DeploymentText("MergedServerNames");
+  size_t at = 0;
+  while (at < pairs.size()) {
+    size_t end = pairs.find(';', at);
+    if (end == std::string::npos) end = pairs.size();
+    const std::string pair = pairs.substr(at, end - at);
+    const size_t eq = pair.find('=');
+    if (eq != std::string::npos && pair.compare(0, eq, serverName) == 0 && eq == serverName.size())
+      return pair.substr(eq + 1);
+    at = end + 1;
+  }
+  return "";
 }
 
 // ---- the packet loop ----
@@ -588,7 +696,9 @@ void LoginMode::OnAcceptLogin(const uint8_t* p, uint32_t length) {
   g_session.m_lastLoginIp = ReadU32(p + 16);
   CopyBoundedText(g_session.m_lastLoginTime, sizeof g_session.m_lastLoginTime, p + 20, 26);
   const uint8_t sex = p[46];
-  g_session.SetSex(sex >= 10 ? sex - 10 : sex);
+  const int32_t accountSex = sex >= 10 ? sex - 10 : sex;
+  g_session.SetSex(accountSex);
+  SetJobDisplayNamesBySex(GetServiceType(), accountSex);
   m_serverCount = std::min<int32_t>(static_cast<int32_t>((length - 47) / 32), kMaxCharServers);
   for (int32_t i = 0; i < m_serverCount; ++i)
     m_servers[i] = CharServerEntry::Read(p + 47 + 32 * static_cast<uint32_t>(i));
@@ -868,6 +978,25 @@ void LoginMode::OnAcceptEnter(const uint8_t* p, uint32_t length, bool second) {
   StopLoop();
   OpenWaitWindow(121);
   m_connection->SetHold(false);
+  if (g_pingLogOn) AppendPingLog();
+}
+
+void LoginMode::AppendPingLog() {
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const plat::LocalTime t = plat::GetLocalTime();
+  char entry[256];
+  // The time as ctime writes it: "Thu Dec 17 05:03:30 2026".
+  const int n = std::snprintf(
+      entry, sizeof entry, "\nserver:%s\nip:%s\nmap:%s.gat\ntime:%s %s %2d %02d:%02d:%02d %d\n\n\n",
+      g_session.m_serverName.c_str(), g_mapServerAddress.ip, g_loginMapName,
+      kDays[(t.dayOfWeek % 7 + 7) % 7], kMonths[((t.month - 1) % 12 + 12) % 12], t.day, t.hour,
+      t.minute, t.second, t.year);
+  plat::fs::OsFile file;
+  if (n > 0 && file.OpenAppend("PingLog.txt"))
+    file.Write(entry, static_cast<uint32_t>(std::min<int>(n, sizeof entry - 1)));
+  g_session.m_pingSamples.clear();
 }
 
 void LoginMode::OnRefuseMapEnter() { FailToLogin(9); }
@@ -890,17 +1019,29 @@ void LoginMode::OnAckChangeCharName(const uint8_t* p, uint32_t length) {
       LoginRequest confirm;
       BuildConfirmChangeCharName(m_renameCharId, confirm);
       confirm.Send();
+    } else {
+      CommandSelectCharWindow(kSelectCharRename);
     }
-  } else {
-    ShowMessage(Msg(10));
+  } else if (ShowMessage(Msg(10)) == plat::kIdOk) {
+    CommandSelectCharWindow(kSelectCharRename);
   }
+}
+
+void LoginMode::CommandSelectCharWindow(int32_t command) {
+  if (UIWindow* w = windowMgr.WindowOf(WID_SELECTCHARWND))
+    w->SendMsg(nullptr, UM_COMMAND, command, 0, 0, 0);
 }
 
 void LoginMode::OnChangeCharNameResult(const uint8_t* p, uint32_t length) {
   if (length < 4) return;
   static const int32_t kMessages[] = {1214, 1218, 1219, 1215, 1220};
+  static const int32_t kCommands[] = {kSelectCharRenamed, ID_CANCEL, ID_CANCEL, kSelectCharRename,
+                                      kSelectCharRename};
   const uint16_t result = ReadU16(p + 2);
-  if (result < 5) ShowMessage(Msg(kMessages[result]));
+  if (result >= 5) return;
+  // A confirmed name is taken into the record whatever the answer.
+  if (ShowMessage(Msg(kMessages[result])) == plat::kIdOk || result == 0)
+    CommandSelectCharWindow(kCommands[result]);
 }
 
 void LoginMode::OnRefuseSelectChar(const uint8_t* p, uint32_t length) {

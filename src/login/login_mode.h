@@ -71,6 +71,19 @@ enum : int32_t {
 // The OK/cancel notice box of the warning state (not in the window table yet).
 constexpr int32_t kLoginOkCancelWnd = 20;
 
+// Window messages the states send to the windows they open.
+enum : int32_t {
+  kWndMsgAnswerMessage = 80,  // a: the login-mode message of the answer; b: settings value name
+  kWndMsgAddButton = 85,      // a: button id, b: bitmap base name
+  kWndMsgLongText = 26,       // a: text, c: line width
+  kWndMsgListComplete = 40,   // select the remembered line
+  kWndMsgExitOverCancel = 89,
+  kWndMsgShowCancel = 88,
+};
+
+// Commands of the character select window that the rename replies send.
+enum : int32_t { kSelectCharRename = 285, kSelectCharRenamed = 286 };
+
 // The message box answer that leaves the sub-state unchanged.
 constexpr int kMsgBoxKeepState = 203;
 
@@ -88,6 +101,9 @@ extern ServerAddress g_charServerAddress;
 extern ServerAddress g_mapServerAddress;
 // The map of the chosen character, without its extension.
 extern char g_loginMapName[17];
+// The game mode's ping-log switch: while on, every map-server acceptance appends the server, the
+// address, the map and the time to "PingLog.txt" (nothing turns it on in a normal run).
+extern bool g_pingLogOn;
 
 // Packs are checked against this: a reply of fewer bytes than its layout is ignored.
 constexpr uint32_t kLoginPacketCapacity = 2048;
@@ -95,6 +111,11 @@ constexpr uint32_t kLoginPacketCapacity = 2048;
 // Whether a map name from the map-server notice may become a data path: a safe data name without
 // '\\', '/', ':' or control bytes.
 bool IsSafeMapName(const std::string& name);
+// Sets the job display names that depend on the account's sex (1 male, 0 female).
+void SetJobDisplayNamesBySex(int32_t serviceType, int32_t sex);
+// The world a merged character server is shown with (deployment setting "MergedServerNames",
+// "Server=World" pairs separated by ';'), or "".
+std::string MergedWorldName(const std::string& serverName);
 // Parses the port text: a whole number in 1-65535, else 0.
 int32_t ParsePort(const char* text);
 
@@ -121,6 +142,8 @@ class LoginMode : public Mode {
   // or 0 and, when a2 points at a CharacterInfo*, stores it there; the other getters store their
   // pointer through a1.
   CharacterInfo* FindCharInfo(int32_t slot);
+  // MM_APPLY_CHAR: the chosen slot's record into the session.
+  void ApplyChosenChar();
   // One iteration of the frame loop (tests step the mode with it).
   void Frame() { RunOneFrame(true); }
 
@@ -153,6 +176,8 @@ class LoginMode : public Mode {
   void OnNotifyZoneServer(const uint8_t* p, uint32_t length);
   void OnAcceptEnter(const uint8_t* p, uint32_t length, bool second);
   void OnRefuseMapEnter();
+  void AppendPingLog();
+  void CommandSelectCharWindow(int32_t command);
   void OnBlockedCharList(const uint8_t* p, uint32_t length);
   void OnAckChangeCharName(const uint8_t* p, uint32_t length);
   void OnChangeCharNameResult(const uint8_t* p, uint32_t length);
@@ -203,6 +228,11 @@ class LoginMode : public Mode {
   void WipeSecrets();
   void ReadCharacterRecords(const uint8_t* p, uint32_t length);
   void OpenWaitWindow(int32_t msgId);
+  static void SendToWindow(UIWindow* window, int message, intptr_t a = 0, intptr_t b = 0,
+                           intptr_t c = 0);
+  // Window 2 with the lines of `entries`, reporting with `report`.
+  void OpenServiceList(const std::vector<ServerListEntry>& entries, int32_t report,
+                       bool loginServers);
   std::string Msg(int32_t id) const;
 
   ServerConnection* m_connection;

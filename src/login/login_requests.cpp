@@ -168,6 +168,23 @@ void BuildConfirmChangeCharName(uint32_t charId, LoginRequest& out) {
   WriteU32(out.bytes + 2, charId);
 }
 
+void BuildSelectCharsForMerge(uint32_t accountId, const std::vector<uint32_t>& charIds,
+                              LoginRequest& out) {
+  Begin(out, PACKET_CR_SELECT_CHARS_FOR_MERGE, 46);
+  const size_t n = std::min<size_t>(charIds.size(), 9);
+  WriteU32(out.bytes + 2, accountId);
+  WriteU32(out.bytes + 6, static_cast<uint32_t>(n));
+  for (size_t i = 0; i < n; ++i) WriteU32(out.bytes + 10 + 4 * i, charIds[i]);
+}
+
+void BuildReqChangeCharName(uint32_t accountId, uint32_t charId, const char* newName,
+                            LoginRequest& out) {
+  Begin(out, PACKET_CR_REQ_CHANGE_CHARNAME, 34);
+  WriteU32(out.bytes + 2, accountId);
+  WriteU32(out.bytes + 6, charId);
+  WriteText(out.bytes + 10, 24, newName);
+}
+
 void BuildMapEnter(uint32_t accountId, uint32_t charId, uint32_t loginKey1, uint32_t clientTime,
                    uint8_t sex, LoginRequest& out) {
   Begin(out, PACKET_CZ_ENTER, 26);

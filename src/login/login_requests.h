@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 struct CharacterInfo;
 
@@ -23,6 +24,8 @@ enum : uint16_t {
   PACKET_CA_LOGIN_WITH_KEY2 = 0x01fa,
   PACKET_CR_DELETE_CHAR2 = 0x01fb,
   PACKET_CA_LOGIN_WITH_KEY3 = 0x027c,
+  PACKET_CR_SELECT_CHARS_FOR_MERGE = 0x028c,
+  PACKET_CR_REQ_CHANGE_CHARNAME = 0x028d,
   PACKET_CR_CONFIRM_CHANGE_CHARNAME = 0x028f,
   PACKET_CA_LOGIN2 = 0x02b0,
 };
@@ -83,6 +86,12 @@ void BuildDeleteChar(int32_t serviceType, uint32_t charId, const char* text, Log
 void BuildPing(uint32_t accountId, LoginRequest& out);
 void BuildAnswerPaymentSwitch(LoginRequest& out);
 void BuildConfirmChangeCharName(uint32_t charId, LoginRequest& out);
+// 0x028c: the characters kept after a server merge (the first 9 of `charIds`, the rest zero).
+void BuildSelectCharsForMerge(uint32_t accountId, const std::vector<uint32_t>& charIds,
+                              LoginRequest& out);
+// 0x028d: the new name (24 bytes, cut and zero-padded).
+void BuildReqChangeCharName(uint32_t accountId, uint32_t charId, const char* newName,
+                            LoginRequest& out);
 // 0x009b with its fillers from the clock; the client time is `clientTime`.
 void BuildMapEnter(uint32_t accountId, uint32_t charId, uint32_t loginKey1, uint32_t clientTime,
                    uint8_t sex, LoginRequest& out);

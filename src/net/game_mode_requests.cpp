@@ -44,9 +44,9 @@ uint8_t* GameMode::MakePadding(uint8_t* destination, int count) {
 
 void GameMode::RequestTime(bool force) {
   uint32_t now = plat::TimeMs();
-  if (!force && now - m_lastTimeRequest <= kTimeRequestIntervalMs) return;
+  if (!force && now - m_lastTimeReq <= kTimeRequestIntervalMs) return;
   m_timeReplyReceived = false;
-  m_lastTimeRequest = now;
+  m_lastTimeReq = now;
   uint8_t packet[8];
   WriteU16(packet, PACKET_CZ_REQUEST_TIME);
   MakePadding(packet + 2, 2);
@@ -55,8 +55,8 @@ void GameMode::RequestTime(bool force) {
 }
 
 const ActorNameInfo& GameMode::GetActorName(uint32_t actorId) {
-  auto it = m_actorNames.find(actorId);
-  if (it != m_actorNames.end()) return it->second;
+  auto it = m_actorNameCache.find(actorId);
+  if (it != m_actorNameCache.end()) return it->second;
   RequestActorName(actorId);
   return EmptyActorNameInfo();
 }
@@ -76,16 +76,16 @@ void GameMode::RequestActorName(uint32_t actorId) {
   SendFixedRequest(packet, sizeof packet);
 
   // An empty entry from now on: GetActorName returns it without asking again; the reply fills it.
-  m_actorNames[actorId] = ActorNameInfo{};
-  auto highlighted = std::find(m_highlightedActorIds.begin(), m_highlightedActorIds.end(), actorId);
-  if (highlighted != m_highlightedActorIds.end()) m_highlightedActorIds.erase(highlighted);
+  m_actorNameCache[actorId] = ActorNameInfo{};
+  auto highlighted = std::find(m_markedIds.begin(), m_markedIds.end(), actorId);
+  if (highlighted != m_markedIds.end()) m_markedIds.erase(highlighted);
 }
 
 void GameMode::ClearActorNameRequest(uint32_t actorId) { m_actorNameRequests.erase(actorId); }
 
 const std::string& GameMode::GetCharNameById(uint32_t charId) {
-  auto it = m_charNames.find(charId);
-  if (it != m_charNames.end()) return it->second;
+  auto it = m_charNameCache.find(charId);
+  if (it != m_charNameCache.end()) return it->second;
   if (charId != 0) {
     uint32_t now = plat::TimeMs();
     auto pending = m_charNameRequests.find(charId);

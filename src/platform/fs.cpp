@@ -180,6 +180,14 @@ bool OsFile::CreateNew(std::string_view gamePath) {
   return fd_ >= 0;
 }
 
+bool OsFile::OpenAppend(std::string_view gamePath) {
+  Close();
+  auto host = HostPath(gamePath);
+  if (!host) return false;
+  fd_ = open(host->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  return fd_ >= 0;
+}
+
 bool OsFile::Read(void* dest, uint32_t count, uint32_t* got) {
   if (got) *got = 0;
   if (fd_ < 0) return false;

@@ -44,6 +44,8 @@ class OsFile {
   // Creates a file that does not exist yet; false when it exists (never truncated) or cannot be
   // made.
   bool CreateNew(std::string_view gamePath);
+  // Opens a file for appending, creating it when missing: every write goes to its end.
+  bool OpenAppend(std::string_view gamePath);
   bool IsOpen() const { return fd_ >= 0; }
   // Reads up to `count` bytes at the file pointer; `got` receives the bytes read. False on error.
   bool Read(void* dest, uint32_t count, uint32_t* got);

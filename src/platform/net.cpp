@@ -126,6 +126,49 @@ Readiness WaitReady(Socket s, bool forWrite, int timeoutMs) {
   return Readiness::kReady;
 }
 
+Socket Listen(uint32_t addressBe, uint16_t port, int backlog, int* error) {
+  int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (s < 0) {
+    if (error) *error = MapErrno(errno);
+    return kInvalidSocket;
+  }
+  const int one = 1;
+  ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons(port);
+  sa.sin_addr.s_addr = addressBe;
+  if (::bind(s, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0 ||
+      ::listen(s, backlog) != 0) {
+    if (error) *error = MapErrno(errno);
+    ::close(s);
+    return kInvalidSocket;
+  }
+  if (error) *error = kErrNone;
+  return s;
+}
+
+uint16_t LocalPort(Socket s) {
+  sockaddr_in sa{};
+  socklen_t len = sizeof sa;
+  if (::getsockname(s, reinterpret_cast<sockaddr*>(&sa), &len) != 0) return 0;
+  return ntohs(sa.sin_port);
+}
+
+Socket Accept(Socket listener) {
+  int c = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+  return c < 0 ? kInvalidSocket : c;
+}
+
+int WaitAnyReadable(const Socket* sockets, bool* ready, int count, int timeoutMs) {
+  pollfd fds[16];
+  if (count < 0 || count > 16) return -1;
+  for (int i = 0; i < count; ++i) fds[i] = pollfd{sockets[i], POLLIN, 0};
+  int n = ::poll(fds, static_cast<nfds_t>(count), timeoutMs);
+  for (int i = 0; i < count; ++i) ready[i] = n > 0 && fds[i].fd >= 0 && fds[i].revents != 0;
+  return n;
+}
+
 int Recv(Socket s, void* buffer, int len, int& error) {
   ssize_t n = ::recv(s, buffer, static_cast<size_t>(len < 0 ? 0 : len), 0);
   if (n < 0) {

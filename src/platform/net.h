@@ -68,6 +68,18 @@ int Connect(Socket s, uint32_t addressBe, uint16_t port);
 // error or hang-up on the socket counts as ready: the next Recv or Send reports it.
 Readiness WaitReady(Socket s, bool forWrite, int timeoutMs);
 
+// A listening TCP socket on addressBe (network order) and port (host order; 0 picks a free one),
+// with SO_REUSEADDR so a restarted server can take its port again. kInvalidSocket on failure,
+// with the error in *error when given.
+Socket Listen(uint32_t addressBe, uint16_t port, int backlog, int* error = nullptr);
+// The local port a socket is bound to (0 when unknown).
+uint16_t LocalPort(Socket s);
+// The next waiting client of a listening socket, non-blocking; kInvalidSocket when none waits.
+Socket Accept(Socket listener);
+// Waits up to timeoutMs until one of the sockets can be read (or has failed); ready[i] tells
+// which. Returns how many are ready (0 on time-out, -1 when the poll failed).
+int WaitAnyReadable(const Socket* sockets, bool* ready, int count, int timeoutMs);
+
 // Receives up to len bytes. Returns the count (0: the peer closed), or -1 with error set.
 int Recv(Socket s, void* buffer, int len, int& error);
 // Sends up to len bytes without ever raising SIGPIPE. Returns the count, or -1 with error set.

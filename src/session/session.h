@@ -549,6 +549,13 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_inputChatSwitch = 0;
   int32_t m_isNoCtrl = 0;
   int32_t m_isWindowSnap = 0;
+  // Battle mode: the letter rows use the shortcut bar until the player starts typing (Space or
+  // Enter); the Space that starts typing is dropped.
+  int32_t m_isBattleMode = 0;
+  int32_t m_isChatTyping = 0;
+  int32_t m_eatNextSpace = 0;
+  int32_t m_isCellCursor = 1;  // the ground cell under the mouse is highlighted
+  int32_t m_chatTarget = 0;    // where a typed line goes: 0 public, 1 party, 2 guild
   int32_t m_showSkillFailure = 1;
   int32_t m_showFriendLogin = 1;
   int32_t m_showSignboard = 0;

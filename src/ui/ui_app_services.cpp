@@ -2,6 +2,7 @@
 // relays for the session.
 #include "core/app_services.h"
 #include "core/mode_hooks.h"
+#include "session/session.h"
 #include "session/session_services.h"
 #include "ui/controls/ui_text_box.h"
 #include "ui/ui_skin_mgr.h"
@@ -10,6 +11,10 @@
 void DefaultAppServices::SetScreenSize(int width, int height) {
   windowMgr.SetScreenSize(width, height);
 }
+
+void DefaultAppServices::LoadUIRectInfo() { windowMgr.LoadUIRectInfo(); }
+
+void DefaultAppServices::SaveUIRectInfo() { windowMgr.SaveUIRectInfo(); }
 
 void DefaultAppServices::ReleaseBackBitmap() { windowMgr.ReleaseBackBitmap(); }
 
@@ -44,6 +49,23 @@ bool DefaultAppServices::SendKeyToFocus(uint32_t key, intptr_t lParam, int* resu
   if (result) *result = r;
   return true;
 }
+
+bool DefaultAppServices::ProcessHotKey(uint32_t key, int firstPress) {
+  return windowMgr.ProcessHotKey(key, firstPress);
+}
+
+bool DefaultAppServices::IsChatInputFocused() { return windowMgr.IsChatInputFocused(); }
+
+bool DefaultAppServices::ProcessShortcutKey(uint32_t key, intptr_t lParam) {
+  return windowMgr.ProcessShortcutKey(key, lParam);
+}
+
+void DefaultAppServices::ResetChatInput() { windowMgr.ResetChatInput(); }
+
+int DefaultAppServices::BattleMode() { return g_session.m_isBattleMode; }
+int DefaultAppServices::BattleChatOpen() { return g_session.m_isChatTyping; }
+int DefaultAppServices::BattleChatJustOpened() { return g_session.m_eatNextSpace; }
+void DefaultAppServices::ClearBattleChatJustOpened() { g_session.m_eatNextSpace = 0; }
 
 bool DefaultAppServices::HasModalWindow() { return windowMgr.GetModalWindow() != nullptr; }
 

@@ -10,6 +10,7 @@
 #include "session/item_info.h"
 #include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
+#include "ui/ui_dock_group.h"
 #include "ui/ui_window_mgr.h"
 
 namespace {
@@ -67,7 +68,7 @@ void UIFrameWnd::OnLBtnDown(int x, int y) {
   m_orgY = m_y;
   m_targetAlpha = kDragAlpha;
   m_fadeStartTime = plat::TimeMs();
-  if (mgr.m_hooks.dockBeginDrag) mgr.m_hooks.dockBeginDrag(this);
+  GetDockGroup().BeginDrag(this);
 }
 
 void UIFrameWnd::OnMouseMove(int x, int y) {
@@ -75,21 +76,21 @@ void UIFrameWnd::OnMouseMove(int x, int y) {
   if (mgr.GetCapture() != this) return;
   GetGlobalCoor(&x, &y);
   const int dx = x - m_dragOffsetX, dy = y - m_dragOffsetY;
-  const UIWindowMgrHooks& hooks = mgr.m_hooks;
-  if (!hooks.dockIsMember || !hooks.dockIsMember(this)) {
+  UIDockGroup& dock = GetDockGroup();
+  if (!dock.IsMember(this)) {
     Move(m_orgX + dx, m_orgY + dy);
     return;
   }
   MoveDelta(dx, dy);
-  int sx = 0, sy = 0, gx = 0, gy = 0;
+  int sx = 0, sy = 0, gx = dx, gy = dy;
   mgr.SnapWindow(this, &sx, &sy, 0);
-  if (hooks.dockGetSnapOffset) hooks.dockGetSnapOffset(this, dx, dy, &gx, &gy);
+  dock.GetSnapOffset(this, &gx, &gy);
   // Per axis the larger pull wins, the group's on a tie.
   const int ox = std::abs(sx) > std::abs(gx) ? sx : gx;
   const int oy = std::abs(sy) > std::abs(gy) ? sy : gy;
   MoveDelta(dx + ox, dy + oy);
   mgr.UpdateSnapRect(this);
-  if (hooks.dockMoveMembers) hooks.dockMoveMembers(this, dx + ox, dy + oy);
+  dock.MoveMembers(this, dx + ox, dy + oy);
 }
 
 void UIFrameWnd::OnLBtnUp(int, int) {
@@ -98,7 +99,7 @@ void UIFrameWnd::OnLBtnUp(int, int) {
   m_targetAlpha = 255;
   m_fadeStartTime = plat::TimeMs();
   mgr.ReleaseCapture();
-  if (mgr.m_hooks.dockEndDrag) mgr.m_hooks.dockEndDrag(this);
+  GetDockGroup().EndDrag(this);
 }
 
 int UIFrameWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
@@ -197,7 +198,21 @@ int UIPlaceholderWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr
   m_lastArgs[1] = a2;
   m_lastArgs[2] = a3;
   m_lastArgs[3] = a4;
+  // The layout record: checked (its default when it fails) and the window moved to its place.
+  if (message == UM_SETINFO && a1 != 0 && a1 != -1) {
+    m_info = reinterpret_cast<WndInfo*>(a1);
+    GetWindowMgr().CheckWndInfo(m_info);
+    Move(m_info->x, m_info->y);
+  }
   return UIFrameWnd::SendMsg(sender, message, a1, a2, a3, a4);
+}
+
+void UIPlaceholderWnd::StoreWndInfo() {
+  if (!m_info) return;
+  m_info->x = m_x;
+  m_info->y = m_y;
+  m_info->w = m_w;
+  m_info->h = m_h;
 }
 
 void UIPlaceholderWnd::OnDraw() {

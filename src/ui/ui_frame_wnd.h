@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/ui_window.h"
+#include "ui/wnd_info.h"
 
 class ItemInfo;
 
@@ -47,8 +48,11 @@ class UIPlaceholderWnd : public UIFrameWnd {
   int SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
               intptr_t a4) override;
   void OnDraw() override;
+  // Writes the place and size back into the layout record it was given.
+  void StoreWndInfo() override;
 
   int32_t m_windowId;
+  WndInfo* m_info = nullptr;  // the layout record of UM_SETINFO
   std::string m_className;
   int32_t m_viewFlag = 0;  // the view flag or companion kind some rows set
   int m_messageCount = 0;

@@ -52,6 +52,19 @@ std::vector<std::string> CutLines(const std::string& text) {
   return lines;
 }
 
+// A box button; without the skin's pictures it draws a plain framed button so it can be seen.
+class BoxButton : public UIBitmapButton {
+ public:
+  void OnDraw() override {
+    if (!m_normalBitmapName.empty()) {
+      UIBitmapButton::OnDraw();
+      return;
+    }
+    ClearDC(m_state == 2 ? 0x00A0A0A0 : 0x00D8D8D8);
+    DrawBoxFrame(0, 0, m_w, m_h, 0x00606060);
+  }
+};
+
 uint32_t ChipColour(int x, int y) {
   int r = 0, g = 0, b = 0;
   g_skinMgr.GetChipColor(x, y, &r, &g, &b);
@@ -149,7 +162,7 @@ void UIOkCancelBox::SetShownText(const std::string& text) {
 }
 
 void UIOkCancelBox::AddButton(const char* base, int id, int x, int y) {
-  auto* button = new UIBitmapButton;
+  auto* button = new BoxButton;
   const std::string name = uictl::UIName(base);
   button->SetBitmapName((name + ".bmp").c_str(), 0);
   button->SetBitmapName((name + "_a.bmp").c_str(), 1);
@@ -255,7 +268,7 @@ int UIMessageBox::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a
 UINumberInputBox::UINumberInputBox() { m_defPushId = ID_OK; }
 
 void UINumberInputBox::OnCreate(int w, int h) {
-  auto* ok = new UIBitmapButton;
+  auto* ok = new BoxButton;
   const std::string name = uictl::UIName("btn_ok");
   ok->SetBitmapName((name + ".bmp").c_str(), 0);
   ok->SetBitmapName((name + "_a.bmp").c_str(), 1);

@@ -10,6 +10,7 @@
 #include "engine/renderer.h"
 #include "engine/surface.h"
 #include "session/session.h"
+#include "ui/ui_dock_group.h"
 
 namespace {
 // Cleared when the manager is destroyed, so that a window that outlives it does not reach it.
@@ -138,7 +139,7 @@ void UIWindowMgr::RemoveWindow(UIWindow* window) {
   auto it = std::find(m_windowList.begin(), m_windowList.end(), window);
   if (it == m_windowList.end()) return;
   m_snapRects.erase(window);
-  if (m_hooks.dockRemoveWindow) m_hooks.dockRemoveWindow(window);
+  GetDockGroup().RemoveWindow(window);
   window->StoreWndInfo();
   m_windowList.erase(it);
   delete window;
@@ -246,22 +247,12 @@ void UIWindowMgr::ClearWindowPointers() {
   m_windows.fill(nullptr);
 }
 
-void UIWindowMgr::SnapWindow(UIWindow* window, int* ox, int* oy, int flag) {
-  *ox = *oy = 0;
-  if (m_hooks.snapWindow) m_hooks.snapWindow(window, ox, oy, flag);
-}
-
-void UIWindowMgr::UpdateSnapRect(UIWindow* window) {
-  if (!window) return;
-  m_snapRects[window] =
-      SurfaceRect{window->m_x, window->m_y, window->m_x + window->m_w, window->m_y + window->m_h};
-}
-
 void UIWindowMgr::OnWindowDestroyed(UIWindow* window) {
   for (UIWindow** p : {&m_captureWnd, &m_focusWnd, &m_modalWnd, &m_lastHitWnd, &m_inputTarget})
     if (*p == window) *p = nullptr;
   RemoveRefreshWindow(window);
   ForgetWindow(window);
+  GetDockGroup().RemoveWindow(window);
 }
 
 void UIWindowMgr::ForgetWindow(UIWindow* window) {

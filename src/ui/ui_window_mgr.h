@@ -131,19 +131,13 @@ struct WindowTableRow {
 };
 // The row of an id, or null for an id without a case.
 const WindowTableRow* FindWindowTableRow(int32_t id);
+// Makes MakeWindow build the windows of `id` with `factory` instead of the row's (null: the row's
+// again).
+void SetWindowFactory(int32_t id, UIWindow* (*factory)(int32_t id));
 
-// The hooks of the window periphery (snapping and dock groups) and of facts other subsystems
-// hold; unset hooks do nothing (the sound hook falls back to PlayWave).
+// The hooks of facts other subsystems hold; unset hooks do nothing (the sound hook falls back to
+// PlayWave).
 struct UIWindowMgrHooks {
-  std::function<void(UIWindow*)> dockSetLeader;
-  std::function<void(UIWindow*)> dockAddMember;
-  std::function<void(UIWindow*)> dockRemoveWindow;
-  std::function<void(UIWindow*)> dockBeginDrag;
-  std::function<void(UIWindow*)> dockEndDrag;
-  std::function<bool(UIWindow*)> dockIsMember;
-  std::function<void(UIWindow*, int dx, int dy, int* ox, int* oy)> dockGetSnapOffset;
-  std::function<void(UIWindow*, int dx, int dy)> dockMoveMembers;
-  std::function<void(UIWindow*, int* ox, int* oy, int flag)> snapWindow;
   // The game mode's outdoor flag (window 0 then opens the minimap zoom window).
   std::function<bool()> isOutdoorMap;
   // The number of characters of the account (window 134 widens above 12).
@@ -193,9 +187,21 @@ class UIWindowMgr {
   }
   const std::vector<UIWindow*>& GetWindows() const { return m_windowList; }
 
-  // ---- snapping (the window periphery fills the offsets) ----
+  // ---- snapping: the offsets that bring a moved window into contact (flag 1: a dock group's
+  // test of one of its members) and the snap map of every registered window ----
   void SnapWindow(UIWindow* window, int* ox, int* oy, int flag);
   void UpdateSnapRect(UIWindow* window);
+  void RemoveSnapRect(UIWindow* window);
+
+  // ---- hot keys (virtual-key codes) ----
+  // True when the key is consumed. `firstPress`: 1 for a first press, 0 for an auto-repeat, 10000
+  // for a key of the command list window (a first press with Alt).
+  bool ProcessHotKey(uint32_t key, int firstPress);
+  // Battle mode: the letter rows as shortcut-bar keys (key data as the key message has it); 0.
+  bool ProcessShortcutKey(uint32_t key, intptr_t keyData);
+  bool IsChatInputFocused() const;
+  void ResetChatInput();
+  void SendChatShortcut(int n);
 
   // ---- input, focus and drawing ----
   int ProcessInput();
@@ -298,6 +304,22 @@ class UIWindowMgr {
   // The layout record MakeWindow hands to the window of an id (null: none).
   WndInfo* LayoutRecordOf(int id);
 
+  // ---- saved layout and the other stores of player choices (the settings store) ----
+  void LoadUIRectInfo();
+  void SaveUIRectInfo();
+  // The defaults of the records (once per run; later calls do nothing).
+  void ResetWndInfo();
+  // A window's check of the record it was given: false when the record failed and now holds its
+  // default.
+  bool CheckWndInfo(WndInfo* record);
+  void LoadShortcutItem();
+  void SaveShortcutItem();
+  void LoadSkillUseLevelInfo();
+  void SaveSkillUseLevelInfo();
+  void LoadChatOption();
+  // The chat window's 13 message filters (1: shown), read by LoadChatOption.
+  std::array<uint8_t, 13> m_chatOptions{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
   uint8_t CHATWNDSTICKON = 1, ONSTSUBCHAT = 0, ONBTSUBCHAT = 0;
   int32_t m_modalResult = 0;  // the answer of the open modal box
   std::string m_chatText;     // the outgoing chat line the game mode sends
@@ -306,6 +328,18 @@ class UIWindowMgr {
   uint8_t m_titleByte = 0;
 
  private:
+  // Sends UM_COMMAND with the button id to the window when it exists.
+  bool PressButton(int windowId, int buttonId);
+  void ToggleWindow(int id);
+  void MessengerGroupTab(int tab);
+  void CompanionCommand(bool homunculus);
+  void EscapeClosingOrder(bool fromAltX);
+  void CycleFocus(bool backwards);
+  bool ProcessLetterHotKey(uint32_t key, bool first, bool alt, bool ctrl, bool hud);
+  // Tells the player once per run that a store could not be written.
+  void ReportSaveFailure(const char* what);
+  int32_t m_wndInfoResetPending = 1;
+  int32_t m_saveFailureReported = 0;
   // Lists the box on top, drops the capture (and the focus) and makes it the modal window.
   void BeginModal(UIWindow* box, bool dropFocus);
   int RunModal(UIWindow* box);
@@ -339,6 +373,10 @@ class UIWindowMgr {
   std::map<std::string, UIWindow*> m_whisperWnds;
   int32_t m_refreshDone = 0;
 };
+
+// The key of the shortcut slots of a server: "옴브렐" servers share one; '\', '/', ".." and
+// control bytes of the name become '_' so that the name stays one key below ShortcutItem.
+std::string ShortcutItemKeyPath(const std::string& serverName);
 
 // PACKET_CZ_ADD_FRIEND: the id 0x0202, then the name in 24 bytes (zero-filled behind a shorter
 // name; a longer one is cut to 24 bytes with no terminating zero).

@@ -9,6 +9,7 @@
 #include "engine/formats/bitmap_res.h"
 #include "engine/surface.h"
 #include "session/session.h"
+#include "ui/ui_effect_preview.h"
 #include "ui/ui_mouse_input.h"
 #include "ui/ui_window_mgr.h"
 
@@ -119,6 +120,7 @@ void UIWindowMgr::OnProcess() {
   const std::vector<UIWindow*> windows = m_windowList;  // a handler may change the list
   for (UIWindow* w : windows)
     if (IsListed(w)) w->OnProcess();
+  RunEffectPreviews();
 }
 
 void UIWindowMgr::BeginFrame() {

@@ -6,6 +6,7 @@
 #include "core/device_settings.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
+#include "ui/ui_dock_group.h"
 #include "ui/ui_frame_wnd.h"
 #include "ui/ui_window_mgr.h"
 
@@ -302,7 +303,22 @@ static int32_t* ShowValueOf(UIWindowMgr& m, int id) {
   }
 }
 
+namespace {
+
+// Factories set at run time by the subsystems whose windows the table does not name itself.
+std::array<UIWindow* (*)(int32_t), WID_COUNT>& WindowFactories() {
+  static std::array<UIWindow* (*)(int32_t), WID_COUNT> factories{};
+  return factories;
+}
+
+}  // namespace
+
+void SetWindowFactory(int32_t id, UIWindow* (*factory)(int32_t id)) {
+  if (id >= 0 && id < WID_COUNT) WindowFactories()[size_t(id)] = factory;
+}
+
 UIWindow* UIWindowMgr::Construct(const WindowTableRow& row) {
+  if (auto* factory = WindowFactories()[size_t(row.id)]) return factory(row.id);
   if (row.factory) return row.factory(row.id);
   auto* w = new UIPlaceholderWnd(row.id, row.className);
   if (row.id == WID_VIEWEQUIPWND) w->m_viewFlag = 1;
@@ -504,8 +520,8 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
     w->SendMsg(nullptr, 53, reinterpret_cast<intptr_t>(record), 0, 0, 0);
   else if (record && !earlyInfo)
     w->SendMsg(nullptr, UM_SETINFO, reinterpret_cast<intptr_t>(record), 0, 0, 0);
-  if ((row->flags & WTF_DOCK_LEADER) && m_hooks.dockSetLeader) m_hooks.dockSetLeader(w);
-  if ((row->flags & WTF_DOCK_MEMBER) && m_hooks.dockAddMember) m_hooks.dockAddMember(w);
+  if (row->flags & WTF_DOCK_LEADER) GetDockGroup().SetLeader(w);
+  if (row->flags & WTF_DOCK_MEMBER) GetDockGroup().AddMember(w);
 
   if (row->flags & WTF_HIDDEN)
     w->SetShow(0);

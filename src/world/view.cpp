@@ -244,6 +244,9 @@ void View::Render() {
     ground->AfterRender(m_viewMatrix);
   }
   for (WorldObject* o : m_world->m_objectList) o->Render(m_viewMatrix);
+  vector3d dir;
+  GetViewVector(&dir);
+  g_renderer->SetViewVector(dir.x, dir.y, dir.z);
   m_culler.inside.clear();
   m_culler.partly.clear();
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/device_settings.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
 #include "world/colour_math.h"
@@ -160,6 +161,11 @@ void ModelNode::Render(const matrix& parent, bool mirrored, bool clip, const Mod
     const size_t faces = std::min(m_mesh->m_face.size(), m_faceShades.size());
     TLVertex* out = rd->AllocVertices(int(3 * faces));
     const float width = float(rd->m_width), height = float(rd->m_height);
+    // Some drivers mis-clip triangles that leave the guard band (the renderer's clip extents):
+    // with that setting on, clipped drawing also drops them.
+    const bool guardBand = clip && GetDeviceSettings().voodooFlag;
+    const float bandLeft = float(rd->m_clipLeft), bandRight = float(rd->m_clipRight);
+    const float bandTop = float(rd->m_clipTop), bandBottom = float(rd->m_clipBottom);
     size_t used = 0;
     for (size_t f = 0; f < faces;) {
       const uint16_t texid = m_mesh->m_face[f].texid;
@@ -176,6 +182,9 @@ void ModelNode::Render(const matrix& parent, bool mirrored, bool clip, const Mod
           const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
           const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
           if (minX >= width || maxX < 0 || minY >= height || maxY < 0) continue;
+          if (guardBand && !(minX > bandLeft && minY > bandTop && maxX < bandRight &&
+                             maxY < bandBottom))
+            continue;
         }
         const bool front = (b.y - a.y) * (c.x - a.x) > (c.y - a.y) * (b.x - a.x);
         if (front == mirrored && !face.twoSide) continue;

@@ -10,6 +10,7 @@
 #include "game/game_mode.h"
 #include "login/login_mode.h"
 #include "platform/testing/fake_clock.h"
+#include "support/message_box_script.h"
 
 namespace {
 
@@ -76,7 +77,14 @@ TEST_F(ModeManagerTest, ChangeModeSwitchesAfterTheFrameAndQuitStops) {
     }
     if (frame == 6) g_quitRequested = 1;  // the window was closed
   };
+  // No map files exist here: the game modes' loads show their missing-file boxes.
+  qftest::MessageBoxScript boxes;
+  for (int i = 0; i < 64; ++i) boxes.Expect("");
   g_modeMgr.Run(MT_LOGIN, "login.rsw");
+  bool triedMap = false;
+  for (const auto& call : boxes.Calls())
+    triedMap = triedMap || call.text.find("prontera.rsw") != std::string::npos;
+  EXPECT_TRUE(triedMap) << "the game mode loads the map it was made for";
   ASSERT_EQ(3u, runs.size());
   EXPECT_EQ("login login.rsw", runs[0]);
   EXPECT_EQ("game prontera.rsw", runs[1]);

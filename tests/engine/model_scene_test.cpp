@@ -37,8 +37,8 @@ vector3d Times(const vector3d& p, const matrix& m, bool point = true) {
 }
 
 uint32_t Shade(const vector3d& normal) {
-  // Light falling down and away from the viewer; 40% ambient.
-  const vector3d light = {-0.37f, -0.74f, 0.56f};
+  // Light falling down (+y) and away from the viewer; 40% ambient.
+  const vector3d light = {-0.37f, 0.74f, 0.56f};
   const float lit = std::fmax(0.0f, -DotProduct(normal, light));
   const uint32_t c = uint32_t(255.0f * std::fmin(1.0f, 0.4f + 0.6f * lit));
   return 0xFF000000u | c << 16 | c << 8 | c;
@@ -55,7 +55,8 @@ void DrawModel(CRenderer* r, const CRsmRes& model, const matrix& view) {
     const CRsmMesh& mesh = *node->m_mesh;
     for (size_t i = 0; i < mesh.m_face.size(); ++i) {
       const RsmFace& face = mesh.m_face[i];
-      if (Times(mesh.m_faceNormal[i], toView, false).z >= 0) continue;  // faces away
+      // The reader's normals of faces wound as the world draws them point into the model.
+      if (Times(mesh.m_faceNormal[i], toView, false).z <= 0) continue;  // faces away
       CRenderFace* f = r->NewFace();
       f->m_verts = f->m_inlineVerts;
       f->m_numVerts = 3;
@@ -66,7 +67,8 @@ void DrawModel(CRenderer* r, const CRsmRes& model, const matrix& view) {
         TLVertex& v = f->m_inlineVerts[k];
         const vector3d& p = mesh.m_vert[face.vertidx[k]];
         r->ProjectVertex(&p.x, m, &v);
-        v.diffuse = Shade(Times(mesh.m_vertNormal[i][size_t(k)], world, false));
+        const vector3d n = Times(mesh.m_vertNormal[i][size_t(k)], world, false);
+        v.diffuse = Shade({-n.x, -n.y, -n.z});
         v.specular = 0xFF000000u;
         v.u = mesh.m_tvert[face.tvertidx[k]].u;
         v.v = mesh.m_tvert[face.tvertidx[k]].v;
@@ -129,20 +131,18 @@ TEST(ModelScene, HouseAndSparkMatchTheCommittedImage) {
     ASSERT_EQ(house->m_nodes.size(), 2u);
     ASSERT_EQ(house->m_nodes[1]->m_parent, house->m_nodes[0].get());
 
-    // Turned 30 degrees, seen from a little above, 20 units away (the near plane is at 10); screen
-    // y grows downwards.
-    matrix view, step, flip, turn, tilt, back;
+    // Turned 30 degrees, seen from a little above, 20 units away (the near plane is at 10); y
+    // grows downwards in the model as on the screen.
+    matrix view, step, turn, tilt, back;
     turn.MakeYRotation(0.52f);
-    tilt.MakeXRotation(-0.35f);
-    back.MakeTranslate(0, -1.5f, 20);
-    flip.MakeScale(1, -1, 1);
+    tilt.MakeXRotation(0.35f);
+    back.MakeTranslate(0, 1.5f, 20);
     MatrixMultiply(step, turn, tilt);
     MatrixMultiply(view, step, back);
-    MatrixMultiply(step, view, flip);
 
     renderer->m_backgroundColor = 0xFF203040u;
     renderer->ClearBackground();
-    DrawModel(renderer, *house, step);
+    DrawModel(renderer, *house, view);
     DrawEffectFrame(renderer, *spark, 10.0f, 100.0f, 24.0f);
     ASSERT_TRUE(renderer->DrawScene());
     std::vector<uint8_t> rgb = qftest::ReadBackRgb(kSceneW, kSceneH);

@@ -22,6 +22,7 @@
 #include "session/tables/msg_string_table.h"
 #include "support/scripted_server.h"
 #include "support/temp_game_root.h"
+#include "login/login_test_fixture.h"
 
 namespace {
 
@@ -94,56 +95,13 @@ Bytes NotifyZone(const std::string& map, uint16_t mapPort) {
 
 Bytes AcceptEnter() { return LoginPacketWriter::AcceptEnter(777, 100, 96, 4); }
 
-class LoginFlow : public ::testing::Test {
+class LoginFlow : public logintest::LoginModeFixture<TestLoginMode> {
  public:
   void SetUp() override {
-    std::vector<std::string> fields(1400);
-    for (size_t i = 0; i < fields.size(); ++i) fields[i] = "m" + std::to_string(i);
-    root_.Write("data/msgStringTable.txt", datakit::TextTableText({fields}));
-    ResetClientInfo();
-    ResetMsgStringTable();
-    g_clientInfo.m_serviceType = SERVICE_AMERICA;
-    LoadMsgStringTable();
-    g_clientInfo.m_serverType = SERVERTYPE_PRIMARY;
-    g_clientInfo.m_serverAddress = "127.0.0.1";
+    LoginModeFixture::SetUp();
     g_clientInfo.m_serverPort = std::to_string(account.Port());
-    g_clientInfo.m_version = 20;
-    g_expectAccountId = 0;
-    g_modeMgr.m_nextMapName[0] = 0;
-  }
-  void TearDown() override {
-    GetServerConnection()->Close();
-    GetServerConnection()->ResetBuffers();
-    GetServerConnection()->SetHold(false);
-    ResetMsgStringTable();
-    ResetClientInfo();
-    ClearPasswordCipherSettings();
-    g_expectAccountId = 0;
   }
 
-  // Applies a pending state as the frame loop does, then polls and runs the time-outs.
-  void Step() {
-    if (mode.m_pendingSubState != -1) {
-      mode.m_subState = mode.m_pendingSubState;
-      mode.m_pendingSubState = -1;
-      mode.OnChangeState(mode.m_subState);
-    }
-    mode.PollPackets();
-    mode.UpdateState(mode.m_subState);
-  }
-  // Steps until `done` holds (bounded real time: the bytes travel over loopback).
-  template <typename F>
-  bool StepUntil(F done) {
-    for (int i = 0; i < 2000; ++i) {
-      if (done()) return true;
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-  }
-  bool WaitPending(int32_t state) {
-    return StepUntil([&] { return mode.m_pendingSubState == state; });
-  }
   // Sends `bytes` whole, byte by byte or coalesced with the next as `split` says.
   void Deliver(ScriptedServer& server, const Bytes& bytes, bool byteByByte) {
     if (!byteByByte) {
@@ -220,9 +178,7 @@ class LoginFlow : public ::testing::Test {
     EXPECT_EQ(text.find(kPassword), std::string::npos);
   }
 
-  TempGameRoot root_;
   ScriptedServer account, character, map;
-  TestLoginMode mode;
 };
 
 TEST_F(LoginFlow, PlainLoginReachesTheGameWholeAndByteByByte) {

@@ -111,31 +111,31 @@ TEST_F(GameModeRequests, TimeRequestLayoutAndTwelveSecondThrottle) {
     EXPECT_EQ(Sent().size(), step.sent ? 1u : 0u) << std::hex << step.at;
   }
   // Across the clock's wrap the interval counts from the last request.
-  mode.m_lastTimeRequest = 0xFFFFF000u;
+  mode.m_lastTimeReq = 0xFFFFF000u;
   clock.Set(0x100);
   mode.RequestTime(false);
   EXPECT_TRUE(Sent().empty());
-  mode.m_lastTimeRequest = 0xFFFF0000u;
+  mode.m_lastTimeReq = 0xFFFF0000u;
   mode.RequestTime(false);
   EXPECT_EQ(Sent().size(), 1u);
 }
 
 TEST_F(GameModeRequests, ActorNameIsAskedOnceAndServedFromTheCache) {
-  mode.m_highlightedActorIds = {7, 1001, 9, 1001};
+  mode.m_markedIds = {7, 1001, 9, 1001};
   const ActorNameInfo& first = mode.GetActorName(1001);
   for (const std::string& t : first.texts) EXPECT_EQ(t, "");
   clock.Advance(100);
   const ActorNameInfo& second = mode.GetActorName(1001);
-  EXPECT_EQ(&second, &mode.m_actorNames.at(1001));
+  EXPECT_EQ(&second, &mode.m_actorNameCache.at(1001));
   std::vector<Bytes> sent = Sent();
   ASSERT_EQ(sent.size(), 1u);
   ASSERT_EQ(sent[0].size(), 11u);
   EXPECT_EQ(ReadU16(sent[0].data()), 0x008C);
   EXPECT_EQ(sent[0][6], 0);  // the filler's last byte
   EXPECT_EQ(ReadU32(sent[0].data() + 7), 1001u);
-  EXPECT_EQ(mode.m_highlightedActorIds, (std::vector<uint32_t>{7, 9, 1001}));
+  EXPECT_EQ(mode.m_markedIds, (std::vector<uint32_t>{7, 9, 1001}));
 
-  mode.m_actorNames[1001].texts[0] = "Poring";
+  mode.m_actorNameCache[1001].texts[0] = "Poring";
   EXPECT_EQ(mode.GetActorName(1001).texts[0], "Poring");
   EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(mode.GetActorName(0).texts[0], "");
@@ -170,9 +170,9 @@ TEST_F(GameModeRequests, CharacterNameIsAskedEveryTwoAndAHalfSecondsUntilItArriv
     }
   }
   EXPECT_EQ(requests, 3);  // at 0, about 2500 and about 5000 ms
-  EXPECT_TRUE(mode.m_charNames.empty());
+  EXPECT_TRUE(mode.m_charNameCache.empty());
 
-  mode.m_charNames[150000] = "Smith";
+  mode.m_charNameCache[150000] = "Smith";
   mode.ClearCharNameRequest(150000);
   EXPECT_EQ(mode.GetCharNameById(150000), "Smith");
   EXPECT_EQ(mode.GetCharNameById(0), "");

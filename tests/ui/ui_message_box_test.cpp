@@ -166,7 +166,9 @@ TEST_F(MessageBoxTest, FocusIsTakenAndGivenToTheFirstEdit) {
   windowMgr.SetFocus(edit);
   log.clear();
   mode.script = [&](int frame) {
-    if (frame == 1) EXPECT_EQ(windowMgr.GetFocus(), nullptr);
+    if (frame == 1) {
+      EXPECT_EQ(windowMgr.GetFocus(), nullptr);
+    }
     if (frame == 2) windowMgr.OnEnterKey();
   };
   windowMgr.ErrorMsg("note", 0, 1, 0, 0);

@@ -69,9 +69,9 @@ TEST_F(ManagerTest, WhisperWindowsCascadeFromTheSharedRecord) {
     EXPECT_EQ(windowMgr.GetWindows().back(), w);
   }
   UIWindow* first = windowMgr.FindWhisperWindow("one");
-  first->Move(5, 6);
+  first->Move(50, 60);
   EXPECT_EQ(windowMgr.SendMsg(UIMGR_OPENWHISPER, Text("one"), 0, 0, 0), 0);
-  EXPECT_EQ((std::pair{first->m_x, first->m_y}), (std::pair{5, 6})) << "left where it is";
+  EXPECT_EQ((std::pair{first->m_x, first->m_y}), (std::pair{50, 60})) << "left where it is";
   windowMgr.SendMsg(UIMGR_OPENWHISPER, Text("four"), Text("GuildMember"), 0, 0);
   EXPECT_EQ(Placeholder(windowMgr.FindWhisperWindow("four"))->m_title,
             "four  (GuildMember)  *^_^*");

@@ -15,6 +15,21 @@ using uitest::ManagerTest;
 using uitest::Placeholder;
 using P = WindowPolicy;
 
+// Where a frame window moved to (x, y) ends: an edge within 10 pixels of a screen border snaps
+// onto it (the right and bottom borders are tried first).
+std::pair<int, int> Snapped(const UIWindow* w, int x, int y) {
+  const int W = windowMgr.ScreenWidth(), H = windowMgr.ScreenHeight();
+  if (std::abs(x + w->m_w - W) <= 10)
+    x = W - w->m_w;
+  else if (std::abs(x) <= 10)
+    x = 0;
+  if (std::abs(y + w->m_h - H) <= 10)
+    y = H - w->m_h;
+  else if (std::abs(y) <= 10)
+    y = 0;
+  return {x, y};
+}
+
 struct Expected {
   int id;
   const char* className;
@@ -181,8 +196,13 @@ TEST_F(WindowTableTest, EveryRowAtBothScreenSizes) {
       EXPECT_EQ(Placeholder(w)->m_windowId, e.id);
       EXPECT_EQ(w->m_w, e.w);
       EXPECT_EQ(w->m_h, e.h);
-      EXPECT_EQ(w->m_x, W == 640 ? e.x640 : e.x800);
-      EXPECT_EQ(w->m_y, W == 640 ? e.y640 : e.y800);
+      // A window with a layout record goes to the record's place (its default on a fresh run).
+      const WndInfo* r = windowMgr.LayoutRecordOf(e.id);
+      const std::pair<int, int> place =
+          r && Placeholder(w)->m_info
+              ? Snapped(w, r->x, r->y)
+              : Snapped(w, W == 640 ? e.x640 : e.x800, W == 640 ? e.y640 : e.y800);
+      EXPECT_EQ((std::pair{w->m_x, w->m_y}), place);
       EXPECT_NE(std::find(windowMgr.GetWindows().begin(), windowMgr.GetWindows().end(), w),
                 windowMgr.GetWindows().end());
       UIWindow* again = windowMgr.MakeWindow(e.id);
@@ -239,8 +259,10 @@ TEST_F(WindowTableTest, ConditionalRows) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->m_w, c.w);
     EXPECT_EQ(w->m_h, c.h);
-    EXPECT_EQ(w->m_x, c.x);
-    EXPECT_EQ(w->m_y, c.y);
+    // The layout record's default place, or the table's; both snap to the screen's borders.
+    const WndInfo* r = windowMgr.LayoutRecordOf(c.id);
+    EXPECT_EQ((std::pair{w->m_x, w->m_y}),
+              r && Placeholder(w)->m_info ? Snapped(w, r->x, r->y) : Snapped(w, c.x, c.y));
     g_clientInfo.m_serviceType = 0;
     g_session.m_memorialText.clear();
     g_session.m_memorialWndX = g_session.m_memorialWndY = -1;
@@ -312,8 +334,9 @@ TEST_F(WindowTableTest, StatusWindowIsPlacedBeforeItsLayoutRecordArrives) {
   windowMgr.SetScreenSize(800, 600);
   auto* status = Placeholder(windowMgr.MakeWindow(WID_STATUSWND));
   ASSERT_NE(status, nullptr);
-  EXPECT_EQ(status->m_x, 265);
-  EXPECT_EQ(status->m_y, 375);
+  // Placed by the table, then moved to the record's default: the record was empty.
+  EXPECT_EQ(status->m_x, 185);
+  EXPECT_EQ(status->m_y, 300);
   EXPECT_EQ(status->m_lastMessage, UM_SETINFO);
   EXPECT_EQ(status->m_lastArgs[0], reinterpret_cast<intptr_t>(&windowMgr.STATUSWNDINFO));
   EXPECT_EQ(windowMgr.STATUSWNDINFO.show, 1);

@@ -56,11 +56,11 @@ TEST(UIWindowDraw, DirtyControlRedrawsAloneAndIsCopiedOntoItsParent) {
   std::unique_ptr<UIWindow> owner(parent);
   parent->Create(20, 10);
   parent->m_fill = 0x000000FF;  // red in GDI order
-  auto* child = new RecordingWnd("c", &log);
+  auto* child = new RecordingWnd("c", &log, false);  // controls: no frame windows, no snapping
   child->Create(4, 4);
   child->Move(2, 3);
   child->m_fill = 0x0000FF00;
-  auto* hidden = new RecordingWnd("h", &log);
+  auto* hidden = new RecordingWnd("h", &log, false);
   hidden->Create(2, 2);
   hidden->Move(10, 1);
   hidden->m_fill = 0x00FF0000;

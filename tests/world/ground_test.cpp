@@ -82,8 +82,9 @@ class GroundTest : public qftest::RecordingDeviceTest {
   void TearDown() override {
     ground_.reset();
     gnd_.Reset();
-    g_textureCache.DestroyAll();
+    // Resources first: they give their textures back to the cache.
     GetResourceManager()->UnloadAll();
+    g_textureCache.DestroyAll();
     g_isLightMap = savedLightMap_;
     g_canMultiTextureLightmap = savedMulti_;
     RecordingDeviceTest::TearDown();

@@ -153,4 +153,27 @@ TEST_F(ViewTest, AModelInTwoBinsIsDrawnAndAnimatedOncePerFrame) {
   world_.m_modelTree.DeleteChildren();
 }
 
+// Each frame hands the renderer the unit direction from the eye to the look-at point (y grows
+// downwards, so a camera looking down has a positive y).
+TEST_F(ViewTest, RenderHandsTheViewDirectionToTheRenderer) {
+  struct Case {
+    float pitch, yaw;
+    float x, y, z;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 1}, {-45, 0, 0, 0.70710677f, 0.70710677f}, {-45, 180, 0, 0.70710677f, -0.70710677f},
+      {-90, 0, 0, 1, 0}};
+  for (const Case& c : cases) {
+    view_.m_pitch = view_.m_targetPitch = c.pitch;
+    view_.m_yaw = view_.m_targetYaw = c.yaw;
+    view_.Update();
+    renderer_->SetViewVector(9, 9, 9);
+    view_.Render();
+    const float* v = renderer_->m_viewVector;
+    EXPECT_NEAR(v[0], c.x, 1e-3f) << c.pitch << " " << c.yaw;
+    EXPECT_NEAR(v[1], c.y, 1e-3f) << c.pitch << " " << c.yaw;
+    EXPECT_NEAR(v[2], c.z, 1e-3f) << c.pitch << " " << c.yaw;
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/device_settings.h"
 #include "core/math/trig_tables.h"
 #include "core/resource_manager.h"
 #include "datakit/bitmap_writer.h"
@@ -58,8 +59,9 @@ class WorldModelTest : public qftest::RecordingDeviceTest {
   }
   void TearDown() override {
     res_.Reset();
-    g_textureCache.DestroyAll();
+    // Resources first: they give their textures back to the cache.
     GetResourceManager()->UnloadAll();
+    g_textureCache.DestroyAll();
     RecordingDeviceTest::TearDown();
   }
   const CRsmRes* Load(const RsmDesc& d) {
@@ -279,6 +281,31 @@ TEST_F(WorldModelTest, FacesGoOutInTextureRunsAndClipping) {
   renderer_->ResetLists();
   m.Render(CameraView(), true);
   EXPECT_EQ(FacesDrawn(), 0u);
+}
+
+// With the guard-band setting on, clipped drawing also drops faces that leave the renderer's guard
+// band, however much of them is on screen; unclipped drawing and the setting off keep them.
+TEST_F(WorldModelTest, GuardBandSettingDropsFacesPastTheBand) {
+  struct Case {
+    float scale;  // 1: a face well inside the band; 60: one reaching thousands of pixels out
+    bool guardBand, clip;
+    size_t faces;
+  };
+  const Case cases[] = {
+      {1, true, true, 1}, {60, true, true, 0}, {60, false, true, 1}, {60, true, false, 1}};
+  ASSERT_EQ(renderer_->m_clipLeft, -640);  // the band the device set: 640 and 480 past the edges
+  WorldModel m;
+  m.Build(Load(Triangle()));
+  for (const Case& c : cases) {
+    GetDeviceSettings().voodooFlag = c.guardBand;
+    m.m_scale = {c.scale, c.scale, c.scale};
+    m.m_matrixDirty = 1;
+    renderer_->ResetLists();
+    m.Render(CameraView(), c.clip);
+    EXPECT_EQ(FacesDrawn(), c.faces) << "scale " << c.scale << " band " << c.guardBand << " clip "
+                                     << c.clip;
+  }
+  GetDeviceSettings().voodooFlag = false;
 }
 
 }  // namespace

@@ -96,8 +96,9 @@ class WorldTest : public qftest::RecordingDeviceTest {
   }
   void TearDown() override {
     world_.Unload();
-    g_textureCache.DestroyAll();
+    // Resources first: they give their textures back to the cache.
     GetResourceManager()->UnloadAll();
+    g_textureCache.DestroyAll();
     RecordingDeviceTest::TearDown();
   }
   void AddModel(float x, float z, const char* file = "a.rsm") {
@@ -314,6 +315,44 @@ namespace {
 
 // A generated map loads whole: every house placed and binned, lit ground with pages, water over
 // the hollows, and a frame's faces from the view.
+// The loader makes its models' textures while the main thread ticks and draws: every device call
+// still comes from the main thread (textures are CPU copies until first drawn). Also the run the
+// ThreadSanitizer build checks for races between the loader and load, update and unload.
+TEST_F(WorldTest, LoaderLeavesTheGpuToTheMainThread) {
+  std::thread([this] { dev_->SetRenderState(plat::gpu::RenderState::kZEnable, 1); }).join();
+  ASSERT_EQ(dev_->offThreadCalls.load(), 1);  // the check sees a call from another thread
+  dev_->offThreadCalls = 0;
+
+  datakit::MapGeneratorDesc desc;
+  desc.width = desc.height = 60;  // 600 units a side: most models lie past 200 from the start
+  desc.models = 40;
+  for (const auto& f : datakit::MapGenerator::Files(desc)) data_.Write(f.name, f.bytes);
+  mode_.name = "gen.rsw";
+  // The first round unloads after a few ticks, with the loader still at work; the second ticks
+  // until every model is binned.
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(world_.Load());
+    EXPECT_LT(world_.BinnedModelCount(), 40);
+    View view;
+    view.m_world = &world_;
+    view.Reset();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int tick = 0; world_.BinnedModelCount() < 40 && (round == 1 || tick < 3) &&
+                       std::chrono::steady_clock::now() < deadline;
+         ++tick) {
+      world_.Update();
+      view.Update();
+      view.m_targetYaw += 7;  // sweep the view over the map as models arrive
+      renderer_->m_frameCount++;
+      view.Render();
+      renderer_->DrawScene();
+    }
+    if (round == 1) EXPECT_EQ(world_.BinnedModelCount(), 40);
+    world_.Unload();
+  }
+  EXPECT_EQ(dev_->offThreadCalls.load(), 0);
+}
+
 TEST_F(WorldTest, GeneratedMapLoadsAndDraws) {
   datakit::MapGeneratorDesc desc;
   desc.width = desc.height = 24;

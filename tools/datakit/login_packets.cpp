@@ -199,6 +199,22 @@ bool ParseLoginRequest(const uint8_t* p, size_t size, LoginRequestFields& out) {
       out.charId = ReadU32(p + 2);
       out.text = ReadFixedText(p + 6, out.id == 0x0068 ? 40 : 50);
       return true;
+    case 0x028c: {
+      if (!need(46)) return false;
+      out.accountId = ReadU32(p + 2);
+      const uint32_t n = ReadU32(p + 6);
+      for (uint32_t i = 0; i < 9; ++i) {
+        const uint32_t id = ReadU32(p + 10 + 4 * i);
+        if (i < n) out.charIds.push_back(id);
+      }
+      return true;
+    }
+    case 0x028d:
+      if (!need(34)) return false;
+      out.accountId = ReadU32(p + 2);
+      out.charId = ReadU32(p + 6);
+      out.text = ReadFixedText(p + 10, 24);
+      return true;
     case 0x0187:
       if (!need(6)) return false;
       out.accountId = ReadU32(p + 2);

@@ -56,6 +56,7 @@ struct LoginRequestFields {
   uint32_t accountId = 0, loginKey1 = 0, loginKey2 = 0, charId = 0;
   uint8_t sex = 0, slot = 0, connectionByte = 0;
   std::string text;  // delete text, new character name
+  std::vector<uint32_t> charIds;  // the characters kept after a merge
 };
 // Reads a request of the given bytes; false for an id it does not know or too few bytes.
 bool ParseLoginRequest(const uint8_t* bytes, size_t size, LoginRequestFields& out);

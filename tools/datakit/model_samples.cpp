@@ -33,6 +33,8 @@ std::vector<uint32_t> Pattern(int n, uint32_t a, uint32_t b, int cell) {
 }  // namespace
 
 RsmDesc ModelSamples::House() {
+  // Model space has y growing downwards, as the world does: the floor at y 0, the roof above it
+  // at negative y. Faces keep the winding the world draws as front faces.
   RsmDesc d;
   d.animLength = 1000;
   d.shadeType = 2;
@@ -41,8 +43,8 @@ RsmDesc ModelSamples::House() {
   RsmNodeDesc base;
   base.name = "base";
   base.textures = {0};
-  base.vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 2, -1}, {-1, 2, -1},
-                   {-1, 0, 1},  {1, 0, 1},  {1, 2, 1},  {-1, 2, 1}};
+  base.vertices = {{-1, 0, -1}, {1, 0, -1}, {1, -2, -1}, {-1, -2, -1},
+                   {-1, 0, 1},  {1, 0, 1},  {1, -2, 1},  {-1, -2, 1}};
   base.texVertices = {
       {0xFFFFFFFF, 0, 1}, {0xFFFFFFFF, 1, 1}, {0xFFFFFFFF, 1, 0}, {0xFFFFFFFF, 0, 0}};
   // Four walls, two triangles each, each wall its own smoothing group (flat sides).
@@ -57,16 +59,16 @@ RsmDesc ModelSamples::House() {
   roof.name = "roof";
   roof.parent = "base";
   roof.textures = {1};
-  roof.pos = {0, 2, 0};
+  roof.pos = {0, -2, 0};
   roof.vertices = {
-      {-1.2f, 0, -1.2f}, {1.2f, 0, -1.2f}, {1.2f, 0, 1.2f}, {-1.2f, 0, 1.2f}, {0, 1.2f, 0}};
+      {-1.2f, 0, -1.2f}, {1.2f, 0, -1.2f}, {1.2f, 0, 1.2f}, {-1.2f, 0, 1.2f}, {0, -1.2f, 0}};
   roof.texVertices = {{0xFFFFFFFF, 0, 1}, {0xFFFFFFFF, 1, 1}, {0xFFFFFFFF, 0.5f, 0}};
   for (uint16_t s = 0; s < 4; ++s)
     roof.faces.push_back(SampleFace(s, uint16_t((s + 1) % 4), 4, 0, 1, 2, 0, 1));
   const float half = float(M_PI) / 8;  // 45 degrees about y
   roof.rotKeys = {{0, 0, std::sin(half), 0, std::cos(half)}};
   d.nodes = {base, roof};
-  d.boxes = {{{2, 3.2f, 2}, {0, 1.6f, 0}, {0, 0, 0}, 1}};
+  d.boxes = {{{2, 3.2f, 2}, {0, -1.6f, 0}, {0, 0, 0}, 1}};
   return d;
 }
 

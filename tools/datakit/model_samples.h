@@ -20,7 +20,8 @@ struct SampleFile {
 class ModelSamples {
  public:
   // "model/sample/house.rsm": node "base", a box of 2 x 2 x 2 units with textures "sample\wall.bmp"
-  // and "sample\roof.bmp", and its child "roof", a pyramid 2 units up turned 45 degrees about y.
+  // and "sample\roof.bmp", and its child "roof", a pyramid 2 units up turned 45 degrees about y
+  // (up is negative y, as in the world).
   static RsmDesc House();
   // "texture/effect/spark.str": one additive layer of a 64 x 64 quad with texture "spark" that
   // grows and turns over 20 frames.

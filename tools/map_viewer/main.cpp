@@ -183,8 +183,9 @@ int main(int argc, char** argv) {
     g_view = nullptr;
   }
   world.Unload();
-  g_textureCache.DestroyAll();
+  // Resources first: they give their textures back to the cache.
   GetResourceManager()->UnloadAll();
+  g_textureCache.DestroyAll();
   g_3dDevice.DestroyRenderer(g_renderer);
   g_renderer = nullptr;
   g_3dDevice.Release();

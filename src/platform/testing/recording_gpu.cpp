@@ -123,6 +123,10 @@ bool IsFloatState(RenderState s) {
 RecordingGpu::RecordingGpu(const DeviceConfig& config) : DeviceCore(config) {}
 
 void RecordingGpu::Add(std::string line) {
+  if (std::this_thread::get_id() != owner_) {
+    offThreadCalls.fetch_add(1, std::memory_order_relaxed);
+    return;  // the log is the main thread's
+  }
   if (recording) log.push_back(std::move(line));
 }
 

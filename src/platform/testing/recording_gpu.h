@@ -3,8 +3,10 @@
 // state they ran under), so device and renderer code can be checked without a GPU.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gpu.h"
@@ -56,8 +58,12 @@ class RecordingGpu : public gpu::DeviceCore {
   void EvictManagedTextures() override;
 
   int evictions = 0;
+  // Calls that came from a thread other than the one that made the device: the GPU belongs to
+  // the main thread, so any count above 0 is a fault of the caller.
+  std::atomic<int> offThreadCalls{0};
 
  private:
+  std::thread::id owner_ = std::this_thread::get_id();
   void Add(std::string line);
 };
 

@@ -1,9 +1,7 @@
 // The language object's part of the main window procedure's services: every call goes to the
 // active object, and does nothing before one is chosen.
 #include "core/app_services.h"
-#include "ui/controls/ui_edit_ctrl.h"
 #include "ui/language/language.h"
-#include "ui/ui_window_mgr.h"
 
 intptr_t DefaultAppServices::LanguageProcessMessage(plat::win::Window* window, uint32_t msg,
                                                     uintptr_t wParam, intptr_t lParam,
@@ -41,10 +39,3 @@ void DefaultAppServices::LanguageOnChar(uint32_t c, intptr_t lParam) {
   if (g_language) g_language->OnChar(c, lParam);
 }
 
-// The chat window's input boxes (the chat line and the whisper name) hold the focus.
-bool DefaultAppServices::IsChatInputFocused() {
-  UIWindow* chat = windowMgr.WindowOf(WID_CHATWND);
-  UIWindow* focus = windowMgr.GetFocus();
-  return chat && focus && focus != chat && chat->IsAncestorOf(focus) &&
-         dynamic_cast<UIEditCtrl*>(focus) != nullptr;
-}

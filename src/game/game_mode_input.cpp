@@ -1,0 +1,248 @@
+// GameMode's world input: what the windows leave of the mouse turns the camera (right drag,
+// wheel) and walks the local player to the clicked ground cell.
+#include <algorithm>
+#include <cmath>
+
+#include "core/option_services.h"
+#include "engine/formats/gat_res.h"
+#include "engine/mouse.h"
+#include "engine/renderer.h"
+#include "engine/sound.h"
+#include "game/game_mode.h"
+#include "game/game_mode_messages.h"
+#include "platform/clock.h"
+#include "platform/window.h"
+#include "session/session.h"
+#include "session/tables/msg_string_table.h"
+#include "ui/ui_window_mgr.h"
+#include "world/view.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint32_t kClickIntervalMs = 225;
+constexpr uint32_t kWalkRepeatMs = 600;
+constexpr float kWheelStep = 24.3f;
+constexpr uint32_t kEmblemQueueMs = 5000;
+constexpr uint32_t kWindowRefreshMs = 1000;
+constexpr uint32_t kActionLockMs = 5000;
+constexpr int32_t kCaptureSkill = 10000;  // the monster capture: no weight check
+
+bool Shift() { return plat::win::IsKeyDown(plat::win::kVkShift); }
+bool Ctrl() { return plat::win::IsKeyDown(plat::win::kVkControl); }
+bool Alt() { return plat::win::IsKeyDown(plat::win::kVkMenu); }
+
+// The left and right buttons after the mouse's swap flag.
+int LeftButton() { return g_mouse.IsSwapped() ? g_mouse.GetRBtn() : g_mouse.GetLBtn(); }
+int RightButton() { return g_mouse.IsSwapped() ? g_mouse.GetLBtn() : g_mouse.GetRBtn(); }
+
+}  // namespace
+
+void GameMode::ProcessInput() {
+  // 1. The windows take the mouse first.
+  g_mouse.Poll();
+  int r = windowMgr.ProcessInput();
+  windowMgr.OnProcess();
+  // 2.
+  CameraDrag();
+  CameraWheel(r);
+  ProcessEmblemQueue();
+  // 3.
+  const uint32_t now = plat::TimeMs();
+  if (now - m_lastWindowRefreshTime > kWindowRefreshMs) {
+    windowMgr.RefreshWindows();
+    m_lastWindowRefreshTime = now;
+  }
+  // 4.
+  if (r == 2) r = 0;
+  // A left press 5000 ms after a disconnect or quit notice releases the world's clicks.
+  if (m_actionLock && LeftButton() == BTN_PRESSED && now - m_actionLockTime >= kActionLockMs)
+    m_actionLock = 0;
+  // 6.
+  if (LeftButton() == BTN_RELEASED) {
+    if (m_world && m_world->m_player)
+      m_world->m_player->SendMsg(nullptr, OM_INPUT_RELEASED, 0, 0, 0);
+    m_buttonReleased = 1;
+  }
+  // 10.
+  if (!m_isBusy && !m_blockRequests) r = ClickGround(r);
+  m_prevMouseX = g_mouse.GetXPos();
+  m_prevMouseY = g_mouse.GetYPos();
+}
+
+void GameMode::ProcessEmblemQueue() {
+  const uint32_t now = plat::TimeMs();
+  if (m_emblemRequestQueue.empty() || now - m_lastQueueMsgTime <= kEmblemQueueMs) return;
+  SendMsg(MM_REQ_GUILD_EMBLEM, *m_emblemRequestQueue.begin(), 0, 0);
+  m_lastQueueMsgTime = now;
+}
+
+bool GameMode::IsOverweightForAction(int32_t skillId) {
+  if (skillId == kCaptureSkill) return false;
+  const int64_t limit = g_session.m_maxWeight < 2 ? 1 : g_session.m_maxWeight;
+  if (int64_t(g_session.m_weight) * 100 / limit < 90) return false;
+  windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
+  windowMgr.SendMsg(UIMGR_CHATLINE, reinterpret_cast<intptr_t>(GetMsgStr(307)), 0xFF, 0, 0);
+  return true;
+}
+
+void GameMode::AttackOrUseSkill(int32_t targetId, int32_t value) {
+  LocalPlayer* player = m_world ? m_world->m_player : nullptr;
+  if (!player || IsOverweightForAction(m_skillUseMode == 0 ? 0 : m_skillUseId)) return;
+  if (m_skillUseMode == 0) {
+    player->SendMsg(nullptr, OM_REQ_ATTACK, targetId, value, 0);
+  } else if (m_skillUseMode == 2 || m_skillUseMode == 4) {
+    player->SendMsg(nullptr, OM_USE_SKILL_ON_ACTOR, targetId, m_skillUseId, m_skillUseAux);
+    player->SendMsg(nullptr, OM_SET_SKILL_LEVEL, m_skillUseLevel, 0, 0);
+  }
+}
+
+void GameMode::ClampPitch(float* pitch, bool ctrl) const {
+  if (m_hasViewPoint) {
+    *pitch = std::clamp(*pitch, float(m_viewPoint[7]), float(m_viewPoint[6]));
+    return;
+  }
+  const float h = m_isOutdoor ? 20.0f : 10.0f;
+  *pitch = std::max(*pitch, -45.0f - h);
+  const bool near = ctrl && m_view && m_view->m_targetDistance <= 400.0f;
+  *pitch = std::min(*pitch, near ? h - 45.0f : h - 70.0f);
+}
+
+void GameMode::ClampDistance(float* distance) const {
+  if (m_hasViewPoint) {
+    *distance = std::clamp(*distance, float(m_viewPoint[0]),
+                           float(m_viewPoint[0]) + float(m_viewPoint[1]));
+    return;
+  }
+  *distance = std::clamp(*distance, kMinViewDistance,
+                         m_isOutdoor ? kMaxOutdoorViewDistance : kMaxIndoorViewDistance);
+}
+
+void GameMode::CameraDrag() {
+  if (!m_view) return;
+  const int right = RightButton();
+  const int x = g_mouse.GetXPos(), y = g_mouse.GetYPos();
+  if (right == BTN_PRESSED) {
+    SendMsg(MM_CANCEL_DRAG, 0, 0, 0);
+    SendMsg(MM_RESET_SKILL_USE, 0, 0, 0);
+    m_dragStartX = x;
+    m_dragStartY = y;
+    return;
+  }
+  if (right == BTN_HELD) {
+    const bool shift = Shift(), ctrl = Ctrl(), alt = Alt();
+    if (!alt && !shift && !ctrl) {
+      SetCursorAction(4);
+      const float dx = float(x - m_prevMouseX);
+      if (m_hasViewPoint) {
+        m_view->m_targetYaw = std::clamp(m_view->m_targetYaw + dx, float(m_viewPoint[3]),
+                                         float(m_viewPoint[4]));
+      } else if (!m_isOutdoor) {
+        m_view->m_targetYaw =
+            std::clamp(m_view->m_targetYaw + dx, m_indoorYaw - 20.0f, m_indoorYaw + 20.0f);
+      } else {
+        m_view->AddYaw(dx);
+      }
+      SetListenerYaw(m_view->m_targetYaw);
+    } else if (shift && !alt) {
+      float pitch = m_view->m_targetPitch - float((y - m_prevMouseY) / 2);
+      ClampPitch(&pitch, ctrl);
+      m_view->m_targetPitch = pitch;
+    } else if (ctrl) {
+      float distance = m_view->m_targetDistance - float((y - m_prevMouseY) / 2);
+      ClampDistance(&distance);
+      m_view->m_targetDistance = distance;
+    }
+    return;
+  }
+  if (right == BTN_DBLCLICKED && !m_hasViewPoint) {
+    const bool shift = Shift(), ctrl = Ctrl();
+    if (ctrl) m_view->m_targetDistance = 300;
+    if (shift) m_view->m_targetPitch = -50;
+    if (m_isOutdoor && !shift && !ctrl) m_view->m_targetYaw = 0;
+  }
+}
+
+void GameMode::CameraWheel(int r) {
+  const int wheel = g_mouse.GetWheel();
+  if (!m_view || wheel == 0 || m_skillUseMode != 0) return;
+  if (Shift()) {
+    float pitch = m_view->m_targetPitch + (wheel > 0 ? 5.0f : -5.0f);
+    ClampPitch(&pitch, Ctrl());
+    m_view->m_targetPitch = pitch;
+    return;
+  }
+  if (r != 0 && !Ctrl()) return;
+  float distance = m_view->m_targetDistance + (wheel > 0 ? kWheelStep : -kWheelStep);
+  ClampDistance(&distance);
+  m_view->m_targetDistance = distance;
+}
+
+bool GameMode::FindCellUnderMouse(int32_t* x, int32_t* y) const {
+  if (!m_world || !m_world->m_attr || !m_view || !g_renderer) return false;
+  const C3dAttr& a = *m_world->m_attr;
+  if (a.m_width <= 0 || a.m_height <= 0 || a.m_cellSize <= 0) return false;
+  ray r;
+  const float eye[3] = {m_view->m_eye.x, m_view->m_eye.y, m_view->m_eye.z};
+  float origin[3], dir[3];
+  g_renderer->GetPickRay(float(g_mouse.GetXPos()), float(g_mouse.GetYPos()), eye,
+                         &m_view->m_invViewMatrix.m11, origin, dir);
+  r.m_origin = {origin[0], origin[1], origin[2]};
+  r.m_dir = {dir[0], dir[1], dir[2]};
+  r.m_length = C3dAttr::kNoHit;
+  // Walk the ray in half cells over the far plane's reach; the first cell it hits is the one.
+  const float step = float(a.m_cellSize) * 0.5f;
+  int32_t lastX = INT32_MIN, lastY = INT32_MIN;
+  for (float t = 0; t < 3000.0f; t += step) {
+    int32_t cx, cy;
+    if (!WorldToCell(r.m_origin.x + r.m_dir.x * t, r.m_origin.z + r.m_dir.z * t, &cx, &cy)) break;
+    if (cx == lastX && cy == lastY) continue;
+    lastX = cx;
+    lastY = cy;
+    // The cell and its neighbours: the ray may enter a raised cell before its column.
+    float best = C3dAttr::kNoHit;
+    int32_t bx = 0, by = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const float hit = a.IntersectCell(r, cx + dx, cy + dy);
+        if (hit >= 0 && hit < best) {
+          best = hit;
+          bx = cx + dx;
+          by = cy + dy;
+        }
+      }
+    if (best < C3dAttr::kNoHit) {
+      *x = bx;
+      *y = by;
+      return true;
+    }
+  }
+  return false;
+}
+
+int GameMode::ClickGround(int r) {
+  if (m_skillUseMode == 2 || m_skillUseMode == 3 || m_skillUseMode == 4) return r;
+  int32_t x, y;
+  if (!FindCellUnderMouse(&x, &y)) return r;
+  // 5.
+  if (Ctrl() || m_actionLock || (r != 0 && r != 2) || m_dragType != 0) return r;
+  const uint32_t now = plat::TimeMs();
+  const int left = LeftButton();
+  // 7. Holding the button repeats the walk, once released since the last attack click.
+  const bool repeat =
+      left == BTN_HELD && now - m_lastLButtonTime > kWalkRepeatMs && m_buttonReleased;
+  // 8.
+  const bool press =
+      left == BTN_PRESSED && RightButton() != BTN_HELD && now - m_lastLButtonTime > kClickIntervalMs;
+  if (!press && !repeat) return r;
+  m_lastLButtonTime = now;
+  LocalPlayer* player = m_world ? m_world->m_player : nullptr;
+  if (!player) return r;
+  if (Shift()) {
+    player->SendMsg(nullptr, OM_TURN_TO_CELL, x, y, 0);
+    return r;
+  }
+  if (!CanWalkTo(x, y) && !FindWalkableNear(&x, &y)) return r;
+  player->SendMsg(nullptr, OM_WALK_TO_CELL, x, y, 0);
+  return r;
+}

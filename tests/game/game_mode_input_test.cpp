@@ -1,0 +1,352 @@
+// World input and the frame on the recording device with a scripted mouse: the walk click for the
+// cell under the cursor with its 225 ms spacing and 600 ms repeat, the camera drag and wheel with
+// their limits, the ticks of a frame and the inactive full-screen frame.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/app_globals.h"
+#include "core/device_settings.h"
+#include "core/frame_clock.h"
+#include "datakit/actor_sprite_kit.h"
+#include "core/math/trig_tables.h"
+#include "engine/formats/gat_res.h"
+#include "engine/mouse.h"
+#include "game/game_mode.h"
+#include "game/game_mode_messages.h"
+#include "platform/mouse.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/input.h"
+#include "session/session.h"
+#include "support/recording_device_fixture.h"
+#include "support/temp_data_folder.h"
+#include "world/path_finder.h"
+#include "world/view.h"
+#include "world/world.h"
+
+namespace {
+
+using plat::input::MouseState;
+using plat::testing::Input;
+
+// A local player that records the actor messages it gets.
+class RecordingPlayer : public LocalPlayer {
+ public:
+  struct Msg {
+    int id;
+    intptr_t a, b;
+  };
+  int SendMsg(WorldObject*, int message, intptr_t a, intptr_t b, intptr_t) override {
+    got.push_back({message, a, b});
+    return 0;
+  }
+  std::vector<Msg> Walks() const {
+    std::vector<Msg> w;
+    for (const Msg& m : got)
+      if (m.id == OM_WALK_TO_CELL) w.push_back(m);
+    return w;
+  }
+  std::vector<Msg> got;
+};
+
+class GameModeInput : public qftest::RecordingDeviceTest {
+ protected:
+  plat::gpu::DeviceConfig Config() const override {
+    plat::gpu::DeviceConfig c = RecordingDeviceTest::Config();
+    c.displayWidth = c.clientWidth = 640;
+    c.displayHeight = c.clientHeight = 480;
+    return c;
+  }
+  void SetUp() override {
+    RecordingDeviceTest::SetUp();
+    InitTrigTables();
+    Input::ResetMouse();
+    Input::SetMouseOpenResult(plat::input::MouseOpenResult::kOk);
+    g_mouse.SetScreenSize(renderer_->m_width, renderer_->m_height);
+    ASSERT_TRUE(g_mouse.Init());
+    savedActive_ = g_appActive;
+    g_appActive = 1;
+    // A flat open map of 40 x 40 cells of 10 units; the player in the middle.
+    attr_.m_width = attr_.m_height = 40;
+    attr_.m_cellSize = 10;
+    attr_.m_cells.assign(40 * 40, AttrCell{});
+    world_.m_attr = &attr_;
+    GetPathFinder().SetGrid(&attr_);
+    player_ = new RecordingPlayer();
+    world_.m_player = player_;
+    world_.m_objectList.push_back(player_);
+    mode_.m_world = &world_;
+    mode_.m_view = &view_;
+    view_.m_world = &world_;
+    view_.Reset();
+    for (int i = 0; i < 3; ++i) view_.Update();
+  }
+  void TearDown() override {
+    GetPathFinder().SetGrid(nullptr);
+    world_.m_attr = nullptr;
+    world_.ClearObjects();
+    mode_.m_world = nullptr;
+    mode_.m_view = nullptr;
+    g_mouse.Release();
+    Input::ResetMouse();
+    g_appActive = savedActive_;
+    RecordingDeviceTest::TearDown();
+  }
+  // One input pass at `time` with this mouse read.
+  void PassAt(uint32_t time, int dx, int dy, bool left, bool right = false, int wheel = 0) {
+    clock_.Set(time);
+    MouseState s;
+    s.dx = dx;
+    s.dy = dy;
+    s.wheel = wheel;
+    s.buttons[0] = left ? 0x80 : 0;
+    s.buttons[1] = right ? 0x80 : 0;
+    Input::InjectMouse(s);
+    mode_.ProcessInput();
+  }
+  // Moves the cursor to (x, y) with the buttons up.
+  void MoveTo(uint32_t time, int x, int y) {
+    PassAt(time, x - g_mouse.GetXPos(), y - g_mouse.GetYPos(), false);
+  }
+
+  plat::testing::FakeClock clock_{100000};
+  C3dAttr attr_;
+  World world_;
+  View view_;
+  GameMode mode_;
+  RecordingPlayer* player_ = nullptr;
+  int32_t savedActive_ = 0;
+};
+
+TEST_F(GameModeInput, AGroundClickWalksToTheCellUnderTheCursor) {
+  // Off the screen's centre lines, so the ray meets the flat ground inside a cell.
+  MoveTo(100000, renderer_->m_width / 2 + 25, renderer_->m_height / 2 + 60);
+  // Where the mouse ray meets the ground plane y = 0, worked out here from the same ray.
+  const float eye[3] = {view_.m_eye.x, view_.m_eye.y, view_.m_eye.z};
+  float o[3], d[3];
+  renderer_->GetPickRay(float(g_mouse.GetXPos()), float(g_mouse.GetYPos()), eye,
+                        &view_.m_invViewMatrix.m11, o, d);
+  ASSERT_GT(d[1], 0);  // looking down (y grows downwards)
+  const float t = -o[1] / d[1];
+  int32_t ex = 0, ey = 0;
+  ASSERT_TRUE(mode_.WorldToCell(o[0] + d[0] * t, o[2] + d[2] * t, &ex, &ey));
+  EXPECT_NE(ex * 100 + ey, 20 * 100 + 20);  // not the player's own cell
+  int32_t cx = 0, cy = 0;
+  ASSERT_TRUE(mode_.FindCellUnderMouse(&cx, &cy));
+  EXPECT_EQ(cx, ex);
+  EXPECT_EQ(cy, ey);
+  PassAt(100010, 0, 0, true);
+  ASSERT_EQ(player_->Walks().size(), 1u);
+  EXPECT_EQ(player_->Walks()[0].a, ex);
+  EXPECT_EQ(player_->Walks()[0].b, ey);
+}
+
+TEST_F(GameModeInput, ClickSpacingAndHeldRepeat) {
+  MoveTo(100000, renderer_->m_width / 2, renderer_->m_height / 2 + 60);
+  PassAt(100000, 0, 0, true);  // first press walks
+  PassAt(100001, 0, 0, false);
+  ASSERT_EQ(player_->Walks().size(), 1u);
+  // Another press exactly 225 ms after the first does not walk; 226 ms does. The cursor moves a
+  // pixel so the presses are not taken for a double click.
+  PassAt(100225, 1, 0, true);
+  EXPECT_EQ(player_->Walks().size(), 1u);
+  PassAt(100226, 0, 0, false);
+  PassAt(100227, 1, 0, true);
+  EXPECT_EQ(player_->Walks().size(), 2u);
+  // Held: repeats only after more than 600 ms since the last walk.
+  PassAt(100827, 0, 0, true);
+  EXPECT_EQ(player_->Walks().size(), 2u);
+  PassAt(100828, 0, 0, true);
+  EXPECT_EQ(player_->Walks().size(), 3u);
+  // Not after an attack click until the button was released once.
+  mode_.m_buttonReleased = 0;
+  PassAt(101500, 0, 0, true);
+  EXPECT_EQ(player_->Walks().size(), 3u);
+}
+
+TEST_F(GameModeInput, WheelZoomsInStepsWithinTheLimits) {
+  struct Case {
+    bool outdoor;
+    float start;
+    int wheel;
+    float expected;
+  };
+  const Case cases[] = {
+      {true, 300, 1, 324.3f},   {true, 300, -1, 275.7f}, {true, 390, 1, 400},
+      {true, 240, -1, 230},     {false, 290, 1, 300},    {false, 300, -1, 275.7f},
+  };
+  uint32_t t = 100000;
+  for (const Case& c : cases) {
+    mode_.m_isOutdoor = c.outdoor;
+    view_.m_targetDistance = c.start;
+    PassAt(t += 10, 0, 0, false, false, c.wheel);
+    EXPECT_FLOAT_EQ(view_.m_targetDistance, c.expected) << c.start << " " << c.wheel;
+  }
+}
+
+TEST_F(GameModeInput, RightDragTurnsTheCameraFreelyOutdoorsAndWithinLimitsIndoors) {
+  MoveTo(100000, 300, 200);
+  mode_.m_isOutdoor = 1;
+  view_.m_targetYaw = 10;
+  PassAt(100010, 0, 0, false, true);   // press
+  PassAt(100020, 50, 0, false, true);  // held, 50 pixels right
+  EXPECT_FLOAT_EQ(view_.m_targetYaw, 60);
+  PassAt(100030, 0, 0, false, false);
+  mode_.m_isOutdoor = 0;
+  mode_.m_indoorYaw = 45;
+  view_.m_targetYaw = 45;
+  PassAt(100040, 0, 0, false, true);
+  PassAt(100050, 80, 0, false, true);
+  EXPECT_FLOAT_EQ(view_.m_targetYaw, 65);  // at most 20 degrees off the indoor yaw
+  PassAt(100060, 0, 0, false, false);
+  EXPECT_TRUE(player_->Walks().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// An object that counts its ticks.
+class TickCounter : public WorldObject {
+ public:
+  bool OnProcess() override {
+    ++ticks;
+    return true;
+  }
+  int ticks = 0;
+};
+
+// The frame: the world and the view tick once per elapsed step, once without any, and an
+// inactive full-screen window draws nothing.
+TEST_F(GameModeInput, FramesTickTheWorldAndDrawUnlessInactiveInFullScreen) {
+  qftest::TempDataFolder data;  // the cursor the frame draws
+  for (const auto& f : datakit::ActorSpriteKit()) data.Write(f.path, f.bytes);
+  auto* counter = new TickCounter();
+  world_.m_objectList.push_back(counter);
+  // Right after the clock's reset no step has elapsed: one world update all the same.
+  ResetFrameTimer();
+  int before = counter->ticks;
+  mode_.OnUpdate();
+  EXPECT_EQ(g_ticksThisFrame, 0);
+  EXPECT_EQ(counter->ticks - before, 1);
+  // Three steps later (and whatever the drawing waited): one world update per step.
+  clock_.Advance(GetFrameStep() * 3);
+  before = counter->ticks;
+  mode_.OnUpdate();
+  EXPECT_GE(g_ticksThisFrame, 3);
+  EXPECT_EQ(counter->ticks - before, g_ticksThisFrame);
+  // Drawn while active; nothing reaches the device while inactive in full screen.
+  dev_->ClearLog();
+  mode_.OnUpdate();
+  EXPECT_FALSE(dev_->draws.empty() && dev_->log.empty());
+  const uint32_t savedFull = GetDeviceSettings().fullScreen;
+  GetDeviceSettings().fullScreen = 1;
+  g_appActive = 0;
+  dev_->ClearLog();
+  before = counter->ticks;
+  mode_.OnUpdate();
+  EXPECT_TRUE(dev_->log.empty());
+  EXPECT_EQ(counter->ticks - before, 1);  // the world still ticks
+  GetDeviceSettings().fullScreen = savedFull;
+  g_appActive = 1;
+}
+
+}  // namespace
+
+namespace {
+
+// Following: a step at most every second while the actor is seen, kept 9 s after it went out of
+// sight, ended after 10 s, and ended at once by a left click.
+TEST_F(GameModeInput, FollowStepsAfterTheActorAndEnds) {
+  auto* other = new GameActor();
+  other->m_gid = 777;
+  float wx, wz;
+  mode_.CellToWorld(25, 20, &wx, &wz);
+  other->m_pos = {wx, 0, wz};
+  world_.m_actorList.push_back(other);
+  world_.m_objectList.push_back(other);
+  g_followActorId = 777;
+  g_followStepTime = g_followLostTime = 0;
+  clock_.Set(200000);
+  mode_.UpdateFollow();
+  ASSERT_EQ(player_->Walks().size(), 1u);
+  EXPECT_EQ(player_->Walks()[0].a, 25);
+  clock_.Set(201000);  // within the second: no step
+  mode_.UpdateFollow();
+  EXPECT_EQ(player_->Walks().size(), 1u);
+  clock_.Set(201001);
+  mode_.UpdateFollow();
+  EXPECT_EQ(player_->Walks().size(), 2u);
+  // Out of sight: kept for 10 s, then ended.
+  world_.RemoveActor(777);
+  clock_.Set(210000);
+  mode_.UpdateFollow();
+  clock_.Set(219000);
+  mode_.UpdateFollow();
+  EXPECT_EQ(g_followActorId, 777);
+  clock_.Set(220001);
+  mode_.UpdateFollow();
+  EXPECT_EQ(g_followActorId, 0);
+  // A left click ends following at once.
+  g_followActorId = 777;
+  PassAt(230000, 0, 0, true);
+  mode_.UpdateFollow();
+  EXPECT_EQ(g_followActorId, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// At 90 % of the weight limit attacks and skills are refused, the monster capture never; a limit
+// under 2 counts as 1.
+TEST_F(GameModeInput, WeightRuleRefusesAttacksAndSkillsButTheCapture) {
+  struct Case {
+    int32_t weight, limit, skillMode, skillId;
+    bool sent;
+  };
+  const Case cases[] = {
+      {89, 100, 0, 0, true},      {90, 100, 0, 0, false},     {8, 9, 0, 0, true},
+      {9, 10, 2, 28, false},      {95, 100, 2, 10000, true},  {0, 0, 0, 0, true},
+      {1, 1, 0, 0, false},        {88, 100, 4, 28, true},
+  };
+  const int32_t savedW = g_session.m_weight, savedL = g_session.m_maxWeight;
+  for (const Case& c : cases) {
+    g_session.m_weight = c.weight;
+    g_session.m_maxWeight = c.limit;
+    mode_.m_skillUseMode = c.skillMode;
+    mode_.m_skillUseId = c.skillId;
+    mode_.m_skillUseLevel = 5;
+    player_->got.clear();
+    mode_.AttackOrUseSkill(777, 1);
+    EXPECT_EQ(!player_->got.empty(), c.sent) << c.weight << "/" << c.limit << " skill " << c.skillId;
+    if (c.sent && c.skillMode == 0) {
+      ASSERT_EQ(player_->got.size(), 1u);
+      EXPECT_EQ(player_->got[0].id, OM_REQ_ATTACK);
+    }
+    if (c.sent && c.skillMode != 0) {
+      ASSERT_EQ(player_->got.size(), 2u);
+      EXPECT_EQ(player_->got[0].id, OM_USE_SKILL_ON_ACTOR);
+      EXPECT_EQ(player_->got[1].id, OM_SET_SKILL_LEVEL);
+      EXPECT_EQ(player_->got[1].a, 5);
+    }
+  }
+  g_session.m_weight = savedW;
+  g_session.m_maxWeight = savedL;
+}
+
+// The lock a lost connection sets keeps ground clicks out until a left press 5000 ms later.
+TEST_F(GameModeInput, ActionLockHoldsClicksForFiveSeconds) {
+  MoveTo(100000, renderer_->m_width / 2 + 25, renderer_->m_height / 2 + 60);
+  mode_.m_actionLock = 1;
+  mode_.m_actionLockTime = 100000;
+  PassAt(104999, 0, 0, true);
+  PassAt(105000, 1, 0, false);
+  EXPECT_TRUE(player_->Walks().empty());
+  EXPECT_EQ(mode_.m_actionLock, 1);
+  PassAt(105100, 1, 0, true);
+  EXPECT_EQ(mode_.m_actionLock, 0);
+  EXPECT_EQ(player_->Walks().size(), 1u);
+}
+
+}  // namespace

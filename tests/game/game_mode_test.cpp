@@ -1,0 +1,246 @@
+// GameMode on fakes: map entry's first requests as the scripted server receives them, the message
+// hub's pass-through set and local messages, the colour and fog tables by map name, the
+// per-account name-balloon setting and the outdoor and indoor camera pairs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/app_globals.h"
+#include "core/byte_order.h"
+#include "core/mode_manager.h"
+#include "engine/formats/gat_res.h"
+#include "game/game_mode.h"
+#include "game/game_mode_messages.h"
+#include "net/server_connection.h"
+#include "platform/settings.h"
+#include "platform/testing/fake_clock.h"
+#include "login/login_mode.h"
+#include "session/session.h"
+#include "support/scripted_server.h"
+#include "world/view.h"
+#include "world/world.h"
+
+namespace {
+
+using qftest::Bytes;
+using qftest::ScriptedServer;
+
+TEST(GameModeMessages, IdsWithoutACaseGoOnToTheBase) {
+  struct Case {
+    int32_t id;
+    bool passed;
+  };
+  const Case cases[] = {{0, true},    {1, false},   {2, true},    {3, true},    {8, true},
+                        {9, false},   {30, true},   {42, true},   {75, true},   {168, true},
+                        {176, true},  {202, true},  {223, false}, {224, true},  {260, true},
+                        {261, false}, {270, false}, {271, false}, {272, true},  {-5, true}};
+  for (const Case& c : cases) EXPECT_EQ(GameMode::IsPassedOnMessage(c.id), c.passed) << c.id;
+  GameMode mode;
+  mode.SendMsg(MM_SCREENSHOT, 0, 0, 0);  // the base's own message still works in the game mode
+  EXPECT_EQ(mode.m_screenshotRequest, 1);
+}
+
+TEST(GameModeMessages, LocalMessages) {
+  GameMode mode;
+  std::snprintf(mode.m_mapName, sizeof mode.m_mapName, "prt_fild08.rsw");
+  const char* name = nullptr;
+  EXPECT_EQ(mode.SendMsg(MM_GET_MAP_NAME, reinterpret_cast<intptr_t>(&name), 0, 0), 1);
+  EXPECT_STREQ(name, "prt_fild08.rsw");
+
+  // Picture names come from packets: only plain data names, ".bmp" added when missing.
+  struct Image {
+    const char* name;
+    const char* kept;  // null: ignored
+  };
+  const Image images[] = {{"kafra_01", "kafra_01.bmp"},
+                          {"kafra_02.bmp", "kafra_02.bmp"},
+                          {"KAFRA_03.BMP", "KAFRA_03.BMP"},
+                          {"..\\..\\etc\\passwd", nullptr},
+                          {"c:\\windows\\x", nullptr}};
+  for (const Image& im : images) {
+    mode.m_npcImageName = "before";
+    mode.SendMsg(MM_SHOW_IMAGE, reinterpret_cast<intptr_t>(im.name), 2, 0);
+    EXPECT_EQ(mode.m_npcImageName, im.kept ? im.kept : "before") << im.name;
+  }
+  EXPECT_EQ(mode.m_npcImagePos, 2);
+
+  mode.SendMsg(MM_QUEUE_GUILD_EMBLEM, 0, 0, 0);  // a 0 would stall the queue
+  mode.SendMsg(MM_QUEUE_GUILD_EMBLEM, 42, 0, 0);
+  EXPECT_EQ(mode.m_emblemRequestQueue, (std::set<int32_t>{42}));
+
+  mode.m_heldTargetId = mode.m_heldPlayerTargetId = 9;
+  mode.SendMsg(MM_SET_ATTACK_FLAG, 1, 0, 0);
+  EXPECT_EQ(mode.m_heldTargetId, 9);
+  mode.SendMsg(MM_SET_ATTACK_FLAG, 0, 0, 0);
+  EXPECT_EQ(mode.m_heldTargetId, 0);
+  EXPECT_EQ(mode.m_heldPlayerTargetId, 0);
+
+  mode.SendMsg(MM_SET_GUILD_MARK, 5, 10, 20);
+  EXPECT_EQ(mode.m_guildMemberMarks.at(5).colour, 0xFFFFA6D2u);
+  mode.SendMsg(MM_CLEAR_GUILD_MARKS, 0, 0, 0);
+  EXPECT_TRUE(mode.m_guildMemberMarks.empty());
+
+  mode.m_skillUseMode = 3;
+  mode.m_skillUseLevel = 7;
+  EXPECT_EQ(mode.SendMsg(MM_GET_SKILL_USE_MODE, 0, 0, 0), 3);
+  EXPECT_EQ(mode.SendMsg(MM_GET_SKILL_USE_LEVEL, 0, 0, 0), 7);
+  for (int32_t noop : {39, 98, 111, 173, 174}) EXPECT_EQ(mode.SendMsg(noop, 1, 2, 3), 0);
+}
+
+TEST(GameModeTables, BackgroundColourAndFogKindByMapName) {
+  struct Case {
+    const char* map;
+    uint32_t colour;
+    int32_t fog;
+  };
+  const Case cases[] = {
+      {"yuno.rsw", 0xFF99CCFF, 1},        {"que_qsch03.rsw", 0xFF99CCFF, 2},
+      {"que_qsch06.rsw", 0, -1},          {"gonryun.rsw", 0xFF6699CC, 1},
+      {"thana_boss.rsw", 0xFFE0D5C2, 5},  {"einbroch.rsw", 0, 3},
+      {"airplane_01.rsw", 0xFF99CCFF, 4}, {"gef_fild07.rsw", 0, 0},
+      {"0015@tower.rsw", 0xFF330033, 8},  {"0016@tower.rsw", 0, 7},
+      {"prontera.rsw", 0, -1},            {"5@tower", 0, -1},  // too short for the copy rule
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GameMode::MapBackgroundColour(c.map), c.colour) << c.map;
+    EXPECT_EQ(GameMode::MapFogKind(c.map), c.fog) << c.map;
+  }
+}
+
+class GameModeSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::UseSettingsStore(&store_);
+    std::snprintf(g_session.m_loginId, sizeof g_session.m_loginId, "%s", "hero\\..\\x/y");
+  }
+  void TearDown() override {
+    plat::UseSettingsStore(nullptr);
+    g_session.m_loginId[0] = 0;
+  }
+  plat::SettingsStore store_;
+};
+
+TEST_F(GameModeSettings, NameBalloonPositionIsKeptPerAccount) {
+  // The account name cannot lead to another key.
+  const std::string key = GameMode::NameBalloonKey(g_session.m_loginId);
+  const std::string tail = "\\NameBaloon\\hero_.._x_y";
+  ASSERT_GE(key.size(), tail.size());
+  EXPECT_EQ(key.substr(key.size() - tail.size()), tail);
+  struct Case {
+    uint32_t stored;
+    int32_t loaded;
+  };
+  const Case cases[] = {{0, 0}, {1, 1}, {2, 0}, {3, 0}, {0xFFFFFFFF, 0}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(store_.CreateKey(plat::Hive::kLocalMachine, key));
+    ASSERT_TRUE(store_.Set(plat::Hive::kLocalMachine, key, "POS", plat::ValueType::kDword,
+                           &c.stored, sizeof c.stored));
+    GameMode mode;
+    mode.m_nameBalloonPos = 3;
+    mode.LoadNameBalloonPos();
+    EXPECT_EQ(mode.m_nameBalloonPos, c.loaded) << c.stored;
+  }
+  GameMode mode;
+  mode.m_nameBalloonPos = 1;
+  mode.SaveNameBalloonPos();
+  mode.m_nameBalloonPos = 0;
+  mode.LoadNameBalloonPos();
+  EXPECT_EQ(mode.m_nameBalloonPos, 1);
+}
+
+TEST(GameModeCamera, OutdoorAndIndoorPairsStayApart) {
+  g_outdoorCamera = {-50, 350};
+  g_indoorCamera = {-40, 260};
+  g_session.m_indoorMaps = {"prt_in.rsw"};
+  struct Case {
+    const char* map;
+    float pitch, distance, yaw;
+  };
+  // Indoor maps keep a half-range of 10 and a distance limit of 300; outdoor 20 and 400.
+  const Case cases[] = {{"prt_in.rsw", -40, 260, 45}, {"prontera.rsw", -50, 350, 0}};
+  for (const Case& c : cases) {
+    GameMode mode;
+    World world;
+    View view;
+    mode.m_world = &world;
+    mode.m_view = &view;
+    view.Reset();
+    std::snprintf(mode.m_mapName, sizeof mode.m_mapName, "%s", c.map);
+    mode.SetupCamera();
+    EXPECT_EQ(view.m_pitch, c.pitch) << c.map;
+    EXPECT_EQ(view.m_targetDistance, c.distance) << c.map;
+    EXPECT_EQ(view.m_yaw, c.yaw) << c.map;
+    // Leaving the map stores the camera into its own pair only.
+    const CameraPair outdoor = g_outdoorCamera, indoor = g_indoorCamera;
+    view.m_pitch = -30;
+    view.m_distance = 240;
+    mode.StoreCamera();
+    const CameraPair& mine = mode.m_isOutdoor ? g_outdoorCamera : g_indoorCamera;
+    const CameraPair& other = mode.m_isOutdoor ? g_indoorCamera : g_outdoorCamera;
+    EXPECT_EQ(mine.pitch, -30);
+    EXPECT_EQ(mine.distance, 240);
+    EXPECT_EQ(other.pitch, mode.m_isOutdoor ? indoor.pitch : outdoor.pitch);
+    EXPECT_EQ(other.distance, mode.m_isOutdoor ? indoor.distance : outdoor.distance);
+    g_outdoorCamera = {-50, 350};
+    g_indoorCamera = {-40, 260};
+  }
+  // Clamped into the ranges: an outdoor pitch of -80 becomes -65, a distance of 900 becomes 400.
+  g_outdoorCamera = {-80, 900};
+  GameMode mode;
+  View view;
+  mode.m_view = &view;
+  std::snprintf(mode.m_mapName, sizeof mode.m_mapName, "prontera.rsw");
+  mode.SetupCamera();
+  EXPECT_EQ(view.m_pitch, -65);
+  EXPECT_EQ(view.m_distance, 400);
+  g_outdoorCamera = {};
+  g_indoorCamera = {};
+  g_session.m_indoorMaps.clear();
+}
+
+// Map entry tells the server the map is loaded, then asks for the time, as the scripted server
+// receives them.
+TEST(GameModeEntry, EnterMapSendsMapLoadedThenTheTimeRequest) {
+  ScriptedServer server;
+  ASSERT_TRUE(GetServerConnection()->Connect(server.Address()));
+  ASSERT_TRUE(server.Accept());
+  plat::testing::FakeClock clock{50000};
+  GameMode mode;
+  mode.EnterMap();
+  ASSERT_TRUE(server.WaitForBytes(2 + 8));
+  const std::vector<Bytes> sent = server.ReceivedPackets();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0], (Bytes{0x7D, 0x00}));
+  ASSERT_EQ(sent[1].size(), 8u);
+  EXPECT_EQ(ReadU16(sent[1].data()), 0x0089);
+  EXPECT_EQ(ReadU32(sent[1].data() + 4), 50000u);
+  EXPECT_EQ(mode.m_lastTimeReq, 50000u);
+  EXPECT_EQ(mode.m_isTimeReqForced, 0);
+  EXPECT_EQ(mode.m_lastWearEquipTime, 48000u);
+  GetServerConnection()->Close();
+  GetServerConnection()->ResetBuffers();
+}
+
+}  // namespace
+
+namespace {
+
+// A lost connection locks the world's clicks, closes, tells the player and goes back to the login
+// screen; the popup name message fills the whisper window's two entries.
+TEST(GameModeMessages, DisconnectAndPopupName) {
+  GameMode mode;
+  g_loginStartState = 0;
+  g_modeMgr.ChangeMode(MT_GAME, "before.rsw");
+  mode.SendMsg(MM_DISCONNECTED, 0, 0, 0);
+  EXPECT_EQ(mode.m_actionLock, 1);
+  EXPECT_EQ(g_loginStartState, LOGINSTATE_LOGIN);
+  EXPECT_EQ(g_modeMgr.m_nextModeType, MT_LOGIN);
+  EXPECT_STREQ(g_modeMgr.m_nextMapName, "login.rsw");
+  g_loginStartState = 0;
+
+  mode.SendMsg(MM_SET_POPUP_MENU_NAME, reinterpret_cast<intptr_t>("Alice"), 0, 0);
+  EXPECT_EQ(mode.m_popupMenuName, "Alice");
+  EXPECT_EQ(mode.m_popupMenuIds, (std::vector<int32_t>{11, 21}));
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// quillfen-testserver: the account, character and map servers of the login flow on three ports,
+// for trying the client without an outside server. Each request is printed with its fields;
+// passwords and digests never are.
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/crypto/password_cipher.h"
+#include "datakit/client_info_writer.h"
+#include "testserver/login_flow.h"
+#include "testserver/test_server.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) { g_stop = true; }
+
+void Usage() {
+  std::printf(
+      "usage: quillfen-testserver [options]\n"
+      "  --bind ADDR            address to listen on (127.0.0.1)\n"
+      "  --port N               account server port (6900); character and map servers on the\n"
+      "                         next two\n"
+      "  --account NAME         the one account (demo)\n"
+      "  --password TEXT        its password (demo); any other login gets refusal 1\n"
+      "  --keyed[=2]            expect the key exchange; =2 hashes the password first\n"
+      "  --service0             expect the enciphered login (key settings as the client's)\n"
+      "  --chars N              characters of the account (2, at most 9)\n"
+      "  --map NAME             map of every character (demo)\n"
+      "  --refuse CODE          refuse every login with CODE\n"
+      "  --once                 exit 0 once the map server has accepted a character\n"
+      "  --write-clientinfo DIR write DIR/data/sclientinfo.xml naming this server and exit\n");
+}
+
+// The value of "--name=value" or "--name value"; null when `arg` is not the option.
+const char* OptionValue(const char* name, int argc, char** argv, int& i) {
+  const size_t n = std::strlen(name);
+  if (std::strncmp(argv[i], name, n) != 0) return nullptr;
+  if (argv[i][n] == '=') return argv[i] + n + 1;
+  if (argv[i][n] != 0 || i + 1 >= argc) return nullptr;
+  return argv[++i];
+}
+
+bool ParseNumber(const char* text, long low, long high, long& out) {
+  char* end = nullptr;
+  out = std::strtol(text, &end, 10);
+  return text[0] && *end == 0 && out >= low && out <= high;
+}
+
+bool WriteClientInfo(const std::string& folder, const std::string& address, long port,
+                     const testserver::LoginOptions& o) {
+  datakit::XmlNode root("clientinfo");
+  root.With("servicetype", o.service0 ? "korea" : "america").With("servertype", "primary");
+  if (o.keyed == 1) root.Add("passwordencrypt");
+  if (o.keyed == 2) root.Add("passwordencrypt2");
+  root.Add("connection")
+      .With("display", "Quillfen test server")
+      .With("address", address)
+      .With("port", std::to_string(port))
+      .With("version", "20");
+  return datakit::WriteFileBytes(folder + "/data/sclientinfo.xml", datakit::ClientInfoText(root));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  testserver::LoginOptions options;
+  std::string bind = "127.0.0.1", clientInfoFolder;
+  long port = 6900;
+  for (int i = 1; i < argc; ++i) {
+    const char* v = nullptr;
+    long number = 0;
+    if (!std::strcmp(argv[i], "--help")) {
+      Usage();
+      return 0;
+    } else if ((v = OptionValue("--bind", argc, argv, i))) {
+      bind = v;
+    } else if ((v = OptionValue("--port", argc, argv, i))) {
+      if (!ParseNumber(v, 0, 65533, port)) {
+        std::fprintf(stderr, "--port needs a number from 0 (three free ports) to 65533\n");
+        return 2;
+      }
+    } else if ((v = OptionValue("--account", argc, argv, i))) {
+      options.account = v;
+    } else if ((v = OptionValue("--password", argc, argv, i))) {
+      options.password = v;
+    } else if (!std::strcmp(argv[i], "--keyed")) {
+      options.keyed = 1;
+    } else if (!std::strcmp(argv[i], "--keyed=2")) {
+      options.keyed = 2;
+    } else if (!std::strcmp(argv[i], "--service0")) {
+      options.service0 = true;
+    } else if ((v = OptionValue("--chars", argc, argv, i))) {
+      if (!ParseNumber(v, 0, 9, number)) {
+        std::fprintf(stderr, "--chars needs a number from 0 to 9\n");
+        return 2;
+      }
+      options.chars = static_cast<int>(number);
+    } else if ((v = OptionValue("--map", argc, argv, i))) {
+      options.map = v;
+    } else if ((v = OptionValue("--refuse", argc, argv, i))) {
+      if (!ParseNumber(v, 0, 255, number)) {
+        std::fprintf(stderr, "--refuse needs a code from 0 to 255\n");
+        return 2;
+      }
+      options.refuse = static_cast<int>(number);
+    } else if (!std::strcmp(argv[i], "--once")) {
+      options.once = true;
+    } else if ((v = OptionValue("--write-clientinfo", argc, argv, i))) {
+      clientInfoFolder = v;
+    } else {
+      std::fprintf(stderr, "unknown option %s (--help lists them)\n", argv[i]);
+      return 2;
+    }
+  }
+  if (!clientInfoFolder.empty()) {
+    if (!WriteClientInfo(clientInfoFolder, bind == "0.0.0.0" ? "127.0.0.1" : bind, port, options)) {
+      std::fprintf(stderr, "cannot write %s/data/sclientinfo.xml\n", clientInfoFolder.c_str());
+      return 1;
+    }
+    std::printf("wrote %s/data/sclientinfo.xml\n", clientInfoFolder.c_str());
+    return 0;
+  }
+  if (options.service0 && !LoadPasswordCipherSettings()) {
+    std::fprintf(stderr,
+                 "--service0 needs the key settings \"PasswordKey\" and \"PasswordChain\" (see the "
+                 "README)\n");
+    return 1;
+  }
+  testserver::TestServer server;
+  if (!server.Start(bind, static_cast<uint16_t>(port))) {
+    std::fprintf(stderr, "%s\n", server.Error().c_str());
+    return 1;
+  }
+  options.publicAddress = bind == "0.0.0.0" ? "127.0.0.1" : bind;
+  options.charPort = server.Port(testserver::kChar);
+  options.mapPort = server.Port(testserver::kMap);
+  testserver::LoginFlow flow(options);
+  const auto print = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  server.log = print;
+  flow.log = print;
+  std::printf("listening on %s: account %u, character %u, map %u\n", bind.c_str(),
+              server.Port(testserver::kAccount), server.Port(testserver::kChar),
+              server.Port(testserver::kMap));
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  const bool done = server.Serve(flow, -1, &g_stop);
+  server.Linger(2000);
+  server.Stop();
+  return done || g_stop ? 0 : 1;
+}

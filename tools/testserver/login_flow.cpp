@@ -1,0 +1,267 @@
+// LoginFlow: the replies come from the data kit's packet writer, the requests are read by its
+// parser.
+#include "testserver/login_flow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "core/byte_order.h"
+#include "core/crypto/password_cipher.h"
+#include "core/crypto/secure_wipe.h"
+#include "datakit/login_packets.h"
+#include "login/login_requests.h"
+#include "platform/net.h"
+
+namespace testserver {
+
+using datakit::LoginPacketWriter;
+
+namespace {
+
+Bytes U32Bytes(uint32_t v) {
+  return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
+
+std::string Hex(uint32_t v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04x", v);
+  return text;
+}
+
+}  // namespace
+
+LoginFlow::LoginFlow(LoginOptions options) : m_options(std::move(options)) {
+  std::random_device random;
+  m_loginKey1 = random();
+  m_loginKey2 = random();
+  for (int i = 0; i < m_options.chars && i < 9; ++i) {
+    CharacterInfo c;
+    c.m_charId = m_nextCharId++;
+    c.m_charNum = static_cast<uint8_t>(i);
+    char name[24];
+    std::snprintf(name, sizeof name, "Hero%d", i + 1);
+    c.SetName(name);
+    c.m_job = 0;
+    c.m_level = static_cast<int16_t>(1 + i * 10);
+    c.m_jobLevel = 1;
+    c.m_hp = c.m_maxHp = 40;
+    c.m_sp = c.m_maxSp = 11;
+    c.m_speed = 150;
+    c.m_head = static_cast<int16_t>(1 + i);
+    c.m_str = c.m_agi = c.m_vit = c.m_int = c.m_dex = c.m_luk = 5;
+    c.m_money = 100;
+    m_chars.push_back(c);
+  }
+}
+
+LoginFlow::~LoginFlow() { SecureWipe(m_options.password.data(), m_options.password.size()); }
+
+void LoginFlow::Log(const std::string& line) {
+  logLines.push_back(line);
+  if (log) log(line);
+}
+
+void LoginFlow::PublicIp(uint8_t ip[4]) const {
+  const uint32_t be = plat::net::InetAddr(m_options.publicAddress.c_str());
+  std::memcpy(ip, &be, 4);  // network order: first octet first
+}
+
+void LoginFlow::OnRequest(const Request& request, Peer& peer) {
+  switch (request.server) {
+    case kAccount: OnLogin(request, peer); break;
+    case kChar: OnCharRequest(request, peer); break;
+    case kMap: OnMapRequest(request, peer); break;
+  }
+}
+
+bool LoginFlow::CheckSecret(const Request& request) {
+  datakit::LoginRequestFields f;
+  if (!datakit::ParseLoginRequest(request.bytes.data(), request.bytes.size(), f)) return false;
+  bool match = false;
+  if (f.id == PACKET_CA_LOGIN) {
+    uint8_t expected[24] = {};
+    std::memcpy(expected, m_options.password.data(), std::min<size_t>(24, m_options.password.size()));
+    match = std::memcmp(expected, f.secret.data(), 24) == 0;
+    SecureWipe(expected, sizeof expected);
+  } else if (f.id == PACKET_CA_LOGIN2) {
+    uint8_t plain[24] = {};
+    std::memcpy(plain, m_options.password.data(), std::min<size_t>(24, m_options.password.size()));
+    uint8_t cipher[24];
+    const char* error = nullptr;
+    match = EncryptPassword(plain, cipher, 24, &error) &&
+            std::memcmp(cipher, f.secret.data(), 24) == 0;
+    if (error) Log(std::string("account: cannot encipher: ") + error);
+    SecureWipe(plain, sizeof plain);
+    SecureWipe(cipher, sizeof cipher);
+  } else if (!m_key.empty()) {
+    uint8_t digest[16];
+    ComputeLoginDigest(m_options.password.c_str(), m_key.data(), m_key.size(),
+                       m_options.keyed == 2, digest);
+    match = std::memcmp(digest, f.secret.data(), 16) == 0;
+    SecureWipe(digest, sizeof digest);
+  }
+  SecureWipe(f.secret.data(), f.secret.size());
+  return match && f.account == m_options.account;
+}
+
+void LoginFlow::OnLogin(const Request& request, Peer& peer) {
+  if (request.id == PACKET_CA_REQ_LOGIN_KEY) {
+    std::random_device random;
+    m_key.resize(16);
+    for (uint8_t& b : m_key) b = static_cast<uint8_t>(random());
+    Log("account: 0x01db key request; key sent");
+    peer.Send(LoginPacketWriter::LoginKey(m_key));
+    return;
+  }
+  datakit::LoginRequestFields f;
+  if (!datakit::ParseLoginRequest(request.bytes.data(), request.bytes.size(), f) ||
+      f.account.empty()) {
+    Log("account: " + Hex(request.id) + " not a login request, ignored");
+    return;
+  }
+  SecureWipe(f.secret.data(), f.secret.size());
+  char line[160];
+  std::snprintf(line, sizeof line, "account: %s login account=%s version=%u clienttype=%u",
+                Hex(f.id).c_str(), f.account.c_str(), f.version, f.clientType);
+  Log(line);
+  const bool wantedKind = m_options.service0   ? f.id == PACKET_CA_LOGIN2
+                          : m_options.keyed    ? f.id != PACKET_CA_LOGIN && f.id != PACKET_CA_LOGIN2
+                                               : f.id == PACKET_CA_LOGIN;
+  int refusal = -1;
+  if (m_options.refuse >= 0) {
+    refusal = m_options.refuse;
+  } else if (!wantedKind || !CheckSecret(request)) {
+    refusal = 1;
+  }
+  if (refusal >= 0) {
+    Log("account: refused with code " + std::to_string(refusal));
+    peer.Send(LoginPacketWriter::RefuseLogin(static_cast<uint8_t>(refusal)));
+    return;
+  }
+  CharServerEntry entry;
+  PublicIp(entry.m_ip);
+  entry.m_port = m_options.charPort;
+  std::strncpy(entry.m_name, "Quillfen", sizeof entry.m_name - 1);
+  entry.m_userCount = 1;
+  m_loggedIn = true;
+  Log("account: accepted, one character server");
+  peer.Send(LoginPacketWriter::AcceptLogin(m_loginKey1, m_options.accountId, m_loginKey2,
+                                           m_options.sex, {entry}, "2026-01-01 00:00:00"));
+}
+
+void LoginFlow::OnCharRequest(const Request& request, Peer& peer) {
+  datakit::LoginRequestFields f;
+  if (!datakit::ParseLoginRequest(request.bytes.data(), request.bytes.size(), f)) {
+    Log("char: " + Hex(request.id) + " ignored");
+    return;
+  }
+  char line[160];
+  switch (f.id) {
+    case PACKET_CR_ENTER: {
+      std::snprintf(line, sizeof line, "char: 0x0065 enter account=%u sex=%u", f.accountId, f.sex);
+      Log(line);
+      if (!m_loggedIn || f.accountId != m_options.accountId || f.loginKey1 != m_loginKey1 ||
+          f.loginKey2 != m_loginKey2) {
+        Log("char: refused (unknown account or keys)");
+        peer.Send(LoginPacketWriter::CodeReply(0x006c, 0));
+        return;
+      }
+      peer.Send(U32Bytes(m_options.accountId));
+      peer.Send(LoginPacketWriter::CharList(m_chars));
+      Log("char: " + std::to_string(m_chars.size()) + " characters sent");
+      return;
+    }
+    case PACKET_CR_SELECT_CHAR: {
+      std::snprintf(line, sizeof line, "char: 0x0066 select slot=%u", f.slot);
+      Log(line);
+      for (const CharacterInfo& c : m_chars) {
+        if (c.m_charNum != f.slot) continue;
+        m_chosenCharId = c.m_charId;
+        uint8_t ip[4];
+        PublicIp(ip);
+        peer.Send(LoginPacketWriter::NotifyZoneServer(c.m_charId, m_options.map + ".gat", ip,
+                                                      m_options.mapPort));
+        Log("char: map server named for " + m_options.map);
+        return;
+      }
+      peer.Send(LoginPacketWriter::CodeReply(0x02ca, 0));
+      return;
+    }
+    case PACKET_CR_MAKE_CHAR: {
+      const uint8_t* p = request.bytes.data();
+      std::snprintf(line, sizeof line, "char: 0x0067 make name=%s slot=%u", f.text.c_str(), f.slot);
+      Log(line);
+      bool nameTaken = f.text.empty(), slotTaken = f.slot >= 15;
+      for (const CharacterInfo& c : m_chars) {
+        if (c.m_charNum == f.slot) slotTaken = true;
+        if (f.text == c.Name()) nameTaken = true;
+      }
+      if (nameTaken || slotTaken) {
+        peer.Send(LoginPacketWriter::CodeReply(0x006e, nameTaken ? 0 : 3));
+        return;
+      }
+      CharacterInfo c;
+      c.m_charId = m_nextCharId++;
+      c.SetName(f.text.c_str());
+      c.m_str = p[26];
+      c.m_agi = p[27];
+      c.m_vit = p[28];
+      c.m_int = p[29];
+      c.m_dex = p[30];
+      c.m_luk = p[31];
+      c.m_charNum = f.slot;
+      c.m_headPalette = static_cast<int16_t>(ReadU16(p + 33));
+      c.m_head = static_cast<int16_t>(ReadU16(p + 35));
+      c.m_level = 1;
+      c.m_jobLevel = 1;
+      c.m_hp = c.m_maxHp = 40;
+      c.m_sp = c.m_maxSp = 11;
+      c.m_speed = 150;
+      m_chars.push_back(c);
+      peer.Send(LoginPacketWriter::AcceptMakeChar(c));
+      return;
+    }
+    case PACKET_CR_DELETE_CHAR:
+    case PACKET_CR_DELETE_CHAR2: {
+      SecureWipe(f.text.data(), f.text.size());
+      std::snprintf(line, sizeof line, "char: %s delete char=%u", Hex(f.id).c_str(), f.charId);
+      Log(line);
+      for (size_t i = 0; i < m_chars.size(); ++i) {
+        if (m_chars[i].m_charId != f.charId) continue;
+        m_chars.erase(m_chars.begin() + static_cast<long>(i));
+        peer.Send({0x6f, 0x00});
+        return;
+      }
+      peer.Send(LoginPacketWriter::CodeReply(0x0070, 1));
+      return;
+    }
+    case PACKET_CR_PING: return;
+    default: Log("char: " + Hex(f.id) + " ignored"); return;
+  }
+}
+
+void LoginFlow::OnMapRequest(const Request& request, Peer& peer) {
+  datakit::LoginRequestFields f;
+  if (request.id != PACKET_CZ_ENTER ||
+      !datakit::ParseLoginRequest(request.bytes.data(), request.bytes.size(), f)) {
+    Log("map: " + Hex(request.id));
+    return;
+  }
+  char line[160];
+  std::snprintf(line, sizeof line, "map: 0x009b enter account=%u char=%u sex=%u", f.accountId,
+                f.charId, f.sex);
+  Log(line);
+  if (f.accountId != m_options.accountId || f.charId != m_chosenCharId ||
+      f.loginKey1 != m_loginKey1) {
+    Log("map: refused (unknown account, character or key)");
+    peer.Send(LoginPacketWriter::CodeReply(0x0074, 0));
+    return;
+  }
+  peer.Send(LoginPacketWriter::AcceptEnter(0, 100, 100, 0));
+  m_mapAccepted = true;
+  Log("map: accepted");
+}
+
+}  // namespace testserver

@@ -1,0 +1,70 @@
+// LoginFlow: a small account, character and map server for the login flow. It accepts one
+// account (plain, keyed or the enciphered login of service 0), keeps a character list that the
+// client can add to and delete from, points every chosen character at the map server and accepts
+// its entry. Its log lines name each request and its fields, never a password or digest.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "login/character_info.h"
+#include "testserver/test_server.h"
+
+namespace testserver {
+
+struct LoginOptions {
+  std::string account = "demo";
+  std::string password = "demo";
+  // 0: the plain login; 1: the key exchange with the key hashed first (passwordencrypt); 2: the
+  // password hashed first (passwordencrypt2).
+  int keyed = 0;
+  // The login request must be the enciphered one (0x02b0).
+  bool service0 = false;
+  int chars = 2;
+  std::string map = "demo";
+  // Refuse every login with this code (-1: check the account and password).
+  int refuse = -1;
+  // Done once the map server has accepted a character.
+  bool once = false;
+  uint32_t accountId = 2000001;
+  uint8_t sex = 1;
+  // The address the replies name for the character and map servers.
+  std::string publicAddress = "127.0.0.1";
+  uint16_t charPort = 0;
+  uint16_t mapPort = 0;
+};
+
+class LoginFlow : public Handler {
+ public:
+  explicit LoginFlow(LoginOptions options);
+  ~LoginFlow() override;
+
+  void OnRequest(const Request& request, Peer& peer) override;
+  bool Done() const override { return m_options.once && m_mapAccepted; }
+
+  const std::vector<CharacterInfo>& Characters() const { return m_chars; }
+  bool MapAccepted() const { return m_mapAccepted; }
+  // Each log line (also handed to TestServer::log when the tool sets it so).
+  std::vector<std::string> logLines;
+  std::function<void(const std::string&)> log;
+
+ private:
+  void Log(const std::string& line);
+  void OnLogin(const Request& request, Peer& peer);
+  bool CheckSecret(const Request& request);
+  void OnCharRequest(const Request& request, Peer& peer);
+  void OnMapRequest(const Request& request, Peer& peer);
+  void PublicIp(uint8_t ip[4]) const;
+
+  LoginOptions m_options;
+  std::vector<uint8_t> m_key;
+  uint32_t m_loginKey1 = 0, m_loginKey2 = 0;
+  bool m_loggedIn = false;
+  bool m_mapAccepted = false;
+  std::vector<CharacterInfo> m_chars;
+  uint32_t m_nextCharId = 150001;
+  uint32_t m_chosenCharId = 0;
+};
+
+}  // namespace testserver
