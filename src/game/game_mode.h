@@ -107,6 +107,9 @@ class GameMode : public Mode {
   // The ids SendMsg hands straight to Mode::SendMsg: those without a case and every id outside
   // 1 to 271.
   static bool IsPassedOnMessage(int32_t message);
+  // A float carried in a message argument bit for bit, and back.
+  static float FloatArg(intptr_t value);
+  static intptr_t FloatBits(float value);
 
   // ---- the map ----
   // The map's file name and the mini-map bitmap named after it (the name without its last four
@@ -149,6 +152,14 @@ class GameMode : public Mode {
   int ClickGround(int windowResult);
   // The first ground cell the mouse ray meets; false without a grid or a hit.
   bool FindCellUnderMouse(int32_t* x, int32_t* y) const;
+  // The 3D target pointer on the followed actor, else on the attacked one while the attack flag
+  // is set; hidden without either.
+  void ShowTargetPointer();
+  // Makes the balloon window in the slot when it is empty: a side tag for positions 2 and 3, else
+  // a name tag, 8 x 8 until its text is set, in the window manager's list.
+  void CreateNameBalloon(UIWindow** slot);
+  // Moves the balloon beside an object at screen (sx, sy) with screen scale `scale`.
+  void PlaceNameBalloon(UIWindow* balloon, int32_t sx, int32_t sy, float scale, bool isCharacter);
   // Asks for the first wanted guild emblem once every 5000 ms.
   void ProcessEmblemQueue();
   // The weight rule: at 90 % of the weight limit or more, attacks and skills (but the monster

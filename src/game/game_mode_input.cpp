@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
+#include "ui/controls/ui_name_tag.h"
 #include "ui/ui_window_mgr.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -65,9 +66,41 @@ void GameMode::ProcessInput() {
     m_buttonReleased = 1;
   }
   // 10.
-  if (!m_isBusy && !m_blockRequests) r = ClickGround(r);
+  if (!m_isBusy && !m_blockRequests) {
+    r = ClickGround(r);
+    ShowTargetPointer();
+  }
   m_prevMouseX = g_mouse.GetXPos();
   m_prevMouseY = g_mouse.GetYPos();
+}
+
+void GameMode::ShowTargetPointer() {
+  const int32_t id = g_followActorId ? g_followActorId : m_attackFlag ? m_attackTargetId : 0;
+  GameActor* actor = id && m_world ? m_world->FindActor(uint32_t(id)) : nullptr;
+  if (!actor) {
+    SendMsg(MM_HIDE_TARGET_POINTER, 0, 0, 0);
+    return;
+  }
+  SendMsg(MM_SHOW_TARGET_POINTER, FloatBits(actor->m_pos.x), FloatBits(actor->m_pos.z), 0);
+}
+
+void GameMode::CreateNameBalloon(UIWindow** slot) {
+  if (!slot || *slot) return;
+  UINameTag* tag =
+      m_nameBalloonPos == 2 || m_nameBalloonPos == 3 ? new UIVerticalNameTag() : new UINameTag();
+  tag->Create(8, 8);
+  windowMgr.AddWindow(tag);
+  *slot = tag;
+}
+
+void GameMode::PlaceNameBalloon(UIWindow* balloon, int32_t sx, int32_t sy, float scale,
+                                bool isCharacter) {
+  if (!balloon) return;
+  int32_t x, y;
+  NameBalloonPosition(m_nameBalloonPos, isCharacter, windowMgr.ScreenWidth(),
+                      windowMgr.ScreenHeight(), balloon->m_w, balloon->m_h, scale, sx, sy,
+                      &x, &y);
+  balloon->Move(x, y);
 }
 
 void GameMode::ProcessEmblemQueue() {

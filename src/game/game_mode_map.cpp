@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "actor/actor_services.h"
 #include "actor/mouse_pointer.h"
@@ -205,6 +206,10 @@ void GameMode::EnterMap() {
   m_miniMapMarks.clear();
   m_skillUnitIds.clear();
   m_markedIds.clear();
+  // 2.
+  windowMgr.RemoveAllWindowsExcept();
+  windowMgr.ReleaseBackBitmap();
+  windowMgr.MakeWindow(WID_BASICINFOWND);
   // 3.
   m_loopFlag = 1;
   g_pickTree.Build(1, 0, 0, g_renderer ? g_renderer->m_width : 0,
@@ -252,6 +257,9 @@ void GameMode::EnterMap() {
   RequestWriter(PACKET_CZ_NOTIFY_MAP_LOADED).Send();
   m_isTimeReqForced = 0;
   RequestTime(true);
+  // 11. The companions of the last map are forgotten.
+  g_session.ClearHomunInfo();
+  g_session.ClearMercenaryInfo();
 }
 
 void GameMode::ResetWorld() {
@@ -444,6 +452,12 @@ void GameMode::OnExit() {
     g_renderer->ResetLists();
     g_renderer->ReleaseSpriteTextures();
   }
+  windowMgr.SaveShortcutItem();
+  windowMgr.SaveSkillUseLevelInfo();
   SaveNameBalloonPos();
+  // Service type 15 keeps the program folder for its launcher.
+  if (GetAppServices().ServiceType() == 15)
+    if (auto key = plat::SettingsKey::Create(kRegistryBaseKey))
+      key->SetString("QFNPATH", std::filesystem::current_path().string());
   if (m_dumpPacketStats) GetPacketStats().Dump(stderr);
 }

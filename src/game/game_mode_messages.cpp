@@ -18,6 +18,19 @@
 #include "world/view.h"
 #include "world/world.h"
 
+float GameMode::FloatArg(intptr_t value) {
+  const uint32_t bits = uint32_t(value);
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+intptr_t GameMode::FloatBits(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return intptr_t(bits);
+}
+
 static_assert(int32_t(MM_GET_MAP_NAME) == int32_t(MM_QUERY_WORLD_NAME), "the world asks for its map by this id");
 
 bool GameMode::IsPassedOnMessage(int32_t message) {
@@ -48,7 +61,7 @@ int GameMode::SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) {
       return 0;
     case MM_SHOW_TARGET_POINTER:
       if (m_mousePointer) {
-        const float at[2] = {float(a), float(b)};
+        const float at[2] = {FloatArg(a), FloatArg(b)};
         m_mousePointer->SendMsg(nullptr, 1, reinterpret_cast<intptr_t>(at), c, 0);
       }
       return 0;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 enum GameModeMessage : int32_t {
-  MM_SHOW_TARGET_POINTER = 4,  // a, b: x and z; c: marker value
+  MM_SHOW_TARGET_POINTER = 4,  // a, b: x and z (float bits); c: marker value
   MM_HIDE_TARGET_POINTER = 5,  // a: ticks until hidden
   MM_GET_MAP_NAME = 9,         // a: const char** set to the map name
   MM_SET_ACTOR_CELL = 12,      // a: actor id; b, c: cell

@@ -114,6 +114,7 @@ TEST(GameModeEndToEnd, EntersAGeneratedMapTurnsTheCameraAndWalksToTheClickedCell
     WalkRecorder* player = nullptr;
     mode.m_playerFactory = [&player] { return player = new WalkRecorder(); };
     mode.OnInit("gen.rsw");
+    windowMgr.RemoveAllWindows();  // the world alone under the mouse (the windows are placeholders)
     ASSERT_NE(player, nullptr);
     ASSERT_NE(mode.m_world->m_attr, nullptr);
 

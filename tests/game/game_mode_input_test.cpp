@@ -20,6 +20,8 @@
 #include "session/session.h"
 #include "support/recording_device_fixture.h"
 #include "support/temp_data_folder.h"
+#include "ui/controls/ui_name_tag.h"
+#include "ui/ui_window_mgr.h"
 #include "world/path_finder.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -347,6 +349,71 @@ TEST_F(GameModeInput, ActionLockHoldsClicksForFiveSeconds) {
   PassAt(105100, 1, 0, true);
   EXPECT_EQ(mode_.m_actionLock, 0);
   EXPECT_EQ(player_->Walks().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The ground pointer the target pointer messages reach.
+class PointerRecorder : public WorldObject {
+ public:
+  int SendMsg(WorldObject*, int message, intptr_t a, intptr_t, intptr_t) override {
+    last = message;
+    if (message == 1 && a) {
+      x = reinterpret_cast<const float*>(a)[0];
+      z = reinterpret_cast<const float*>(a)[1];
+    }
+    return 0;
+  }
+  int last = 0;
+  float x = 0, z = 0;
+};
+
+TEST_F(GameModeInput, TargetPointerFollowsTheFollowedOrAttackedActor) {
+  auto* pointer = new PointerRecorder();
+  world_.m_objectList.push_back(pointer);
+  mode_.m_mousePointer = pointer;
+  auto* other = new GameActor();
+  other->m_gid = 55;
+  other->m_pos = {12.5f, 0, -30.25f};
+  world_.m_actorList.push_back(other);
+  world_.m_objectList.push_back(other);
+  g_followActorId = 0;
+  mode_.ShowTargetPointer();
+  EXPECT_EQ(pointer->last, 2);  // nobody: hidden
+  mode_.m_attackTargetId = 55;
+  mode_.ShowTargetPointer();
+  EXPECT_EQ(pointer->last, 2);  // the attack flag is not set
+  mode_.SendMsg(MM_SET_ATTACK_FLAG, 1, 0, 0);
+  mode_.ShowTargetPointer();
+  EXPECT_EQ(pointer->last, 1);
+  EXPECT_FLOAT_EQ(pointer->x, 12.5f);  // the fraction survives the message
+  EXPECT_FLOAT_EQ(pointer->z, -30.25f);
+  mode_.m_mousePointer = nullptr;
+}
+
+TEST_F(GameModeInput, NameBalloonsTakeTheirFormAndStandBesideTheObject) {
+  UIWindow* balloon = nullptr;
+  mode_.m_nameBalloonPos = 2;
+  mode_.CreateNameBalloon(&balloon);
+  ASSERT_NE(dynamic_cast<UIVerticalNameTag*>(balloon), nullptr);
+  UIWindow* kept = balloon;
+  mode_.m_nameBalloonPos = 1;
+  mode_.CreateNameBalloon(&balloon);  // a balloon keeps its form
+  EXPECT_EQ(balloon, kept);
+  UIWindow* other = nullptr;
+  mode_.CreateNameBalloon(&other);
+  ASSERT_NE(dynamic_cast<UINameTag*>(other), nullptr);
+  EXPECT_EQ(dynamic_cast<UIVerticalNameTag*>(other), nullptr);
+  mode_.PlaceNameBalloon(other, 300, 200, 1.0f, true);
+  int32_t x = 0, y = 0;
+  GameMode::NameBalloonPosition(1, true, 640, 480, other->m_w, other->m_h, 1.0f, 300, 200, &x, &y);
+  EXPECT_EQ(other->m_x, x);
+  EXPECT_EQ(other->m_y, y);
+  EXPECT_EQ(y, 100);  // above: -100 * 480 / 480
+  windowMgr.RemoveWindow(balloon);
+  windowMgr.RemoveWindow(other);
 }
 
 }  // namespace
