@@ -1,6 +1,7 @@
 // Archive reading speed: extracting every entry of a generated 200 MB archive (mixed compressed
 // and stored entries) against bare zlib uncompress of the same bytes, and name lookups against a
-// std::unordered_map of the same names.
+// std::unordered_map of the same names. Each archive has an archive set of its own, so the
+// benchmarks can run in any order, repeated or interleaved.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -46,6 +47,7 @@ struct BigArchive {
   std::vector<uint8_t> file;  // the archive's bytes, for the bare zlib side
   std::vector<datakit::ArchiveWriter::Placed> layout;
   uint64_t realTotal = 0;
+  ArchiveSet set;
   BigArchive() {
     dir = stdfs::temp_directory_path() / "qf-bench-archive";
     stdfs::create_directories(dir);
@@ -61,11 +63,10 @@ struct BigArchive {
     layout = writer.Layout();
     writer.WriteFile((dir / "big.bxf").string());
     plat::fs::SetRoot(dir.string());
-    GetArchiveSet().Clear();
-    GetArchiveSet().Open("big.bxf");
+    set.Open("big.bxf");
   }
   ~BigArchive() {
-    GetArchiveSet().Clear();
+    set.Clear();
     std::error_code ec;
     stdfs::remove_all(dir, ec);
   }
@@ -86,7 +87,7 @@ void BM_ExtractAllVsZlib(benchmark::State& state) {
     uint64_t t0 = plat::PerfCounterNs();
     for (const std::string& name : big.names) {
       uint32_t size = 0;
-      ContentBuffer c = GetArchiveSet().ReadFile(name.c_str(), &size);
+      ContentBuffer c = big.set.ReadFile(name.c_str(), &size);
       benchmark::DoNotOptimize(c.get());
       if (!c) state.SkipWithError("extraction failed");
     }
@@ -116,6 +117,7 @@ struct ManyNames {
   stdfs::path dir;
   std::vector<std::string> names;
   std::unordered_map<std::string, int> map;
+  ArchiveSet set;
   ManyNames() {
     dir = stdfs::temp_directory_path() / "qf-bench-names";
     stdfs::create_directories(dir);
@@ -130,11 +132,10 @@ struct ManyNames {
     for (size_t i = 0; i < names.size(); ++i) map.emplace(names[i], static_cast<int>(i));
     writer.WriteFile((dir / "names.bxf").string());
     plat::fs::SetRoot(dir.string());
-    GetArchiveSet().Clear();
-    GetArchiveSet().Open("names.bxf");
+    set.Open("names.bxf");
   }
   ~ManyNames() {
-    GetArchiveSet().Clear();
+    set.Clear();
     std::error_code ec;
     stdfs::remove_all(dir, ec);
   }
@@ -149,7 +150,7 @@ void BM_ArchiveLookup(benchmark::State& state) {
   ManyNames& n = Names();
   size_t i = 0, found = 0;
   for (auto _ : state) {
-    found += GetArchiveSet().Contains(n.names[i].c_str());
+    found += n.set.Contains(n.names[i].c_str());
     i = (i + 7919) % n.names.size();
   }
   if (found != static_cast<size_t>(state.iterations())) state.SkipWithError("a name was not found");

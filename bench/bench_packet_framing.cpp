@@ -1,6 +1,7 @@
 // Packet framing throughput: a recorded stream of 1 M mixed packets, fed in receive-sized chunks
-// and cut into packets as the game loop does, beside a plain memcpy of the same bytes in the same
-// chunks (the limit: every byte moved once).
+// and cut into packets as the game loop does, beside a plain loop that does the same per-packet
+// work (a flat buffer, a length look-up in an array and one copy out: the peer a user would write)
+// and a plain memcpy of the same bytes in the same chunks (a lower bound: every byte moved once).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -76,6 +77,51 @@ void BM_FramePackets(benchmark::State& state) {
                           static_cast<int64_t>(stream.size()));
 }
 BENCHMARK(BM_FramePackets)->Unit(benchmark::kMillisecond);
+
+// The framing written plainly: each chunk appended to a flat buffer, every whole packet's length
+// looked up in an array by id (variable ones read their length field) and the packet copied out,
+// the incomplete rest moved to the front.
+void BM_PlainLoopSameWork(benchmark::State& state) {
+  const std::vector<uint8_t>& stream = RecordedStream();
+  std::vector<int32_t> lengths(65536);
+  for (uint32_t id = 0; id < lengths.size(); ++id)
+    lengths[id] = GetPacketLengthTable().IsVariable(static_cast<int32_t>(id))
+                      ? -1
+                      : GetPacketLength(static_cast<int32_t>(id));
+  std::vector<uint8_t> buffer(SocketConnection::kBufferCapacity);
+  std::vector<uint8_t> packet(kGameCapacity);
+  int64_t packets = 0;
+  for (auto _ : state) {
+    size_t filled = 0;
+    for (size_t at = 0; at < stream.size(); at += SocketConnection::kReceiveChunk) {
+      size_t n = std::min<size_t>(SocketConnection::kReceiveChunk, stream.size() - at);
+      std::memcpy(buffer.data() + filled, stream.data() + at, n);
+      filled += n;
+      size_t pos = 0;
+      while (filled - pos >= 2) {
+        const uint8_t* p = buffer.data() + pos;
+        int32_t size = lengths[ReadU16(p)];
+        if (size < 0) {
+          if (filled - pos < 4) break;
+          size = ReadU16(p + 2);
+        }
+        if (filled - pos < static_cast<size_t>(size)) break;
+        std::memcpy(packet.data(), p, static_cast<size_t>(size));
+        benchmark::DoNotOptimize(packet.data());
+        pos += static_cast<size_t>(size);
+        ++packets;
+      }
+      std::memmove(buffer.data(), buffer.data() + pos, filled - pos);
+      filled -= pos;
+    }
+  }
+  if (packets != static_cast<int64_t>(state.iterations()) * kPackets)
+    state.SkipWithError("the stream did not frame into its packets");
+  state.SetItemsProcessed(packets);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(stream.size()));
+}
+BENCHMARK(BM_PlainLoopSameWork)->Unit(benchmark::kMillisecond);
 
 void BM_MemcpySameBytes(benchmark::State& state) {
   const std::vector<uint8_t>& stream = RecordedStream();

@@ -1,7 +1,12 @@
-// Frame cost of flushing a typical frame (10 000 faces across the render lists) through the
-// renderer and the OpenGL device, side by side with a bare OpenGL program that submits the same
-// recorded draws with the same states. Run by hand (Mesa's software renderer when no GPU):
-//   SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 build/bench/bench_renderer
+// Frame cost of flushing a frame of 10 000 faces across the render lists through the renderer and
+// the OpenGL device, side by side with a bare OpenGL program that submits the same recorded draws
+// with the same states: one GL draw per recorded draw, and one per run of equal states (the real
+// limit). Two scenes: few state changes (a handful of textures) and many (textures change almost
+// every face). "Time" is wall time per flush, "CPU" the main thread's CPU time. Run by hand
+// (Mesa's software renderer when no GPU), interleaved with medians:
+//   SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 build/bench/bench_renderer \
+//     --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
+//     --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -19,15 +24,18 @@ namespace {
 
 constexpr int kW = 1024, kH = 768;
 
+enum SceneKind { kFewChanges = 0, kManyChanges = 1 };
+
 struct Scene {
   void* window = nullptr;
-  void* bareWindow = nullptr;
+  void* bareWindow[2] = {};
   CRenderer* renderer = nullptr;
   std::vector<std::unique_ptr<CTexture>> textures;
   std::map<uint64_t, std::vector<uint32_t>> pixels;  // surface id -> ARGB
   std::map<uint64_t, int> sizes;
-  std::unique_ptr<plat::testing::BareGlReplayer> bare;
-  std::vector<plat::testing::GpuDraw> recorded;
+  std::unique_ptr<plat::testing::BareGlReplayer> bare[2];
+  std::vector<plat::testing::GpuDraw> recorded[2];
+  uint64_t deviceDraws[2] = {};  // GL draws of one renderer flush
   bool ok = false;
 
   CTexture* Make(int n, int format, uint32_t seed) {
@@ -48,34 +56,45 @@ struct Scene {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     window = plat::gpu::OpenOffscreenWindow(kW, kH);
-    bareWindow = plat::gpu::OpenOffscreenWindow(kW, kH);
+    bareWindow[0] = plat::gpu::OpenOffscreenWindow(kW, kH);
+    bareWindow[1] = plat::gpu::OpenOffscreenWindow(kW, kH);
     DisplayModeDesc mode{kW, kH, 32, 60};
-    if (!window || !bareWindow ||
+    if (!window || !bareWindow[0] || !bareWindow[1] ||
         g_3dDevice.Init(window, nullptr, &IID_IDirect3DHALDevice, &mode, DEVF_BACKBUFFER | 4))
       return;
     renderer = g_3dDevice.CreateRenderer();
     g_renderer = renderer;
     for (int i = 0; i < 16; ++i) Make(64, TF_ARGB1555, 100 + i);
     for (int i = 0; i < 12; ++i) Make(64, TF_ARGB4444, 900 + i);
-    bare = plat::testing::BareGlReplayer::Create(bareWindow, kW, kH);
-    if (!bare) return;
-    for (auto& [id, px] : pixels) bare->AddTexture(id, sizes[id], sizes[id], px.data());
-    // Record the flush's draws once, with their states, for the bare program.
-    plat::testing::RecordingGpu recorder;
-    renderer->SetDevice(&recorder);
-    Queue();
-    renderer->DrawScene();
-    renderer->SetDevice(g_3dDevice.GetDevice());
-    recorded = std::move(recorder.draws);
-    // Warm up both (texture uploads, shader variants compiled on first use).
-    for (int i = 0; i < 2; ++i) {
-      Queue();
-      renderer->Clear(true);
+    for (int kind = 0; kind < 2; ++kind) {
+      bare[kind] = plat::testing::BareGlReplayer::Create(bareWindow[kind], kW, kH);
+      if (!bare[kind]) return;
+      for (auto& [id, px] : pixels) bare[kind]->AddTexture(id, sizes[id], sizes[id], px.data());
+      // Record the flush's draws once, with their states, for the bare program.
+      plat::testing::RecordingGpu recorder;
+      renderer->SetDevice(&recorder);
+      Queue(SceneKind(kind));
       renderer->DrawScene();
-      g_3dDevice.GetDevice()->Finish();
-      bare->Frame(recorded);
+      renderer->SetDevice(g_3dDevice.GetDevice());
+      recorded[kind] = std::move(recorder.draws);
+      bare[kind]->PrepareBatches(recorded[kind]);
+      // Warm up all three (texture uploads, shader variants compiled on first use).
+      for (int i = 0; i < 2; ++i) {
+        uint64_t before = g_3dDevice.GetDevice()->SubmittedDraws();
+        Flush(SceneKind(kind));
+        deviceDraws[kind] = g_3dDevice.GetDevice()->SubmittedDraws() - before;
+        bare[kind]->Frame(recorded[kind]);
+        bare[kind]->FrameBatched();
+      }
     }
     ok = true;
+  }
+
+  void Flush(SceneKind kind) {
+    Queue(kind);
+    renderer->Clear(true);
+    renderer->DrawScene();
+    g_3dDevice.GetDevice()->Finish();
   }
 
   void Quad(CRenderFace* f, float x, float y, float s, float rhw, uint32_t diffuse) {
@@ -97,24 +116,27 @@ struct Scene {
   }
 
   // 4000 opaque, 2000 light-mapped ground, 2000 blended, 1000 additive faces and 1000 overlays.
-  void Queue() {
+  // Few changes: one texture per list (the render lists keep their own order); many: textures
+  // picked at random from 16 opaque and 12 translucent ones.
+  void Queue(SceneKind kind) {
     uint32_t seed = 7;
     auto rnd = [&](int n) {
       seed = seed * 1664525u + 1013904223u;
       return int((seed >> 8) % uint32_t(n));
     };
+    bool many = kind == kManyChanges;
     for (int i = 0; i < 4000; ++i) {
       CRenderFace* f = renderer->NewFace();
       Quad(f, float(rnd(kW - 24)), float(rnd(kH - 24)), 24, 1.f / float(20 + rnd(600)),
            0xFFFFFFFFu);
-      f->m_tex = textures[size_t(rnd(16))].get();
+      f->m_tex = textures[size_t(many ? rnd(16) : 0)].get();
       renderer->AddFace(f, 0);
     }
     for (int i = 0; i < 2000; ++i) {
       CRenderFace2* g = renderer->NewFace2();
       float x = float((i % 32) * 32), y = float(kH - 32 - (i / 32 % 24) * 32);
-      g->m_tex = textures[size_t(i % 4)].get();
-      g->m_lightmap = textures[size_t(16 + i % 8)].get();
+      g->m_tex = textures[size_t(many ? i % 4 : 1)].get();
+      g->m_lightmap = textures[size_t(many ? 16 + i % 8 : 16)].get();
       g->m_numIndices = 0;
       g->m_primType = plat::gpu::kPrimTriangleStrip;
       for (int k = 0; k < 4; ++k) {
@@ -133,11 +155,11 @@ struct Scene {
       CRenderFace* f = renderer->NewFace();
       Quad(f, float(rnd(kW - 24)), float(rnd(kH - 24)), 24, 1.f / float(20 + rnd(600)),
            0x80FFFFFFu);
-      f->m_tex = textures[size_t(16 + rnd(12))].get();
+      f->m_tex = textures[size_t(16 + (many ? rnd(12) : i < 2000 ? 1 : 2))].get();
       renderer->AddFace(f, i < 2000 ? RF_TRANSPARENT : (RF_TRANSPARENT | RF_ADDITIVE));
     }
     for (int i = 0; i < 1000; ++i)
-      textures[size_t(i % 16)]->Draw(rnd(kW - 16), rnd(kH - 16), 16, 16, 0xFFFFFFFFu);
+      textures[size_t(many ? i % 16 : 3)]->Draw(rnd(kW - 16), rnd(kH - 16), 16, 16, 0xFFFFFFFFu);
   }
 };
 
@@ -146,49 +168,68 @@ Scene& GetScene() {
   return scene;
 }
 
+void Counters(benchmark::State& state, Scene& s, SceneKind kind, double glDraws) {
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draws"] = double(s.recorded[kind].size());
+  state.counters["gl_draws"] = glDraws;
+}
+
 void BM_RendererFlushGl(benchmark::State& state) {
   Scene& s = GetScene();
   if (!s.ok) return state.SkipWithError("no OpenGL device");
+  SceneKind kind = SceneKind(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    s.Queue();
+    s.Queue(kind);
     state.ResumeTiming();
     s.renderer->Clear(true);
     s.renderer->DrawScene();
     g_3dDevice.GetDevice()->Finish();
   }
-  state.counters["fps"] =
-      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["draws"] = double(s.recorded.size());
+  Counters(state, s, kind, double(s.deviceDraws[kind]));
 }
 
 void BM_BareGl(benchmark::State& state) {
   Scene& s = GetScene();
   if (!s.ok) return state.SkipWithError("no OpenGL device");
-  for (auto _ : state) s.bare->Frame(s.recorded);
-  state.counters["fps"] =
-      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["draws"] = double(s.recorded.size());
+  SceneKind kind = SceneKind(state.range(0));
+  for (auto _ : state) s.bare[kind]->Frame(s.recorded[kind]);
+  Counters(state, s, kind, double(s.recorded[kind].size()));
+}
+
+void BM_BareGlBatched(benchmark::State& state) {
+  Scene& s = GetScene();
+  if (!s.ok) return state.SkipWithError("no OpenGL device");
+  SceneKind kind = SceneKind(state.range(0));
+  for (auto _ : state) s.bare[kind]->FrameBatched();
+  Counters(state, s, kind, double(s.bare[kind]->BatchCount()));
 }
 
 // The whole frame as the client runs it: queue, flush and present.
 void BM_RendererFrameWithPresent(benchmark::State& state) {
   Scene& s = GetScene();
   if (!s.ok) return state.SkipWithError("no OpenGL device");
+  SceneKind kind = SceneKind(state.range(0));
   for (auto _ : state) {
-    s.Queue();
+    s.Queue(kind);
     s.renderer->Clear(true);
     s.renderer->DrawScene();
     s.renderer->ShowFrame(false);
     g_3dDevice.GetDevice()->Finish();
   }
-  state.counters["fps"] =
-      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  Counters(state, s, kind, double(s.deviceDraws[kind]));
 }
 
-BENCHMARK(BM_RendererFlushGl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_BareGl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_RendererFrameWithPresent)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+// Argument: 0 few state changes, 1 many.
+BENCHMARK(BM_RendererFlushGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareGlBatched)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RendererFrameWithPresent)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

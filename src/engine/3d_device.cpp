@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/device_settings.h"
 #include "core/error_msg.h"
@@ -13,6 +14,7 @@
 #include "engine/renderer.h"
 #include "engine/surface.h"
 #include "engine/texture.h"
+#include "platform/settings.h"
 #include "platform/window.h"
 
 using namespace plat::gpu;
@@ -306,21 +308,75 @@ void C3dDevice::ScoreCalibrationPass(const uint8_t* bits, int pitch, int columns
   }
 }
 
+namespace {
+
+// The remembered calibration: "<key>|<best candidate>|<score>".
+constexpr char kCalibrationValue[] = "TEXELOFFSETCALIBRATION";
+constexpr int kQualifyingScore = 5759 - 384;  // the least winning difference (white - black)
+
+}  // namespace
+
+// Everything the offsets depend on: the drawing driver with its version (the rasteriser's rules),
+// the target's size and pixel format, full screen. Empty where the device has no driver name (test
+// devices), which is never remembered.
+std::string C3dDevice::CalibrationKey() const {
+  std::string driver = m_device ? m_device->DriverName() : std::string();
+  if (driver.empty()) return {};
+  char mode[160];
+  const plat::gpu::PixelFormat& f = m_renderTarget->Format();
+  snprintf(mode, sizeof mode, "|%dx%d|%u:%x:%x:%x:%x|%d|1", m_width, m_height, f.bits, f.r, f.g,
+           f.b, f.a, m_fullscreen ? 1 : 0);
+  std::string key = driver + mode;
+  for (char& c : key)
+    if (c == '\n' || c == '\r') c = ' ';
+  return key;
+}
+
+bool C3dDevice::RecallCalibration(const std::string& key) {
+  if (key.empty()) return false;
+  auto settings = plat::SettingsKey::Open(kRegistryBaseKey);
+  std::string value;
+  if (!settings || !settings->QueryString(kCalibrationValue, value)) return false;
+  size_t scoreAt = value.rfind('|');
+  if (scoreAt == std::string::npos || scoreAt == 0) return false;
+  size_t bestAt = value.rfind('|', scoreAt - 1);
+  if (bestAt == std::string::npos || value.compare(0, bestAt, key) != 0 || bestAt != key.size())
+    return false;
+  char* end = nullptr;
+  long best = std::strtol(value.c_str() + bestAt + 1, &end, 10);
+  if (end != value.c_str() + scoreAt || best < 0 || best > 0xFFFF) return false;
+  long score = std::strtol(value.c_str() + scoreAt + 1, &end, 10);
+  if (*end || score < kQualifyingScore || score > 4 * 4 * 3 * 255) return false;
+  m_calibrationScore = int(score);
+  g_texelOffsetU = float(best % 256) / 256.f;
+  g_texelOffsetV = float(best / 256) / 256.f;
+  return true;
+}
+
 void C3dDevice::CalibrateTexelOffsets() {
   if (!m_device || !m_renderTarget || m_width < 4 || m_height < 4) return;
+  const std::string key = CalibrationKey();
+  DeviceCore* d = m_device.get();
+  // The calibration's states (with its texture); a remembered result leaves the same, untextured.
+  auto setStates = [d](Surface* texture) {
+    d->SetRenderState(RenderState::kAlphaTestEnable, 0);
+    d->SetRenderState(RenderState::kAlphaBlendEnable, 0);
+    d->SetRenderState(RenderState::kZEnable, 0);
+    d->SetTextureStageState(0, StageState::kMinFilter, kFilterLinear);
+    d->SetTextureStageState(0, StageState::kMagFilter, kFilterLinear);
+    d->SetTexture(0, texture);
+  };
+  if (RecallCalibration(key)) {
+    setStates(nullptr);
+    return;
+  }
   auto* readback = new CSurface(m_width, m_height);
   auto* texture = new CTexture(4, 4, TF_ARGB1555);
   uint32_t pattern[16];
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) pattern[y * 4 + x] = ((y < 2) == (x >= 2)) ? 0xFFFFFFFFu : 0;
   texture->UpdateRect(0, 0, 4, 4, pattern, false, 0);
-  DeviceCore* d = m_device.get();
-  d->SetRenderState(RenderState::kAlphaTestEnable, 0);
-  d->SetRenderState(RenderState::kAlphaBlendEnable, 0);
-  d->SetRenderState(RenderState::kZEnable, 0);
-  d->SetTextureStageState(0, StageState::kMinFilter, kFilterLinear);
-  d->SetTextureStageState(0, StageState::kMagFilter, kFilterLinear);
-  d->SetTexture(0, texture->m_surface);
+  setStates(texture->m_surface);
 
   int columns = m_width / 4, rows = m_height / 4, cells = columns * rows;
   int best = 0x8080, bestDiff = -1024;
@@ -362,6 +418,11 @@ void C3dDevice::CalibrateTexelOffsets() {
   if (complete) {
     g_texelOffsetU = float(best % 256) / 256.f;
     g_texelOffsetV = float(best / 256) / 256.f;
+    if (!key.empty() && bestDiff >= kQualifyingScore) {
+      if (auto settings = plat::SettingsKey::Create(kRegistryBaseKey))
+        settings->SetString(kCalibrationValue,
+                            key + "|" + std::to_string(best) + "|" + std::to_string(bestDiff));
+    }
   }
   d->SetTextureStageState(0, StageState::kMinFilter, kFilterLinear);
   d->SetTextureStageState(0, StageState::kMagFilter, kFilterLinear);

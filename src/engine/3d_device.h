@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/gpu.h"
 
@@ -133,7 +134,11 @@ class C3dDevice {
   int32_t CreateObjects(const DeviceGuid* driver, const DeviceGuid* device,
                         const DisplayModeDesc* mode, uint32_t flags);
   void SetFixedStates();
+  // Finds the sub-texel offsets that map texels onto pixels on this device, or takes them from
+  // the settings when this driver and mode were calibrated before.
   void CalibrateTexelOffsets();
+  std::string CalibrationKey() const;
+  bool RecallCalibration(const std::string& key);
 
   void* m_hWnd = nullptr;
   int m_width = 0, m_height = 0;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace plat::gpu {
@@ -275,6 +276,9 @@ struct DeviceConfig {
   std::vector<PixelFormat> textureFormats = {Format1555(), Format4444(), Format565(),
                                              FormatArgb8888()};
   int pitchPadding = 0;  // extra bytes per row, so code that assumes pitch = width fails
+  // Consecutive draws of one state go to the GPU as one draw (false: one each, for tests that
+  // compare the two).
+  bool batchDraws = true;
 };
 
 // Shared CPU side of every backend: surfaces, formats, enumerations, the state block. Backends
@@ -319,6 +323,12 @@ class DeviceCore {
   virtual int32_t Present(const Rect* src, bool wait) = 0;
   // Waits until every command given so far has run (benchmarks).
   virtual void Finish() {}
+  // Draw commands given to the GPU so far (batches; 0 where there is no GPU).
+  virtual uint64_t SubmittedDraws() const { return 0; }
+  // Presented frames that repeated the one before and were shown without being drawn again.
+  virtual uint64_t RepeatedFrames() const { return 0; }
+  // The driver that draws, with its version (empty where there is none: test devices).
+  virtual std::string DriverName() const { return {}; }
   virtual int32_t RestoreAllSurfaces();
   virtual void EvictManagedTextures();
   // Makes every surface report itself lost until RestoreAllSurfaces (a test seam).

@@ -1,12 +1,21 @@
-// OpenGL 3.3 core backend of the drawing device: one shader program emulates the fixed-function
-// pipeline (two texture stages, alpha test, colour key, vertex fog); the render target is a
+// OpenGL 3.3 core backend of the drawing device. A fragment program per state combination
+// emulates the fixed-function pipeline (two texture stages, alpha test, colour key, vertex fog):
+// one program text whose stage set-up is written in as constants, so the compiler drops what a
+// state does not use. Consecutive draws that share every state are gathered into one indexed
+// triangle list and issued as one draw. A frame's batches and clears are kept until the frame is
+// presented (or something reads or changes what they use): a frame that repeats the last one
+// exactly is not drawn again, since the target already holds it. The render target is a
 // framebuffer object whose rows run top-down like the screen's, so read-back needs no flip.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <initializer_list>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,18 +44,17 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+// The program body. Its stage set-up comes as constants written before it (ProgramKey::Text):
+//   kStage0, kStage1:   colour op, colour arg 1, colour arg 2, alpha op
+//   kStage0b, kStage1b: alpha arg 1, alpha arg 2, has texture, colour-keyed
+//   kMisc:              alpha test on, alpha func, fog on, stage 1 texcoord index
+const char* kFragmentBody = R"(
 in vec4 vDiffuse;
 in vec4 vSpecular;
 in vec2 vUv0;
 in vec2 vUv1;
 uniform sampler2D uTex0;
 uniform sampler2D uTex1;
-uniform ivec4 uStage0;   // colour op, colour arg 1, colour arg 2, alpha op
-uniform ivec4 uStage0b;  // alpha arg 1, alpha arg 2, has texture, colour-keyed
-uniform ivec4 uStage1;
-uniform ivec4 uStage1b;
-uniform ivec4 uMisc;     // alpha test on, alpha func, fog on, stage 1 texcoord index
 uniform float uAlphaRef;
 uniform vec3 uFogColor;
 out vec4 fragColor;
@@ -89,22 +97,22 @@ bool Stage(ivec4 s, ivec4 sb, vec4 tex, vec4 dif, inout vec4 cur) {
 void main() {
   vec4 dif = vDiffuse;
   vec4 cur = dif;
-  vec4 t0 = uStage0b.z != 0 ? texture(uTex0, vUv0) : vec4(1.0);
+  vec4 t0 = kStage0b.z != 0 ? texture(uTex0, vUv0) : vec4(1.0);
   // Stage 0 without a texture reads opaque white (untextured faces show their diffuse colour);
   // a later stage without a texture ends the chain like a disabled one.
-  if (Stage(uStage0, uStage0b, t0, dif, cur) && uStage1b.z != 0) {
-    vec2 uv1 = uMisc.w == 0 ? vUv0 : vUv1;
-    Stage(uStage1, uStage1b, texture(uTex1, uv1), dif, cur);
+  if (Stage(kStage0, kStage0b, t0, dif, cur) && kStage1b.z != 0) {
+    vec2 uv1 = kMisc.w == 0 ? vUv0 : vUv1;
+    Stage(kStage1, kStage1b, texture(uTex1, uv1), dif, cur);
   }
-  if (uMisc.x != 0) {
+  if (kMisc.x != 0) {
     float a = floor(cur.a * 255.0 + 0.5);
-    int f = uMisc.y;
+    int f = kMisc.y;
     bool pass = f == 8 || (f == 2 && a < uAlphaRef) || (f == 3 && a == uAlphaRef) ||
                 (f == 4 && a <= uAlphaRef) || (f == 5 && a > uAlphaRef) ||
                 (f == 6 && a != uAlphaRef) || (f == 7 && a >= uAlphaRef);
     if (!pass) discard;
   }
-  if (uMisc.z != 0) cur.rgb = mix(uFogColor, cur.rgb, vSpecular.a);
+  if (kMisc.z != 0) cur.rgb = mix(uFogColor, cur.rgb, vSpecular.a);
   fragColor = cur;
 }
 )";
@@ -123,13 +131,11 @@ uint32_t ExpandArgb(const PixelFormat& f, uint32_t v) {
   return one(f.a, 0xFF) << 24 | one(f.r, 0) << 16 | one(f.g, 0) << 8 | one(f.b, 0);
 }
 
-GLuint Compile(GLenum kind, const char* text) {
+// Compiles the pieces of one shader's text (the version line first). 0 on failure.
+GLuint Compile(GLenum kind, std::initializer_list<const char*> pieces) {
   GLuint s = glCreateShader(kind);
-  const char* parts[3] = {"#version 330 core\n", kGlVertexInputs, text};
-  if (kind == GL_VERTEX_SHADER)
-    glShaderSource(s, 3, parts, nullptr);
-  else
-    glShaderSource(s, 1, &text, nullptr);
+  std::vector<const char*> parts(pieces);
+  glShaderSource(s, GLsizei(parts.size()), parts.data(), nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -206,11 +212,59 @@ GLint AddressMode(uint32_t a) {
   }
 }
 
-// What the fragment program and the fixed GL state need for one draw; compared with the last
-// one applied so unchanged states cost nothing.
-struct Applied {
+// The stage set-up a fragment program is specialised for. Values a state never reads are
+// zeroed, so states that differ only there share one program.
+struct ProgramKey {
   GLint stage[2][8];
   GLint misc[4];
+  bool operator==(const ProgramKey&) const = default;
+
+  void Normalise() {
+    for (int i = 0; i < 2; ++i) {
+      GLint* st = stage[i];
+      if (st[0] == kTopDisable) std::fill(st + 1, st + 8, 0);
+      if (st[3] == kTopDisable) st[4] = st[5] = 0;
+    }
+    // Stage 1 runs only after an enabled stage 0 and with a texture of its own.
+    if (stage[0][0] == kTopDisable || !stage[1][6]) {
+      std::fill(&stage[1][0], &stage[1][0] + 8, 0);
+      misc[3] = 0;
+    }
+    if (!misc[0]) misc[1] = 0;
+  }
+
+  // The constants the program body reads.
+  std::string Text() const {
+    char buf[512];
+    snprintf(buf, sizeof buf,
+             "#version 330 core\n"
+             "const ivec4 kStage0 = ivec4(%d, %d, %d, %d);\n"
+             "const ivec4 kStage0b = ivec4(%d, %d, %d, %d);\n"
+             "const ivec4 kStage1 = ivec4(%d, %d, %d, %d);\n"
+             "const ivec4 kStage1b = ivec4(%d, %d, %d, %d);\n"
+             "const ivec4 kMisc = ivec4(%d, %d, %d, %d);\n",
+             stage[0][0], stage[0][1], stage[0][2], stage[0][3], stage[0][4], stage[0][5],
+             stage[0][6], stage[0][7], stage[1][0], stage[1][1], stage[1][2], stage[1][3],
+             stage[1][4], stage[1][5], stage[1][6], stage[1][7], misc[0], misc[1], misc[2],
+             misc[3]);
+    return buf;
+  }
+};
+
+// A linked program of one key, with the uniform values it was last given.
+struct Program {
+  ProgramKey key;
+  GLuint id = 0;
+  GLint uScreen = -1, uAlphaRef = -1, uFogColor = -1;
+  float screen[2] = {-1, -1};
+  float alphaRef = -1;
+  float fogColor[3] = {-1, -1, -1};
+};
+
+// What the fragment program and the fixed GL state need for one draw. Draws whose states compare
+// equal share one batch; applying a state sets only what differs from the one applied last.
+struct Applied {
+  ProgramKey key;
   float alphaRef;
   float fogColor[3];
   GLuint textures[2];
@@ -222,6 +276,26 @@ struct Applied {
   uint32_t cull;
   bool operator==(const Applied&) const = default;
 };
+
+enum class BatchKind { kStrips, kList, kIndexed };
+
+// A clear or a batch of the frame, with where the batch's data lies in the frame's arenas.
+struct Command {
+  bool clear = false;
+  int rect[4] = {};  // clear: left, top, width, height
+  uint32_t flags = 0, argb = 0;
+  float z = 0;
+  Applied state{};
+  int layout = 0;
+  BatchKind kind = BatchKind::kStrips;
+  uint32_t vertices = 0;
+  size_t dataAt = 0, dataSize = 0, indexAt = 0, indexCount = 0, stripAt = 0, stripCount = 0;
+  bool operator==(const Command&) const = default;
+};
+
+// Batches stop growing at this many vertices (a bound on the streaming buffers, not a limit of
+// the index type: batches index with 32 bits).
+constexpr size_t kBatchVertexLimit = 1 << 18;
 
 class GlDevice final : public DeviceCore {
  public:
@@ -240,31 +314,38 @@ class GlDevice final : public DeviceCore {
     KeepGlDriversForLeakCheck();
     glThread_ = std::this_thread::get_id();
     SDL_GL_SetSwapInterval(0);
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) return false;
-    prog_ = glCreateProgram();
-    glAttachShader(prog_, vs);
-    glAttachShader(prog_, fs);
-    glLinkProgram(prog_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(prog_, GL_LINK_STATUS, &ok);
-    if (!ok) return false;
-    glUseProgram(prog_);
-    glUniform1i(glGetUniformLocation(prog_, "uTex0"), 0);
-    glUniform1i(glGetUniformLocation(prog_, "uTex1"), 1);
-    uScreen_ = glGetUniformLocation(prog_, "uScreen");
-    uStage_[0] = glGetUniformLocation(prog_, "uStage0");
-    uStageB_[0] = glGetUniformLocation(prog_, "uStage0b");
-    uStage_[1] = glGetUniformLocation(prog_, "uStage1");
-    uStageB_[1] = glGetUniformLocation(prog_, "uStage1b");
-    uMisc_ = glGetUniformLocation(prog_, "uMisc");
-    uAlphaRef_ = glGetUniformLocation(prog_, "uAlphaRef");
-    uFogColor_ = glGetUniformLocation(prog_, "uFogColor");
+    for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+      const GLubyte* text = glGetString(name);
+      if (!driverName_.empty()) driverName_ += " / ";
+      driverName_ += text ? reinterpret_cast<const char*>(text) : "?";
+    }
+    vertexShader_ =
+        Compile(GL_VERTEX_SHADER, {"#version 330 core\n", kGlVertexInputs, kVertexShader});
+    if (!vertexShader_) return false;
+    // The set-ups every screen uses, ready before the first frame: untextured, and one texture
+    // modulated by the diffuse colour with and without the alpha test.
+    ProgramKey common{};
+    common.stage[0][0] = common.stage[0][3] = kTopModulate;
+    common.stage[0][1] = common.stage[0][4] = kTaTexture;
+    common.stage[0][2] = common.stage[0][5] = kTaDiffuse;
+    for (int variant = 0; variant < 3; ++variant) {
+      ProgramKey k = common;
+      k.stage[0][6] = variant > 0;
+      k.misc[0] = variant == 2;
+      k.misc[1] = variant == 2 ? kCmpGreaterEqual : 0;
+      k.Normalise();
+      if (!FindProgram(k)) return false;
+    }
     glGenBuffers(1, &vbo_);
-    MakeVertexLayouts(vbo_, vao_, ebo_);
+    MakeVertexLayouts(vbo_, vao_, nullptr);
+    glGenBuffers(1, &ebo_);
+    for (GLuint vao : vao_) {
+      glBindVertexArray(vao);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexRing_.size), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexRing_.size), nullptr, GL_STREAM_DRAW);
     glGenSamplers(2, samplers_);
     glGenFramebuffers(1, &fbo_);
     return true;
@@ -279,14 +360,16 @@ class GlDevice final : public DeviceCore {
     glDeleteFramebuffers(1, &fbo_);
     glDeleteSamplers(2, samplers_);
     glDeleteBuffers(1, &vbo_);
-    glDeleteBuffers(2, ebo_);
+    glDeleteBuffers(1, &ebo_);
     glDeleteVertexArrays(2, vao_);
-    glDeleteProgram(prog_);
+    for (Program& p : programs_) glDeleteProgram(p.id);
+    glDeleteShader(vertexShader_);
     SDL_GL_DeleteContext(ctx_);
   }
 
   void Finish() override {
     Current();
+    Commit(false);
     glFinish();
   }
 
@@ -294,6 +377,31 @@ class GlDevice final : public DeviceCore {
     Current();
     DeleteOrphans();
     return DeviceCore::BeginScene();
+  }
+
+  uint64_t SubmittedDraws() const override { return batchesIssued_; }
+
+  int32_t SetRenderState(RenderState state, uint32_t value) override {
+    uint32_t i = uint32_t(state);
+    if (i < std::size(state_.render) && state_.render[i] != value) ++stateGen_;
+    return DeviceCore::SetRenderState(state, value);
+  }
+
+  int32_t SetTextureStageState(int stage, StageState state, uint32_t value) override {
+    ++stateGen_;
+    return DeviceCore::SetTextureStageState(stage, state, value);
+  }
+
+  int32_t SetTexture(int stage, Surface* texture) override {
+    if (stage < 0 || stage >= kStageCount || state_.stages[stage].texture != texture) ++stateGen_;
+    return DeviceCore::SetTexture(stage, texture);
+  }
+  uint64_t RepeatedFrames() const override { return repeatedFrames_; }
+  std::string DriverName() const override { return driverName_; }
+
+  int32_t EndScene() override {
+    Flush();
+    return DeviceCore::EndScene();
   }
 
   void GetClientSize(int* width, int* height) override {
@@ -312,6 +420,7 @@ class GlDevice final : public DeviceCore {
     int32_t r = DeviceCore::AttachDepth(target, z);
     if (r != kOk) return r;
     depthBits_ = z->Format().bits;
+    ++stateGen_;
     MakeTarget(target->Width(), target->Height());
     return kOk;
   }
@@ -320,46 +429,84 @@ class GlDevice final : public DeviceCore {
     if (!target_) return kErrFail;
     if (lost_) return kErrSurfaceLost;
     Current();
+    Flush();
     Rect r = rect ? *rect : Rect{0, 0, target_->Width(), target_->Height()};
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(r.left, r.top, r.Width(), r.Height());
-    GLbitfield bits = 0;
-    if (flags & kClearTarget) {
-      glClearColor(((argb >> 16) & 0xFF) / 255.f, ((argb >> 8) & 0xFF) / 255.f,
-                   (argb & 0xFF) / 255.f, 1.f);
-      bits |= GL_COLOR_BUFFER_BIT;
-    }
-    if ((flags & kClearZBuffer) && depth_) {
-      glDepthMask(GL_TRUE);
-      glClearDepth(z);
-      bits |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (bits) glClear(bits);
-    glDisable(GL_SCISSOR_TEST);
-    stateValid_ = false;
+    Command c{};
+    c.clear = true;
+    c.rect[0] = r.left;
+    c.rect[1] = r.top;
+    c.rect[2] = r.Width();
+    c.rect[3] = r.Height();
+    c.flags = flags & (kClearTarget | (depth_ ? kClearZBuffer : 0));
+    c.argb = argb;
+    c.z = z;
+    frame_.push_back(c);
     return kOk;
   }
 
+  // Appends the draw to the open batch, which is issued first if its state or kind differs.
+  // Unindexed strips stay strips (one multi-draw), unindexed lists are joined into one list, and
+  // indexed draws become one indexed list (the same triangles with the same winding). GL draws a
+  // batch's triangles in order, so blending and depth see the same order as one draw each.
   int32_t Draw(uint32_t primitive, uint32_t fvf, const void* vertices, uint32_t vertexCount,
                const uint16_t* indices, uint32_t indexCount) override {
     if (!target_ || !vertices || vertexCount == 0) return kErrInvalidArg;
     if (fvf != kFvfTl1 && fvf != kFvfTl2) return kErrInvalidArg;
-    GLenum mode = primitive == kPrimTriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
     Current();
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    ApplyState();
-    int layout = fvf == kFvfTl1 ? 0 : 1;
-    glBindVertexArray(vao_[layout]);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount) * (layout ? 40 : 32), vertices,
-                 GL_STREAM_DRAW);
-    if (indices && indexCount) {
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount) * 2, indices, GL_STREAM_DRAW);
-      glDrawElements(mode, GLsizei(indexCount), GL_UNSIGNED_SHORT, nullptr);
-    } else {
-      glDrawArrays(mode, 0, GLsizei(vertexCount));
+    // The state is worked out again only when a setter, a texture or the target changed it.
+    if (stateGen_ != computedGen_ || NeedsUpload(0) || NeedsUpload(1)) {
+      ComputeState(&computed_);
+      computedGen_ = stateGen_;
     }
+    const Applied& a = computed_;
+    int layout = fvf == kFvfTl1 ? 0 : 1;
+    size_t stride = layout ? 40 : 32;
+    bool strip = primitive == kPrimTriangleStrip;
+    bool indexed = indices && indexCount;
+    BatchKind kind = indexed ? BatchKind::kIndexed : strip ? BatchKind::kStrips : BatchKind::kList;
+    // Unindexed lists draw whole triangles only, as GL would.
+    uint32_t used = kind == BatchKind::kList ? vertexCount / 3 * 3 : vertexCount;
+    if ((kind == BatchKind::kStrips && used < 3) || used == 0) return kOk;
+    if (batchOpen_ && (layout != batchLayout_ || kind != batchKind_ ||
+                       (batchGen_ != computedGen_ && !(a == batchState_)) ||
+                       batchVertices_ + used > kBatchVertexLimit))
+      Flush();
+    if (!batchOpen_) {
+      batchOpen_ = true;
+      batchState_ = a;
+      batchGen_ = computedGen_;
+      batchLayout_ = layout;
+      batchKind_ = kind;
+      batchVertices_ = 0;
+      batch_ = Command{};
+      batch_.dataAt = batchData_.size();
+      batch_.indexAt = batchIndices_.size();
+      batch_.stripAt = stripFirst_.size();
+    }
+    uint32_t base = batchVertices_;
+    if (kind == BatchKind::kIndexed) {
+      size_t before = batchIndices_.size();
+      if (strip) {
+        for (uint32_t k = 0; k + 2 < indexCount; ++k) {
+          uint32_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
+          if (k & 1) std::swap(i0, i1);
+          AddTriangle(base, vertexCount, i0, i1, i2);
+        }
+      } else {
+        for (uint32_t k = 0; k + 2 < indexCount; k += 3)
+          AddTriangle(base, vertexCount, indices[k], indices[k + 1], indices[k + 2]);
+      }
+      if (batchIndices_.size() == before) used = 0;
+    } else if (kind == BatchKind::kStrips) {
+      stripFirst_.push_back(GLint(base));
+      stripCount_.push_back(GLsizei(used));
+    }
+    if (used) {
+      const uint8_t* v = static_cast<const uint8_t*>(vertices);
+      batchData_.insert(batchData_.end(), v, v + size_t(used) * stride);
+      batchVertices_ += used;
+    }
+    if (!config_.batchDraws) Flush();
     return kOk;
   }
 
@@ -367,6 +514,28 @@ class GlDevice final : public DeviceCore {
     if (!target_) return kErrFail;
     if (lost_) return kErrSurfaceLost;
     Current();
+    Flush();
+    // A frame that repeats the last one, command for command and byte for byte, is in the target
+    // already: it is shown again without being drawn.
+    bool whole = !committedInFrame_;
+    bool repeat = whole && lastFrameWhole_ && frame_ == lastFrame_ && batchData_ == lastData_ &&
+                  batchIndices_ == lastIndices_ && stripFirst_ == lastStripFirst_ &&
+                  stripCount_ == lastStripCount_;
+    if (repeat) {
+      ++repeatedFrames_;
+    } else {
+      IssueFrame();
+      if (whole) {
+        frame_.swap(lastFrame_);
+        batchData_.swap(lastData_);
+        batchIndices_.swap(lastIndices_);
+        stripFirst_.swap(lastStripFirst_);
+        stripCount_.swap(lastStripCount_);
+      }
+    }
+    lastFrameWhole_ = whole;
+    DropFrame();
+    committedInFrame_ = false;
     Rect s = src ? *src : Rect{0, 0, target_->Width(), target_->Height()};
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -387,6 +556,7 @@ class GlDevice final : public DeviceCore {
   void EvictManagedTextures() override {
     // Drop GPU copies only; the CPU pixels upload again when a texture is next bound.
     Current();
+    Commit();
     std::lock_guard<std::mutex> lock(uploadMutex_);
     for (auto& [surface, tex] : uploaded_) {
       glDeleteTextures(1, &tex);
@@ -395,12 +565,14 @@ class GlDevice final : public DeviceCore {
     }
     uploaded_.clear();
     stateValid_ = false;
+    ++stateGen_;
   }
 
   void ReadTarget(Surface* target) override {
     if (target != target_ || !fboColor_) return;
     int w = target->Width(), h = target->Height();
     Current();
+    Commit(false);
     readback_.resize(size_t(w) * h * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -421,6 +593,7 @@ class GlDevice final : public DeviceCore {
   void WriteTarget(Surface* target, const Rect& area) override {
     if (target != target_ || !fboColor_) return;
     Current();
+    Commit();
     std::vector<uint32_t> rows(size_t(area.Width()) * area.Height());
     int bpp = target->BytesPerPixel();
     for (int y = 0; y < area.Height(); ++y) {
@@ -466,6 +639,7 @@ class GlDevice final : public DeviceCore {
     if (std::this_thread::get_id() == glThread_) DeleteOrphans();
     DeviceCore::SurfaceDestroyed(surface);
     stateValid_ = false;
+    ++stateGen_;
   }
 
  private:
@@ -473,6 +647,7 @@ class GlDevice final : public DeviceCore {
     std::lock_guard<std::mutex> lock(uploadMutex_);
     if (orphanTextures_.empty()) return;
     Current();
+    Commit();  // the kept commands may draw with them
     glDeleteTextures(GLsizei(orphanTextures_.size()), orphanTextures_.data());
     orphanTextures_.clear();
   }
@@ -484,6 +659,8 @@ class GlDevice final : public DeviceCore {
 
   void MakeTarget(int w, int h) {
     Current();
+    Commit();
+    ++stateGen_;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     if (w != fboW_ || h != fboH_ || !fboColor_) {
       if (fboColor_) glDeleteTextures(1, &fboColor_);
@@ -514,8 +691,8 @@ class GlDevice final : public DeviceCore {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | (depth_ ? GL_DEPTH_BUFFER_BIT : 0));
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    glUseProgram(prog_);
-    glUniform2f(uScreen_, float(w), float(h));
+    screen_[0] = float(w);
+    screen_[1] = float(h);
     stateValid_ = false;
   }
 
@@ -590,26 +767,35 @@ class GlDevice final : public DeviceCore {
                  GL_UNSIGNED_INT_8_8_8_8_REV, rgba.data());
   }
 
-  void ApplyState() {
+  // The state the next draw runs under. Uploads the textures it uses; one that changed is uploaded
+  // after the kept commands are issued.
+  void ComputeState(Applied* out) {
+    Applied& a = *out;
+    a = Applied{};
     const uint32_t* r = state_.render;
-    Applied a{};
     for (int i = 0; i < 2; ++i) {
       const StageSetup& st = state_.stages[i];
       const uint32_t* v = st.values;
       Surface* tex = st.texture;
       if (tex && !tex->Pixels().empty() && !tex->isRenderTarget) {
-        a.textures[i] = Upload(tex);
+        if (!tex->gpuHandle || tex->gpuDirty) {
+          if (tex->gpuHandle) Commit();  // kept commands draw with its old texels
+          Upload(tex);
+          stateValid_ = false;  // the upload rebound a texture unit
+        }
+        a.textures[i] = tex->gpuHandle;
       }
-      a.stage[i][0] = GLint(v[uint32_t(StageState::kColorOp)]);
-      a.stage[i][1] = GLint(v[uint32_t(StageState::kColorArg1)]);
-      a.stage[i][2] = GLint(v[uint32_t(StageState::kColorArg2)]);
-      a.stage[i][3] = GLint(v[uint32_t(StageState::kAlphaOp)]);
-      a.stage[i][4] = GLint(v[uint32_t(StageState::kAlphaArg1)]);
-      a.stage[i][5] = GLint(v[uint32_t(StageState::kAlphaArg2)]);
-      a.stage[i][6] = a.textures[i] ? 1 : 0;
-      a.stage[i][7] = (a.textures[i] && tex->HasSrcKey())
-                          ? (r[uint32_t(RenderState::kColorKeyEnable)] ? 1 : 2)
-                          : 0;
+      GLint* k = a.key.stage[i];
+      k[0] = GLint(v[uint32_t(StageState::kColorOp)]);
+      k[1] = GLint(v[uint32_t(StageState::kColorArg1)]);
+      k[2] = GLint(v[uint32_t(StageState::kColorArg2)]);
+      k[3] = GLint(v[uint32_t(StageState::kAlphaOp)]);
+      k[4] = GLint(v[uint32_t(StageState::kAlphaArg1)]);
+      k[5] = GLint(v[uint32_t(StageState::kAlphaArg2)]);
+      k[6] = a.textures[i] ? 1 : 0;
+      k[7] = (a.textures[i] && tex->HasSrcKey())
+                 ? (r[uint32_t(RenderState::kColorKeyEnable)] ? 1 : 2)
+                 : 0;
       uint32_t mip = v[uint32_t(StageState::kMipFilter)];
       bool hasMips = tex && tex->Desc().mipCount > 1;
       a.sampler[i][0] = v[uint32_t(StageState::kAddressU)];
@@ -619,18 +805,23 @@ class GlDevice final : public DeviceCore {
       a.sampler[i][4] = v[uint32_t(StageState::kMinFilter)];
       a.sampler[i][5] = hasMips ? mip : kMipNone;
     }
-    a.misc[0] = r[uint32_t(RenderState::kAlphaTestEnable)] ? 1 : 0;
-    a.misc[1] = GLint(r[uint32_t(RenderState::kAlphaFunc)]);
-    a.misc[2] = r[uint32_t(RenderState::kFogEnable)] ? 1 : 0;
-    a.misc[3] = GLint(state_.stages[1].values[uint32_t(StageState::kTexCoordIndex)] & 0xF);
-    a.alphaRef = float(r[uint32_t(RenderState::kAlphaRef)] & 0xFF);
-    uint32_t fog = r[uint32_t(RenderState::kFogColor)];
-    a.fogColor[0] = ((fog >> 16) & 0xFF) / 255.f;
-    a.fogColor[1] = ((fog >> 8) & 0xFF) / 255.f;
-    a.fogColor[2] = (fog & 0xFF) / 255.f;
+    a.key.misc[0] = r[uint32_t(RenderState::kAlphaTestEnable)] ? 1 : 0;
+    a.key.misc[1] = GLint(r[uint32_t(RenderState::kAlphaFunc)]);
+    a.key.misc[2] = r[uint32_t(RenderState::kFogEnable)] ? 1 : 0;
+    a.key.misc[3] = GLint(state_.stages[1].values[uint32_t(StageState::kTexCoordIndex)] & 0xF);
+    a.key.Normalise();
+    a.alphaRef = a.key.misc[0] ? float(r[uint32_t(RenderState::kAlphaRef)] & 0xFF) : 0.f;
+    if (a.key.misc[2]) {
+      uint32_t fog = r[uint32_t(RenderState::kFogColor)];
+      a.fogColor[0] = ((fog >> 16) & 0xFF) / 255.f;
+      a.fogColor[1] = ((fog >> 8) & 0xFF) / 255.f;
+      a.fogColor[2] = (fog & 0xFF) / 255.f;
+    }
     a.blend = r[uint32_t(RenderState::kAlphaBlendEnable)] != 0;
     uint32_t sb = r[uint32_t(RenderState::kSrcBlend)], db = r[uint32_t(RenderState::kDestBlend)];
-    if (sb == kBlendBothSrcAlpha) {
+    if (!a.blend) {
+      a.src = a.dst = 0;
+    } else if (sb == kBlendBothSrcAlpha) {
       a.src = GL_SRC_ALPHA;
       a.dst = GL_ONE_MINUS_SRC_ALPHA;
     } else if (sb == kBlendBothInvSrcAlpha) {
@@ -642,17 +833,215 @@ class GlDevice final : public DeviceCore {
     }
     a.depthTest = depth_ && r[uint32_t(RenderState::kZEnable)];
     a.depthWrite = r[uint32_t(RenderState::kZWriteEnable)] != 0;
-    a.depthFunc = CompareFunc(r[uint32_t(RenderState::kZFunc)]);
+    a.depthFunc = a.depthTest ? CompareFunc(r[uint32_t(RenderState::kZFunc)]) : 0;
     a.cull = r[uint32_t(RenderState::kCullMode)];
-    if (stateValid_ && a == applied_) return;
+  }
 
-    glUseProgram(prog_);
+  // Whether stage `i`'s texture must go to the GPU before the next draw.
+  bool NeedsUpload(int i) const {
+    const Surface* tex = state_.stages[i].texture;
+    return tex && (!tex->gpuHandle || tex->gpuDirty) && !tex->isRenderTarget &&
+           !const_cast<Surface*>(tex)->Pixels().empty();
+  }
+
+  // One triangle of the open batch; triangles naming a vertex the draw does not have are dropped.
+  void AddTriangle(uint32_t base, uint32_t count, uint32_t i0, uint32_t i1, uint32_t i2) {
+    if (i0 >= count || i1 >= count || i2 >= count) return;
+    batchIndices_.insert(batchIndices_.end(), {base + i0, base + i1, base + i2});
+  }
+
+  // A streaming buffer written front to back. Space handed out is not written again until the
+  // buffer is re-specified (orphaned: the driver gives fresh storage while earlier draws still
+  // read the old), so writing never waits for the rasteriser.
+  struct Ring {
+    size_t size;
+    size_t used = 0;
+  };
+
+  // Copies `bytes` into the ring bound at `target`; returns their offset, a multiple of `align`.
+  static size_t Stream(GLenum target, Ring& ring, const void* data, size_t bytes, size_t align) {
+    size_t at = (ring.used + align - 1) / align * align;
+    if (at + bytes > ring.size) {
+      while (ring.size < bytes) ring.size *= 2;
+      glBufferData(target, GLsizeiptr(ring.size), nullptr, GL_STREAM_DRAW);
+      at = 0;
+    }
+    void* p = glMapBufferRange(
+        target, GLintptr(at), GLsizeiptr(bytes),
+        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (p) {
+      std::memcpy(p, data, bytes);
+      glUnmapBuffer(target);
+    } else {
+      glBufferSubData(target, GLintptr(at), GLsizeiptr(bytes), data);
+    }
+    ring.used = at + bytes;
+    return at;
+  }
+
+  // Closes the open batch into the frame's commands.
+  void Flush() {
+    if (!batchOpen_) return;
+    batchOpen_ = false;
+    if (!batchVertices_) return;
+    Command& c = batch_;
+    c.state = batchState_;
+    c.layout = batchLayout_;
+    c.kind = batchKind_;
+    c.vertices = batchVertices_;
+    c.dataSize = batchData_.size() - c.dataAt;
+    c.indexCount = batchIndices_.size() - c.indexAt;
+    c.stripCount = stripFirst_.size() - c.stripAt;
+    frame_.push_back(c);
+  }
+
+  // Issues what the frame holds so far: something is about to read or change what it draws. The
+  // frame is then no longer whole, nor is it when the target or a texture is about to change
+  // (`changes`); a read of an unchanged target leaves it whole.
+  void Commit(bool changes = true) {
+    Flush();
+    if (!frame_.empty() || changes) committedInFrame_ = true;
+    IssueFrame();
+    DropFrame();
+  }
+
+  void DropFrame() {
+    frame_.clear();
+    batchData_.clear();
+    batchIndices_.clear();
+    stripFirst_.clear();
+    stripCount_.clear();
+    batchVertices_ = 0;
+  }
+
+  // Sends the frame's commands to GL, each batch as one draw.
+  void IssueFrame() {
+    for (const Command& c : frame_) {
+      if (c.clear) {
+        IssueClear(c);
+        continue;
+      }
+      // The target's framebuffer is bound: every other use of another one binds it back.
+      ApplyState(c.state);
+      if (boundVao_ != c.layout) {
+        glBindVertexArray(vao_[c.layout]);
+        boundVao_ = c.layout;
+      }
+      size_t stride = c.layout ? 40 : 32;
+      // 160: a multiple of both strides, so a batch starts on a whole vertex of either layout.
+      size_t vertexAt =
+          Stream(GL_ARRAY_BUFFER, vertexRing_, batchData_.data() + c.dataAt, c.dataSize, 160);
+      GLint first = GLint(vertexAt / stride);
+      switch (c.kind) {
+        case BatchKind::kStrips:
+          if (c.stripCount == 1) {
+            glDrawArrays(GL_TRIANGLE_STRIP, first, stripCount_[c.stripAt]);
+          } else {
+            firsts_.assign(stripFirst_.begin() + long(c.stripAt),
+                           stripFirst_.begin() + long(c.stripAt + c.stripCount));
+            for (GLint& f : firsts_) f += first;
+            glMultiDrawArrays(GL_TRIANGLE_STRIP, firsts_.data(), stripCount_.data() + c.stripAt,
+                              GLsizei(c.stripCount));
+          }
+          break;
+        case BatchKind::kList:
+          glDrawArrays(GL_TRIANGLES, first, GLsizei(c.vertices));
+          break;
+        case BatchKind::kIndexed: {
+          size_t indexAt = Stream(GL_ELEMENT_ARRAY_BUFFER, indexRing_,
+                                  batchIndices_.data() + c.indexAt, c.indexCount * 4, 4);
+          glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
+                                   reinterpret_cast<const void*>(indexAt), first);
+          break;
+        }
+      }
+      ++batchesIssued_;
+    }
+  }
+
+  void IssueClear(const Command& c) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(c.rect[0], c.rect[1], c.rect[2], c.rect[3]);
+    GLbitfield bits = 0;
+    if (c.flags & kClearTarget) {
+      uint32_t argb = c.argb;
+      glClearColor(((argb >> 16) & 0xFF) / 255.f, ((argb >> 8) & 0xFF) / 255.f,
+                   (argb & 0xFF) / 255.f, 1.f);
+      bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (c.flags & kClearZBuffer) {
+      glDepthMask(GL_TRUE);
+      glClearDepth(c.z);
+      bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (bits) glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+    stateValid_ = false;
+  }
+
+  // The program of a key, compiled and linked on first use. Null when it does not link.
+  Program* FindProgram(const ProgramKey& key) {
+    for (Program& p : programs_)
+      if (p.key == key) return p.id ? &p : nullptr;
+    programs_.push_back(Program{key});  // a failure is remembered, not retried every draw
+    std::string head = key.Text();
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, {head.c_str(), kFragmentBody});
+    if (!fs) return nullptr;
+    GLuint id = glCreateProgram();
+    glAttachShader(id, vertexShader_);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glDetachShader(id, vertexShader_);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      fprintf(stderr, "gpu: program link failed\n");
+      glDeleteProgram(id);
+      return nullptr;
+    }
+    Program& p = programs_.back();
+    p.id = id;
+    glUseProgram(id);
+    glUniform1i(glGetUniformLocation(id, "uTex0"), 0);
+    glUniform1i(glGetUniformLocation(id, "uTex1"), 1);
+    p.uScreen = glGetUniformLocation(id, "uScreen");
+    p.uAlphaRef = glGetUniformLocation(id, "uAlphaRef");
+    p.uFogColor = glGetUniformLocation(id, "uFogColor");
+    current_ = nullptr;  // glUseProgram above
+    return &p;
+  }
+
+  // Makes the GL state `a`, setting only what differs from the state applied last.
+  void ApplyState(const Applied& a) {
+    bool all = !stateValid_;
+    const Applied& b = applied_;
+    if (all || !(a.key == b.key) || !current_) {
+      Program* p = FindProgram(a.key);
+      if (p != current_ || all) glUseProgram(p ? p->id : 0);
+      current_ = p;
+    }
+    if (Program* p = current_) {
+      if (p->screen[0] != screen_[0] || p->screen[1] != screen_[1]) {
+        glUniform2f(p->uScreen, screen_[0], screen_[1]);
+        p->screen[0] = screen_[0];
+        p->screen[1] = screen_[1];
+      }
+      if (p->alphaRef != a.alphaRef) {
+        glUniform1f(p->uAlphaRef, a.alphaRef);
+        p->alphaRef = a.alphaRef;
+      }
+      if (std::memcmp(p->fogColor, a.fogColor, sizeof a.fogColor)) {
+        glUniform3f(p->uFogColor, a.fogColor[0], a.fogColor[1], a.fogColor[2]);
+        std::memcpy(p->fogColor, a.fogColor, sizeof a.fogColor);
+      }
+    }
     for (int i = 0; i < 2; ++i) {
-      glUniform4i(uStage_[i], a.stage[i][0], a.stage[i][1], a.stage[i][2], a.stage[i][3]);
-      glUniform4i(uStageB_[i], a.stage[i][4], a.stage[i][5], a.stage[i][6], a.stage[i][7]);
-      glActiveTexture(GL_TEXTURE0 + i);
-      glBindTexture(GL_TEXTURE_2D, a.textures[i]);
-      if (!stateValid_ || std::memcmp(a.sampler[i], applied_.sampler[i], sizeof a.sampler[i])) {
+      if (all || a.textures[i] != b.textures[i]) {
+        glActiveTexture(GL_TEXTURE0 + i);
+        glBindTexture(GL_TEXTURE_2D, a.textures[i]);
+      }
+      if (all || std::memcmp(a.sampler[i], b.sampler[i], sizeof a.sampler[i])) {
         GLuint sm = samplers_[i];
         glSamplerParameteri(sm, GL_TEXTURE_WRAP_S, AddressMode(a.sampler[i][0]));
         glSamplerParameteri(sm, GL_TEXTURE_WRAP_T, AddressMode(a.sampler[i][1]));
@@ -669,32 +1058,35 @@ class GlDevice final : public DeviceCore {
         else if (a.sampler[i][5] == kMipPoint)
           minf = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
         glSamplerParameteri(sm, GL_TEXTURE_MIN_FILTER, minf);
+        if (all) glBindSampler(i, sm);
       }
-      glBindSampler(i, samplers_[i]);
     }
-    glUniform4i(uMisc_, a.misc[0], a.misc[1], a.misc[2], a.misc[3]);
-    glUniform1f(uAlphaRef_, a.alphaRef);
-    glUniform3f(uFogColor_, a.fogColor[0], a.fogColor[1], a.fogColor[2]);
-    if (a.blend) {
-      glEnable(GL_BLEND);
-      glBlendFunc(a.src, a.dst);
-    } else {
-      glDisable(GL_BLEND);
+    if (all || a.blend != b.blend || a.src != b.src || a.dst != b.dst) {
+      if (a.blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(a.src, a.dst);
+      } else {
+        glDisable(GL_BLEND);
+      }
     }
-    if (a.depthTest) {
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(a.depthFunc);
-    } else {
-      glDisable(GL_DEPTH_TEST);
+    if (all || a.depthTest != b.depthTest || a.depthFunc != b.depthFunc) {
+      if (a.depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(a.depthFunc);
+      } else {
+        glDisable(GL_DEPTH_TEST);
+      }
     }
-    glDepthMask(a.depthWrite ? GL_TRUE : GL_FALSE);
+    if (all || a.depthWrite != b.depthWrite) glDepthMask(a.depthWrite ? GL_TRUE : GL_FALSE);
     // Clockwise on the screen (y down) is counter-clockwise in the target's coordinates.
-    if (a.cull == kCullNone) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glFrontFace(a.cull == kCullCw ? GL_CW : GL_CCW);
-      glCullFace(GL_BACK);
+    if (all || a.cull != b.cull) {
+      if (a.cull == kCullNone) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(a.cull == kCullCw ? GL_CW : GL_CCW);
+        glCullFace(GL_BACK);
+      }
     }
     applied_ = a;
     stateValid_ = true;
@@ -702,13 +1094,43 @@ class GlDevice final : public DeviceCore {
 
   SDL_Window* window_;
   SDL_GLContext ctx_ = nullptr;
-  GLuint prog_ = 0, vbo_ = 0, ebo_[2] = {}, vao_[2] = {}, samplers_[2] = {};
+  GLuint vertexShader_ = 0, vbo_ = 0, ebo_ = 0, vao_[2] = {}, samplers_[2] = {};
+  Ring vertexRing_{8 << 20}, indexRing_{2 << 20};
   GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
   int fboW_ = 0, fboH_ = 0;
   uint32_t depthBits_ = 16, depthMade_ = 0;
-  GLint uScreen_ = -1, uStage_[2] = {}, uStageB_[2] = {}, uMisc_ = -1, uAlphaRef_ = -1,
-        uFogColor_ = -1;
+  float screen_[2] = {1, 1};
+  std::deque<Program> programs_;  // stable addresses
+  Program* current_ = nullptr;
   Applied applied_{};
+  // The frame so far: its commands, and the arenas their batches' vertices, indices and strips
+  // lie in (the open batch at their end); the last presented frame, for finding a repeat.
+  std::vector<Command> frame_, lastFrame_;
+  std::vector<uint8_t> lastData_;
+  std::vector<uint32_t> lastIndices_;
+  std::vector<GLint> lastStripFirst_, firsts_;
+  std::vector<GLsizei> lastStripCount_;
+  bool committedInFrame_ = false;  // issued before Present: not a whole frame
+  bool lastFrameWhole_ = false;
+  uint64_t repeatedFrames_ = 0;
+  Command batch_{};
+  // Bumped by every change ComputeState depends on; the state of the last draw and of the open
+  // batch, with the generations they were worked out at.
+  std::atomic<uint64_t> stateGen_{1};
+  uint64_t computedGen_ = 0, batchGen_ = 0;
+  Applied computed_{};
+  bool batchOpen_ = false;
+  BatchKind batchKind_ = BatchKind::kStrips;
+  std::vector<GLint> stripFirst_;
+  std::vector<GLsizei> stripCount_;
+  int boundVao_ = -1;
+  Applied batchState_{};
+  int batchLayout_ = 0;
+  uint32_t batchVertices_ = 0;
+  std::vector<uint8_t> batchData_;
+  std::vector<uint32_t> batchIndices_;
+  uint64_t batchesIssued_ = 0;
+  std::string driverName_;
   bool stateValid_ = false;
   int swapInterval_ = 0;
   std::vector<std::pair<Surface*, GLuint>> uploaded_;

@@ -65,6 +65,16 @@ bool FindActor(int32_t actorId, SessionActorFacts* facts) {
   return f ? f(actorId, facts) : false;
 }
 
+bool FindLocalPlayer(SessionActorFacts* facts) {
+  auto& f = GetSessionServices().findLocalPlayer;
+  return f ? f(facts) : false;
+}
+
+bool MapFlagA() {
+  auto& f = GetSessionServices().mapFlagA;
+  return f ? f() : false;
+}
+
 bool IsPvpMap() {
   auto& f = GetSessionServices().isPvpMap;
   return f ? f() : false;

@@ -11,6 +11,8 @@
 // What the session needs to know of an actor of the current world.
 struct SessionActorFacts {
   int32_t accountId = 0;
+  int32_t screenX = 0, screenY = 0;  // the projected point of the actor
+  float scale = 1.0f;                // its display scale
 };
 
 struct SessionServices {
@@ -50,8 +52,12 @@ struct SessionServices {
   // --- world ---
   // Finds an actor of the current world; false when there is none.
   std::function<bool(int32_t actorId, SessionActorFacts* facts)> findActor;
+  // The game mode's local player, as findActor answers for other actors.
+  std::function<bool(SessionActorFacts* facts)> findLocalPlayer;
   // Whether either of the current world's two player-versus-player map flags is set.
   std::function<bool()> isPvpMap;
+  // The current world's flag A (guild emblems are shown over characters).
+  std::function<bool()> mapFlagA;
 };
 
 // The process's services (empty members: not registered).
@@ -76,7 +82,9 @@ int32_t SendModeMsg(int32_t message, intptr_t a = 0, intptr_t b = 0, intptr_t c 
 std::string CharNameById(uint32_t charId);
 std::string ActorName(int32_t actorId);
 bool FindActor(int32_t actorId, SessionActorFacts* facts);
+bool FindLocalPlayer(SessionActorFacts* facts);
 bool IsPvpMap();
+bool MapFlagA();
 void RefreshAccountViews();
 void RelayoutBasicInfoWindow();
 void SetWhisperText(const std::string& text);

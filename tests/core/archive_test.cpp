@@ -1,4 +1,5 @@
-// Archives: round trips of the writer's archives of both forms with every flag, lookup rules,
+// Archives: round trips of the writer's archives of both forms with every flag (built in memory
+// and written to a file entry by entry, the same bytes), lookup rules,
 // newest-first order, and refusal of damaged headers, directories and entries; the mapped reader's
 // window halving and positioned-read fallback.
 #include "core/archive.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "core/archive_format.h"
@@ -102,6 +104,11 @@ std::vector<uint8_t> Extract(Archive& archive, const char* path, bool* ok) {
   return out;
 }
 
+std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
 const char kKoreanName[] = "data\\\xC5\xD8\xBD\xBA\xC3\xB3\\\xB0\xA1.bmp";  // 텍스처\가.bmp
 
 }  // namespace
@@ -126,7 +133,12 @@ TEST(ArchiveTest, RoundTripsEveryFormAndFlag) {
         writer.Add(items[i].name, items[i].data, flags);
       }
     }
-    root.Write("test.bxf", writer.Build());
+    const std::vector<uint8_t> built = writer.Build();
+    root.Write("test.bxf", built);
+    // Written to a file entry by entry, the archive is the same, byte for byte.
+    const std::filesystem::path streamed = root.Path() / "streamed.bxf";
+    ASSERT_TRUE(writer.WriteFile(streamed.string()));
+    EXPECT_EQ(ReadAll(streamed), built) << std::hex << version;
     GetArchiveSet().Clear();
     ASSERT_TRUE(GetArchiveSet().Open("test.bxf")) << std::hex << version;
     for (const Item& item : items) {
@@ -421,4 +433,22 @@ TEST(ArchiveTest, MissingArchiveStaysInTheSetEmpty) {
   uint32_t size = 1;
   EXPECT_FALSE(GetArchiveSet().ReadFile("data\\x", &size));
   EXPECT_EQ(size, 0u);
+}
+
+// The file writer fails cleanly: a file that cannot be made, and every call after a failure.
+TEST(ArchiveTest, FileWriterReportsWhatCannotBeWritten) {
+  TempGameRoot root;
+  datakit::ArchiveFileWriter writer;
+  EXPECT_FALSE(writer.Open((root.Path() / "no-such-folder" / "a.bxf").string()));
+  const uint8_t byte = 1;
+  EXPECT_FALSE(writer.Add("data\\a.txt", &byte, 1));
+  EXPECT_FALSE(writer.Finish());
+  ASSERT_TRUE(writer.Open((root.Path() / "ok.bxf").string()));
+  EXPECT_TRUE(writer.Add("data\\a.txt", &byte, 1));
+  EXPECT_TRUE(writer.Finish());
+  EXPECT_FALSE(writer.Add("data\\b.txt", &byte, 1));  // closed
+  GetArchiveSet().Clear();
+  ASSERT_TRUE(GetArchiveSet().Open("ok.bxf"));
+  EXPECT_TRUE(GetArchiveSet().Contains("data\\a.txt"));
+  GetArchiveSet().Clear();
 }

@@ -10,6 +10,8 @@
 #include "engine/renderer.h"
 #include "engine/surface.h"
 #include "engine/texture.h"
+#include "platform/settings.h"
+#include "support/gl_scene.h"
 #include "support/message_box_script.h"
 #include "support/recording_device_fixture.h"
 
@@ -310,3 +312,55 @@ TEST(DeviceSettingsStep, SpriteModeSetsTheHalvingFlags) {
 }
 
 }  // namespace
+
+// On OpenGL the calibration is remembered per driver and mode: a matching entry is taken as it
+// stands (here one naming another candidate, which shows it was not measured again), an entry of
+// another driver or mode, or a damaged one, makes the device measure again and replace it.
+TEST(C3dDeviceCalibration, RememberedPerDriverAndMode) {
+  plat::SettingsStore store;  // in memory
+  plat::UseSettingsStore(&store);
+  auto stored = [] {
+    std::string v;
+    if (auto key = plat::SettingsKey::Open(kRegistryBaseKey))
+      key->QueryString("TEXELOFFSETCALIBRATION", v);
+    return v;
+  };
+  auto put = [](const std::string& v) {
+    if (auto key = plat::SettingsKey::Create(kRegistryBaseKey))
+      key->SetString("TEXELOFFSETCALIBRATION", v);
+  };
+  std::string measured;
+  {
+    qftest::GlScene scene(64, 48);
+    ASSERT_NE(scene.renderer(), nullptr);
+    measured = stored();
+  }
+  ASSERT_FALSE(measured.empty());
+  const size_t scoreAt = measured.rfind('|'), bestAt = measured.rfind('|', scoreAt - 1);
+  const std::string key = measured.substr(0, bestAt), score = measured.substr(scoreAt);
+  EXPECT_NE(key.find("|64x48|"), std::string::npos) << key;
+  struct Case {
+    std::string entry;
+    bool recalled;
+  } cases[] = {
+      {key + "|" + std::to_string(0x4020) + score, true},
+      {key + "x|" + std::to_string(0x4020) + score, false},  // another driver or mode
+      {key + "|70000" + score, false},                       // no such candidate
+      {key + "|" + std::to_string(0x4020) + "|12", false},   // a score that never wins
+      {key + "|16416", false},                               // no score
+  };
+  for (const Case& c : cases) {
+    put(c.entry);
+    qftest::GlScene scene(64, 48);
+    ASSERT_NE(scene.renderer(), nullptr);
+    if (c.recalled) {
+      EXPECT_EQ(g_texelOffsetU, float(0x20) / 256.f) << c.entry;
+      EXPECT_EQ(g_texelOffsetV, float(0x40) / 256.f) << c.entry;
+      EXPECT_EQ(stored(), c.entry);
+    } else {
+      EXPECT_NEAR(g_texelOffsetU, 0.5f, 0.1f) << c.entry;
+      EXPECT_EQ(stored(), measured) << c.entry;
+    }
+  }
+  plat::UseSettingsStore(nullptr);
+}

@@ -1,10 +1,11 @@
 // The OpenGL drawing backend on an offscreen window (Mesa's software renderer in CI): pixel
 // centres, texture formats with pitch, colour keys, alpha test, blending, stage operations,
-// vertex fog, culling, depth, and target locks.
+// vertex fog, culling, depth, target locks, and draws gathered into batches.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "platform/gpu.h"
@@ -309,6 +310,156 @@ TEST_F(GlTest, TexturesFromAnotherThread) {
   std::thread([&] { t->Release(); }).join();
   EXPECT_EQ(dev_->BeginScene(), 0);  // deletes the GL copy here
   dev_->EndScene();
+}
+
+// Faces whose states change every one to three faces (textures, colour key, blending, alpha
+// test, fog, depth), as strips, lists and indexed lists, overlapping so that draw order shows:
+// drawn in batches the frame is the same, pixel for pixel, as drawn one draw at a time.
+TEST_F(GlTest, BatchedDrawsGiveTheSamePixelsAsSingleDraws) {
+  uint32_t a[4] = {0xFFFF, 0xFC00, 0x83E0, 0x7C1F};  // white, red, green, transparent magenta
+  uint32_t b[4] = {0xF81F, 0x07E0, 0xFFE0, 0x001F};  // 565, keyed on magenta
+  SurfaceDesc d;
+  d.width = d.height = 2;
+  d.caps = kCapsTexture;
+  Surface* tex[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    d.format = i ? Format565() : Format1555();
+    d.hasSrcKey = i == 1;
+    d.srcKey = 0xF81F;
+    ASSERT_EQ(dev_->CreateSurface(d, &tex[i]), 0);
+    LockedRect lr;
+    ASSERT_EQ(tex[i]->Lock(nullptr, kLockWriteOnly, &lr), 0);
+    for (int t = 0; t < 4; ++t)
+      WritePixelValue(lr.bits + (t / 2) * lr.pitch + (t % 2) * 2, 2, i ? b[t] : a[t]);
+    tex[i]->Unlock();
+  }
+  auto frame = [&](bool batched) {
+    dev_->MutableConfig().batchDraws = batched;
+    uint64_t before = dev_->SubmittedDraws();
+    dev_->SetRenderState(RenderState::kZEnable, 1);
+    dev_->SetRenderState(RenderState::kZFunc, kCmpLessEqual);
+    dev_->SetRenderState(RenderState::kFogColor, 0xFF3070B0u);
+    dev_->Clear(nullptr, kClearTarget | kClearZBuffer, 0xFF000000u, 1.f);
+    dev_->BeginScene();
+    uint32_t seed = 11, state = 0;
+    auto rnd = [&](uint32_t n) {
+      seed = seed * 1664525u + 1013904223u;
+      return (seed >> 8) % n;
+    };
+    for (int f = 0; f < 120; ++f) {
+      if (f % 3 == 0 || rnd(2)) state = rnd(64);
+      dev_->SetTexture(0, (state & 1) ? tex[(state >> 1) & 1] : nullptr);
+      dev_->SetRenderState(RenderState::kColorKeyEnable, (state >> 2) & 1);
+      dev_->SetRenderState(RenderState::kAlphaBlendEnable, (state >> 3) & 1);
+      dev_->SetRenderState(RenderState::kSrcBlend, (state & 16) ? kBlendOne : kBlendSrcAlpha);
+      dev_->SetRenderState(RenderState::kDestBlend, (state & 16) ? kBlendOne : kBlendInvSrcAlpha);
+      dev_->SetRenderState(RenderState::kAlphaTestEnable, (state >> 5) & 1);
+      dev_->SetRenderState(RenderState::kAlphaFunc, kCmpGreaterEqual);
+      dev_->SetRenderState(RenderState::kAlphaRef, 100);
+      dev_->SetRenderState(RenderState::kFogEnable, (state >> 4) & 1);
+      float x = float(rnd(26)), y = float(rnd(18)), s = float(3 + rnd(6)),
+            z = float(rnd(100)) / 100;
+      uint32_t diffuse = (0x60u + rnd(0xA0)) << 24 | rnd(0x1000000);
+      uint32_t fog = rnd(256) << 24;
+      V v[4] = {{x, y, z, 1, diffuse, fog, 0, 0},
+                {x + s, y, z, 1, diffuse, fog, 1, 0},
+                {x, y + s, z, 1, diffuse, fog, 0, 1},
+                {x + s, y + s, z, 1, diffuse, fog, 1, 1}};
+      static const uint16_t kList[6] = {0, 1, 2, 2, 1, 3};
+      switch (f / 6 % 3) {
+        case 0:
+          dev_->Draw(kPrimTriangleStrip, kFvfTl1, v, 4, nullptr, 0);
+          break;
+        case 1:
+          dev_->Draw(kPrimTriangleList, kFvfTl1, v, 4, kList, 6);
+          break;
+        default: {
+          V list[6] = {v[0], v[1], v[2], v[2], v[1], v[3]};
+          dev_->Draw(kPrimTriangleList, kFvfTl1, list, 6, nullptr, 0);
+        }
+      }
+    }
+    dev_->EndScene();
+    std::vector<uint32_t> px;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 32; ++x) px.push_back(Pixel(x, y));
+    return std::make_pair(px, dev_->SubmittedDraws() - before);
+  };
+  auto [batched, batchedDraws] = frame(true);
+  auto [single, singleDraws] = frame(false);
+  EXPECT_EQ(singleDraws, 120u);
+  EXPECT_LT(batchedDraws, 100u);
+  int differ = 0;
+  for (size_t i = 0; i < single.size(); ++i) differ += batched[i] != single[i];
+  EXPECT_EQ(differ, 0);
+  std::set<uint32_t> colours(single.begin(), single.end());
+  EXPECT_GT(colours.size(), 30u);  // the scene is not empty or flat
+  for (Surface* t : tex) t->Release();
+}
+
+// A texture changed between two draws of one state: the first draw still shows the old texels.
+// A read-back of the target issues what was gathered so far.
+TEST_F(GlTest, TextureChangedWithinABatchKeepsEachDrawsTexels) {
+  dev_->SetTextureStageState(0, StageState::kMagFilter, kFilterPoint);
+  uint32_t red[1] = {0xFC00};
+  Surface* t = Texture(Format1555(), 1, 1, red);
+  dev_->Clear(nullptr, kClearTarget, 0xFF000000u, 1.f);
+  dev_->BeginScene();
+  Quad(0, 0, 4, 4, 0xFFFFFFFFu);
+  LockedRect lr;
+  ASSERT_EQ(t->Lock(nullptr, kLockWriteOnly, &lr), 0);
+  WritePixelValue(lr.bits, 2, 0x83E0);  // green
+  t->Unlock();
+  Quad(4, 0, 8, 4, 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(1, 1), 0xFF0000u);
+  EXPECT_EQ(Pixel(5, 1), 0x00FF00u);
+  dev_->EndScene();
+}
+
+// A presented frame that repeats the last one exactly is shown without being drawn again; a
+// frame that differs in a vertex, or whose texture changed, is drawn.
+TEST_F(GlTest, RepeatedFramesAreNotDrawnAgain) {
+  dev_->SetTextureStageState(0, StageState::kMagFilter, kFilterPoint);
+  uint32_t red[1] = {0xFC00};
+  Surface* t = Texture(Format1555(), 1, 1, red);
+  auto frame = [&](float x) {
+    dev_->Clear(nullptr, kClearTarget, 0xFF000000u, 1.f);
+    dev_->BeginScene();
+    Quad(x, 0, x + 4, 4, 0xFFFFFFFFu);
+    dev_->EndScene();
+    EXPECT_EQ(dev_->Present(nullptr, false), 0);
+  };
+  struct Step {
+    float x;
+    bool changeTexture;
+    bool repeated;
+    uint32_t at1, at5;  // pixels (1, 1) and (5, 1) afterwards
+  } steps[] = {
+      // The first frame after the device's set-up is drawn; the next one is the reference.
+      {0, false, false, 0xFF0000u, 0},
+      {0, false, false, 0xFF0000u, 0},
+      {0, false, true, 0xFF0000u, 0},
+      {0, false, true, 0xFF0000u, 0},
+      {4, false, false, 0, 0xFF0000u},
+      {4, true, false, 0, 0x00FF00u},
+      // A frame that re-uploaded a texture is no reference: the one after it is drawn.
+      {4, false, false, 0, 0x00FF00u},
+      {4, false, true, 0, 0x00FF00u},
+  };
+  for (const Step& step : steps) {
+    if (step.changeTexture) {
+      LockedRect lr;
+      ASSERT_EQ(t->Lock(nullptr, kLockWriteOnly, &lr), 0);
+      WritePixelValue(lr.bits, 2, 0x83E0);  // green
+      t->Unlock();
+    }
+    uint64_t repeats = dev_->RepeatedFrames(), draws = dev_->SubmittedDraws();
+    frame(step.x);
+    EXPECT_EQ(dev_->RepeatedFrames() - repeats, step.repeated ? 1u : 0u) << step.x;
+    EXPECT_EQ(dev_->SubmittedDraws() == draws, step.repeated) << step.x;
+    EXPECT_EQ(Pixel(1, 1), step.at1) << step.x;
+    EXPECT_EQ(Pixel(5, 1), step.at5) << step.x;
+  }
 }
 
 }  // namespace

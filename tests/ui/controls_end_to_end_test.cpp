@@ -14,9 +14,9 @@
 #include "ui/controls/ui_control_util.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/controls/ui_static_text.h"
-#include "ui/ui_end_to_end_fixture.h"
 #include "ui/ui_frame_wnd.h"
 #include "ui/ui_skin_mgr.h"
+#include "ui/ui_skinned_end_to_end_fixture.h"
 
 namespace {
 
@@ -29,15 +29,9 @@ fs::path ControlsGolden(const char* name) {
   return fs::path(__FILE__).parent_path() / "data" / name;
 }
 
-// A frame filled with the skin's chip colour (2, 2) that scrolls its bar by messages 7.
-class ControlsFrame : public UIFrameWnd {
+// The chip-coloured frame, scrolling its bar by messages 7.
+class ControlsFrame : public uitest::ChipFrame {
  public:
-  void OnDraw() override {
-    int r = 0, g = 0, b = 0;
-    g_skinMgr.GetChipColor(2, 2, &r, &g, &b);
-    ClearDC(uictl::Rgb(r, g, b));
-    DrawBoxFrame(0, 0, m_w, m_h, 0);
-  }
   int SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
               intptr_t a4) override {
     if (message == UM_SCROLL_V && bar) {
@@ -52,33 +46,15 @@ class ControlsFrame : public UIFrameWnd {
   std::vector<int> commands;
 };
 
-class ControlsEndToEnd : public uitest::UIEndToEnd {
+class ControlsEndToEnd : public uitest::UISkinnedEndToEnd {
  protected:
   void SetUp() override {
-    UIEndToEnd::SetUp();
-    static CBitmapRes bmpType;
-    GetResourceManager()->RegisterType("bmp", "texture\\", &bmpType);
-    GetResourceManager()->UnloadAll();
-    for (const auto& f : SkinWriter::StandardFiles()) data_.Write(f.name, f.bytes);
+    UISkinnedEndToEnd::SetUp();
     fs::create_directories(data_.Root() / "skin");
     ASSERT_TRUE(SkinWriter::WriteZip((data_.Root() / "skin/Sample.zip").string(),
                                      SkinWriter::SampleSkinFiles()));
-    saved_ = g_skinMgr;
-    g_skinMgr = UISkinMgr{};
     g_skinMgr.LoadSkinList();
-    g_modeMgr.m_curMode = &mode_;
-    g_modeMgr.m_curModeType = MT_GAME;  // skins apply in the game mode
   }
-  void TearDown() override {
-    g_modeMgr.m_curModeType = MT_LOGIN;
-    g_modeMgr.m_curMode = nullptr;
-    UIEndToEnd::TearDown();
-    g_skinMgr = saved_;
-    GetResourceManager()->UnloadAll();
-  }
-  qftest::TempDataFolder data_;
-  GameMode mode_;
-  UISkinMgr saved_;
 };
 
 TEST_F(ControlsEndToEnd, ControlsDrawnWithTheDefaultAndTheZipSkin) {

@@ -8,6 +8,9 @@
 #include "core/app_globals.h"
 #include "core/mode.h"
 #include "core/mode_manager.h"
+#include "net/server_connection.h"
+#include "support/scripted_server.h"
+#include "ui/ui_hot_keys.h"
 #include "ui/whisper_name_list.h"
 #include "ui_fixture.h"
 
@@ -204,16 +207,67 @@ TEST(AddFriendPacket, NameFieldOfShortAndLongNames) {
   EXPECT_EQ(packet[25], 'X');  // the 24th byte: no terminating zero
 }
 
-// A chat window with a whisper-name list.
-class FakeChatWnd : public uitest::RecordingWnd, public UIWhisperNameList {
+TEST(AddFriendPacket, SendPacket0202ReachesTheServerWhole) {
+  qftest::ScriptedServer server;
+  ASSERT_TRUE(GetServerConnection()->Connect(server.Address()));
+  ASSERT_TRUE(server.Accept());
+  windowMgr.SendPacket0202("Alice");
+  ASSERT_TRUE(server.WaitForBytes(kAddFriendPacketSize));
+  const qftest::Bytes sent = server.Received();
+  ASSERT_EQ(sent.size(), kAddFriendPacketSize);
+  EXPECT_EQ(sent[0], 0x02);
+  EXPECT_EQ(sent[1], 0x02);
+  EXPECT_EQ(std::string(sent.begin() + 2, sent.begin() + 7), "Alice");
+  EXPECT_TRUE(std::all_of(sent.begin() + 7, sent.end(), [](uint8_t b) { return b == 0; }));
+  GetServerConnection()->Close();
+  GetServerConnection()->ResetBuffers();
+}
+
+// A chat window with a whisper-name list and its two edit boxes.
+class FakeChatWnd : public uitest::RecordingWnd,
+                    public UIWhisperNameList,
+                    public UIChatInputBoxes {
  public:
   using RecordingWnd::RecordingWnd;
   std::vector<std::string>& WhisperNames() override { return names; }
   int& WhisperSelection() override { return selection; }
   UIWindow* WhisperNameCombo() override { return this; }
+  UIWindow* ChatLineBox() override { return line; }
+  UIWindow* WhisperNameBox() override { return whisper; }
+  std::string GetBoxText(UIWindow* box) override { return texts[box] + "+composed"; }
+  void SetBoxText(UIWindow* box, const std::string& text) override { texts[box] = text; }
   std::vector<std::string> names;
   int selection = 0;
+  UIWindow* line = nullptr;
+  UIWindow* whisper = nullptr;
+  std::map<UIWindow*, std::string> texts;
 };
+
+TEST_F(ManagerTest, TheChatInputBoxesAreFocusedAndReset) {
+  auto* chat = new FakeChatWnd("chat", &log);
+  chat->Create(300, 100);
+  windowMgr.AddWindow(chat);
+  windowMgr.RememberWindow(WID_CHATWND, chat);
+  chat->line = new uitest::RecordingWnd("line", &log, false, true);
+  chat->whisper = new uitest::RecordingWnd("whisper", &log, false, true);
+  auto* other = new uitest::RecordingWnd("other", &log, false, true);
+  for (UIWindow* w : {chat->line, chat->whisper, static_cast<UIWindow*>(other)}) {
+    w->Create(50, 16);
+    chat->AddChild(w);
+  }
+  chat->texts = {{chat->line, "typed"}, {chat->whisper, "ann"}};
+  windowMgr.SetFocus(other);
+  EXPECT_FALSE(windowMgr.IsChatInputFocused());
+  windowMgr.ResetChatInput();
+  EXPECT_EQ(chat->texts[chat->line], "typed");
+  windowMgr.SetFocus(chat->line);
+  EXPECT_TRUE(windowMgr.IsChatInputFocused());
+  windowMgr.ResetChatInput();
+  EXPECT_EQ(chat->texts[chat->line], "");
+  windowMgr.SetFocus(chat->whisper);
+  windowMgr.ResetChatInput();  // the box takes over its composition
+  EXPECT_EQ(chat->texts[chat->whisper], "ann+composed");
+}
 
 TEST_F(ManagerTest, WhisperNamesAreSelectedAndListedOnce) {
   windowMgr.AddWhisperName("nobody");  // no chat window: nothing happens

@@ -80,11 +80,16 @@ std::string Shown(std::string_view bytes, uint32_t codePage) {
   return out;
 }
 
+// Reads a whole host file into `out` (whose storage is reused from file to file).
 bool ReadHostFile(const stdfs::path& path, std::vector<uint8_t>* out) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  out->resize(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(out->data()), size);
+  return in.gcount() == size;
 }
 
 int Pack(const std::string& folder, const std::string& archive, uint32_t version, bool store,
@@ -104,27 +109,36 @@ int Pack(const std::string& folder, const std::string& archive, uint32_t version
     return 1;
   }
   std::sort(files.begin(), files.end());
-  datakit::ArchiveWriter writer(version);
+  // Entries go to the file as they are compressed: memory stays near the largest file.
+  datakit::ArchiveFileWriter writer(version);
+  if (!writer.Open(archive)) {
+    std::fprintf(stderr, "bxf: %s: cannot be written\n", archive.c_str());
+    return 1;
+  }
+  auto fail = [&](const char* what, const std::string& name) {
+    std::fprintf(stderr, "bxf: %s: %s\n", name.c_str(), what);
+    writer.Finish();
+    std::remove(archive.c_str());  // no half-written archive is left behind
+    return 1;
+  };
+  std::vector<uint8_t> data;
   for (const stdfs::path& file : files) {
+    if (stdfs::equivalent(file, archive, ec)) continue;  // the archive being written
     std::string relative = stdfs::relative(file, folder, ec).generic_string();
     std::replace(relative.begin(), relative.end(), '/', '\\');
     std::string name;
     if (!plat::codepage::FromUtf8(codePage, relative, &name)) {
       std::fprintf(stderr, "bxf: %s: the name has no form in code page %u\n", relative.c_str(),
                    codePage);
+      writer.Finish();
+      std::remove(archive.c_str());
       return 1;
     }
-    std::vector<uint8_t> data;
-    if (!ReadHostFile(file, &data)) {
-      std::fprintf(stderr, "bxf: %s: cannot be read\n", file.c_str());
-      return 1;
-    }
-    writer.Add(name, data, store ? 0x00 : 0x01);
+    if (!ReadHostFile(file, &data)) return fail("cannot be read", file.string());
+    if (!writer.Add(name, data.data(), data.size(), store ? 0x00 : 0x01))
+      return fail("cannot be written", archive);
   }
-  if (!writer.WriteFile(archive)) {
-    std::fprintf(stderr, "bxf: %s: cannot be written\n", archive.c_str());
-    return 1;
-  }
+  if (!writer.Finish()) return fail("cannot be written", archive);
   std::printf("%zu entries written to %s\n", writer.GetCount(), archive.c_str());
   return 0;
 }

@@ -82,6 +82,7 @@ class Replayer final : public BareGlReplayer {
     glViewport(0, 0, width_, height_);
     glGenBuffers(1, &vbo_);
     MakeVertexLayouts(vbo_, vao_, nullptr);
+    glGenBuffers(1, &ebo_);
     uint32_t white = 0xFFFFFFFFu;
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -103,50 +104,9 @@ class Replayer final : public BareGlReplayer {
   }
 
   void Frame(const std::vector<GpuDraw>& draws) override {
-    SDL_GL_MakeCurrent(window_, ctx_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glUseProgram(prog_);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDepthFunc(GL_LEQUAL);
-    uint64_t bound[2] = {~0ull, ~0ull};
-    int last = -1;
+    BeginFrame();
     for (const GpuDraw& d : draws) {
-      const uint32_t* r = d.state.render;
-      // One key per state group: blending, depth, alpha test, fog, light map.
-      int key = (r[27] ? 1 : 0) | (r[19] << 1) | (r[20] << 5) | (r[7] ? 512 : 0) |
-                (r[14] ? 1024 : 0) | (r[28] ? 2048 : 0) | (d.fvf == kFvfTl2 ? 4096 : 0) |
-                int((r[15] ? r[24] : 0) << 13);
-      if (key != last) {
-        if (r[27]) {
-          glEnable(GL_BLEND);
-          glBlendFunc(r[19] == 2 ? GL_ONE : GL_SRC_ALPHA, r[20] == 2   ? GL_ONE
-                                                          : r[20] == 5 ? GL_SRC_ALPHA
-                                                                       : GL_ONE_MINUS_SRC_ALPHA);
-        } else {
-          glDisable(GL_BLEND);
-        }
-        if (r[7])
-          glEnable(GL_DEPTH_TEST);
-        else
-          glDisable(GL_DEPTH_TEST);
-        glDepthMask(r[14] ? GL_TRUE : GL_FALSE);
-        glUniform1f(uAlphaRef_, r[15] ? float(r[24]) : 0.f);
-        glUniform1i(uFog_, r[28] ? 1 : 0);
-        glUniform1i(uLightMap_, d.fvf == kFvfTl2 ? 1 : 0);
-        last = key;
-      }
-      for (int s = 0; s < 2; ++s)
-        if (d.texture[s] != bound[s]) {
-          auto it = textures_.find(d.texture[s]);
-          glActiveTexture(GL_TEXTURE0 + s);
-          glBindTexture(GL_TEXTURE_2D, it == textures_.end() ? white_ : it->second);
-          bound[s] = d.texture[s];
-        }
-      bool two = d.fvf == kFvfTl2;
-      glBindVertexArray(vao_[two ? 1 : 0]);
-      glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+      Apply(d);
       glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size()), d.vertices.data(),
                    GL_STREAM_DRAW);
       glDrawArrays(d.primitive == kPrimTriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, 0,
@@ -155,16 +115,143 @@ class Replayer final : public BareGlReplayer {
     glFinish();
   }
 
+  void PrepareBatches(const std::vector<GpuDraw>& draws) override {
+    runs_.clear();
+    for (const GpuDraw& d : draws) {
+      if (runs_.empty() || Key(*runs_.back().first) != Key(d) ||
+          d.texture[0] != runs_.back().first->texture[0] ||
+          d.texture[1] != runs_.back().first->texture[1])
+        runs_.push_back(Run{&d, {}, {}});
+      Run& run = runs_.back();
+      uint32_t base = uint32_t(run.vertices.size() / (d.fvf == kFvfTl2 ? 40 : 32));
+      run.vertices.insert(run.vertices.end(), d.vertices.begin(), d.vertices.end());
+      uint32_t n = d.indexCount ? d.indexCount : d.vertexCount;
+      auto at = [&](uint32_t i) { return base + (d.indexCount ? d.indices[i] : i); };
+      bool strip = d.primitive == kPrimTriangleStrip;
+      for (uint32_t k = 0; k + 2 < n; k += strip ? 1 : 3) {
+        bool odd = strip && (k & 1);
+        run.indices.insert(run.indices.end(),
+                           {at(odd ? k + 1 : k), at(odd ? k : k + 1), at(k + 2)});
+      }
+    }
+  }
+
+  void FrameBatched() override {
+    BeginFrame();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    for (const Run& run : runs_) {
+      Apply(*run.first);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(run.vertices.size()), run.vertices.data(),
+                   GL_STREAM_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(run.indices.size() * 4), run.indices.data(),
+                   GL_STREAM_DRAW);
+      glDrawElements(GL_TRIANGLES, GLsizei(run.indices.size()), GL_UNSIGNED_INT, nullptr);
+    }
+    glFinish();
+  }
+
+  size_t BatchCount() const override { return runs_.size(); }
+
  private:
+  struct Run {
+    const GpuDraw* first;  // whose states the run draws with
+    std::vector<uint8_t> vertices;
+    std::vector<uint32_t> indices;
+  };
+
+  // One key per state group: blending, depth, alpha test, fog, light map.
+  static int Key(const GpuDraw& d) {
+    const uint32_t* r = d.state.render;
+    return (r[27] ? 1 : 0) | (r[19] << 1) | (r[20] << 5) | (r[7] ? 512 : 0) | (r[14] ? 1024 : 0) |
+           (r[28] ? 2048 : 0) | (d.fvf == kFvfTl2 ? 4096 : 0) | int((r[15] ? r[24] : 0) << 13);
+  }
+
+  void BeginFrame() {
+    SDL_GL_MakeCurrent(window_, ctx_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glUseProgram(prog_);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LEQUAL);
+    bound_[0] = bound_[1] = ~0ull;
+    last_ = -1;
+    layout_ = -1;
+  }
+
+  // The draw's states and textures, set where they differ from the last draw's.
+  void Apply(const GpuDraw& d) {
+    const uint32_t* r = d.state.render;
+    int key = Key(d);
+    if (key != last_) {
+      if (r[27]) {
+        glEnable(GL_BLEND);
+        glBlendFunc(r[19] == 2 ? GL_ONE : GL_SRC_ALPHA, r[20] == 2   ? GL_ONE
+                                                        : r[20] == 5 ? GL_SRC_ALPHA
+                                                                     : GL_ONE_MINUS_SRC_ALPHA);
+      } else {
+        glDisable(GL_BLEND);
+      }
+      if (r[7])
+        glEnable(GL_DEPTH_TEST);
+      else
+        glDisable(GL_DEPTH_TEST);
+      glDepthMask(r[14] ? GL_TRUE : GL_FALSE);
+      glUniform1f(uAlphaRef_, r[15] ? float(r[24]) : 0.f);
+      glUniform1i(uFog_, r[28] ? 1 : 0);
+      glUniform1i(uLightMap_, d.fvf == kFvfTl2 ? 1 : 0);
+      last_ = key;
+    }
+    for (int s = 0; s < 2; ++s)
+      if (d.texture[s] != bound_[s]) {
+        auto it = textures_.find(d.texture[s]);
+        glActiveTexture(GL_TEXTURE0 + s);
+        glBindTexture(GL_TEXTURE_2D, it == textures_.end() ? white_ : it->second);
+        bound_[s] = d.texture[s];
+      }
+    int layout = d.fvf == kFvfTl2 ? 1 : 0;
+    if (layout != layout_) {
+      glBindVertexArray(vao_[layout]);
+      glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+      if (ebo_) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+      layout_ = layout;
+    }
+  }
+
   SDL_Window* window_;
   SDL_GLContext ctx_ = nullptr;
   int width_, height_;
-  GLuint prog_ = 0, fbo_ = 0, color_ = 0, depth_ = 0, vbo_ = 0, vao_[2] = {}, white_ = 0;
+  GLuint prog_ = 0, fbo_ = 0, color_ = 0, depth_ = 0, vbo_ = 0, ebo_ = 0, vao_[2] = {}, white_ = 0;
   GLint uLightMap_ = -1, uAlphaRef_ = -1, uFog_ = -1, uFogColor_ = -1;
+  uint64_t bound_[2] = {};
+  int last_ = -1, layout_ = -1;
+  std::vector<Run> runs_;
   std::map<uint64_t, GLuint> textures_;
 };
 
 }  // namespace
+
+// A bare SDL + OpenGL program's start: video, a hidden window, a 3.3 core context and one cleared
+// frame presented. The reference for the client's start-up benchmark.
+bool BareGlFirstFrame(int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!window) return false;
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  bool ok = context != nullptr;
+  if (ok) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(window);
+  return ok;
+}
 
 std::unique_ptr<BareGlReplayer> BareGlReplayer::Create(void* window, int width, int height) {
   auto r = std::make_unique<Replayer>(static_cast<SDL_Window*>(window), width, height);
