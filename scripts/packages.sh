@@ -9,6 +9,7 @@ PACKAGES=(
   libopenal-dev libsndfile1-dev libmpg123-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libboost-graph-dev
+  libthai-dev libthai-data libdatrie1-bin
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -8,6 +8,7 @@
 #include "game/game_mode_messages.h"
 #include "platform/clock.h"
 #include "session/tables/code_page_text.h"
+#include "ui/ui_window_mgr.h"
 #include "world/world.h"
 
 int32_t g_followActorId = 0;
@@ -147,6 +148,11 @@ void GameMode::UpdateFollow() {
   g_followStepTime = now;
   int32_t x, y;
   if (!WorldToCell(actor->m_pos.x, actor->m_pos.z, &x, &y) || !m_world->m_player) return;
+  // In a chat room the character only turns toward the actor.
+  if (windowMgr.WindowOf(WID_CHATROOMWND)) {
+    m_world->m_player->SendMsg(nullptr, OM_TURN_TO_CELL, x, y, 0);
+    return;
+  }
   if (CanWalkTo(x, y) || FindWalkableNear(&x, &y))
     m_world->m_player->SendMsg(nullptr, OM_WALK_TO_CELL, x, y, 0);
 }

@@ -81,8 +81,7 @@ void UISelectCharForIntegrationWnd::OnCreate(int w, int h) {
     SelectCharSlot& v = m_slots[size_t(s)];
     v.x = (s % m_perRow) * 81 + 68;
     v.y = (s / m_perRow) * 149 + 191;
-    v.bodyPalette = SlotBodyPalette(record->m_job, record->m_bodyPalette);
-    v.hairPalette = record->m_headPalette;
+    FillSlotNames(v, *record, g_session.GetSex());
   }
 }
 

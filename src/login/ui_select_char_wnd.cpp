@@ -100,6 +100,27 @@ int32_t SlotBodyPalette(int32_t job, int32_t bodyPalette) {
   return job >= 4001 && job <= 4007 ? 1 : bodyPalette;
 }
 
+void FillSlotNames(SelectCharSlot& v, CharacterInfo& record, int32_t sex) {
+  const int32_t job = record.m_job;
+  int32_t head = CorrectedSlotHairStyle(record.m_head);
+  v.actNames[0] = g_session.GetBodyActName(job, sex);
+  v.sprNames[0] = g_session.GetBodySprName(job, sex);
+  v.actNames[1] = g_session.GetHeadActName(job, &head, sex);
+  v.sprNames[1] = g_session.GetHeadSprName(job, &head, sex);
+  head = CorrectedSlotHairStyle(head);
+  record.m_head = static_cast<int16_t>(head);
+  const int32_t headgear[3] = {record.m_accessory, record.m_accessory2, record.m_accessory3};
+  for (int i = 0; i < 3; ++i) {
+    v.actNames[size_t(2 + i)] = g_session.GetAccessoryActName(job, &head, sex, headgear[i]);
+    v.sprNames[size_t(2 + i)] = g_session.GetAccessorySprName(job, &head, sex, headgear[i]);
+  }
+  v.bodyPalette = SlotBodyPalette(job, record.m_bodyPalette);
+  v.bodyPaletteName = v.bodyPalette ? g_session.GetBodyPaletteName(job, sex, v.bodyPalette) : "";
+  v.hairPalette = record.m_headPalette;
+  v.hairPaletteName = v.hairPalette ? g_session.GetHairPaletteName(head, job, sex, v.hairPalette) : "";
+  v.imfName = g_session.GetImfName(job, head, sex);
+}
+
 std::vector<SlotLayerDraw> SlotLayerOrder(int32_t upperHeadgear, int32_t middleHeadgear) {
   std::vector<SlotLayerDraw> order = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
   if (upperHeadgear == 290 || upperHeadgear == 291) order.push_back({3, 3});
@@ -190,13 +211,9 @@ void UISelectCharWnd::OnCreate(int w, int h) {
     SelectCharSlot& v = m_slots[size_t(s)];
     v.x = (s % 3) * 163 + 124;
     v.y = 157;
-    record->m_head = static_cast<int16_t>(CorrectedSlotHairStyle(record->m_head));
+    FillSlotNames(v, *record, g_session.GetSex());
     m_upperHeadgear[size_t(s)] = record->m_accessory2;
     m_middleHeadgear[size_t(s)] = record->m_accessory3;
-    v.bodyPalette = SlotBodyPalette(record->m_job, record->m_bodyPalette);
-    v.hairPalette = record->m_headPalette;
-    // The layer names come from the actor sprite name builders, which are not built yet: until
-    // then a slot has no layers to draw.
   }
   AddButton(kSelCmdCancel);
   SetButtonsForSlot();

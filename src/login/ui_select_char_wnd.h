@@ -40,6 +40,10 @@ int HeadgearFrame(int hairFrames, int headgearFrames, float delay, uint32_t elap
 int32_t CorrectedSlotHairStyle(int32_t style);
 int32_t SlotBodyPalette(int32_t job, int32_t bodyPalette);
 
+// The slot view's layer, palette and imf names of `record` for the account's `sex` (the hair style
+// corrected as drawn and written back into the record).
+void FillSlotNames(SelectCharSlot& view, CharacterInfo& record, int32_t sex);
+
 // One draw of the layer rule: layer 0 to 4 and the special sprite (0 none, 1 fairy ears, 2
 // blindfold, 3 helm) drawn in its place.
 struct SlotLayerDraw {

@@ -81,8 +81,12 @@ void SetTextInput(bool on) {
 bool TextInputOn() { return g_textInput; }
 
 void SetTextInputRect(int x, int y, int w, int h) {
+  // Boxes report their caret every frame; the desktop hears only of changes.
+  static SDL_Rect last{-1, -1, -1, -1};
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   SDL_Rect r{x, y, w, h};
+  if (r.x == last.x && r.y == last.y && r.w == last.w && r.h == last.h) return;
+  last = r;
   SDL_SetTextInputRect(&r);
 }
 

@@ -244,3 +244,54 @@ TEST(GameModeMessages, DisconnectAndPopupName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The camera limits of the drag and the wheel: pitch -45 +- 20 outdoors (10 indoors) with the
+// upper end at H - 70, or H - 45 with Ctrl while the distance is at most 400; distance 230 to 400
+// outdoors, 300 indoors; a map's view point replaces both.
+TEST(GameModeCamera, DragAndWheelLimits) {
+  struct Pitch {
+    bool outdoor, ctrl;
+    float distance, in, out;
+  };
+  const Pitch pitches[] = {
+      {true, false, 300, -80, -65}, {true, false, 300, -40, -50}, {true, true, 300, -40, -40},
+      {true, true, 300, -10, -25},  {true, true, 450, -40, -50},  {false, false, 300, -40, -60},
+      {false, false, 300, -70, -60}, {false, true, 300, -20, -35}, {false, true, 300, -56, -55},
+  };
+  GameMode mode;
+  View view;
+  mode.m_view = &view;
+  for (const Pitch& p : pitches) {
+    mode.m_isOutdoor = p.outdoor;
+    view.m_targetDistance = p.distance;
+    float pitch = p.in;
+    mode.ClampPitch(&pitch, p.ctrl);
+    EXPECT_EQ(pitch, p.out) << p.outdoor << p.ctrl << " " << p.in;
+  }
+  struct Distance {
+    bool outdoor;
+    float in, out;
+  };
+  const Distance distances[] = {{true, 100, 230}, {true, 500, 400}, {false, 350, 300},
+                                {false, 250, 250}};
+  for (const Distance& d : distances) {
+    mode.m_isOutdoor = d.outdoor;
+    float distance = d.in;
+    mode.ClampDistance(&distance);
+    EXPECT_EQ(distance, d.out) << d.outdoor << " " << d.in;
+  }
+  // A view point: distance within entry 0 .. entry 0 + entry 1, pitch within entries 7 .. 6.
+  mode.m_hasViewPoint = 1;
+  const int16_t vp[9] = {200, 100, 250, -10, 10, 0, -30, -60, -40};
+  std::copy(vp, vp + 9, mode.m_viewPoint);
+  float distance = 500, pitch = -80;
+  mode.ClampDistance(&distance);
+  mode.ClampPitch(&pitch, false);
+  EXPECT_EQ(distance, 300);
+  EXPECT_EQ(pitch, -60);
+  mode.m_view = nullptr;
+}
+
+}  // namespace

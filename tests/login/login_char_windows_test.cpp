@@ -181,6 +181,29 @@ TEST_F(CharWindows, CurSlotButtonsAndNavigation) {
   EXPECT_EQ(Commands(), std::vector<int32_t>{LC_MAKE_CHAR});
 }
 
+TEST_F(CharWindows, SlotNamesAndTheCorrectedHairStyle) {
+  CharacterInfo c = Char(1, 101, "Beta");
+  c.m_head = 40;
+  c.m_job = 4003;
+  c.m_bodyPalette = 0;
+  c.m_headPalette = 2;
+  mode.chars = {c};
+  g_session.FillJobResourceNames();
+  UISelectCharWnd* w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(mode.chars[0].m_head, 13) << "hair style 40 draws as 13 and is written back";
+  const SelectCharSlot& v = w->m_slots[1];
+  EXPECT_EQ(v.x, 163 + 124);
+  EXPECT_EQ(v.y, 157);
+  EXPECT_FALSE(v.actNames[0].empty());
+  EXPECT_FALSE(v.sprNames[1].empty());
+  EXPECT_EQ(v.bodyPalette, 1) << "job 4003 always uses body palette 1";
+  EXPECT_FALSE(v.bodyPaletteName.empty());
+  EXPECT_EQ(v.hairPalette, 2);
+  EXPECT_FALSE(v.hairPaletteName.empty());
+  EXPECT_TRUE(w->m_slots[0].actNames[0].empty()) << "an empty slot has no layers";
+}
+
 TEST_F(CharWindows, FourPagesHaveUnavailableSlots) {
   g_clientInfo.m_serviceType = SERVICE_BRAZIL;
   g_clientInfo.m_extendedSlot = 1;

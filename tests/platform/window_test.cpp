@@ -213,3 +213,50 @@ TEST_F(WindowTest, MouseAccumulatesBetweenReadsWhileAcquired) {
 }
 
 }  // namespace
+
+#include "platform/ime.h"
+
+namespace {
+
+TEST_F(WindowTest, CompositionEventsBecomeComposeMessages) {
+  Input::PostComposition(window_, "\xE3\x85\x8E", 1);  // ㅎ
+  Input::PostComposition(window_, "\xED\x95\x98", 1);  // 하
+  Drain();
+  EXPECT_EQ(Ids(),
+            (std::vector<uint32_t>{kWmImeStartComposition, kWmImeComposition, kWmImeComposition}));
+  EXPECT_EQ(g_seen[1].lParam, intptr_t(plat::ime::kGcsCompStr | plat::ime::kGcsCursorPos));
+  plat::ime::Context* ctx = plat::ime::Get(window_);
+  ASSERT_NE(ctx, nullptr);
+  EXPECT_EQ(ctx->comp, u"\uD558");
+  EXPECT_EQ(ctx->cursor, 1);
+  // Text while composing is the result; an empty composition ends one without a result.
+  g_seen.clear();
+  Input::PostText(window_, "\xED\x95\x9C");  // 한
+  Input::PostComposition(window_, "a", 0);
+  Input::PostCompositionEnd(window_);
+  Drain();
+  EXPECT_EQ(Ids(),
+            (std::vector<uint32_t>{kWmImeComposition, kWmImeEndComposition, kWmImeStartComposition,
+                                   kWmImeComposition, kWmImeEndComposition}));
+  EXPECT_EQ(g_seen[0].lParam, intptr_t(plat::ime::kGcsResultStr));
+  EXPECT_EQ(ctx->result, u"\uD55C");
+  EXPECT_FALSE(ctx->composing);
+}
+
+TEST_F(WindowTest, KeysTypeCharactersWhileTextInputIsOff) {
+  // A masked box turns text input off: printable keys still give their characters.
+  plat::ime::SetTextInput(false);
+  Input::PostKey(window_, 'A', true);
+  Input::PostKey(window_, 'A', false);
+  Input::PostKey(window_, kVkLShift, true);
+  Input::PostKey(window_, '1', true);
+  Input::PostKey(window_, kVkLShift, false);
+  Drain();
+  plat::ime::SetTextInput(true);
+  std::vector<uintptr_t> chars;
+  for (const Message& m : g_seen)
+    if (m.msg == kWmChar) chars.push_back(m.wParam);
+  EXPECT_EQ(chars, (std::vector<uintptr_t>{'a', '!'}));
+}
+
+}  // namespace

@@ -112,6 +112,36 @@ void TestServer::AcceptWaiting(int server, Handler& handler) {
   handler.OnConnect(static_cast<Server>(server), *m_clients[server]);
 }
 
+bool CutRequests(Server server, Bytes& in, const std::function<bool(Request&)>& take) {
+  const PacketLengthTable& table = GetPacketLengthTable();
+  size_t at = 0;
+  bool ok = true;
+  while (in.size() - at >= 2) {
+    const uint16_t id = ReadU16(in.data() + at);
+    int length = table.Lookup(id);
+    if (length == kPacketVariable) {
+      if (in.size() - at < 4) break;
+      length = ReadU16(in.data() + at + 2);
+      if (length < 4) length = 0;
+    }
+    if (length <= 0) {
+      at = in.size();
+      ok = false;
+      break;
+    }
+    if (in.size() - at < static_cast<size_t>(length)) break;
+    Request request;
+    request.server = server;
+    request.id = id;
+    request.bytes.assign(in.begin() + static_cast<long>(at),
+                         in.begin() + static_cast<long>(at) + length);
+    at += static_cast<size_t>(length);
+    if (!take(request)) break;
+  }
+  in.erase(in.begin(), in.begin() + static_cast<long>(at));
+  return ok;
+}
+
 bool TestServer::ReadRequests(int server, Handler& handler) {
   Connection& c = *m_clients[server];
   uint8_t chunk[4096];
@@ -119,34 +149,13 @@ bool TestServer::ReadRequests(int server, Handler& handler) {
   const int n = net::Recv(c.m_socket, chunk, sizeof chunk, error);
   if (n == 0 || (n < 0 && error != net::kErrWouldBlock)) return false;
   if (n > 0) c.m_in.insert(c.m_in.end(), chunk, chunk + n);
-  const PacketLengthTable& table = GetPacketLengthTable();
-  size_t at = 0;
-  while (c.m_in.size() - at >= 2 && !c.m_closing) {
-    const uint16_t id = ReadU16(c.m_in.data() + at);
-    int length = table.Lookup(id);
-    if (length == kPacketVariable) {
-      if (c.m_in.size() - at < 4) break;
-      length = ReadU16(c.m_in.data() + at + 2);
-      if (length < 4) length = 0;
-    }
-    if (length <= 0) {
-      char text[64];
-      std::snprintf(text, sizeof text, "%s: unknown request 0x%04x, input dropped",
-                    ServerName(static_cast<Server>(server)), id);
-      if (log) log(text);
-      at = c.m_in.size();
-      break;
-    }
-    if (c.m_in.size() - at < static_cast<size_t>(length)) break;
-    Request request;
-    request.server = static_cast<Server>(server);
-    request.id = id;
-    request.bytes.assign(c.m_in.begin() + static_cast<long>(at),
-                         c.m_in.begin() + static_cast<long>(at) + length);
-    at += static_cast<size_t>(length);
-    handler.OnRequest(request, c);
+  if (!CutRequests(static_cast<Server>(server), c.m_in, [&](Request& request) {
+        handler.OnRequest(request, c);
+        return !c.m_closing;
+      }) &&
+      log) {
+    log(std::string(ServerName(static_cast<Server>(server))) + ": unknown request, input dropped");
   }
-  c.m_in.erase(c.m_in.begin(), c.m_in.begin() + static_cast<long>(at));
   return true;
 }
 

@@ -36,6 +36,11 @@ class Peer {
   virtual void Close() = 0;
 };
 
+// Cuts the client's bytes into requests by the packet-length table and hands each whole one to
+// `take` (which returns false to stop); the bytes used are removed from `in`. An id the table
+// does not know, or a length field below 4, drops all of `in` and returns false.
+bool CutRequests(Server server, Bytes& in, const std::function<bool(Request&)>& take);
+
 class Handler {
  public:
   virtual ~Handler() = default;

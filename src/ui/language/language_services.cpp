@@ -38,3 +38,4 @@ void DefaultAppServices::LanguageOnKeyDown(uint32_t key, intptr_t lParam) {
 void DefaultAppServices::LanguageOnChar(uint32_t c, intptr_t lParam) {
   if (g_language) g_language->OnChar(c, lParam);
 }
+

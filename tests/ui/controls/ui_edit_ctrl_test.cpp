@@ -285,3 +285,28 @@ TEST_F(EditTest, ScrollingKeepsTheCaretVisible) {
 
 }  // namespace
 }  // namespace uitest
+
+#include "core/app_services.h"
+
+namespace uitest {
+namespace {
+
+TEST_F(EditTest, ChatInputFocusedOnlyInTheChatWindowsBoxes) {
+  DefaultAppServices services;
+  UIWindow* chat = windowMgr.MakeWindow(WID_CHATWND);
+  ASSERT_NE(chat, nullptr);
+  auto* line = new UIChatEditCtrl;
+  line->Create(100, 18);
+  chat->AddChild(line);
+  auto* elsewhere = Add<UIEditCtrl>();
+  EXPECT_FALSE(services.IsChatInputFocused());
+  windowMgr.SetFocus(line);
+  EXPECT_TRUE(services.IsChatInputFocused());
+  windowMgr.SetFocus(elsewhere);
+  EXPECT_FALSE(services.IsChatInputFocused());
+  windowMgr.SetFocus(chat);
+  EXPECT_FALSE(services.IsChatInputFocused());
+}
+
+}  // namespace
+}  // namespace uitest

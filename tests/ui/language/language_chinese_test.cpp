@@ -57,3 +57,31 @@ TEST(ChinesePhonetic, BackspaceNonPhoneticKeysAndCompositionUpdates) {
 }
 
 }  // namespace
+
+#include "platform/ime.h"
+
+namespace {
+
+TEST(ChinesePhonetic, TrailingFullWidthSpaceOfTheCompositionIsDropped) {
+  struct Case {
+    std::u16string comp;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {u"\u4E2D\u3000", "\xA4\xA4"},  // 中 and the filler
+      {u"\u3000", "\xA1\x40"},        // two bytes only: kept
+      {u"\u4E2D", "\xA4\xA4"},
+  };
+  CLanguageChinese lang;
+  lang.m_codePage = 950;
+  auto* window = reinterpret_cast<plat::win::Window*>(&lang);
+  lang.m_imeWindow = window;
+  for (const Case& c : cases) {
+    plat::ime::Get(window)->comp = c.comp;
+    lang.UpdateCompString();
+    EXPECT_EQ(lang.m_compString, c.expect);
+  }
+  *plat::ime::Get(window) = plat::ime::Context();
+}
+
+}  // namespace

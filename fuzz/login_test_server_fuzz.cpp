@@ -1,0 +1,57 @@
+// libFuzzer target for the test server's reading of the client: chunks of client bytes (the
+// first byte of each picks the account, character or map server) are cut into requests by the
+// packet-length table and answered by the login flow. No request may be read past its end or
+// cut to another length than its own, whatever the length fields say. Build and run with
+// fuzz/run.sh login_test_server_fuzz.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "chunk_sequence.h"
+#include "core/byte_order.h"
+#include "net/packet_length_table.h"
+#include "testserver/login_flow.h"
+#include "testserver/test_server.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+class CountingPeer : public testserver::Peer {
+ public:
+  void Send(const testserver::Bytes& bytes) override { sent += bytes.size(); }
+  void Close() override { closed = true; }
+  size_t sent = 0;
+  bool closed = false;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  testserver::LoginOptions options;
+  options.keyed = size > 0 ? data[0] % 3 : 0;
+  options.chars = 3;
+  testserver::LoginFlow flow(options);
+  testserver::Bytes input[3];
+  CountingPeer peer;
+  ChunkSequence chunks(data, size, 1);
+  const uint8_t* bytes;
+  size_t length;
+  while (chunks.Next(&bytes, &length)) {
+    if (length == 0) continue;
+    const auto server = static_cast<testserver::Server>(bytes[0] % 3);
+    input[server].insert(input[server].end(), bytes + 1, bytes + length);
+    testserver::CutRequests(server, input[server], [&](testserver::Request& request) {
+      const int fixed = GetPacketLengthTable().Lookup(request.id);
+      const size_t expected = fixed == kPacketVariable ? ReadU16(request.bytes.data() + 2)
+                                                       : static_cast<size_t>(fixed);
+      Check(request.bytes.size() == expected && request.bytes.size() >= 2);
+      flow.OnRequest(request, peer);
+      Check(flow.Characters().size() <= 16);
+      return true;
+    });
+  }
+  return 0;
+}
