@@ -13,6 +13,7 @@
 #include <string>
 
 #include "chunk_sequence.h"
+#include "recording_device.h"
 #include "core/resource_manager.h"
 #include "engine/3d_device.h"
 #include "engine/formats/act_res.h"
@@ -40,28 +41,10 @@ void PutSpriteFile(const char* name, const uint8_t* data, size_t size) {
       .write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }
 
-bool DeviceStarted() {
-  static bool started = [] {
-    plat::SetMessageBoxHandler([](const plat::MessageBoxCall&) { return plat::kIdOk; });
-    static plat::gpu::DeviceConfig config;
-    config.displayWidth = config.clientWidth = 64;
-    config.displayHeight = config.clientHeight = 48;
-    static plat::testing::ScopedRecordingGpu gpu(config);
-    static int window = 0;
-    DisplayModeDesc mode{64, 48, config.displayBits, 60};
-    if (g_3dDevice.Init(&window, nullptr, &IID_IDirect3DHALDevice, &mode, DEVF_BACKBUFFER | 4))
-      return false;
-    gpu.Device()->recording = false;  // no call log to grow across runs
-    g_renderer = g_3dDevice.CreateRenderer();
-    return true;
-  }();
-  return started;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!DeviceStarted()) return 0;
+  if (!StartRecordingDevice()) return 0;
   ChunkSequence chunks(data, size, 0);
   for (const char* name : {"f.act", "f.spr"}) {
     const uint8_t* chunk = nullptr;

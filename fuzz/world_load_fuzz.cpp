@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "chunk_sequence.h"
+#include "recording_device.h"
 #include "core/math/trig_tables.h"
 #include "core/mode.h"
 #include "core/resource_manager.h"
@@ -42,22 +43,9 @@ void Put(const std::string& name, const uint8_t* data, size_t size) {
 }
 
 bool Started() {
-  static bool started = [] {
-    InitTrigTables();
-    plat::SetMessageBoxHandler([](const plat::MessageBoxCall&) { return plat::kIdOk; });
-    static plat::gpu::DeviceConfig config;
-    config.displayWidth = config.clientWidth = 64;
-    config.displayHeight = config.clientHeight = 48;
-    static plat::testing::ScopedRecordingGpu gpu(config);
-    static int window = 0;
-    DisplayModeDesc mode{64, 48, config.displayBits, 60};
-    if (g_3dDevice.Init(&window, nullptr, &IID_IDirect3DHALDevice, &mode, DEVF_BACKBUFFER | 4))
-      return false;
-    gpu.Device()->recording = false;  // no call log to grow across runs
-    g_renderer = g_3dDevice.CreateRenderer();
-    return true;
-  }();
-  return started;
+  static const bool trig = (InitTrigTables(), true);
+  (void)trig;
+  return StartRecordingDevice();
 }
 
 }  // namespace
