@@ -20,6 +20,7 @@
 #include "core/math/trig_tables.h"
 #include "core/resource_manager.h"
 #include "datakit/actor_sprite_kit.h"
+#include "datakit/frame_writer.h"
 #include "engine/3d_device.h"
 #include "engine/renderer.h"
 #include "engine/texture_cache.h"
@@ -47,24 +48,6 @@ intptr_t Proc(plat::win::Window*, uint32_t msg, uintptr_t wParam, intptr_t) {
   }
   if (msg == plat::win::kWmClose || msg == plat::win::kWmDestroy) g_open = false;
   return 0;
-}
-
-bool WriteFrame(const std::string& path, int w, int h) {
-  plat::gpu::Surface* target = g_3dDevice.GetRenderTarget();
-  plat::gpu::LockedRect lr;
-  if (!target || target->Lock(nullptr, plat::gpu::kLockReadOnly, &lr) < 0) return false;
-  const int bpp = target->BytesPerPixel();
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << w << " " << h << "\n255\n";
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint32_t v =
-          plat::gpu::ReadPixelValue(lr.bits + size_t(y) * lr.pitch + size_t(x) * bpp, bpp);
-      const char rgb[3] = {char(v >> 16), char(v >> 8), char(v)};
-      out.write(rgb, 3);
-    }
-  target->Unlock();
-  return bool(out);
 }
 
 int Usage() {
@@ -174,7 +157,7 @@ int main(int argc, char** argv) {
       g_renderer->ClearBackground();
       actor.Render(view);
       g_renderer->DrawScene();
-      if (!shot.empty()) WriteFrame(shot + std::to_string(frame) + ".ppm", width, height);
+      if (!shot.empty()) datakit::WriteRenderTargetPpm(shot + std::to_string(frame) + ".ppm", width, height);
       g_renderer->ShowFrame(false);
       if (frame == pressLeft) plat::testing::Input::PostKey(window, plat::win::kVkLeft, true);
       if (frames > 0) --frames;
