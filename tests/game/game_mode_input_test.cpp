@@ -303,6 +303,34 @@ TEST_F(GameModeInput, FollowStepsAfterTheActorAndEnds) {
   EXPECT_EQ(g_followActorId, 0);
 }
 
+// While the own character sits, following only turns it toward the actor, once a second.
+TEST_F(GameModeInput, SittingFollowOnlyTurns) {
+  auto* other = new OtherActor();
+  other->m_gid = 778;
+  float wx, wz;
+  mode_.CellToWorld(22, 24, &wx, &wz);
+  other->m_pos = {wx, 0, wz};
+  world_.m_actorList.push_back(other);
+  world_.m_objectList.push_back(other);
+  player_->m_state = AS_SIT;
+  g_followActorId = 778;
+  g_followStepTime = g_followLostTime = 0;
+  for (uint32_t t : {300000u, 300500u, 301001u}) {
+    clock_.Set(t);
+    mode_.UpdateFollow();
+  }
+  int turns = 0;
+  for (const auto& m : player_->got)
+    if (m.id == OM_TURN_TO_CELL) {
+      ++turns;
+      EXPECT_EQ(m.a, 22);
+      EXPECT_EQ(m.b, 24);
+    }
+  EXPECT_EQ(turns, 2);
+  EXPECT_TRUE(player_->Walks().empty());
+  g_followActorId = 0;
+}
+
 }  // namespace
 
 namespace {
