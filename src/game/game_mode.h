@@ -65,6 +65,8 @@ struct CameraPair {
 };
 extern CameraPair g_outdoorCamera;
 extern CameraPair g_indoorCamera;
+// Set by the login mode; the first map entry after it clears it (and resets the guild state).
+extern int32_t g_isFirstMapEntry;
 // World ticks run in the current frame (read by the effects).
 extern int32_t g_ticksThisFrame;
 // Following another actor (program-wide): its game id (0: none), when the last step was taken
@@ -156,6 +158,8 @@ class GameMode : public Mode {
   // Per-map reset, the first requests and the weather; at OnInit and at each same-server map
   // change (after ResetWorld).
   void EnterMap();
+  // The session's per-map resets of the first map entry after login and of every entry.
+  void ResetSessionForMap();
   // For a same-server map change: the world's objects made again around a new local player.
   void ResetWorld();
   void SetupCamera();
