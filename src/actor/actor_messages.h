@@ -68,6 +68,6 @@ enum ActorMessage : int {
 
 // The picture OM_PLACE gives a marker: its sprite and action file names (code page 949).
 struct MarkerPicture {
-  const char* spriteName = nullptr;
-  const char* actionName = nullptr;
+  const char* sprName;
+  const char* actName;
 };

@@ -30,8 +30,8 @@ class RecordingMarker : public WorldObject {
     Msg m{message, a, b, c, "", ""};
     if (message == OM_PLACE && b) {
       const auto* picture = reinterpret_cast<const MarkerPicture*>(b);
-      m.spr = picture->spriteName;
-      m.act = picture->actionName;
+      m.spr = picture->sprName;
+      m.act = picture->actName;
     }
     got.push_back(m);
     return 0;
