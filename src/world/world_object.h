@@ -6,12 +6,8 @@
 #include <cstdint>
 
 #include "actor/game_actor.h"
+#include "actor/ground_item.h"
 #include "actor/world_object.h"
-
-class GroundItem : public WorldObject {
- public:
-  uint32_t m_itemId = 0;
-};
 
 class SkillUnitActor : public WorldObject {
  public:
