@@ -17,6 +17,7 @@
 #include "actor/ai/companion_ai_controller.h"
 #include "actor/game_actor.h"
 #include "actor_fixture.h"
+#include "map_mode_binding.h"
 #include "core/byte_order.h"
 #include "core/mode_manager.h"
 #include "datakit/map_writer.h"
@@ -244,17 +245,6 @@ constexpr int kAiMapSide = 40;
 class CompanionAiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    datakit::GatDesc gat;
-    gat.width = gat.height = kAiMapSide;
-    gat.cells.resize(size_t(kAiMapSide) * kAiMapSide);
-    kit_.data.Write("ai.gat", datakit::MapWriter::Gat(gat));
-    ASSERT_TRUE(grid_.Load("ai.gat"));
-    world_.m_attr = &grid_;
-    mode_.m_world = &world_;
-    savedMode_ = g_modeMgr.m_curMode;
-    savedType_ = g_modeMgr.m_curModeType;
-    g_modeMgr.m_curMode = &mode_;
-    g_modeMgr.m_curModeType = MT_GAME;
     g_session.m_accountId = int32_t(kOwnId);
     g_session.m_homun = CompanionBlock();
     g_session.m_merc = CompanionBlock();
@@ -273,12 +263,6 @@ class CompanionAiTest : public ::testing::Test {
   void TearDown() override {
     GetServerConnection()->Close();
     GetServerConnection()->ResetBuffers();
-    g_modeMgr.m_curMode = savedMode_;
-    g_modeMgr.m_curModeType = savedType_;
-    world_.m_actorList.clear();
-    world_.m_player = nullptr;
-    world_.m_attr = nullptr;
-    mode_.m_world = nullptr;
     g_session.m_homun = CompanionBlock();
     g_session.m_merc = CompanionBlock();
     g_session.m_accountId = 0;
@@ -347,12 +331,10 @@ class CompanionAiTest : public ::testing::Test {
   }
 
   qftest::ActorFixture kit_;
-  C3dAttr grid_;
-  World world_;
   AiModeLog mode_;
+  qftest::MapModeBinding map_{kit_, mode_, kAiMapSide, kAiMapSide};
+  World& world_ = map_.world;
   LocalPlayer player_;
-  Mode* savedMode_ = nullptr;
-  ModeType savedType_ = MT_LOGIN;
   std::vector<std::unique_ptr<GameActor>> actors_;
   Companion *homun_ = nullptr, *merc_ = nullptr, *monster_ = nullptr;
   qftest::ScriptedServer server_;

@@ -9,6 +9,7 @@
 #include "actor/actor_marker_object.h"
 #include "actor/ground_item.h"
 #include "actor_fixture.h"
+#include "map_mode_binding.h"
 #include "core/mode_manager.h"
 #include "datakit/map_writer.h"
 #include "datakit/marker_sprite_kit.h"
@@ -31,26 +32,10 @@ class ItemModeLog : public GameMode {
 class GroundItemMarkerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    datakit::GatDesc gat;
-    gat.width = 20;
-    gat.height = 10;
-    gat.cells.resize(200);
-    kit_.data.Write("item.gat", datakit::MapWriter::Gat(gat));
-    ASSERT_TRUE(grid_.Load("item.gat"));
-    world_.m_attr = &grid_;
-    mode_.m_world = &world_;
-    savedMode_ = g_modeMgr.m_curMode;
-    savedType_ = g_modeMgr.m_curModeType;
-    g_modeMgr.m_curMode = &mode_;
-    g_modeMgr.m_curModeType = MT_GAME;
     kit_.groundHeight = -2;
     for (const datakit::KitFile& f : datakit::MarkerSpriteKit()) kit_.data.Write(f.path, f.bytes);
   }
   void TearDown() override {
-    g_modeMgr.m_curMode = savedMode_;
-    g_modeMgr.m_curModeType = savedType_;
-    world_.m_attr = nullptr;
-    mode_.m_world = nullptr;
     g_pickTree.Clear();
   }
   GroundItemEntry Entry(bool falling) {
@@ -69,11 +54,8 @@ class GroundItemMarkerTest : public ::testing::Test {
   }
 
   qftest::ActorFixture kit_;
-  C3dAttr grid_;
-  World world_;
   ItemModeLog mode_;
-  Mode* savedMode_ = nullptr;
-  ModeType savedType_ = MT_LOGIN;
+  qftest::MapModeBinding map_{kit_, mode_, 20, 10};
 };
 
 TEST_F(GroundItemMarkerTest, LyingItemStandsOnItsCell) {

@@ -11,6 +11,7 @@
 #include "actor/ai/companion_ai_controller.h"
 #include "actor/non_player_actor.h"
 #include "actor_fixture.h"
+#include "map_mode_binding.h"
 #include "core/game_random.h"
 #include "core/mode_manager.h"
 #include "datakit/actor_sprite_kit.h"
@@ -59,26 +60,10 @@ class NpcModeLog : public GameMode {
 class NonPlayerActorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    datakit::GatDesc gat;
-    gat.width = gat.height = 20;
-    gat.cells.resize(400);
-    kit_.data.Write("npc.gat", datakit::MapWriter::Gat(gat));
-    ASSERT_TRUE(grid_.Load("npc.gat"));
-    world_.m_attr = &grid_;
-    mode_.m_world = &world_;
-    savedMode_ = g_modeMgr.m_curMode;
-    savedType_ = g_modeMgr.m_curModeType;
-    g_modeMgr.m_curMode = &mode_;
-    g_modeMgr.m_curModeType = MT_GAME;
     g_session.m_homun = CompanionBlock();
     g_session.m_merc = CompanionBlock();
   }
   void TearDown() override {
-    g_modeMgr.m_curMode = savedMode_;
-    g_modeMgr.m_curModeType = savedType_;
-    world_.m_actorList.clear();
-    world_.m_attr = nullptr;
-    mode_.m_world = nullptr;
     g_session.m_homun = CompanionBlock();
     g_session.m_petActorId = 0;
   }
@@ -104,11 +89,9 @@ class NonPlayerActorTest : public ::testing::Test {
   }
 
   qftest::ActorFixture kit_;
-  C3dAttr grid_;
-  World world_;
   NpcModeLog mode_;
-  Mode* savedMode_ = nullptr;
-  ModeType savedType_ = MT_LOGIN;
+  qftest::MapModeBinding map_{kit_, mode_, 20, 20};
+  World& world_ = map_.world;
   std::vector<std::unique_ptr<GameActor>> actors_;
 };
 
