@@ -36,7 +36,7 @@ declare -A libs=(
   [rsx_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
   [wave_decode_fuzz]="-I/usr/include/x86_64-linux-gnu -lsndfile -lmpg123"
   [zip_skin_fuzz]="-I/usr/include/minizip -lminizip -lz"
-  [ai_script_loader_fuzz]="$(pkg-config --cflags --libs lua5.1)"
+  [ai_script_loader_fuzz]="$(pkg-config --cflags --libs lua5.1) -I/usr/include/SDL2 -lSDL2"
   [movie_fuzz]="-I/usr/include/x86_64-linux-gnu -lavformat -lavcodec -lswscale -lswresample -lavutil -lsndfile -lmpg123 -lopenal"
 )
 # Targets built from the whole client library by a clang build of the project (build-fuzz/lib).

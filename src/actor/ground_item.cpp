@@ -124,30 +124,33 @@ void GroundItem::Render(const matrix& view) {
   RenderSprite(view, false);
 }
 
-void GroundItem::AddPickBox(const PickBox& box, int screenX, int screenY) {
-  if (m_collectPickBox) {
-    const int minimum = g_renderer ? int(g_renderer->GetScreenXFactor() * 34) : 34;
-    auto rect = std::make_unique<PickRect>();
-    float left = float(std::min(box.left, box.right)), right = float(std::max(box.left, box.right));
-    float top = float(box.top), bottom = float(box.bottom);
-    const int width = int(right - left), height = int(bottom - top);
-    if (width < minimum) {
-      right += float((minimum - width) / 2);
-      left -= float((minimum - width) / 2);
-    }
-    if (height < minimum) {
-      bottom += float((minimum - height) / 2);
-      top -= float((minimum - height) / 2);
-    }
-    rect->m_left = left;
-    rect->m_right = right;
-    rect->m_top = top;
-    rect->m_bottom = bottom;
-    rect->m_priorityA = rect->m_priorityB = m_pickDepth + kGroundItemPriority;
-    rect->m_id = int32_t(m_itemId);
-    rect->m_kind = kGroundItemPickKind;
-    rect->m_type = 1;
-    g_pickTree.Insert(rect.release());
+void InsertPickRect(const PickBox& box, float priority, int32_t id, int32_t kind, int32_t type) {
+  const int minimum = g_renderer ? int(g_renderer->GetScreenXFactor() * 34) : 34;
+  auto rect = std::make_unique<PickRect>();
+  float left = float(std::min(box.left, box.right)), right = float(std::max(box.left, box.right));
+  float top = float(box.top), bottom = float(box.bottom);
+  const int width = int(right - left), height = int(bottom - top);
+  if (width < minimum) {
+    right += float((minimum - width) / 2);
+    left -= float((minimum - width) / 2);
   }
+  if (height < minimum) {
+    bottom += float((minimum - height) / 2);
+    top -= float((minimum - height) / 2);
+  }
+  rect->m_left = left;
+  rect->m_right = right;
+  rect->m_top = top;
+  rect->m_bottom = bottom;
+  rect->m_priorityA = rect->m_priorityB = priority;
+  rect->m_id = id;
+  rect->m_kind = kind;
+  rect->m_type = type;
+  g_pickTree.Insert(rect.release());
+}
+
+void GroundItem::AddPickBox(const PickBox& box, int screenX, int screenY) {
+  if (m_collectPickBox)
+    InsertPickRect(box, m_pickDepth + kGroundItemPriority, int32_t(m_itemId), kGroundItemPickKind, 1);
   SetScreenPos(float(screenX), float(screenY));
 }

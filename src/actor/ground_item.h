@@ -19,6 +19,10 @@ struct GroundItemEntry {
   int32_t identified = 0;
 };
 
+// Registers a clickable rectangle in the screen pick tree, widened to at least the screen factor
+// times 34 pixels each way: both priority halves `priority`, the id, kind and type given.
+void InsertPickRect(const PickBox& box, float priority, int32_t id, int32_t kind, int32_t type);
+
 class GroundItem : public GameObject {
  public:
   static constexpr int kItemEntryMsg = 4;  // OM_ITEM_ENTRY

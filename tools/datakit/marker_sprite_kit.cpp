@@ -1,6 +1,9 @@
 // The data kit's marker and item sprites.
 #include "datakit/marker_sprite_kit.h"
 
+#include "datakit/bitmap_writer.h"
+#include "datakit/model_samples.h"
+#include "datakit/model_writer.h"
 #include "datakit/sprite_writer.h"
 
 namespace datakit {
@@ -28,6 +31,27 @@ std::vector<KitFile> MarkerSpriteKit() {
   AddMarker(out, "이팩트/emotion", 11, 16, 24, 24);  // the emotions, 16 frames each
   AddMarker(out, "이팩트/msg", 4, 4, 32, 12);
   AddMarker(out, std::string("아이템/") + kKitItemSprite, 1, 1, 16, 16);
+  // The text boards' alphabet: 8 x 8 cells of 32 pixels, cell g a block in its own colour.
+  std::vector<uint32_t> pixels(256 * 256, 0);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const int g = (y / 32) * 8 + x / 32, cx = x % 32, cy = y % 32;
+      if (cx >= 4 && cx < 28 && cy >= 4 && cy < 28)
+        pixels[size_t(y) * 256 + size_t(x)] = 0xFF000000u | uint32_t(40 + g * 3) << 16 | 0xC000u | uint32_t(255 - g * 3);
+    }
+  out.push_back({"texture/effect/alpabet.bmp", BitmapWriter::Bmp24(256, 256, pixels)});
+  return out;
+}
+
+std::vector<KitFile> TrapModelKit() {
+  std::vector<KitFile> out;
+  const std::vector<uint8_t> model = ModelWriter::Rsm(ModelSamples::House());
+  for (const char* name : {"트랩01", "트랩02", "트랩03", "트랩03_2", "트랩03_3", "트랩03_4",
+                           "트랩03_5", "트랩03_6", "트랩04", "트랩05"})
+    out.push_back({std::string("model/외부소품/") + name + ".rsm", model});
+  for (const SampleFile& f : ModelSamples::Files())
+    if (f.name.size() > 4 && f.name.compare(f.name.size() - 4, 4, ".bmp") == 0)
+      out.push_back({f.name, f.bytes});
   return out;
 }
 
