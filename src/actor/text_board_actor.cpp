@@ -1,7 +1,6 @@
 // TextBoardActor: the text's layout on the 384 x 384 picture and its drawing on the ground.
 #include "actor/text_board_actor.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "core/mode_manager.h"
@@ -14,61 +13,11 @@
 namespace {
 
 constexpr int kBoardCell = 32;
-constexpr int kBoardLine = 36;
 constexpr int kBoardCells = 18;
-
-// The glyph and advance of a character; glyph -1 draws nothing.
-void BoardGlyphOf(char ch, int previousAdvance, int32_t* glyph, int32_t* advance) {
-  *glyph = -1;
-  *advance = 16;
-  if (ch >= 'A' && ch <= 'Z') {
-    *glyph = ch - 'A', *advance = kBoardCell;
-  } else if (ch >= 'a' && ch <= 'z') {
-    *glyph = 26 + (ch - 'a'), *advance = kBoardCell;
-  } else if (ch >= '0' && ch <= '9') {
-    *glyph = 54 + (ch - '0'), *advance = kBoardCell;
-  } else if (ch == '?') {
-    *glyph = 53;
-  } else if (ch == '!') {
-    *glyph = 54;  // squeezed to 16 pixels
-  } else if (ch == ' ') {
-    *advance = previousAdvance;  // a space keeps the advance of the character before it
-  }
-}
 
 }  // namespace
 
 TextBoardActor::~TextBoardActor() { FreeTexture(); }
-
-std::vector<BoardGlyph> TextBoardActor::LayOut(const std::string& text) {
-  std::vector<BoardGlyph> out;
-  const int n = int(text.size());
-  int x = 0, y = kBoardLine * ((144 - n) / 24);
-  int previous = 16;
-  for (int i = 0; i < n; ++i) {
-    const char ch = text[size_t(i)];
-    int32_t glyph = -1, advance = 16;
-    BoardGlyphOf(ch, previous, &glyph, &advance);
-    if (ch == ' ') {
-      // A word that would not fit starts on the next line.
-      int word = 0;
-      for (int k = i + 1; k < n && text[size_t(k)] != ' '; ++k) word += kBoardCell;
-      if (x + word >= kSize) {
-        x = 0;
-        y += kBoardLine;
-      }
-    }
-    // The picture is kSize wide: a letter that would pass its edge starts a new line.
-    if (x + advance > kSize) {
-      x = 0;
-      y += kBoardLine;
-    }
-    if (glyph >= 0) out.push_back({glyph, x, y, advance});
-    x += advance;
-    previous = advance;
-  }
-  return out;
-}
 
 void TextBoardActor::FreeTexture() {
   delete m_texture;
@@ -83,7 +32,7 @@ void TextBoardActor::BuildTexture() {
   for (const BoardGlyph& g : LayOut(m_text)) {
     m_penX = g.x;
     m_penY = g.y;
-    if (g.x + g.width > kSize || g.y + kBoardCell > kSize) continue;
+    if (g.x < 0 || g.y < 0 || g.x + g.width > kSize || g.y + kBoardCell > kSize) continue;
     if (m_alphabet)
       m_texture->CopyFrom(m_alphabet, (g.glyph % 8) * kBoardCell, (g.glyph / 8) * kBoardCell,
                           kBoardCell, kBoardCell, g.x, g.y, g.width, kBoardCell);
@@ -108,18 +57,6 @@ int TextBoardActor::SendMsg(WorldObject* sender, int message, intptr_t a, intptr
     }
     default:
       return GameActor::SendMsg(sender, message, a, b, c);
-  }
-}
-
-void TextBoardActor::CellUv(int i, int j, float heading, float uv[4][2]) {
-  const float r = heading * 3.141592f / 180.0f;
-  const float s = std::sin(r), c = std::cos(r);
-  const int ps[4] = {i - 9, i - 9, i - 8, i - 8};
-  const int qs[4] = {j - 9, j - 8, j - 9, j - 8};
-  for (int k = 0; k < 4; ++k) {
-    const float p = float(ps[k]), q = float(qs[k]);
-    uv[k][0] = 1 - (s * p + c * q + 9) / 18;
-    uv[k][1] = (c * p - s * q + 9) / 18;
   }
 }
 
