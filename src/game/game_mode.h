@@ -69,13 +69,20 @@ extern int32_t g_followActorId;
 extern uint32_t g_followStepTime;
 extern uint32_t g_followLostTime;
 
-// The drag record: what the player drags (kinds 1 to 17) and its item.
+// The drag record: what the player drags (m_dragType, kinds 1 to 17) and its item or skill.
 struct DragInfo {
-  int32_t index = -1;
+  int32_t index = -1;  // the item's inventory or list index
+  int32_t value1 = 0, value2 = 0;
   int32_t count = 0;
-  std::string spriteName;
-  std::string name;
-  uint8_t flag = 0;
+  int32_t slot = -1;  // the equipment slot for kind 2
+  int32_t itemType = 0;
+  int32_t value3 = 0;
+  uint8_t identified = 0;
+  std::string iconName;    // the icon resource of the item or skill
+  std::string itemIdText;  // the item id in decimal
+  std::string skillName;
+  int32_t skillLevel = 0;
+  std::array<int32_t, 4> cards{};
 };
 
 // The settings of the last chat-room create or change request, then of the room joined.
@@ -217,6 +224,25 @@ class GameMode : public Mode {
   bool IsCellBlocked(int32_t x, int32_t y) const;
   bool IsBlockedCell(int32_t x, int32_t y) const;
   static int32_t StepValuesToward(int32_t a, int32_t b, int32_t* c, int32_t* d, int32_t step);
+
+  // ---- the player's requests (game/requests/, one file per subject) ----
+  // The request or local work of a message that no case of SendMsg takes; 0 for ids of none.
+  int SendRequestMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c);
+  // Each takes the messages of its subject: true when the id is its own (the result in *result).
+  bool SendMovementRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  bool SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  bool SendNpcShopRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  bool SendSocialRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  bool SendCompanionMailRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  // The box that tells the player why a request was refused (a message-table text; OK only).
+  virtual void ShowRequestBox(int32_t msgId);
+  // The drag record emptied (kind 0).
+  void ClearDragInfo();
+  // The learned level of a skill: homunculus skills (8000-8016) and mercenary skills (8200-8240)
+  // from their lists, others from the character's, then the granted skills; 0 when none has it.
+  static int32_t LearnedSkillLevel(int32_t skillId);
+  // The chat window brought up and a message-table text added as a chat line.
+  static void AddRequestChatLine(int32_t msgId, uint32_t colour, int32_t kind);
 
   // Writes `count` filler bytes (0 means 4): hexadecimal digits made from the clock, the last byte
   // zero. Returns `destination`.

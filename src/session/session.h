@@ -532,8 +532,13 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   // Mail and auction state.
   ItemInfo m_mailAttachItem;
   int32_t m_mailAttachResult = 0;
+  int32_t m_mailZeny = 0;  // the zeny last attached to the mail being written
   uint8_t m_mailSent = 0;
   uint8_t m_auctionState = 0;
+  // The title of the own vending shop last opened.
+  std::string m_shopTitle;
+  // Guild emblems are fetched while this is on (the guild-emblem command toggles it).
+  int32_t m_showGuildEmblems = 1;
   int32_t m_auctionValueA = 0;
   int32_t m_auctionValueB = 0;
 
