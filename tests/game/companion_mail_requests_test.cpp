@@ -17,8 +17,6 @@
 namespace {
 
 using qftest::ChatLineRecorder;
-using qftest::CheckRequestLength;
-using qftest::MatchBytes;
 using qftest::RequestRecorder;
 
 class CompanionMailRequestsTest : public ::testing::Test {
@@ -35,14 +33,7 @@ class CompanionMailRequestsTest : public ::testing::Test {
     g_session.m_mailZeny = 0;
   }
   void Expect(const std::string& bytes, const std::string& label) {
-    if (bytes.empty()) {
-      EXPECT_TRUE(requests_.sent.empty()) << label;
-    } else {
-      ASSERT_EQ(requests_.sent.size(), 1u) << label;
-      EXPECT_EQ(MatchBytes(requests_.sent[0], bytes), "") << label;
-      EXPECT_EQ(CheckRequestLength(requests_.sent[0]), "") << label;
-    }
-    requests_.sent.clear();
+    qftest::ExpectOneRequest(requests_, bytes, label);
   }
 
   plat::testing::FakeClock clock_{100000};

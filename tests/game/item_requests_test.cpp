@@ -21,16 +21,7 @@
 namespace {
 
 using qftest::ChatLineRecorder;
-using qftest::CheckRequestLength;
-using qftest::MatchBytes;
 using qftest::RequestRecorder;
-
-// A game mode that keeps the boxes it would open.
-class BoxRecordingGameMode : public GameMode {
- public:
-  void ShowRequestBox(int32_t msgId) override { boxes.push_back(msgId); }
-  std::vector<int32_t> boxes;
-};
 
 ItemInfo Item(int32_t index, int32_t itemId, int32_t count) {
   ItemInfo item;
@@ -84,14 +75,7 @@ class ItemRequestsTest : public ::testing::Test {
     return player;
   }
   void Expect(const char* bytes, const std::string& label) {
-    if (!bytes) {
-      EXPECT_TRUE(requests_.sent.empty()) << label;
-    } else {
-      ASSERT_EQ(requests_.sent.size(), 1u) << label;
-      EXPECT_EQ(MatchBytes(requests_.sent[0], bytes), "") << label;
-      EXPECT_EQ(CheckRequestLength(requests_.sent[0]), "") << label;
-    }
-    requests_.sent.clear();
+    qftest::ExpectOneRequest(requests_, bytes ? bytes : "", label);
   }
 
   qftest::ActorKitFolder kit_;  // the sprites every actor starts with
@@ -99,7 +83,7 @@ class ItemRequestsTest : public ::testing::Test {
   RequestRecorder requests_;
   ChatLineRecorder chat_;
   World world_;
-  BoxRecordingGameMode mode_;
+  qftest::BoxRecordingGameMode mode_;
 };
 
 struct ItemRow {

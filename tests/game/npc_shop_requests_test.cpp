@@ -73,14 +73,7 @@ class NpcShopRequestsTest : public ::testing::Test {
     g_session.m_shopTitle.clear();
   }
   void Expect(const char* bytes, const std::string& label) {
-    if (!bytes) {
-      EXPECT_TRUE(requests_.sent.empty()) << label;
-    } else {
-      ASSERT_EQ(requests_.sent.size(), 1u) << label;
-      EXPECT_EQ(MatchBytes(requests_.sent[0], bytes), "") << label;
-      EXPECT_EQ(CheckRequestLength(requests_.sent[0]), "") << label;
-    }
-    requests_.sent.clear();
+    qftest::ExpectOneRequest(requests_, bytes ? bytes : "", label);
   }
 
   qftest::ActorKitFolder kit_;  // the sprites every actor starts with

@@ -26,12 +26,6 @@ using qftest::CheckRequestLength;
 using qftest::MatchBytes;
 using qftest::RequestRecorder;
 
-class BoxKeepingMode : public GameMode {
- public:
-  void ShowRequestBox(int32_t msgId) override { boxes.push_back(msgId); }
-  std::vector<int32_t> boxes;
-};
-
 // "41 42 ..." for a text.
 std::string HexOf(const std::string& text) {
   std::string out;
@@ -73,21 +67,14 @@ class SocialRequestsTest : public ::testing::Test {
     windowMgr.RemoveAllWindows();
   }
   void Expect(const std::string& bytes, const std::string& label) {
-    if (bytes.empty()) {
-      EXPECT_TRUE(requests_.sent.empty()) << label;
-    } else {
-      ASSERT_EQ(requests_.sent.size(), 1u) << label;
-      EXPECT_EQ(MatchBytes(requests_.sent[0], bytes), "") << label;
-      EXPECT_EQ(CheckRequestLength(requests_.sent[0]), "") << label;
-    }
-    requests_.sent.clear();
+    qftest::ExpectOneRequest(requests_, bytes, label);
   }
 
   qftest::TempDataFolder data_;
   plat::testing::FakeClock clock_{100000};
   RequestRecorder requests_;
   ChatLineRecorder chat_;
-  BoxKeepingMode mode_;
+  qftest::BoxRecordingGameMode mode_;
 };
 
 struct SocialRow {

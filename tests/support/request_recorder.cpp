@@ -1,6 +1,8 @@
 // RequestRecorder, ChatLineRecorder and the byte checks of the requests fixtures.
 #include "support/request_recorder.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -121,6 +123,19 @@ std::string CheckRequestLength(const std::vector<uint8_t>& bytes) {
     return buf;
   }
   return "";
+}
+
+void ExpectOneRequest(RequestRecorder& requests, const std::string& pattern,
+                      const std::string& label) {
+  if (pattern.empty()) {
+    EXPECT_TRUE(requests.sent.empty()) << label << ": " << requests.sent.size() << " sent";
+  } else if (requests.sent.size() != 1) {
+    ADD_FAILURE() << label << ": " << requests.sent.size() << " requests sent, expected one";
+  } else {
+    EXPECT_EQ(MatchBytes(requests.sent[0], pattern), "") << label;
+    EXPECT_EQ(CheckRequestLength(requests.sent[0]), "") << label;
+  }
+  requests.sent.clear();
 }
 
 }  // namespace qftest

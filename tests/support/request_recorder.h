@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game_mode.h"
+
 namespace qftest {
 
 class TempDataFolder;
@@ -51,5 +53,17 @@ class ChatLineRecorder {
 std::string MatchBytes(const std::vector<uint8_t>& bytes, const std::string& pattern);
 // "" when the request's size keeps its length rule, else what is wrong.
 std::string CheckRequestLength(const std::vector<uint8_t>& bytes);
+
+// Expects exactly one request caught since the last call, matching `pattern` and its length rule
+// (an empty pattern: none caught), then forgets what was caught.
+void ExpectOneRequest(RequestRecorder& requests, const std::string& pattern,
+                      const std::string& label);
+
+// A game mode that keeps the message ids of the boxes it would open instead of opening them.
+class BoxRecordingGameMode : public GameMode {
+ public:
+  void ShowRequestBox(int32_t msgId) override { boxes.push_back(msgId); }
+  std::vector<int32_t> boxes;
+};
 
 }  // namespace qftest
