@@ -41,10 +41,6 @@ constexpr uint16_t PACKET_CZ_REQ_WEAPON_REFINE = 0x0222;
 constexpr uint16_t PACKET_CZ_LISTSELECT94_ANSWER = 0x01AE;
 constexpr uint16_t PACKET_CZ_LISTSELECT94_ANSWER2 = 0x025B;
 
-constexpr int32_t WID_EXCHANGEWND = 31;
-constexpr int32_t WID_ITEMSTOREWND = 33;
-constexpr int32_t WID_AUCTIONWND = 120;
-constexpr int32_t WID_REQUESTWND145 = 145;
 constexpr int32_t kAskCountWndMsg = 13;
 constexpr int32_t kAskWearWndMsg = 91;
 
@@ -64,7 +60,7 @@ void FillFromItem(DragInfo* d, const ItemInfo& item) {
   d->identified = item.m_isIdentified;
   d->itemIdText = item.m_itemName;
   d->iconName = g_session.GetItemResName(item.m_itemName.c_str(), item.m_isIdentified != 0);
-  d->cards = item.m_cards;
+  for (size_t i = 0; i < 4; ++i) d->cards[i] = item.m_cards[i];
 }
 
 bool IsItem(const ItemInfo& item) { return !item.m_itemName.empty() && item.m_itemName != "0"; }

@@ -52,9 +52,6 @@ constexpr uint16_t PACKET_CZ_TURN_WHILE_SITTING = 0x01E7;
 constexpr uint16_t PACKET_CZ_PLAYER_REQUEST2 = 0x01E5;
 constexpr uint16_t PACKET_CZ_PLAYER_REQUEST = 0x01F9;
 
-constexpr int32_t WID_MERCHANTITEMMYSHOPWND = 45;
-constexpr int32_t WID_SLOTMACHINEWND = 91;
-constexpr int32_t WID_CARTCHANGEWND = 95;
 constexpr int32_t kSlotMachineStartMsg = 80;
 constexpr int32_t kOmShowBalloon = 7;
 

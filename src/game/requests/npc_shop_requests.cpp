@@ -37,13 +37,6 @@ constexpr uint16_t PACKET_CZ_VENDING_BUY = 0x0134;
 constexpr uint16_t PACKET_CZ_REQ_VENDING_LIST = 0x0130;
 constexpr uint16_t PACKET_CZ_CASHSHOP_BUY = 0x0288;
 
-constexpr int32_t WID_ITEMCOLLECTIONWND = 12;
-constexpr int32_t WID_ITEMSHOPWND = 22;
-constexpr int32_t WID_ITEMSELLWND = 24;
-constexpr int32_t WID_CHOOSESELLBUYWND = 25;
-constexpr int32_t WID_EXCHANGEACCEPTWND = 32;
-constexpr int32_t WID_MERCHANTITEMSHOPWND = 43;
-constexpr int32_t WID_MERCHANTITEMPURCHASEWND = 44;
 constexpr int32_t kOmStand = 8;
 constexpr int32_t kWarpPortalJob = 45;
 constexpr uint32_t kVendingListIntervalMs = 1000;
