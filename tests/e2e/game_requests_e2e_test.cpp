@@ -34,7 +34,7 @@ namespace {
 using plat::input::MouseState;
 using plat::testing::Input;
 
-constexpr int kW = 160, kH = 120;
+constexpr int kSceneW = 160, kSceneH = 120;
 
 // The local player as the player classes behave: a walk order becomes the walk request.
 class WalkRequester : public LocalPlayer {
@@ -53,7 +53,7 @@ class WalkRequester : public LocalPlayer {
   GameMode* mode_;
 };
 
-void Pass(GameMode& mode, int dx, int dy, bool left) {
+void MousePass(GameMode& mode, int dx, int dy, bool left) {
   MouseState s;
   s.dx = dx;
   s.dy = dy;
@@ -84,14 +84,14 @@ TEST(GameRequestsEndToEnd, GroundClickWalksAndAStackOfOneIsDroppedOverTheWorld) 
   plat::SettingsStore settings;
   plat::UseSettingsStore(&settings);
 
-  qftest::GlScene scene(kW, kH);
+  qftest::GlScene scene(kSceneW, kSceneH);
   if (!scene.renderer()) GTEST_SKIP() << "no OpenGL device";
   qftest::ScriptedServer server;
   ASSERT_TRUE(GetServerConnection()->Connect(server.Address()));
   ASSERT_TRUE(server.Accept());
   Input::ResetMouse();
   Input::SetMouseOpenResult(plat::input::MouseOpenResult::kOk);
-  g_mouse.SetScreenSize(kW, kH);
+  g_mouse.SetScreenSize(kSceneW, kSceneH);
   ASSERT_TRUE(g_mouse.Init());
   const int32_t savedActive = g_appActive;
   g_appActive = 1;
@@ -116,11 +116,11 @@ TEST(GameRequestsEndToEnd, GroundClickWalksAndAStackOfOneIsDroppedOverTheWorld) 
     ASSERT_TRUE(server.WaitForBytes(2 + 8));  // map loaded and the time request
 
     // A ground click below the centre: the walk request carries the cell the player was sent to.
-    Pass(mode, kW / 2 - 30 - g_mouse.GetXPos(), kH / 2 + 20 - g_mouse.GetYPos(), false);
+    MousePass(mode, kSceneW / 2 - 30 - g_mouse.GetXPos(), kSceneH / 2 + 20 - g_mouse.GetYPos(), false);
     int32_t cx = 0, cy = 0;
     ASSERT_TRUE(mode.FindCellUnderMouse(&cx, &cy));
     const size_t before = server.Received().size();
-    Pass(mode, 0, 0, true);
+    MousePass(mode, 0, 0, true);
     ASSERT_EQ(player->walks.size(), 1u);
     ASSERT_TRUE(server.WaitForBytes(before + 8));
     const std::vector<qftest::Bytes> walks = ReceivedOf(server, 0x00A7);
@@ -131,7 +131,7 @@ TEST(GameRequestsEndToEnd, GroundClickWalksAndAStackOfOneIsDroppedOverTheWorld) 
     EXPECT_EQ(std::make_pair(x, y), player->walks[0]);
     EXPECT_EQ(dir, 0);
     if (mode.CanWalkTo(cx, cy)) EXPECT_EQ(std::make_pair(x, y), std::make_pair(cx, cy));
-    Pass(mode, 0, 0, false);
+    MousePass(mode, 0, 0, false);
 
     // The inventory is open (out of the way); its one-item stack let go over the world.
     windowMgr.MakeWindow(WID_ITEMWND)->Move(-1000, -1000);

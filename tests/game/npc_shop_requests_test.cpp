@@ -10,6 +10,7 @@
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "game/requests/request_messages.h"
+#include "game/requests/request_writer.h"
 #include "platform/testing/fake_clock.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"

@@ -1,11 +1,14 @@
 // The game-mode message ids of the player's requests (walking, skills, items, NPCs, shops, trade,
 // parties, guilds, friends, chat rooms, companions, mail, auctions and the rest), with their
 // arguments; GameMode::SendMsg hands each to the request handler of its subject
-// (game/requests/*.cpp). The ids that game_mode_messages.h names are not repeated here.
+// (game/requests/*.cpp). The ids that game_mode_messages.h and the hot keys (ui_hot_keys.h:
+// MM_REQ_EMOTION, MM_WHEEL_UP, MM_WHEEL_DOWN) name are not repeated here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "ui/ui_hot_keys.h"
 
 enum GameRequestMessage : int32_t {
   MM_CONTACTNPC = 10,                   // NPC record
@@ -24,7 +27,6 @@ enum GameRequestMessage : int32_t {
   MM_USE_ITEM = 29,                     // index
   MM_REQ_STATUS_UP2 = 31,
   MM_REQ_STATUS_UP = 32,                // status id, amount
-  MM_REQ_EMOTION = 33,                  // emotion
   MM_REQ_USER_COUNT = 34,
   MM_EMOTION_DONE = 35,
   MM_DRAG_ITEM_RECORD = 36,             // item record
@@ -85,8 +87,6 @@ enum GameRequestMessage : int32_t {
   MM_CLOSE_DIALOG = 102,                // NPC id
   MM_GM_CREATE = 104,                   // name
   MM_GM_MAP_MOVE = 105,                 // map name, x, y
-  MM_WHEEL_UP = 106,                    // step
-  MM_WHEEL_DOWN = 107,                  // step
   MM_REQ_PARTY_SETTING = 109,           // value
   MM_INPUT_NUMBER = 112,                // NPC id, number
   MM_REQ_UPLOAD_EMBLEM = 115,           // data, size
