@@ -77,7 +77,7 @@ RequestWriter& RequestWriter::Text(size_t offset, std::string_view text, size_t 
   if (size == 0) return *this;
   Reserve(offset + size);
   const size_t n = std::min(text.size(), size - 1);
-  std::memcpy(m_bytes.data() + offset, text.data(), n);
+  if (n) std::memcpy(m_bytes.data() + offset, text.data(), n);
   std::memset(m_bytes.data() + offset + n, 0, size - n);
   return *this;
 }
@@ -85,7 +85,7 @@ RequestWriter& RequestWriter::Text(size_t offset, std::string_view text, size_t 
 RequestWriter& RequestWriter::Chars(size_t offset, const char* text, size_t size) {
   Reserve(offset + size);
   const std::string_view t = BoundedText(text, size);
-  std::memcpy(m_bytes.data() + offset, t.data(), t.size());
+  if (!t.empty()) std::memcpy(m_bytes.data() + offset, t.data(), t.size());
   std::memset(m_bytes.data() + offset + t.size(), 0, size - t.size());
   return *this;
 }
