@@ -553,6 +553,9 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_actorMsgSwitch = 1;
   int32_t m_inputChatSwitch = 0;
   int32_t m_isNoCtrl = 0;
+  int32_t m_isNoShift = 0;  // players and monsters count as targets without Shift
+  int32_t m_mapFlag16 = 0;  // the map-information record's value 16
+  int32_t m_petId = 0;      // the own pet's actor id
   int32_t m_isWindowSnap = 0;
   // Battle mode: the letter rows use the shortcut bar until the player starts typing (Space or
   // Enter); the Space that starts typing is dropped.
