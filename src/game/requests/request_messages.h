@@ -16,7 +16,6 @@ enum GameRequestMessage : int32_t {
   MM_REQ_DISCONNECT_ALL = 15,
   MM_REQ_DROP_ITEM = 16,                // index, count
   MM_DRAG_INVENTORY_ITEM = 17,          // index, count
-  MM_DROP_DRAGGED = 18,                 // x, y
   MM_WEAR_EQUIP = 20,                   // index, location
   MM_TAKEOFF_EQUIP = 21,                // slot
   MM_DRAG_EQUIPPED_ITEM = 22,           // location
