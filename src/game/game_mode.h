@@ -26,6 +26,10 @@
 #include "net/packet_view.h"
 
 class AttachedDisplayObject;
+struct PickRect;
+struct AiCommandRecord;
+class GameActor;
+class GameObject;
 class LocalPlayer;
 class ServerConnection;
 class UIAlignedTextBox;
@@ -68,14 +72,48 @@ extern int32_t g_ticksThisFrame;
 extern int32_t g_followActorId;
 extern uint32_t g_followStepTime;
 extern uint32_t g_followLostTime;
+// How actors rank in the pick tree (read by the actors' pick boxes): the Shift state of the last
+// input pass, and whether the armed skill is a support skill. With exactly one set, players rank
+// above monsters.
+extern int32_t g_pickShiftFlag;
+extern int32_t g_pickSupportSkillFlag;
+// The wheel went to the shortcut bar (the skill level is then not changed by it).
+extern int32_t g_shortcutWheelFlag;
+// The pick kinds of a pick rectangle (PickRect::m_type).
+enum PickKind : int32_t {
+  PICK_ACTOR = 0,
+  PICK_GROUND_ITEM = 1,
+  PICK_SKILL_UNIT = 2,
+  PICK_PET = 3,
+  PICK_COMPANION = 4,
+};
 
-// The drag record: what the player drags (kinds 1 to 17) and its item.
+// The drag record: what the player drags (kinds 1 to 17 in m_dragType) and its item.
 struct DragInfo {
-  int32_t index = -1;
+  int32_t index = -1;  // inventory or list index (for equipment the item's index)
+  int32_t value1 = 0, value2 = 0;
   int32_t count = 0;
-  std::string spriteName;
-  std::string name;
-  uint8_t flag = 0;
+  int32_t slot = -1;  // the equipment slot for kind 2
+  int32_t itemType = 0;
+  int32_t value3 = 0;
+  uint8_t identified = 0;
+  std::string iconName;    // the item's (or skill's) icon resource name
+  std::string itemIdText;  // the item id as decimal text
+  std::string skillName;
+  int32_t skillLevel = 0;
+  int32_t cards[4] = {};
+};
+
+// What an afterimage (a fading copy of an actor's pose) is made from.
+struct FadingSpriteSetup {
+  vector3d pos{0, 0, 0};
+  WorldObject* owner = nullptr;
+  int32_t value = 0;
+  const char* sprName = "";
+  const char* actName = "";
+  int32_t baseAction = 0;  // also the action
+  int32_t frame = 0;
+  float heading = 0;
 };
 
 // The settings of the last chat-room create or change request, then of the room joined.
@@ -123,6 +161,14 @@ class GameMode : public Mode {
   void SetupCamera();
   // Registers (or clears) the mode's and the world's services that the session calls.
   void BindSessionServices(bool on);
+  // Registers (or clears) what the hot keys and the effect preview reach of the mode.
+  void BindWindowServices(bool on);
+  // Writes a companion's first (or, with `second`, its second) command record of slot `index`
+  // (0 homunculus, 1 mercenary) when the companion is in the world with its AI; false otherwise.
+  bool SetCompanionCommand(int32_t actorId, int32_t index, const AiCommandRecord& record,
+                           bool second);
+  // Redraws the HP/SP bar and has the messenger window refresh the own account's entry.
+  void RefreshAccountViews();
   // The view's pitch and distance into the outdoor or the indoor pair (they outlive the mode).
   void StoreCamera();
   // The name-balloon position kept per account ("NameBaloon\<account>", value "POS").
@@ -137,9 +183,9 @@ class GameMode : public Mode {
   // The renderer's background colour and the weather's fog kind (-1: none) of a map.
   static uint32_t MapBackgroundColour(const char* mapName);
   static int32_t MapFogKind(const char* mapName);
-  // The fog table's record of the map applied to the renderer (with the fog option on), or fog
-  // switched off.
-  void ApplyFog();
+  // The fog table's record of the map applied to the renderer (on non-zero), or fog switched
+  // off (on 0, or no record for the map).
+  void ApplyFog(int32_t on);
 
   // ---- world input ----
   // The mouse in the world after the windows: camera drag and wheel, the walk click. Twice a
@@ -150,6 +196,21 @@ class GameMode : public Mode {
   // A walk (or turn) order to the local player for the cell under the mouse; returns the window
   // result.
   int ClickGround(int windowResult);
+  // The rectangle under the mouse: its cursor, its held target and what a press does to it;
+  // returns the window result (game_mode_clicks.cpp).
+  int DispatchObjectClick(int r, const PickRect* rect);
+  int ClickObject(const PickRect* rect, int r);
+  void ContinueHeldTarget(int r, const PickRect* rect, GameActor* actor);
+  void ContinueHeldPlayerTarget(int r, const PickRect* rect, GameActor* actor);
+  // The context menu of a right click on a player, the own pet or a companion.
+  void BuildContextMenu(const PickRect* rect, int r);
+  // The cursor's snap offset onto the monster or item under it, by the snap options.
+  void SnapCursorToMonster(const PickRect* rect, int r);
+  // The balloons' upkeep of a pass, and the hover balloon of an object (game_mode_balloons.cpp).
+  void UpdateBalloons();
+  void ShowHoverName(int32_t id);
+  void ShowActorNameBalloon(GameActor* actor, int32_t id);
+  void ShowTargetNameBalloon(GameActor* actor, int32_t id);
   // The first ground cell the mouse ray meets; false without a grid or a hit.
   bool FindCellUnderMouse(int32_t* x, int32_t* y) const;
   // The 3D target pointer on the followed actor, else on the attacked one while the attack flag
@@ -165,8 +226,9 @@ class GameMode : public Mode {
   // The weight rule: at 90 % of the weight limit or more, attacks and skills (but the monster
   // capture) are refused with a chat line; true when refused.
   bool IsOverweightForAction(int32_t skillId);
-  // The weight rule, then the attack (no skill armed) or the armed skill on the target.
-  void AttackOrUseSkill(int32_t targetId, int32_t value);
+  // The weight rule, then the attack (no skill armed) or the armed skill on the target; false
+  // when refused.
+  bool AttackOrUseSkill(int32_t targetId, int32_t value);
   // The camera limits of the drag and the wheel (the map's view point, else indoor or outdoor).
   void ClampPitch(float* pitch, bool ctrl) const;
   void ClampDistance(float* distance) const;
@@ -195,6 +257,41 @@ class GameMode : public Mode {
   // without the actor ends following.
   void UpdateFollow();
 
+  // ---- world-object factories (game_mode_factories.cpp) ----
+  // Every object made is in the world's object list, which owns it; null without a world or
+  // when the class cannot be made.
+  // A new actor for a non-player job, owned by the caller: a model actor when the job's class
+  // name holds ".gr2", else a non-player actor.
+  GameActor* NewActorByJob(int32_t job);
+  // A marker of the kinds table over `owner`: message 22 (value, marker type, 0), then message
+  // 14 (the owner's position, the picture, the action index). The caller attaches it.
+  WorldObject* AddActorMarker(int32_t kind, GameObject* owner, int32_t value);
+  // The chat-balloon marker (marker type 13) and the emotion marker (type 1, the emotion's
+  // action of "emotion.act"; 1000 for emotion 34).
+  WorldObject* AddChatBalloonMarker(GameObject* owner, int32_t number, int32_t value);
+  WorldObject* AddEmotionMarker(GameObject* owner, int32_t emotion, int32_t value);
+  // An afterimage of a pose, fading out where it stands.
+  WorldObject* AddFadingSprite(const FadingSpriteSetup& setup);
+  // The list of short-lived visual objects: the world keeps one list, so these join it.
+  void AddToSecondList(WorldObject* object);
+  // Message 2 with the data to the ground pointer, when there is one.
+  void SendToMousePointer(intptr_t data);
+  // The classes the factories make. An unset maker uses the class's default (a plain actor for
+  // both actor makers until the non-player and model actors exist; nothing for the marker and
+  // the afterimage until theirs exist).
+  struct WorldObjectMakers {
+    std::function<GameActor*()> nonPlayerActor;
+    std::function<GameActor*(const char* className)> modelActor;
+    std::function<WorldObject*()> marker;
+    std::function<WorldObject*(const FadingSpriteSetup&)> fadingSprite;
+  };
+  WorldObjectMakers m_objectMakers;
+  // The item id text of the dragged item (inventory by index, equipment by slot, else the drag
+  // record's own text), or null.
+  const char* GetDraggedItemName();
+  std::string m_draggedItemName;  // the text GetDraggedItemName lends from a list's copy
+  void RemoveMiniMapMark(int32_t markId) { m_miniMapMarks.erase(markId); }
+
   // ---- cells of the altitude grid (W x H cells of S units; the map's centre is the origin) ----
   // False (outputs untouched) while no grid is loaded.
   bool CellToWorld(int32_t x, int32_t y, float* wx, float* wz) const;
@@ -217,6 +314,25 @@ class GameMode : public Mode {
   bool IsCellBlocked(int32_t x, int32_t y) const;
   bool IsBlockedCell(int32_t x, int32_t y) const;
   static int32_t StepValuesToward(int32_t a, int32_t b, int32_t* c, int32_t* d, int32_t step);
+
+  // ---- the player's requests (game/requests/, one file per subject) ----
+  // The request or local work of a message that no case of SendMsg takes; 0 for ids of none.
+  int SendRequestMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c);
+  // Each takes the messages of its subject: true when the id is its own (the result in *result).
+  bool SendMovementRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  bool SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  bool SendNpcShopRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  bool SendSocialRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  bool SendCompanionMailRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  // The box that tells the player why a request was refused (a message-table text; OK only).
+  virtual void ShowRequestBox(int32_t msgId);
+  // The drag record emptied (kind 0).
+  void ClearDragInfo();
+  // The learned level of a skill: homunculus skills (8000-8016) and mercenary skills (8200-8240)
+  // from their lists, others from the character's, then the granted skills; 0 when none has it.
+  static int32_t LearnedSkillLevel(int32_t skillId);
+  // The chat window brought up and a message-table text added as a chat line.
+  static void AddRequestChatLine(int32_t msgId, uint32_t colour, int32_t kind);
 
   // Writes `count` filler bytes (0 means 4): hexadecimal digits made from the clock, the last byte
   // zero. Returns `destination`.
@@ -326,6 +442,36 @@ class GameMode : public Mode {
   int32_t m_bossX = -1, m_bossY = -1;
   uint8_t m_isBossDetectorOn = 0, m_copyNameMode = 0;
   uint8_t m_pendingStatUp[6] = {};
+
+  // ---- world input's helpers ----
+  LocalPlayer* Player() const;
+  GameActor* FindWorldActor(int32_t id) const;
+  // Found in the world and not dead.
+  bool IsLiving(int32_t id) const;
+  bool IsOwnGuild(const GameActor* actor) const;
+  uint32_t MapFlag(int index) const;
+  // The world's PvP flag or flag A, or the session's map flag 16.
+  bool AnyPvpFlag() const;
+  bool IsSupportSkillArmed() const;
+  // The result of a pass that set a cursor: 2 while the left button is held, else 1.
+  int CursorResult() const;
+  // Whether a click on a player marks it as an enemy (Shift, map rules, PK flags, no-Shift).
+  bool PlayerWish(const PickRect* rect, const GameActor* actor) const;
+  // The cursor over a player or companion: marked as an enemy (and held) when `enemy` and it
+  // lives; returns the window result (1 held, else 0).
+  int HoldEnemyTarget(bool enemy, bool living, int32_t id);
+  // An attack on the target from a click, single or continuous (Ctrl or the no-Ctrl option).
+  void StartAttack(int32_t targetId, bool keepHeld);
+  // The companion's command record for the own homunculus or mercenary.
+  void CommandCompanion(bool mercenary, bool second, const AiCommandRecord& record);
+  // The Alt clicks on a target for the homunculus (right press) or mercenary (left press), and
+  // the companion skill on it; true when the skill was commanded (the click ends there).
+  bool CompanionAltCommand(bool mercenary, int32_t targetId);
+  // The Alt clicks on a ground cell; true when the click went to the companion.
+  bool CompanionGroundCommand(bool mercenary, int32_t x, int32_t y);
+  GameObject* BalloonObject(int32_t id, bool* isCharacter) const;
+  void RenewOrDropBalloon(UIWindow** balloon, int32_t* notRenewed, int32_t objectId);
+  void FillNameBalloon(UIWindow* balloon, GameActor* actor, int32_t id);
 
   // Makes the world's local player (the player-character class once it exists; tests set their
   // own). Unset: a plain LocalPlayer.
