@@ -54,8 +54,8 @@ int ActorMarkerObject::SendMsg(WorldObject* sender, int message, intptr_t a, int
       m_isVisible = 1;
       m_motionStartTime = plat::TimeMs();
       if (const auto* picture = reinterpret_cast<const MarkerPicture*>(b)) {
-        SetSprRes(picture->spriteName);
-        SetActRes(picture->actionName);
+        SetSprRes(picture->sprName);
+        SetActRes(picture->actName);
       }
       if (c == kLoopingAction) {
         SetAction(10, 0, 0);

@@ -6,13 +6,8 @@
 
 #include <cstdint>
 
+#include "actor/actor_messages.h"
 #include "actor/render_object.h"
-
-// The pictures of OM_PLACE: the sprite and action file names.
-struct MarkerPicture {
-  const char* spriteName = nullptr;
-  const char* actionName = nullptr;
-};
 
 class ActorMarkerObject : public RenderObject {
  public:
