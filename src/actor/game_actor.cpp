@@ -11,10 +11,12 @@
 #include "core/mode_manager.h"
 #include "core/resource_manager.h"
 #include "engine/formats/act_res.h"
+#include "engine/formats/spr_res.h"
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "platform/clock.h"
 #include "session/session.h"
+#include "session/session_services.h"
 #include "session/tables/per_class_tables.h"
 #include "ui/ui_window_mgr.h"
 
@@ -72,6 +74,13 @@ void GameActor::SetJobId(int32_t job) {
 
 bool GameActor::IsPlayerJobOf(int32_t job) { return IsPlayerJob(job); }
 
+void GameActor::GetSessionFacts(SessionActorFacts* facts) const {
+  facts->accountId = int32_t(m_gid);
+  facts->screenX = m_screenX;
+  facts->screenY = m_screenY;
+  facts->scale = m_pixelRatio;
+}
+
 AiCommandRecord* GameActor::GetAiMsg(int kind) {
   return kind == 0 || kind == 1 ? &m_aiMsg[kind] : nullptr;
 }
@@ -105,11 +114,6 @@ void GameActor::ReportCell() {
   SendModeMsg(MM_SET_ACTOR_CELL, intptr_t(m_gid), m_cellX, m_cellY);
 }
 void GameActor::ReportSelf() { SendModeMsg(MM_REMOVE_ACTOR_CELL, intptr_t(m_gid)); }
-
-void GameActor::AddPickBox(const PickBox& /*box*/, int screenX, int screenY) {
-  // The pick tree records come with the world scene's picking; the screen place is kept now.
-  SetScreenPos(float(screenX), float(screenY));
-}
 
 // ---- movement ----
 
@@ -179,6 +183,7 @@ bool GameActor::StepPath(uint32_t t) {
       SetMotion(96, 2, 2, 96, 2, true, 3000, false);
       m_seqTickDiv = div;
     }
+    actor_link::ResetWalkRepeatTimers();
   }
   return moved;
 }
@@ -365,7 +370,9 @@ int GameActor::GetViewDirection(float heading) {
 }
 
 void GameActor::SpawnAfterimage() {
-  // The fading copy is the game mode's object; nothing is left behind until it can make one.
+  const auto& make = GetActorServices().addFadingCopy;
+  if (!make || !m_actRes || !m_sprRes) return;
+  make(m_pos, m_actRes->GetName(), m_sprRes->GetName(), m_baseAction, m_curFrame, m_heading);
 }
 
 void GameActor::SetAttackSpeed(int32_t delay) {

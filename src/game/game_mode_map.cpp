@@ -35,6 +35,7 @@
 #include "world/pick_tree.h"
 #include "world/view.h"
 #include "world/world.h"
+#include "world/world_object.h"
 
 CameraPair g_outdoorCamera;
 CameraPair g_indoorCamera;
@@ -408,6 +409,9 @@ void GameMode::BindSessionServices(bool on) {
     s.actorName = nullptr;
     s.charNameById = nullptr;
     s.findActor = nullptr;
+    s.findLocalPlayer = nullptr;
+    s.mapFlagA = nullptr;
+    s.isPvpMap = nullptr;
     return;
   }
   s.isGameModeRunning = [] { return true; };
@@ -421,10 +425,16 @@ void GameMode::BindSessionServices(bool on) {
   s.charNameById = [this](uint32_t charId) { return GetCharNameById(charId); };
   s.findActor = [this](int32_t actorId, SessionActorFacts* facts) {
     GameActor* actor = m_world ? m_world->FindActor(uint32_t(actorId)) : nullptr;
-    if (!actor) return false;
-    if (facts) facts->accountId = int32_t(actor->m_gid);
-    return true;
+    if (actor && facts) actor->GetSessionFacts(facts);
+    return actor != nullptr;
   };
+  s.findLocalPlayer = [this](SessionActorFacts* facts) {
+    GameActor* player = m_world ? m_world->m_player : nullptr;
+    if (player && facts) player->GetSessionFacts(facts);
+    return player != nullptr;
+  };
+  s.mapFlagA = [this] { return m_world && m_world->m_mapFlags[1] != 0; };
+  s.isPvpMap = [this] { return m_world && (m_world->m_mapFlags[0] || m_world->m_mapFlags[3]); };
 }
 
 void GameMode::OnExit() {

@@ -676,6 +676,11 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t GetActorDelay(int32_t actorId) const;
   std::vector<std::pair<int32_t, int32_t>> m_actorDelays;
   int32_t m_petTalkSex = 0;
+  // The local player's active statuses (kept by the status packets), the aura option ("/aura")
+  // and the flag that the end of the casting bar is to be reported (PACKET_CZ_PROGRESS_END).
+  std::vector<int32_t> m_activeStatuses;
+  int32_t m_auraOption = 1;
+  int32_t m_isProgressReport = 0;
 
   // ---- skill tree tables (tables/skill_tree_tables.cpp) ----
   int32_t LoadSkillTreeView();
