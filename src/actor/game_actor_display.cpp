@@ -113,6 +113,27 @@ const StatusRow kStatusRows[] = {
     {{263}, {{586, StatusStep::kAll, true, 0, 0}}, 1},
 };
 
+// The messages that show and hide a display slot with a numbered kind.
+struct SlotMessages {
+  int on, off;
+  DisplaySlot slot;
+  int32_t kind;
+};
+constexpr SlotMessages kSlotMessages[] = {
+    {OM_EMOTION2_ON, OM_EMOTION2_OFF, DS_EMOTION2, 2}, {OM_ICE_ON, OM_ICE_OFF, DS_ICE, 3},
+    {OM_CURSE_ON, OM_CURSE_OFF, DS_CURSE, 6},          {OM_STUN_ON, OM_STUN_OFF, DS_STUN, 8},
+    {OM_SILENCE_ON, OM_SILENCE_OFF, DS_SILENCE, 9},    {OM_MARK10_ON, OM_MARK10_OFF, DS_MARK10, 10},
+    {OM_MARK11_ON, OM_MARK11_OFF, DS_MARK11, 11},      {OM_SHOW_MARK, OM_HIDE_MARK, DS_MARK, 31},
+};
+// The messages that attach a one-shot object of a kind.
+struct OneShotMessage {
+  int message;
+  int32_t kind;
+};
+constexpr OneShotMessage kOneShotMessages[] = {
+    {OM_ICE_SHATTER, 4}, {OM_SMOKE_PUFF, 5}, {OM_MARK12, 12}, {OM_MARK13, 13}, {OM_MARK22, 22},
+};
+
 // The balloon texts of the food statuses 277-281.
 const char* const kFoodBalloons[] = {"FLEE UP!", "ATK UP!", "HP UP!", "SP UP!", "DEX UP!"};
 
@@ -329,6 +350,22 @@ bool GameActor::HandleDisplayMsg(WorldObject* sender, int message, intptr_t a, i
                                  intptr_t c) {
   (void)c;
   const uint32_t now = plat::TimeMs();
+  for (const SlotMessages& m : kSlotMessages) {
+    if (message == m.on) {
+      ShowSlot(m.slot, m.kind);
+      return true;
+    }
+    if (message == m.off || (m.slot == DS_ICE && message == OM_ICE_OFF2)) {
+      HideSlot(m.slot);
+      return true;
+    }
+  }
+  for (const OneShotMessage& m : kOneShotMessages) {
+    if (message == m.message) {
+      ShowOneShot(m.kind);
+      return true;
+    }
+  }
   switch (message) {
     case OM_SHOW_BALLOON:
       ShowBalloon(reinterpret_cast<const char*>(a), uint32_t(b));
@@ -398,55 +435,6 @@ bool GameActor::HandleDisplayMsg(WorldObject* sender, int message, intptr_t a, i
     case OM_CART_OFF:
       HideSlot(DS_CART);
       return true;
-    case OM_EMOTION2_ON:
-      ShowSlot(DS_EMOTION2, 2);
-      return true;
-    case OM_EMOTION2_OFF:
-      HideSlot(DS_EMOTION2);
-      return true;
-    case OM_ICE_ON:
-      ShowSlot(DS_ICE, 3);
-      return true;
-    case OM_ICE_OFF:
-    case OM_ICE_OFF2:
-      HideSlot(DS_ICE);
-      return true;
-    case OM_ICE_SHATTER:
-      ShowOneShot(4);
-      return true;
-    case OM_SMOKE_PUFF:
-      ShowOneShot(5);
-      return true;
-    case OM_CURSE_ON:
-      ShowSlot(DS_CURSE, 6);
-      return true;
-    case OM_CURSE_OFF:
-      HideSlot(DS_CURSE);
-      return true;
-    case OM_STUN_ON:
-      ShowSlot(DS_STUN, 8);
-      return true;
-    case OM_STUN_OFF:
-      HideSlot(DS_STUN);
-      return true;
-    case OM_SILENCE_ON:
-      ShowSlot(DS_SILENCE, 9);
-      return true;
-    case OM_SILENCE_OFF:
-      HideSlot(DS_SILENCE);
-      return true;
-    case OM_MARK10_ON:
-      ShowSlot(DS_MARK10, 10);
-      return true;
-    case OM_MARK10_OFF:
-      HideSlot(DS_MARK10);
-      return true;
-    case OM_MARK11_ON:
-      ShowSlot(DS_MARK11, 11);
-      return true;
-    case OM_MARK11_OFF:
-      HideSlot(DS_MARK11);
-      return true;
     case OM_CAST_BEGIN: {
       if (!m_castBarWnd) {
         auto* bar = new UIHpSpBar();
@@ -479,12 +467,6 @@ bool GameActor::HandleDisplayMsg(WorldObject* sender, int message, intptr_t a, i
         if (const auto& make = GetActorServices().addActorMarker)
           AttachDisplayObject(make(m_pos, int32_t(a), m_gid));
       return true;
-    case OM_MARK12:
-      ShowOneShot(12);
-      return true;
-    case OM_MARK13:
-      ShowOneShot(13);
-      return true;
     case OM_FALCON_ON:
       ShowFalcon();
       return true;
@@ -507,15 +489,6 @@ bool GameActor::HandleDisplayMsg(WorldObject* sender, int message, intptr_t a, i
       return true;
     case OM_MISS_EFFECT:
       LaunchEffect(336, {0, 0, 0}, 0);
-      return true;
-    case OM_MARK22:
-      ShowOneShot(22);
-      return true;
-    case OM_SHOW_MARK:
-      ShowSlot(DS_MARK, 31);
-      return true;
-    case OM_HIDE_MARK:
-      HideSlot(DS_MARK);
       return true;
     default:
       return false;
