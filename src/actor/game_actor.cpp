@@ -8,6 +8,7 @@
 #include "actor/actor_messages.h"
 #include "actor/actor_predicates.h"
 #include "actor/actor_services.h"
+#include "core/game_random.h"
 #include "core/mode_manager.h"
 #include "core/resource_manager.h"
 #include "engine/formats/act_res.h"
@@ -322,8 +323,23 @@ bool GameActor::ProcessState() {
   return true;
 }
 
-void GameActor::PetTalkChance(uint32_t /*now*/) {
-  // The pet's talk needs the session's pet table; until then the chance never fires.
+void GameActor::PetTalkChance(uint32_t now) {
+  const int32_t job = GetJob();
+  if (job < 1000 || job > 2007 || m_entryClass != 100 ||
+      m_gid != uint32_t(g_session.m_petActorId) || !m_petTalkTime ||
+      int32_t(now - m_petTalkTime) <= 3000)
+    return;
+  if (GameRand() % 100 < 25) {
+    // The stand state's reaction is the last column of the pet's hunger and intimacy row.
+    constexpr int32_t kPetTalk = 161;
+    const int32_t hunger = GetPetHungerLevel(g_session.m_petFullness);
+    const int32_t intimacy = GetPetIntimacyLevel(g_session.m_petIntimacy);
+    const size_t row = size_t(hunger * 5 + intimacy);
+    const int32_t emotion =
+        row < g_session.m_petReactions.size() ? g_session.m_petReactions[row][6] : -1;
+    SendModeMsg(kPetTalk, MakePetTalkId(job, 4, hunger));
+    SendModeMsg(kPetTalk, emotion);
+  }
   m_petTalkTime = 0;
 }
 

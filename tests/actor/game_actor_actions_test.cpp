@@ -11,6 +11,7 @@
 #include "actor/actor_predicates.h"
 #include "actor/actor_services.h"
 #include "actor/game_actor.h"
+#include "core/game_random.h"
 #include "effect/effect_object.h"
 #include "game/attached_display_object.h"
 #include "game_actor_fixture.h"
@@ -656,6 +657,44 @@ TEST_F(ActionTest, PickPriorityByKindGuildAndPreference) {
     EXPECT_EQ(a->m_screenX, 105);
   }
   g_pickTree.Clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActionTest, OwnPetTalksWithAQuarterChance) {
+  SeedGameRand(24);
+  g_session.m_petActorId = 17000;
+  int talks = 0;
+  for (int i = 0; i < 80; ++i) {
+    GameActor* pet = Actor(17000, 1002);
+    pet->m_entryClass = 100;
+    mode_.sent.clear();
+    pet->m_petTalkTime = kit_.clock.TimeMs() - 3001;
+    pet->OnProcess();
+    EXPECT_EQ(pet->m_petTalkTime, 0u);
+    const int n = mode_.Count(161);
+    EXPECT_TRUE(n == 0 || n == 2);
+    if (n == 2) ++talks;
+    byId_.erase(17000);
+  }
+  EXPECT_GT(talks, 8);
+  EXPECT_LT(talks, 35);
+  // Another player's pet, or a talk time not yet 3000 ms old, says nothing.
+  GameActor* other = Actor(17001, 1002);
+  other->m_entryClass = 100;
+  GameActor* own = Actor(17000, 1002);
+  own->m_entryClass = 100;
+  own->m_petTalkTime = kit_.clock.TimeMs() - 1000;
+  mode_.sent.clear();
+  for (int i = 0; i < 40; ++i) {
+    other->m_petTalkTime = kit_.clock.TimeMs() - 5000;
+    other->OnProcess();
+    own->OnProcess();
+  }
+  EXPECT_EQ(mode_.Count(161), 0);
+  g_session.m_petActorId = 0;
 }
 
 }  // namespace
