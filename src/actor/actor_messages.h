@@ -11,8 +11,10 @@ enum ActorMessage : int {
   OM_PLACE_MOVING = 5,      // a: ActorMovingEntry* (also 123)
   OM_SETUP_MOVING = 6,      // a: ActorMovingEntry* (also 122)
   OM_DIE = 12,
-  OM_PLACE = 14,            // a: a position or an entry record
+  OM_PLACE = 14,            // a: a position or an entry record (markers: b MarkerPicture*,
+                            // c the action)
   OM_SLIDE_TO = 19,         // a, b: cell; c: ms per cell (0: a push)
+  OM_SET_MARKER_KIND = 22,  // a: the owner's account id; b: the marker kind
   OM_EFFECT_ENDED = 23,     // sender: the effect that ended
   OM_DETACH_OWNER = 24,     // the effect forgets its owner
   OM_HIT = 26,              // a: HitNotice* (also the other hit messages below)
@@ -57,7 +59,6 @@ enum ActorMessage : int {
   OM_ACTION = 11,           // a: ActorActionRecord*; sender: the packet side
   OM_ITEM_USED = 20,
   OM_EMOTION = 21,          // a: emotion number (34: the persistent one)
-  OM_SET_MARKER_KIND = 22,  // to markers: a owner's game id, b kind
   OM_FLY_TO = 29,           // to the falcon: a vector3d* point
   OM_CHATROOM_SIGN_ON = 32,  // a: title
   OM_CHATROOM_SIGN_OFF = 33,
@@ -103,4 +104,10 @@ enum ActorMessage : int {
   OM_MARK22 = 132,
   OM_SHOW_MARK = 135,
   OM_HIDE_MARK = 136,
+};
+
+// The picture OM_PLACE gives a marker: its sprite and action file names (code page 949).
+struct MarkerPicture {
+  const char* sprName;
+  const char* actName;
 };

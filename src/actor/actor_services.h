@@ -62,15 +62,15 @@ struct ActorServices {
   // and returns it; null, nothing made, while unbound or without a world. An actor that keeps the
   // object appends it to its attached list and sends it OM_ATTACH itself.
   // A display object of a numbered kind (0-34: carts, falcons, emotions, ice, smoke, status and
-  // message marks) at a position for the actor with the game id.
-  std::function<GameObject*(int32_t kind, const vector3d& pos, uint32_t gid)> addOverheadObject;
-  // An emotion marker (emotion 34 is the persistent one).
-  std::function<GameObject*(const vector3d& pos, int32_t emotion, uint32_t gid)> addEmotionObject;
-  // An actor marker showing a value (the miss marks: -1 or a colour).
-  std::function<GameObject*(const vector3d& pos, int32_t value, uint32_t gid)> addActorMarker;
+  // message marks) over the owner.
+  std::function<WorldObject*(int32_t kind, GameActor* owner)> addOverheadObject;
+  // An emotion marker over the owner (emotion 34 is the persistent one).
+  std::function<WorldObject*(GameActor* owner, int32_t emotion)> addEmotionObject;
+  // An actor marker over the owner showing a value (the miss marks: -1 or a colour).
+  std::function<WorldObject*(GameActor* owner, int32_t value)> addActorMarker;
   // A new, unlisted actor marker for one digit of a number: the actor sends it OM_SET_MARKER_KIND
   // and OM_SHOW_NUMBER and lists it itself.
-  std::function<GameObject*()> newDigitMarker;
+  std::function<WorldObject*()> newDigitMarker;
   // The fading copy of a picture left where a dead monster lay.
   std::function<void(const vector3d& pos, const char* actName, const char* sprName,
                      int32_t baseAction, int32_t frame, float heading)>

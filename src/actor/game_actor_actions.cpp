@@ -516,8 +516,12 @@ void GameActor::ShowDigits(int32_t value, uint32_t colour, int32_t kind) {
   if (!objects || !make) return;
   int32_t rest = value;
   for (int32_t i = 0; i < n; ++i, rest /= 10) {
-    GameObject* marker = make();
-    if (!marker) return;
+    WorldObject* made = make();
+    auto* marker = dynamic_cast<GameObject*>(made);
+    if (!marker) {
+      delete made;
+      return;
+    }
     marker->m_color = colour;
     marker->SendMsg(nullptr, OM_SET_MARKER_KIND, intptr_t(m_gid), kind, 0);
     marker->SendMsg(nullptr, OM_SHOW_NUMBER, ActionArg(&m_pos), rest % 10, 4 * (n - 1) - 8 * i);

@@ -148,7 +148,7 @@ void GameActor::AttachDisplayObject(WorldObject* object) {
 void GameActor::ShowSlot(DisplaySlot slot, int32_t kind) {
   if (m_displaySlots[slot]) return;
   const auto& make = GetActorServices().addOverheadObject;
-  GameObject* object = make ? make(kind, m_pos, m_gid) : nullptr;
+  WorldObject* object = make ? make(kind, this) : nullptr;
   if (!object) return;
   m_displaySlots[slot] = object;
   AttachDisplayObject(object);
@@ -163,7 +163,7 @@ void GameActor::HideSlot(DisplaySlot slot) {
 
 void GameActor::ShowOneShot(int32_t kind) {
   const auto& make = GetActorServices().addOverheadObject;
-  AttachDisplayObject(make ? make(kind, m_pos, m_gid) : nullptr);
+  AttachDisplayObject(make ? make(kind, this) : nullptr);
 }
 
 void GameActor::ShowCart() {
@@ -173,7 +173,7 @@ void GameActor::ShowCart() {
 
 void GameActor::ShowFalcon() {
   ShowSlot(DS_FALCON, FalconKind(GetJob()));
-  if (auto* falcon = static_cast<GameObject*>(m_displaySlots[DS_FALCON]))
+  if (auto* falcon = dynamic_cast<GameObject*>(m_displaySlots[DS_FALCON]))
     falcon->m_motionSpeed = 6.0f;
 }
 
@@ -410,11 +410,11 @@ bool GameActor::HandleDisplayMsg(WorldObject* sender, int message, intptr_t a, i
       if (!make) return true;
       if (a == 34) {
         if (m_displaySlots[DS_PERSISTENT_EMOTION]) return true;
-        GameObject* emotion = make(m_pos, 34, m_gid);
+        WorldObject* emotion = make(this, 34);
         m_displaySlots[DS_PERSISTENT_EMOTION] = emotion;
         AttachDisplayObject(emotion);
       } else {
-        AttachDisplayObject(make(m_pos, int32_t(a), m_gid));
+        AttachDisplayObject(make(this, int32_t(a)));
       }
       return true;
     }
@@ -465,7 +465,7 @@ bool GameActor::HandleDisplayMsg(WorldObject* sender, int message, intptr_t a, i
     case OM_SHOW_MARKER:
       if (g_session.m_bMakeMissEffect)
         if (const auto& make = GetActorServices().addActorMarker)
-          AttachDisplayObject(make(m_pos, int32_t(a), m_gid));
+          AttachDisplayObject(make(this, int32_t(a)));
       return true;
     case OM_FALCON_ON:
       ShowFalcon();

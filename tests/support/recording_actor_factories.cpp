@@ -3,6 +3,7 @@
 
 #include "actor/actor_messages.h"
 #include "actor/actor_services.h"
+#include "actor/game_actor.h"
 
 namespace qftest {
 
@@ -37,16 +38,16 @@ RecordingActorFactories::RecordingActorFactories(std::list<WorldObject*>* list) 
     made.push_back(o);
     return o;
   };
-  s.addOverheadObject = [make](int32_t kind, const vector3d& pos, uint32_t gid) -> GameObject* {
-    return make("overhead", kind, pos, gid, true);
+  s.addOverheadObject = [make](int32_t kind, GameActor* owner) -> WorldObject* {
+    return make("overhead", kind, owner->m_pos, owner->m_gid, true);
   };
-  s.addEmotionObject = [make](const vector3d& pos, int32_t emotion, uint32_t gid) -> GameObject* {
-    return make("emotion", emotion, pos, gid, true);
+  s.addEmotionObject = [make](GameActor* owner, int32_t emotion) -> WorldObject* {
+    return make("emotion", emotion, owner->m_pos, owner->m_gid, true);
   };
-  s.addActorMarker = [make](const vector3d& pos, int32_t value, uint32_t gid) -> GameObject* {
-    return make("marker", value, pos, gid, true);
+  s.addActorMarker = [make](GameActor* owner, int32_t value) -> WorldObject* {
+    return make("marker", value, owner->m_pos, owner->m_gid, true);
   };
-  s.newDigitMarker = [make]() -> GameObject* { return make("digit", -1, {0, 0, 0}, 0, false); };
+  s.newDigitMarker = [make]() -> WorldObject* { return make("digit", -1, {0, 0, 0}, 0, false); };
   s.addFadingCopy = [this](const vector3d&, const char* act, const char* spr, int32_t, int32_t,
                            float) { calls.push_back({"fading", 0, 0, 0, act, spr}); };
   s.addMonsterAttackEffect = [this](uint32_t target, int32_t job) {
