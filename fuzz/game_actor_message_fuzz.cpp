@@ -109,23 +109,8 @@ constexpr int kMessages[] = {
 };
 
 bool IsHitRecordMessage(int m) {
-  switch (m) {
-    case OM_HIT:
-    case OM_HIT_NO_FLINCH:
-    case OM_HIT_YELLOW:
-    case OM_HIT_ZERO:
-    case OM_HIT_TINTED:
-    case OM_HIT_TINTED2:
-    case OM_HIT_COMBO:
-    case OM_HIT_TOTAL:
-    case OM_HIT_TOTAL2:
-    case OM_QUEUE_HIT:
-    case OM_QUEUE_HIT_TOTAL:
-    case OM_QUEUE_HIT_TOTAL2:
-      return true;
-    default:
-      return false;
-  }
+  return IsHitMessage(m) || m == OM_QUEUE_HIT || m == OM_QUEUE_HIT_TOTAL ||
+         m == OM_QUEUE_HIT_TOTAL2;
 }
 
 struct Scene {

@@ -106,6 +106,24 @@ enum ActorMessage : int {
   OM_HIDE_MARK = 136,
 };
 
+// The hit messages a HitNotice is delivered as (its first argument).
+constexpr bool IsHitMessage(int message) {
+  switch (message) {
+    case OM_HIT:
+    case OM_HIT_NO_FLINCH:
+    case OM_HIT_YELLOW:
+    case OM_HIT_ZERO:
+    case OM_HIT_TINTED:
+    case OM_HIT_TINTED2:
+    case OM_HIT_COMBO:
+    case OM_HIT_TOTAL:
+    case OM_HIT_TOTAL2:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The picture OM_PLACE gives a marker: its sprite and action file names (code page 949).
 struct MarkerPicture {
   const char* sprName;

@@ -391,6 +391,10 @@ void GameActor::DiePendingCheck() {
 
 int GameActor::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b, intptr_t c) {
   const uint32_t now = plat::TimeMs();
+  if (IsHitMessage(message)) {
+    if (a) ShowHit(message, *reinterpret_cast<const HitNotice*>(a));
+    return 0;
+  }
   switch (message) {
     case OM_MOVE: {
       const auto* m = reinterpret_cast<const ActorMoveRecord*>(a);
@@ -465,17 +469,6 @@ int GameActor::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b,
     }
     case OM_DIE:
       if (m_state != AS_DEAD) SetState(AS_DEAD);
-      return 0;
-    case OM_HIT:
-    case OM_HIT_NO_FLINCH:
-    case OM_HIT_YELLOW:
-    case OM_HIT_ZERO:
-    case OM_HIT_TINTED:
-    case OM_HIT_TINTED2:
-    case OM_HIT_COMBO:
-    case OM_HIT_TOTAL:
-    case OM_HIT_TOTAL2:
-      if (a) ShowHit(message, *reinterpret_cast<const HitNotice*>(a));
       return 0;
     case OM_QUEUE_HIT:
       QueueHit(reinterpret_cast<const HitNotice*>(a), int32_t(b), 111);
