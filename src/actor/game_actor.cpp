@@ -401,9 +401,11 @@ void GameActor::ProcessTimedMsgs() {
   const uint32_t now = plat::TimeMs();
   for (auto it = m_timedMsgs.begin(); it != m_timedMsgs.end();) {
     if (TimeReached(now, uint32_t(it->dueTime))) {
-      // Delivered while still queued: the last notice sees itself as the one left.
+      // Delivered while still queued: the last notice sees itself as the one left. Only the
+      // ids a notice can carry are delivered: another id would read the record as a larger one.
       HitNotice record = *it;
-      SendMsg(nullptr, record.messageId, reinterpret_cast<intptr_t>(&record), 0, 0);
+      if (IsHitMessage(record.messageId) || record.messageId == OM_ATTACK_POSE)
+        SendMsg(nullptr, record.messageId, reinterpret_cast<intptr_t>(&record), 0, 0);
       it = m_timedMsgs.erase(it);
     } else {
       ++it;

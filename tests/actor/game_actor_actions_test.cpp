@@ -698,3 +698,25 @@ TEST_F(ActionTest, OwnPetTalksWithAQuarterChance) {
 }
 
 }  // namespace
+
+namespace {
+
+// Found by the actor message fuzz target: a queued notice carrying another message's id (here
+// the skill action, whose record is larger) was delivered as that message and read past the
+// notice. Only hit messages and the attack pose are delivered; the rest are dropped.
+TEST_F(ActionTest, AQueuedNoticeIsDeliveredOnlyAsAHitOrTheAttackPose) {
+  GameActor* a = Actor(18000, 1002);
+  HitNotice n;
+  n.dueTime = int32_t(kit_.clock.TimeMs());
+  n.damage = 5;
+  for (int id : {int(OM_SKILL_ACTION), int(OM_ACTION), int(OM_SET_OPTION), int(OM_HIT)}) {
+    n.messageId = id;
+    a->SendMsg(nullptr, OM_QUEUE_HIT, reinterpret_cast<intptr_t>(&n), 0, 0);
+  }
+  a->ProcessTimedMsgs();
+  EXPECT_TRUE(a->m_timedMsgs.empty());
+  EXPECT_EQ(a->m_state, AS_HIT);  // only the hit was shown
+  EXPECT_EQ(a->m_option, 0);
+}
+
+}  // namespace
