@@ -128,8 +128,9 @@ bool GameActor::FindPath(int sx, int sy, int subX, int subY, int dx, int dy, int
   if (!TimeReached(now, arrival)) return true;
   // The move would already be over: walk it again from now, about 30 % faster.
   m_moveStartTime = now;
-  return finder.FindPath(m_moveStartTime, sx, sy, subX, subY, dx, dy, msPerCell * 10 / 13,
-                         m_path);
+  // In 64 bits: a hostile speed near the int limit would overflow the product.
+  const int faster = int(int64_t(msPerCell) * 10 / 13);
+  return finder.FindPath(m_moveStartTime, sx, sy, subX, subY, dx, dy, faster, m_path);
 }
 
 void GameActor::StartMove(uint32_t startTime, int sx, int sy, int subX, int subY, int dx, int dy,

@@ -720,3 +720,18 @@ TEST_F(ActionTest, AQueuedNoticeIsDeliveredOnlyAsAHitOrTheAttackPose) {
 }
 
 }  // namespace
+
+namespace {
+
+// Found by the actor message fuzz target: the faster re-plan of a move already over multiplied
+// a hostile speed by 10 in 32 bits. It is computed in 64 bits now (the sanitizer build checks).
+TEST_F(ActionTest, AReplanOfAHugeSpeedDoesNotOverflow) {
+  constexpr int32_t kSpeed = 892679477;
+  GameActor* a = Placed(2, 2, kSpeed);
+  // Started so long ago (on the wrapping clock) that two steps at that speed are over.
+  Move(*a, kit_.clock.TimeMs() - 2u * uint32_t(kSpeed) - 1000u, 2, 2, 4, 2);
+  ASSERT_GE(a->m_path.m_cells.size(), 2u);
+  EXPECT_EQ(a->m_moveStartTime, g_session.GetServerTime());
+}
+
+}  // namespace
