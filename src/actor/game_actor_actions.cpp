@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int32_t kHitInterval = 200;  // ms between the hits of a multi-hit
+constexpr uint32_t kHitInterval = 200;  // ms between the hits of a multi-hit
 constexpr float kPerDamageDelay = 0.0034722222f;  // 1 / 288: damage delay to motion factor
 // A critical hit's number: shown once, in the large digits, orange.
 constexpr int32_t kCriticalKind = 16;
@@ -32,6 +32,14 @@ bool InList(int32_t v, std::initializer_list<int32_t> list) {
 }
 
 bool IsOwnAccount(uint32_t id) { return id == uint32_t(g_session.m_accountId); }
+
+// Due times are on the wrapping millisecond clock, kept in the notice's signed field.
+int32_t LaterBy(int32_t due, uint32_t ms) { return int32_t(uint32_t(due) + ms); }
+
+// A running total held within the 32-bit field.
+int32_t SumOf(int32_t a, int32_t b) {
+  return int32_t(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX));
+}
 
 intptr_t ActionArg(const void* p) { return reinterpret_cast<intptr_t>(p); }
 
@@ -128,24 +136,24 @@ void GameActor::ProcessAction(WorldObject* /*sender*/, const ActorActionRecord& 
   n.value2 = 1;
   n.motionFactor = float(r.damageDelay) * kPerDamageDelay;
   target->SendMsg(this, OM_QUEUE_HIT, ActionArg(&n), count == 1 ? 0 : perHit, 0);
-  const int32_t firstDue = n.dueTime;
+  const uint32_t firstDue = uint32_t(n.dueTime);
   int32_t total = perHit;
   if (r.damage2 != 0 && (job < 1000 || job > 4000)) {
     // The second weapon strikes between the hits of the first.
     for (int32_t i = 1; i < count; ++i) {
-      total += perHit;
-      n.dueTime = firstDue + kHitInterval / 2;
+      total = SumOf(total, perHit);
+      n.dueTime = int32_t(firstDue + kHitInterval / 2);
       target->SendMsg(this, OM_QUEUE_HIT, ActionArg(&n), total, 0);
     }
     n.messageId = message;
     n.damage = r.damage2;
-    n.dueTime = firstDue + kHitInterval * 7 / 4;
-    target->SendMsg(this, OM_QUEUE_HIT, ActionArg(&n), count == 1 ? 0 : total + r.damage2, 0);
+    n.dueTime = int32_t(firstDue + kHitInterval * 7 / 4);
+    target->SendMsg(this, OM_QUEUE_HIT, ActionArg(&n), count == 1 ? 0 : SumOf(total, r.damage2), 0);
     return;
   }
   for (int32_t i = 1; i < count; ++i) {
-    n.dueTime += kHitInterval;
-    total += perHit;
+    n.dueTime = LaterBy(n.dueTime, kHitInterval);
+    total = SumOf(total, perHit);
     target->SendMsg(this, OM_QUEUE_HIT, ActionArg(&n), total, 0);
   }
 }
@@ -231,7 +239,7 @@ void GameActor::ProcessSkillAction(WorldObject* /*sender*/, const ActorSkillReco
   n.value2 = level;
   n.motionFactor = factor;
   if (skill == 415 || skill == 417) {
-    n.dueTime += 300;
+    n.dueTime = LaterBy(n.dueTime, 300);
     target->SendMsg(this, OM_QUEUE_HIT_TOTAL, ActionArg(&n), perHit, 0);
   } else if (InList(skill, {413, 419, 421})) {
     target->SendMsg(this, OM_QUEUE_HIT_TOTAL, ActionArg(&n), perHit, 0);
@@ -300,8 +308,8 @@ void GameActor::ProcessSkillAction(WorldObject* /*sender*/, const ActorSkillReco
   int32_t total = perHit;
   const bool toTotal2 = InList(skill, {413, 415, 417, 419, 421});
   for (int32_t i = 0; i < count - 1; ++i) {
-    n.dueTime += kHitInterval + (skill == 56 ? 80 : 0);
-    total += perHit;
+    n.dueTime = LaterBy(n.dueTime, kHitInterval + (skill == 56 ? 80 : 0));
+    total = SumOf(total, perHit);
     n.effectId2 = -1;
     if (skill == 136) {
       n.effectId2 = 122;

@@ -413,7 +413,8 @@ int GameActor::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b,
         m_moveSpeed = e->speed;
       }
       PlaceAtCell(e->cellX, e->cellY);
-      m_heading = float(((e->dir + 4) * 45) % 360);
+      // Direction codes are 0-7; a hostile code still gives a heading in [0, 360).
+      m_heading = float(((int64_t(e->dir) + 4) * 45 % 360 + 360) % 360);
       m_xSize = e->xSize;
       m_ySize = e->ySize;
       m_cellX = e->cellX;
