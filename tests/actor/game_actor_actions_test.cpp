@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "actor/actor_entry_record.h"
 #include "actor/actor_messages.h"
 #include "actor/actor_predicates.h"
 #include "actor/actor_services.h"
@@ -732,6 +733,32 @@ TEST_F(ActionTest, AReplanOfAHugeSpeedDoesNotOverflow) {
   Move(*a, kit_.clock.TimeMs() - 2u * uint32_t(kSpeed) - 1000u, 2, 2, 4, 2);
   ASSERT_GE(a->m_path.m_cells.size(), 2u);
   EXPECT_EQ(a->m_moveStartTime, g_session.GetServerTime());
+}
+
+}  // namespace
+
+namespace {
+
+// Found by the actor message fuzz target: an entry's direction code far outside 0-7 overflowed
+// the heading's product; every code now gives a heading in [0, 360), 0-7 as before.
+TEST_F(ActionTest, EntryDirectionsGiveHeadingsInRange) {
+  struct Case {
+    int32_t dir;
+    float heading;
+  };
+  for (const Case c : {Case{0, 180}, Case{4, 0}, Case{7, 135}, Case{-1628360523, -1},
+                       Case{INT32_MAX, -1}, Case{INT32_MIN, -1}}) {
+    GameActor* a = Actor(19000, 1002);
+    ActorEntryRecord e{};
+    e.actorId = 19000;
+    e.job = 1002;
+    e.cellX = e.cellY = 3;
+    e.dir = c.dir;
+    a->SendMsg(nullptr, OM_PLACE_AT_CELL, reinterpret_cast<intptr_t>(&e), 0, 0);
+    EXPECT_GE(a->m_heading, 0.0f) << c.dir;
+    EXPECT_LT(a->m_heading, 360.0f) << c.dir;
+    if (c.heading >= 0) EXPECT_FLOAT_EQ(a->m_heading, c.heading) << c.dir;
+  }
 }
 
 }  // namespace
