@@ -261,7 +261,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         a = reinterpret_cast<intptr_t>(fields);
         break;
       case OM_EFFECT_ENDED:
-        if (!target->m_effects.empty()) sender = target->m_effects.front();
+        // Only a dying effect reports its end (from its destructor): end one as the world does.
+        if (!target->m_effects.empty() && (who & 2)) {
+          WorldObject* effect = target->m_effects.front();
+          s.world.m_objectList.remove(effect);
+          delete effect;
+          continue;
+        }
         break;
       default:
         if (IsHitRecordMessage(message)) {
