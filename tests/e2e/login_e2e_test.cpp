@@ -162,7 +162,9 @@ TEST_F(LoginEndToEnd, LogsInMakesACharacterAndEntersTheMap) {
   const std::string log = ServerLog();
   for (const char* line : {"account: 0x0064 login account=demo", "char: 0x0065 enter",
                            "char: 2 characters sent", "char: 0x0067 make name=Newbie slot=2",
-                           "char: 0x0066 select slot=0", "map: 0x009b enter", "map: 0x007d"}) {
+                           "char: 0x0066 select slot=0", "map: 0x009b enter",
+                           "map: 0x007d map loaded: 3 characters and a ground item shown",
+                           "map: 0x0089 time"}) {
     SCOPED_TRACE(line);
     EXPECT_NE(log.find(line), std::string::npos) << log;
   }
