@@ -367,6 +367,7 @@ void GameMode::DrawTimer(uint32_t value, int32_t kind) {
       return;
   }
   m_lastTimerGlyphs = glyphs;
+  if (!g_renderer) return;
   auto* act = StatusRes<CActRes>(EffectResName("TimeFont.act"));
   auto* spr = StatusRes<CSprRes>(EffectResName("TimeFont.spr"));
   if (!act || !spr) return;
