@@ -288,6 +288,12 @@ class GameMode : public Mode {
   // One stat-raise request per stat with a pending count (none while requests are blocked).
   void SendStatusUp();
   void ShowMousePointer(float x, float z, int32_t value);
+  // The frame's calls: the mini-map and the NPC picture before the windows; the rank, the timers
+  // and the dragged item after them (the skill level goes after the cursor); the repeated
+  // sounds, the party names and the stat raises once per frame that is not skipped.
+  void DrawStatusBeforeWindows();
+  void DrawStatusAfterWindows();
+  void RunStatusServices();
   // The glyphs of the timer drawn last (digits 0-9, 10 for a colon).
   std::vector<int32_t> m_lastTimerGlyphs;
 

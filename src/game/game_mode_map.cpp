@@ -382,6 +382,7 @@ void GameMode::OnUpdate() {
       }
       if (m_view) m_view->Update();
     }
+    RunStatusServices();
   }
   // 12. Inactive full screen draws nothing.
   if (!g_appActive && GetDeviceSettings().fullScreen) return;
@@ -390,9 +391,12 @@ void GameMode::OnUpdate() {
     if (g_renderer) g_renderer->ClearBackground();
     g_pickTree.Clear();
     if (m_view) m_view->Render();
+    DrawStatusBeforeWindows();
     windowMgr.BeginFrame();
     windowMgr.Render();
+    DrawStatusAfterWindows();
     DrawCursor();
+    DrawSkillLevel();
     DrawFade();
     GetAppServices().PresentFrame();
   }

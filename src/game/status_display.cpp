@@ -428,3 +428,21 @@ void GameMode::SendStatusUp() {
 void GameMode::ShowMousePointer(float x, float z, int32_t value) {
   SendMsg(MM_SHOW_TARGET_POINTER, FloatBits(x), FloatBits(z), value);
 }
+
+void GameMode::DrawStatusBeforeWindows() {
+  DrawMiniMap();
+  UpdateNpcImage();
+}
+
+void GameMode::DrawStatusAfterWindows() {
+  DrawRank();
+  DrawRankOne();
+  if (g_session.m_timerShown == 1) DrawTimer(uint32_t(g_session.m_timerValue), g_session.m_timerMode);
+  DrawDragSprite();
+}
+
+void GameMode::RunStatusServices() {
+  PlayRepeatSounds();
+  RefreshPartyNames();
+  SendStatusUp();
+}

@@ -15,6 +15,7 @@
 #include "session/session.h"
 #include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
+#include "support/numbered_msg_table.h"
 #include "support/temp_game_root.h"
 
 namespace {
@@ -22,15 +23,8 @@ namespace {
 class ChatCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<std::string> fields(1400);
-    for (size_t i = 0; i < fields.size(); ++i) fields[i] = "m" + std::to_string(i);
-    fields[566] = "/zz";       // a word of row 77
-    fields[698] = "/minfx";    // the second word of the minimal-effects rule
-    root.Write("data/msgStringTable.txt", datakit::TextTableText({fields}));
-    ResetMsgStringTable();
-    g_clientInfo.m_serviceType = SERVICE_AMERICA;
+    qftest::LoadNumberedMsgTable(root, {{566, "/zz"}, {698, "/minfx"}});
     g_clientInfo.m_serverType = SERVERTYPE_PRIMARY;
-    LoadMsgStringTable();
     g_session.BuildChatCommandTable();
   }
   void TearDown() override {

@@ -18,6 +18,7 @@
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
 #include "support/scripted_server.h"
+#include "support/numbered_msg_table.h"
 #include "support/temp_game_root.h"
 #include "ui/ui_hot_keys.h"
 #include "ui/ui_window_mgr.h"
@@ -31,13 +32,8 @@ constexpr uint32_t kOwnAccount = 2000001;
 class ChatSendingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<std::string> fields(1400);
-    for (size_t i = 0; i < fields.size(); ++i) fields[i] = "m" + std::to_string(i);
-    root.Write("data/msgStringTable.txt", datakit::TextTableText({fields}));
-    ResetMsgStringTable();
-    g_clientInfo.m_serviceType = SERVICE_AMERICA;
+    qftest::LoadNumberedMsgTable(root);
     g_clientInfo.m_serverType = SERVERTYPE_PRIMARY;
-    LoadMsgStringTable();
     char name[64] = "Hero";
     g_session.SetCharName(name);
     g_session.m_accountId = int32_t(kOwnAccount);

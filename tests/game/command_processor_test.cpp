@@ -21,6 +21,7 @@
 #include "session/tables/msg_string_table.h"
 #include "support/actor_kit_folder.h"
 #include "support/scripted_server.h"
+#include "support/numbered_msg_table.h"
 #include "support/temp_game_root.h"
 #include "ui/ui_frame_wnd.h"
 #include "ui/ui_window_mgr.h"
@@ -62,13 +63,8 @@ class RecordingMode : public GameMode {
 class CommandProcessorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<std::string> fields(1400);
-    for (size_t i = 0; i < fields.size(); ++i) fields[i] = "m" + std::to_string(i);
-    kit.Write("msgStringTable.txt", datakit::TextTableText({fields}));
-    ResetMsgStringTable();
-    g_clientInfo.m_serviceType = SERVICE_AMERICA;
+    qftest::LoadNumberedMsgTable(kit);
     g_clientInfo.m_serverType = SERVERTYPE_PRIMARY;
-    LoadMsgStringTable();
     windowMgr.RemoveAllWindows();
     SetWindowFactory(WID_CHATWND, [](int32_t) -> UIWindow* { return new RecordingChatWnd; });
     ASSERT_NE(dynamic_cast<RecordingChatWnd*>(windowMgr.MakeWindow(WID_CHATWND)), nullptr);
