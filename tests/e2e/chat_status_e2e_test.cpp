@@ -33,12 +33,12 @@
 
 namespace {
 
-namespace stdfs = std::filesystem;
+namespace chatfs = std::filesystem;
 
-constexpr int kW = 320, kH = 240;
+constexpr int kChatW = 320, kChatH = 240;
 
 // The local player: records the sit toggles it is told.
-class SitRecorder : public LocalPlayer {
+class ChatSitRecorder : public LocalPlayer {
  public:
   int SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b, intptr_t c) override {
     if (message == 30 || message == 31) toggles.push_back(message);
@@ -48,7 +48,7 @@ class SitRecorder : public LocalPlayer {
 };
 
 // What the chat window's send key does with a typed line: the parser, then the command.
-void TypeAndSend(GameMode& mode, const std::string& line) {
+void TypeChatAndSend(GameMode& mode, const std::string& line) {
   ChatCommand command;
   ASSERT_TRUE(GetHotKeyServices().processChatCommand);
   GetHotKeyServices().processChatCommand(line, &command);
@@ -83,22 +83,22 @@ TEST(ChatStatusEndToEnd, ChatReachesTheServerAndTheMiniMapShowsAPartyMark) {
   g_session.SetCharName(name);
   g_session.BuildChatCommandTable();
 
-  qftest::GlScene scene(kW, kH);
+  qftest::GlScene scene(kChatW, kChatH);
   if (!scene.renderer()) GTEST_SKIP() << "no OpenGL device";
   qftest::ScriptedServer server;
   ASSERT_TRUE(GetServerConnection()->Connect(server.Address()));
   ASSERT_TRUE(server.Accept());
   {
     GameMode mode;
-    SitRecorder* player = nullptr;
-    mode.m_playerFactory = [&player] { return player = new SitRecorder(); };
+    ChatSitRecorder* player = nullptr;
+    mode.m_playerFactory = [&player] { return player = new ChatSitRecorder(); };
     mode.OnInit("gen.rsw");
     windowMgr.RemoveAllWindows();
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(server.WaitForBytes(2 + 8));  // map loaded, time request
     server.ClearReceived();
 
-    TypeAndSend(mode, "hello there");
+    TypeChatAndSend(mode, "hello there");
     const std::string line = "Hero : hello there";
     ASSERT_TRUE(server.WaitForBytes(4 + line.size() + 1));
     const qftest::Bytes got = server.Received();
@@ -106,7 +106,7 @@ TEST(ChatStatusEndToEnd, ChatReachesTheServerAndTheMiniMapShowsAPartyMark) {
     EXPECT_EQ(ReadU16(got.data() + 2), 4 + line.size() + 1);
     EXPECT_EQ(std::string(got.begin() + 4, got.end() - 1), line);
 
-    TypeAndSend(mode, "/sit");
+    TypeChatAndSend(mode, "/sit");
     EXPECT_EQ(player->toggles, std::vector<int>{30});
 
     // The mini-map at zoom 1 with the player in the middle and a party member to the north-east.
@@ -118,13 +118,13 @@ TEST(ChatStatusEndToEnd, ChatReachesTheServerAndTheMiniMapShowsAPartyMark) {
     g_renderer->ClearBackground();
     mode.DrawStatusBeforeWindows();
     g_renderer->DrawScene();
-    const std::vector<uint8_t> rgb = qftest::ReadBackRgb(kW, kH);
+    const std::vector<uint8_t> rgb = qftest::ReadBackRgb(kChatW, kChatH);
     g_renderer->ShowFrame(false);
     qftest::ExpectMatchesGolden(
-        stdfs::path(__FILE__).parent_path() / "data" / "chat_status_minimap.ppm", kW, kH, rgb);
+        chatfs::path(__FILE__).parent_path() / "data" / "chat_status_minimap.ppm", kChatW, kChatH, rgb);
     // The party mark's red square sits where the mapping puts cell (30, 30).
-    const int sx = kW - 144 + 30 * 128 / 40, sy = 16 + 128 - 30 * 128 / 40;
-    const size_t at = (size_t(sy) * kW + size_t(sx)) * 3;
+    const int sx = kChatW - 144 + 30 * 128 / 40, sy = 16 + 128 - 30 * 128 / 40;
+    const size_t at = (size_t(sy) * kChatW + size_t(sx)) * 3;
     EXPECT_GT(rgb[at], 200);
     EXPECT_LT(rgb[at + 1], 80);
     mode.OnExit();
