@@ -300,7 +300,7 @@ void GameMode::ProcessCommand(int32_t command, const char* const* args) {
     case 60: {
       int32_t* fog = CommandOptionWord(60);
       *fog = *fog == 0 ? 1 : 0;
-      ApplyFog();
+      ApplyFog(*fog);
       AddOptionLine(*fog ? "Fog On" : "Fog Off", kCmdOptionColour);
       ReloadOptionWindow();
       return;

@@ -380,12 +380,12 @@ void GameMode::DrawTimer(uint32_t value, int32_t kind) {
 void GameMode::DrawDragSprite() {
   if (m_dragType == 0) return;
   if (UIWindow* count = windowMgr.WindowOf(WID_ITEMDROPCNTWND); count && count->m_show) return;
-  if (m_dragInfo.spriteName.empty()) {
+  if (m_dragInfo.iconName.empty()) {
     ClearDragInfo();
     return;
   }
-  auto* act = StatusRes<CActRes>(m_dragInfo.spriteName + ".act");
-  auto* spr = StatusRes<CSprRes>(m_dragInfo.spriteName + ".spr");
+  auto* act = StatusRes<CActRes>(m_dragInfo.iconName + ".act");
+  auto* spr = StatusRes<CSprRes>(m_dragInfo.iconName + ".spr");
   if (!act || !spr) return;
   Mode::DrawSprite(float(g_mouse.GetXPos()), float(g_mouse.GetYPos()), act, spr, 0, 0, 1.0f, 0,
                    0xFAFFFFFFu);
@@ -393,7 +393,13 @@ void GameMode::DrawDragSprite() {
 
 void GameMode::ClearDragInfo() {
   m_dragType = 0;
-  m_dragInfo = DragInfo{};
+  DragInfo& d = m_dragInfo;
+  d.index = d.value1 = d.count = d.value3 = d.skillLevel = 0;
+  d.slot = -1;
+  d.identified = 0;
+  d.iconName.clear();
+  d.itemIdText.clear();
+  std::fill(std::begin(d.cards), std::end(d.cards), 0);
 }
 
 void GameMode::DrawSkillLevel() {
