@@ -17,6 +17,7 @@
 #include "datakit/actor_sprite_kit.h"
 #include "datakit/bitmap_writer.h"
 #include "datakit/map_generator.h"
+#include "engine/formats/gat_res.h"
 #include "engine/renderer.h"
 #include "game/game_mode.h"
 #include "net/server_connection.h"
@@ -71,8 +72,8 @@ TEST(ChatStatusEndToEnd, ChatReachesTheServerAndTheMiniMapShowsAPartyMark) {
   std::vector<uint32_t> field(64 * 64, 0xFF40A040u);
   for (int y = 28; y < 36; ++y)
     for (int x = 0; x < 64; ++x) field[size_t(y * 64 + x)] = 0xFF205020u;
-  data.Write("유저인터페이스/map/gen.bmp", datakit::BitmapWriter::Bmp24(64, 64, field));
-  data.Write("유저인터페이스/map/map_arrow.bmp",
+  data.Write("texture/유저인터페이스/map/gen.bmp", datakit::BitmapWriter::Bmp24(64, 64, field));
+  data.Write("texture/유저인터페이스/map/map_arrow.bmp",
              datakit::BitmapWriter::Bmp24(8, 8, std::vector<uint32_t>(64, 0xFFFFFF00u)));
   g_readFolder = true;
   if (g_session.GetJobName(46)[0] == '\0') g_session.FillClassNames();
@@ -123,7 +124,9 @@ TEST(ChatStatusEndToEnd, ChatReachesTheServerAndTheMiniMapShowsAPartyMark) {
     qftest::ExpectMatchesGolden(
         chatfs::path(__FILE__).parent_path() / "data" / "chat_status_minimap.ppm", kChatW, kChatH, rgb);
     // The party mark's red square sits where the mapping puts cell (30, 30).
-    const int sx = kChatW - 144 + 30 * 128 / 40, sy = 16 + 128 - 30 * 128 / 40;
+    const int cells = mode.m_world->m_attr->m_width;  // a square grid
+    ASSERT_EQ(cells, mode.m_world->m_attr->m_height);
+    const int sx = kChatW - 144 + 30 * 128 / cells, sy = 16 + 128 - 30 * 128 / cells;
     const size_t at = (size_t(sy) * kChatW + size_t(sx)) * 3;
     EXPECT_GT(rgb[at], 200);
     EXPECT_LT(rgb[at + 1], 80);
