@@ -391,17 +391,6 @@ void GameMode::DrawDragSprite() {
                    0xFAFFFFFFu);
 }
 
-void GameMode::ClearDragInfo() {
-  m_dragType = 0;
-  DragInfo& d = m_dragInfo;
-  d.index = d.value1 = d.count = d.value3 = d.skillLevel = 0;
-  d.slot = -1;
-  d.identified = 0;
-  d.iconName.clear();
-  d.itemIdText.clear();
-  std::fill(std::begin(d.cards), std::end(d.cards), 0);
-}
-
 void GameMode::DrawSkillLevel() {
   if (m_skillUseMode == 0 || m_skillUseLevel == 0) return;
   const int32_t level = std::clamp(m_skillUseLevel, 0, 9999);

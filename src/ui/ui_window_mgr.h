@@ -31,6 +31,7 @@ enum : int32_t {
   WID_ITEMWND = 8,
   WID_EQUIPWND = 10,
   WID_STATUSWND = 11,
+  WID_ITEMCOLLECTIONWND = 12,
   WID_OPTIONWND = 13,
   WID_MINIMAPZOOMWND = 14,
   WID_ITEMDROPCNTWND = 15,
@@ -38,11 +39,15 @@ enum : int32_t {
   WID_CHOOSEWND = 17,
   WID_POPUPMENUWND = 18,
   WID_LEVELUPWND = 21,
+  WID_ITEMSHOPWND = 22,
   WID_ITEMPURCHASEWND = 23,
+  WID_ITEMSELLWND = 24,
+  WID_CHOOSESELLBUYWND = 25,
   WID_TEXTLISTWND = 26,
   WID_CHATROOMWND = 28,
   WID_CHATROOMENTERWND = 29,
   WID_EXCHANGEWND = 31,
+  WID_EXCHANGEACCEPTWND = 32,
   WID_ITEMSTOREWND = 33,
   WID_MESSENGERGROUPWND = 34,
   WID_SHORTCUTWND = 36,
@@ -51,6 +56,9 @@ enum : int32_t {
   WID_MERCHANTITEMWND = 40,
   WID_MERCHANTSHOPMAKEWND = 41,
   WID_MERCHANTMIRRORITEMWND = 42,
+  WID_MERCHANTITEMSHOPWND = 43,
+  WID_MERCHANTITEMPURCHASEWND = 44,
+  WID_MERCHANTITEMMYSHOPWND = 45,
   WID_SKILLDESCRIBEWND = 46,
   WID_ESCAPEMENUWND = 48,
   WID_LEVELUPWND2 = 49,
@@ -68,6 +76,8 @@ enum : int32_t {
   WID_ITEMSELECT3WND = 80,
   WID_SERVICEFRAMEWND = 85,
   WID_PETINFOWND = 88,
+  WID_SLOTMACHINEWND = 91,
+  WID_CARTCHANGEWND = 95,
   WID_LISTSELECTWND99 = 99,
   WID_NUMBERINPUTWND100 = 100,
   WID_BOOKWND = 106,
@@ -86,6 +96,7 @@ enum : int32_t {
   WID_SUBCHATTOGGLEWND = 140,
   WID_QUESTWND = 141,
   WID_STATUSLISTWND = 144,
+  WID_REQUESTWND145 = 145,
   WID_VIEWEQUIPWND = 146,
   WID_WORLDMAPWND = 147,
   WID_QUESTICONWND = 150,
@@ -241,6 +252,13 @@ class UIWindowMgr {
                uint32_t timeoutMs = 0);
   // A countdown box with a Cancel button (119); 121 when the time runs out.
   int WaitMsg(const char* text, uint32_t timeoutMs);
+  // The confirmation-text box (a masked edit box under the prompt): 118 with the typed text
+  // copied into `text` (at most size - 1 bytes, zero-ended), otherwise 119 and `text` emptied.
+  // The box's own copy is wiped.
+  int ShowConfirmTextBox(const char* prompt, char* text, size_t size);
+  // The countdown box (its text a format whose "%d" counts the seconds left): 121 when the time
+  // runs out, 119 when cancelled.
+  int ShowCountdownBox(const char* text, uint32_t ms) { return WaitMsg(text, ms); }
   // A number box (118 for OK); the typed number goes to `number`.
   int InputNumberMsg(int32_t* number = nullptr);
 
