@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "net/packet_view.h"
 
 class AttachedDisplayObject;
+struct PickRect;
 struct AiCommandRecord;
 class GameActor;
 class GameObject;
@@ -71,6 +73,21 @@ extern int32_t g_ticksThisFrame;
 extern int32_t g_followActorId;
 extern uint32_t g_followStepTime;
 extern uint32_t g_followLostTime;
+// How actors rank in the pick tree (read by the actors' pick boxes): the Shift state of the last
+// input pass, and whether the armed skill is a support skill. With exactly one set, players rank
+// above monsters.
+extern int32_t g_pickShiftFlag;
+extern int32_t g_pickSupportSkillFlag;
+// The wheel went to the shortcut bar (the skill level is then not changed by it).
+extern int32_t g_shortcutWheelFlag;
+// The pick kinds of a pick rectangle (PickRect::m_type).
+enum PickKind : int32_t {
+  PICK_ACTOR = 0,
+  PICK_GROUND_ITEM = 1,
+  PICK_SKILL_UNIT = 2,
+  PICK_PET = 3,
+  PICK_COMPANION = 4,
+};
 
 // The drag record: what the player drags (kinds 1 to 17 in m_dragType) and its item.
 struct DragInfo {
@@ -110,11 +127,15 @@ struct ChatRoomInfo {
   int32_t m_chatRoomValue4 = 0;  // room id
 };
 
-// A mini-map mark: a place and its colour.
+// A mini-map mark: a place and its colour; compass marks also carry their type and when they
+// were set (type 0 fades after 15000 ms).
 struct MiniMapMark {
   int32_t x = 0, y = 0;
   uint32_t colour = 0;
+  int32_t type = 0;
+  uint32_t time = 0;
 };
+struct MiniMapView;
 
 class GameMode : public Mode {
  public:
@@ -180,6 +201,21 @@ class GameMode : public Mode {
   // A walk (or turn) order to the local player for the cell under the mouse; returns the window
   // result.
   int ClickGround(int windowResult);
+  // The rectangle under the mouse: its cursor, its held target and what a press does to it;
+  // returns the window result (game_mode_clicks.cpp).
+  int DispatchObjectClick(int r, const PickRect* rect);
+  int ClickObject(const PickRect* rect, int r);
+  void ContinueHeldTarget(int r, const PickRect* rect, GameActor* actor);
+  void ContinueHeldPlayerTarget(int r, const PickRect* rect, GameActor* actor);
+  // The context menu of a right click on a player, the own pet or a companion.
+  void BuildContextMenu(const PickRect* rect, int r);
+  // The cursor's snap offset onto the monster or item under it, by the snap options.
+  void SnapCursorToMonster(const PickRect* rect, int r);
+  // The balloons' upkeep of a pass, and the hover balloon of an object (game_mode_balloons.cpp).
+  void UpdateBalloons();
+  void ShowHoverName(int32_t id);
+  void ShowActorNameBalloon(GameActor* actor, int32_t id);
+  void ShowTargetNameBalloon(GameActor* actor, int32_t id);
   // The first ground cell the mouse ray meets; false without a grid or a hit.
   bool FindCellUnderMouse(int32_t* x, int32_t* y) const;
   // The 3D target pointer on the followed actor, else on the attacked one while the attack flag
@@ -195,8 +231,9 @@ class GameMode : public Mode {
   // The weight rule: at 90 % of the weight limit or more, attacks and skills (but the monster
   // capture) are refused with a chat line; true when refused.
   bool IsOverweightForAction(int32_t skillId);
-  // The weight rule, then the attack (no skill armed) or the armed skill on the target.
-  void AttackOrUseSkill(int32_t targetId, int32_t value);
+  // The weight rule, then the attack (no skill armed) or the armed skill on the target; false
+  // when refused.
+  bool AttackOrUseSkill(int32_t targetId, int32_t value);
   // The camera limits of the drag and the wheel (the map's view point, else indoor or outdoor).
   void ClampPitch(float* pitch, bool ctrl) const;
   void ClampDistance(float* distance) const;
@@ -284,6 +321,122 @@ class GameMode : public Mode {
   bool IsCellBlocked(int32_t x, int32_t y) const;
   bool IsBlockedCell(int32_t x, int32_t y) const;
   static int32_t StepValuesToward(int32_t a, int32_t b, int32_t* c, int32_t* d, int32_t step);
+
+  // ---- chat sending and flood control (chat_sending.cpp) ----
+  // The chat message ids (6, 7, 11, 72, 129, 142, 179, 271) and MM_PROCESS_COMMAND (47): true
+  // when `message` is one of them.
+  bool SendChatMsg(int32_t message, intptr_t a, intptr_t b, int* result);
+  void SendChat();
+  void SendGroupChat(uint16_t packetId);  // party, guild or battle chat
+  void SendWhisper(const char* receiver);
+  void SendBroadcast(int32_t kind);
+  void SendEmptyChat();
+  void SendFileLine(intptr_t kind);
+  // Commands 0 and 50: the '%' and '$' prefixes, Ctrl and Alt, the chat window's mode.
+  void RouteChatInput(bool alwaysNormal);
+  // True (after telling the player) when the line repeats too often.
+  bool IsChatRepeatTooOften(int32_t repeatCount);
+  void ApplySelfChatBan();
+  // The common head of the chat messages: input, word filter, repeat rule; false to stop.
+  bool BeginChatLine(size_t buffer, std::string* text);
+  bool IsChatMutedByStatus() const;
+  std::string ChatInput() const;
+  void ClearChatInput();
+  // A chat line (after bringing the chat window up when `showChat`).
+  static void AddCommandChatLine(const char* text, uint32_t colour, bool showChat);
+
+  // ---- the command processor (command_processor.cpp) ----
+  // Command ids 0 to 192 (MM_PROCESS_COMMAND); `args` holds up to three texts (may be null).
+  void ProcessCommand(int32_t command, const char* const* args);
+  void ToggleOption(int32_t command);
+  // Commands through the current mode's MM_PROCESS_COMMAND, in order.
+  void RunOptionSet(std::initializer_list<int32_t> commands);
+  void ShowWhere();
+  void SetVolumeCommand(bool music, const char* text);
+  void ShowHelp();
+  void TurnHead();
+  void TurnBody(float degrees);
+  void GreetFriends(const char* text);
+  void ToggleChatAutoSave();
+  void ToggleAiTrace();
+  // The local player's head direction as the head-turn command last set it.
+  int32_t m_localHeadDir = 0;
+
+  // ---- the chat log (chat_log.cpp) ----
+  void ChooseChatLogPath();
+  void WriteChatLog(const char* text);
+  void CloseChatLog();
+  // The game path of the log ("" until logging starts).
+  static const std::string& ChatLogPath();
+
+  // ---- the status display (status_display.cpp) ----
+  void DrawMiniMap();
+  void DrawBossMark(const MiniMapView& view);
+  void DrawMemberMarks(const MiniMapView& view);
+  void DrawMarkTriangle(float x, float y, float size, uint32_t colour);
+  void DrawMiniMapMarks(const MiniMapView& view);
+  void UpdateNpcImage();
+  void DrawRank();
+  // The rank-one timer and animation while the player ranks first of more than one.
+  void DrawRankOne();
+  void DrawTimer(uint32_t value, int32_t kind);
+  void DrawDragSprite();
+  void DrawSkillLevel();
+  // One stat-raise request per stat with a pending count (none while requests are blocked).
+  void SendStatusUp();
+  void ShowMousePointer(float x, float z, int32_t value);
+  // The frame's calls: the mini-map and the NPC picture before the windows; the rank, the timers
+  // and the dragged item after them (the skill level goes after the cursor); the repeated
+  // sounds, the party names and the stat raises once per frame that is not skipped.
+  void DrawStatusBeforeWindows();
+  void DrawStatusAfterWindows();
+  void RunStatusServices();
+  // The glyphs of the timer drawn last (digits 0-9, 10 for a colon).
+  std::vector<int32_t> m_lastTimerGlyphs;
+
+  // ---- overlays, item-use feedback, repeated sounds (overlays.cpp) ----
+  // A sound repeated at an interval, at an actor (0: at the listener).
+  struct RepeatSound {
+    std::string name;
+    int32_t actorId = 0;
+    uint32_t interval = 0, next = 0;
+  };
+  // Whether overlays of the actor are shown: never for an administrator's actor; for an invisible,
+  // cloaked or hidden one only to an administrator.
+  bool MayShowOverlay(const GameActor* actor) const;
+  void AttachBitmapOverlay(GameActor* actor, int32_t a, int32_t b);
+  void AttachEnemyMark(GameActor* actor);
+  void PlayItemUseFeedback(int32_t item, uint32_t userId);
+  // Adds (or renews) the sound of an actor; one entry per sound and actor, at most 64 in all.
+  void AddRepeatSound(const std::string& name, int32_t actorId, uint32_t interval);
+  void PlayRepeatSounds();
+  void RefreshPartyNames();
+  void SetFollowClocks(int32_t step, int32_t lost);
+  bool IsMarkedId(uint32_t id) const;
+  bool HasInventoryItem(int32_t itemId) const;
+  bool CheckSpecialItem() const;
+  std::vector<RepeatSound> m_repeatSounds;
+  // The bitmap overlay of each actor that has one, by game id.
+  std::map<uint32_t, UIWindow*> m_bitmapOverlays;
+
+  // ---- the player's requests (game/requests/, one file per subject) ----
+  // The request or local work of a message that no case of SendMsg takes; 0 for ids of none.
+  int SendRequestMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c);
+  // Each takes the messages of its subject: true when the id is its own (the result in *result).
+  bool SendMovementRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  bool SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  bool SendNpcShopRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  bool SendSocialRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  bool SendCompanionMailRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  // The box that tells the player why a request was refused (a message-table text; OK only).
+  virtual void ShowRequestBox(int32_t msgId);
+  // The drag record emptied (kind 0).
+  void ClearDragInfo();
+  // The learned level of a skill: homunculus skills (8000-8016) and mercenary skills (8200-8240)
+  // from their lists, others from the character's, then the granted skills; 0 when none has it.
+  static int32_t LearnedSkillLevel(int32_t skillId);
+  // The chat window brought up and a message-table text added as a chat line.
+  static void AddRequestChatLine(int32_t msgId, uint32_t colour, int32_t kind);
 
   // Writes `count` filler bytes (0 means 4): hexadecimal digits made from the clock, the last byte
   // zero. Returns `destination`.
@@ -393,6 +546,36 @@ class GameMode : public Mode {
   int32_t m_bossX = -1, m_bossY = -1;
   uint8_t m_isBossDetectorOn = 0, m_copyNameMode = 0;
   uint8_t m_pendingStatUp[6] = {};
+
+  // ---- world input's helpers ----
+  LocalPlayer* Player() const;
+  GameActor* FindWorldActor(int32_t id) const;
+  // Found in the world and not dead.
+  bool IsLiving(int32_t id) const;
+  bool IsOwnGuild(const GameActor* actor) const;
+  uint32_t MapFlag(int index) const;
+  // The world's PvP flag or flag A, or the session's map flag 16.
+  bool AnyPvpFlag() const;
+  bool IsSupportSkillArmed() const;
+  // The result of a pass that set a cursor: 2 while the left button is held, else 1.
+  int CursorResult() const;
+  // Whether a click on a player marks it as an enemy (Shift, map rules, PK flags, no-Shift).
+  bool PlayerWish(const PickRect* rect, const GameActor* actor) const;
+  // The cursor over a player or companion: marked as an enemy (and held) when `enemy` and it
+  // lives; returns the window result (1 held, else 0).
+  int HoldEnemyTarget(bool enemy, bool living, int32_t id);
+  // An attack on the target from a click, single or continuous (Ctrl or the no-Ctrl option).
+  void StartAttack(int32_t targetId, bool keepHeld);
+  // The companion's command record for the own homunculus or mercenary.
+  void CommandCompanion(bool mercenary, bool second, const AiCommandRecord& record);
+  // The Alt clicks on a target for the homunculus (right press) or mercenary (left press), and
+  // the companion skill on it; true when the skill was commanded (the click ends there).
+  bool CompanionAltCommand(bool mercenary, int32_t targetId);
+  // The Alt clicks on a ground cell; true when the click went to the companion.
+  bool CompanionGroundCommand(bool mercenary, int32_t x, int32_t y);
+  GameObject* BalloonObject(int32_t id, bool* isCharacter) const;
+  void RenewOrDropBalloon(UIWindow** balloon, int32_t* notRenewed, int32_t objectId);
+  void FillNameBalloon(UIWindow* balloon, GameActor* actor, int32_t id);
 
   // Makes the world's local player (the player-character class once it exists; tests set their
   // own). Unset: a plain LocalPlayer.

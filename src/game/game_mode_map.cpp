@@ -23,6 +23,7 @@
 #include "engine/sound.h"
 #include "engine/texture_cache.h"
 #include "game/game_mode.h"
+#include "game/requests/request_messages.h"
 #include "game/requests/request_writer.h"
 #include "net/server_connection.h"
 #include "platform/clock.h"
@@ -244,6 +245,7 @@ void GameMode::EnterMap() {
   m_lastChatLine.clear();
   m_chatRepeatCount = 0;
   m_skillUseMode = m_skillUseId = 0;
+  g_supportSkillArmed = 0;
   m_compositionCardIndex = 0;
   m_npcImagePos = -1;
   m_npcImageName.clear();
@@ -389,6 +391,7 @@ void GameMode::OnUpdate() {
       }
       if (m_view) m_view->Update();
     }
+    RunStatusServices();
   }
   // 12. Inactive full screen draws nothing.
   if (!g_appActive && GetDeviceSettings().fullScreen) return;
@@ -397,9 +400,12 @@ void GameMode::OnUpdate() {
     if (g_renderer) g_renderer->ClearBackground();
     g_pickTree.Clear();
     if (m_view) m_view->Render();
+    DrawStatusBeforeWindows();
     windowMgr.BeginFrame();
     windowMgr.Render();
+    DrawStatusAfterWindows();
     DrawCursor();
+    DrawSkillLevel();
     DrawFade();
     GetAppServices().PresentFrame();
   }
