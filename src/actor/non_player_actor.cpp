@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "actor/actor_entry_record.h"
+#include "actor/actor_messages.h"
 #include "actor/actor_predicates.h"
 #include "actor/ai/companion_ai_controller.h"
 #include "core/game_random.h"
