@@ -24,6 +24,7 @@
 #include "engine/sound.h"
 #include "engine/texture_cache.h"
 #include "game/game_mode.h"
+#include "game/requests/request_messages.h"
 #include "game/requests/request_writer.h"
 #include "net/server_connection.h"
 #include "platform/clock.h"
@@ -40,6 +41,7 @@
 #include "world/pick_tree.h"
 #include "world/view.h"
 #include "world/world.h"
+#include "world/world_object.h"
 
 CameraPair g_outdoorCamera;
 CameraPair g_indoorCamera;
@@ -169,6 +171,7 @@ void GameMode::OnInit(const char* mapName) {
   m_showCellGrid = 0;
   SetupCamera();
   BindActorServices(m_world, m_view);
+  BindActorFactories(true);
   BindSessionServices(true);
   BindWindowServices(true);
   // 6.
@@ -249,6 +252,7 @@ void GameMode::EnterMap() {
   m_lastChatLine.clear();
   m_chatRepeatCount = 0;
   m_skillUseMode = m_skillUseId = 0;
+  g_supportSkillArmed = 0;
   m_compositionCardIndex = 0;
   m_npcImagePos = -1;
   m_npcImageName.clear();
@@ -422,6 +426,7 @@ void GameMode::OnUpdate() {
       }
       if (m_view) m_view->Update();
     }
+    RunStatusServices();
   }
   // 12. Inactive full screen draws nothing.
   if (!g_appActive && GetDeviceSettings().fullScreen) return;
@@ -430,9 +435,12 @@ void GameMode::OnUpdate() {
     if (g_renderer) g_renderer->ClearBackground();
     g_pickTree.Clear();
     if (m_view) m_view->Render();
+    DrawStatusBeforeWindows();
     windowMgr.BeginFrame();
     windowMgr.Render();
+    DrawStatusAfterWindows();
     DrawCursor();
+    DrawSkillLevel();
     DrawFade();
     GetAppServices().PresentFrame();
   }
@@ -465,11 +473,7 @@ void GameMode::BindSessionServices(bool on) {
   s.charNameById = [this](uint32_t charId) { return GetCharNameById(charId); };
   auto factsOf = [](const GameActor* actor, SessionActorFacts* facts) {
     if (!actor) return false;
-    if (facts) {
-      facts->accountId = int32_t(actor->m_gid);
-      facts->screenX = actor->m_screenX;
-      facts->screenY = actor->m_screenY;
-    }
+    if (facts) actor->GetSessionFacts(facts);
     return true;
   };
   s.findActor = [this, factsOf](int32_t actorId, SessionActorFacts* facts) {
@@ -490,6 +494,7 @@ void GameMode::BindSessionServices(bool on) {
 
 void GameMode::OnExit() {
   BindActorServices(nullptr, nullptr);
+  BindActorFactories(false);
   BindSessionServices(false);
   BindWindowServices(false);
   StopAllSounds();
