@@ -285,9 +285,8 @@ class GameMode : public Mode {
   void AddToSecondList(WorldObject* object);
   // Message 2 with the data to the ground pointer, when there is one.
   void SendToMousePointer(intptr_t data);
-  // The classes the factories make. An unset maker uses the class's default (a plain actor for
-  // both actor makers until the non-player and model actors exist; nothing for the marker and
-  // the afterimage until theirs exist).
+  // The classes the factories make (tests set their own). Unset: the non-player actor, the model
+  // actor and the actor marker; nothing for the afterimage until its class exists.
   struct WorldObjectMakers {
     std::function<GameActor*()> nonPlayerActor;
     std::function<GameActor*(const char* className)> modelActor;

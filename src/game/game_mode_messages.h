@@ -28,7 +28,6 @@ enum GameModeMessage : int32_t {
   MM_QUEUE_GUILD_EMBLEM = 139,  // a: guild id
   MM_SET_SHAKE = 148,           // a, b, c: float* amplitudes
   MM_RETURN_TO_LOGIN = 154,
-  MM_REQ_BILLING_INFO = 175,
   MM_SET_GUILD_MARK = 184,      // a: account id; b, c: cell
   MM_REMOVE_GUILD_MARK = 185,   // a: account id
   MM_CLEAR_GUILD_MARKS = 186,
