@@ -165,6 +165,10 @@ class PlayerCharacter : public GameActor {
  protected:
   // The projectile of a bow attack towards m_targetGid, `value` its flight value.
   virtual void LaunchProjectile(float value);
+  // The appearance of an entry record, then its option state, pet state, emblem and properties.
+  void Dress(const PlayerAppearance& look, bool secondLayout, int32_t bodyState,
+             int32_t healthState, int32_t petState, int32_t guildId, int32_t emblemVersion,
+             int32_t propertyA, int32_t propertyB);
   // The entry records: placed (standing) or walking, dressed by either layout.
   void PlaceFromEntry(const ActorEntryRecord& e, int message, intptr_t appearanceMode);
   void WalkFromEntry(const ActorMovingEntry& e, int message);

@@ -200,6 +200,19 @@ void PlayerCharacter::SetState(int32_t s) {
   m_motionStartTime = plat::TimeMs();
 }
 
+void PlayerCharacter::Dress(const PlayerAppearance& look, bool secondLayout, int32_t bodyState,
+                            int32_t healthState, int32_t petState, int32_t guildId,
+                            int32_t emblemVersion, int32_t propertyA, int32_t propertyB) {
+  if (secondLayout)
+    SetAppearance2(look);
+  else
+    SetAppearance(look);
+  SetOptionState(bodyState, look.option, healthState, false);
+  SetPetState(petState);
+  SetGuildEmblem(guildId, emblemVersion);
+  SetPropertyB(propertyA, propertyB);
+}
+
 void PlayerCharacter::PlaceFromEntry(const ActorEntryRecord& e, int message,
                                      intptr_t appearanceMode) {
   const bool setup = message == OM_SETUP_AT_CELL || message == OM_SETUP_AT_CELL2;
@@ -216,26 +229,11 @@ void PlayerCharacter::PlaceFromEntry(const ActorEntryRecord& e, int message,
   m_cellY = e.cellY;
   m_headDir = e.headDir;
   m_entryClass = e.head;
-  PlayerAppearance look;
-  look.job = GetMountedJob(e.job, e.option);
-  look.sex = e.sex;
-  look.head = e.head;
-  look.weapon = e.weapon;
-  look.headgearBottom = e.headgearBottom;
-  look.headgearTop = e.headgearTop;
-  look.headgearMid = e.headgearMid;
-  look.shield = e.shield;
-  look.headPalette = e.headPalette;
-  look.bodyPalette = e.bodyPalette;
-  look.option = e.option;
-  if (message == OM_SETUP_AT_CELL2 || message == OM_PLACE_AT_CELL2)
-    SetAppearance2(look);
-  else
-    SetAppearance(look);
-  SetOptionState(e.bodyState, e.option, e.healthState, false);
-  SetPetState(e.karma);
-  SetGuildEmblem(e.guildId, e.emblemVersion);
-  SetPropertyB(e.manner, e.effectState);
+  const PlayerAppearance look{GetMountedJob(e.job, e.option), e.sex, e.head, e.weapon,
+                              e.headgearBottom, e.headgearTop, e.headgearMid, e.shield,
+                              e.headPalette, e.bodyPalette, e.option};
+  Dress(look, message == OM_SETUP_AT_CELL2 || message == OM_PLACE_AT_CELL2, e.bodyState,
+        e.healthState, e.karma, e.guildId, e.emblemVersion, e.manner, e.effectState);
   switch (e.state) {
     case 1:
       SetState(AS_DEAD);
@@ -259,26 +257,11 @@ void PlayerCharacter::WalkFromEntry(const ActorMovingEntry& e, int message) {
   m_moveStartTime = uint32_t(e.startTime);
   m_headDir = 0;
   m_entryClass = e.entryClass;
-  PlayerAppearance look;
-  look.job = GetMountedJob(e.job, e.option);
-  look.sex = e.sex;
-  look.head = e.entryClass;
-  look.weapon = e.weapon;
-  look.headgearBottom = e.headgearBottom;
-  look.headgearTop = e.headgearTop;
-  look.headgearMid = e.headgearMid;
-  look.shield = e.shield;
-  look.headPalette = e.objectType;
-  look.bodyPalette = e.bodyPalette;
-  look.option = e.option;
-  if (message == OM_SETUP_MOVING2 || message == OM_PLACE_MOVING2)
-    SetAppearance2(look);
-  else
-    SetAppearance(look);
-  SetOptionState(e.bodyState, e.option, e.healthState, false);
-  SetPetState(e.petState);
-  SetGuildEmblem(e.guildId, e.emblemVersion);
-  SetPropertyB(e.propertyB1, e.propertyB2);
+  const PlayerAppearance look{GetMountedJob(e.job, e.option), e.sex, e.entryClass, e.weapon,
+                              e.headgearBottom, e.headgearTop, e.headgearMid, e.shield,
+                              e.objectType, e.bodyPalette, e.option};
+  Dress(look, message == OM_SETUP_MOVING2 || message == OM_PLACE_MOVING2, e.bodyState,
+        e.healthState, e.petState, e.guildId, e.emblemVersion, e.propertyB1, e.propertyB2);
   if (setup) {
     if (GameMode* gm = g_modeMgr.GetGameMode())
       gm->SubCellToWorld(e.srcX, e.srcY, e.subX, e.subY, &m_pos.x, &m_pos.z);
