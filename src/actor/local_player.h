@@ -4,12 +4,15 @@
 // often it asks the server to walk, and turns head then body towards looked-at cells.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "actor/player_character.h"
 
 class EffectObject;
 class ServerConnection;
+struct ActorMoveRecord;
 
 class LocalPlayer : public PlayerCharacter {
  public:
@@ -96,6 +99,8 @@ class LocalPlayer : public PlayerCharacter {
   // The connection the effect setting goes through (the single connection unless a test gives
   // another).
   static void SetConnection(ServerConnection* connection);
+  // PACKET_CZ_EFFECT_SETTING: the id, then 1 while the effects option is off and 0 while on.
+  static std::array<uint8_t, 6> EffectSettingPacket(bool effectsOn);
 
   int32_t m_lastDestX = -1, m_lastDestY = -1;
   uint32_t m_lastAttackTime = 0;
@@ -122,9 +127,11 @@ class LocalPlayer : public PlayerCharacter {
   static void ToMode(int32_t message, intptr_t a, intptr_t b = 0, intptr_t c = 0);
   // The player's own cell (false without a grid).
   bool OwnCell(int32_t* x, int32_t* y) const;
-  // Requests the follow cell towards a point, when it is new.
-  void RequestFollowCell(float x, float z, int32_t range, bool modelTarget);
-  void PendingAttack(uint32_t now);
+  // Whether the player stands on the cell it last asked to walk to while following.
+  bool AtLastDest() const;
+  // Requests the follow cell within `range` cells of a point, when it is new (true).
+  bool RequestFollowCell(float x, float z, int32_t range);
+  void PendingAttack();
   void PendingPickup();
   void PendingSkillOnActor();
   void PendingSkillOnGround();

@@ -461,7 +461,13 @@ void PlayerCharacter::SetPropertyB(int32_t a, int32_t b) {
   m_propertyB = b;
 }
 
-bool OwnStatusActive(int32_t /*status*/) {
+const std::vector<int32_t>& OwnStatusList() {
   // The session's list of active statuses comes with the status packets.
-  return false;
+  static const std::vector<int32_t> kNone;
+  return kNone;
+}
+
+bool OwnStatusActive(int32_t status) {
+  const auto& list = OwnStatusList();
+  return std::find(list.begin(), list.end(), status) != list.end();
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "actor/actor_entry_record.h"
 #include "actor/game_actor.h"
@@ -190,5 +191,6 @@ class PlayerCharacter : public GameActor {
   LayerRes<CActRes> m_layerAct[PL_COUNT];
 };
 
-// Whether the user's own character has the status active.
+// The user's own character's active statuses in arrival order, and whether one is active.
+const std::vector<int32_t>& OwnStatusList();
 bool OwnStatusActive(int32_t status);

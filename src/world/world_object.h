@@ -18,11 +18,5 @@ class SkillUnitActor : public WorldObject {
   uint32_t m_unitId = 0;
 };
 
-// The world's local player until the player classes exist: the game actor's tick alone.
-class LocalPlayer : public GameActor {
- public:
-  bool OnProcess() override {
-    ProcessTimedMsgs();
-    return ProcessState();
-  }
-};
+// The world's local player is the actors' LocalPlayer.
+#include "actor/local_player.h"

@@ -193,7 +193,7 @@ TEST_F(PlayerAppearanceTest, WeaponsByViewIdKindAndTwoHands) {
 }
 
 TEST_F(PlayerAppearanceTest, SecondLayoutBodyPalettesShieldFromTheWordAndAttackSpeeds) {
-  for (const auto [job, palette] : {std::pair{4005, 1}, std::pair{4008, 0}}) {
+  for (const auto& [job, palette] : {std::pair{4005, 1}, std::pair{4008, 0}}) {
     PlayerCharacter pc;
     PlayerAppearance look;
     look.job = job;
@@ -429,7 +429,9 @@ TEST_F(PlayerDrawingTest, HeadgearsWithMoreFramesRunOnTheirOwnClock) {
   EXPECT_FLOAT_EQ(hatLeft(), first);
   // The headgear is drawn without render flags.
   for (const Face& f : Faces())
-    if (LayerBySize(f) == PL_HEADGEAR_TOP) EXPECT_EQ(f.flags, 0u);
+    if (LayerBySize(f) == PL_HEADGEAR_TOP) {
+      EXPECT_EQ(f.flags, 0u);
+    }
 }
 
 TEST_F(PlayerDrawingTest, TheHeadOffsetBelongsToOneDraw) {
