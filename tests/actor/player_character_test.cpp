@@ -2,12 +2,14 @@
 // bodies, single-sex jobs, weapons by view id, kind and two hands, palettes, attack speeds and the
 // release of replaced layers; then the drawing on the recording backend: layer order by
 // direction and image-frame file, the weapon only while attacking, the fairy-ear pass, headgear
-// sub-frames, the head offset of one draw, special accounts and the position trail.
+// sub-frames, the head offset of one draw, special accounts, afterimages and the position trail.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "actor/actor_predicates.h"
+#include "actor/character_afterimage.h"
 #include "actor/player_character.h"
 #include "actor_fixture.h"
 #include "core/client_info.h"
@@ -460,6 +462,19 @@ TEST_F(PlayerDrawingTest, SpecialAccountsShowOnlyTheirBody) {
   pc->Render(view_);
   EXPECT_EQ(Order(), (std::vector<int>{0}));
   EXPECT_EQ(Faces()[0].flags, 257u);
+}
+
+TEST_F(PlayerDrawingTest, ACopyOfACloakedCharacterIsNeverDrawn) {
+  auto source = Dressed(0, 0);
+  CharacterAfterimage plain(*source);
+  plain.Render(view_);
+  EXPECT_EQ(Order(), (std::vector<int>{0, 1, 4, 3, 2}));
+  renderer_->ResetLists();
+  source->m_option = OPT_CLOAK;
+  CharacterAfterimage cloaked(*source);
+  source->m_option = 0;  // the character shows itself again later
+  cloaked.Render(view_);
+  EXPECT_TRUE(Faces().empty());
 }
 
 TEST_F(PlayerDrawingTest, TheTrailDropsTwoEffectsEvery12TicksTurned135Degrees) {

@@ -13,10 +13,7 @@
 #include "actor_fixture.h"
 #include "core/game_random.h"
 #include "core/math/trig_tables.h"
-#include "engine/renderer.h"
 #include "session/session.h"
-#include "support/recording_device_fixture.h"
-#include "world/view.h"
 
 namespace {
 
@@ -208,51 +205,6 @@ TEST_F(PlayerStatesTest, AfterimagesFadeByTheirStep) {
   halved.SendMsg(nullptr, CharacterAfterimage::OM_AFTERIMAGE_ALPHA, 0x80, 4, 0);
   EXPECT_EQ(halved.m_color >> 24, 128u);
   EXPECT_EQ(halved.m_alphaStep, 4u << 24);
-}
-
-class AfterimageDrawingTest : public qftest::RecordingDeviceTest {
- protected:
-  plat::gpu::DeviceConfig Config() const override {
-    plat::gpu::DeviceConfig c = RecordingDeviceTest::Config();
-    c.displayWidth = c.clientWidth = 320;
-    c.displayHeight = c.clientHeight = 240;
-    return c;
-  }
-  void SetUp() override {
-    RecordingDeviceTest::SetUp();
-    kit_ = std::make_unique<qftest::ActorFixture>();
-    g_session.FillJobResourceNames();
-    view_ = g_identityMatrix;
-    view_.m43 = renderer_->m_xScale / 7.0f;
-  }
-  void TearDown() override {
-    kit_.reset();
-    RecordingDeviceTest::TearDown();
-  }
-  size_t Queued() const {
-    return renderer_->m_transZWriteList.size() + renderer_->m_transList.size() +
-           renderer_->m_customBlendList.size() + renderer_->m_opaqueList.size();
-  }
-  std::unique_ptr<qftest::ActorFixture> kit_;
-  matrix view_;
-};
-
-TEST_F(AfterimageDrawingTest, ACopyOfACloakedCharacterIsNeverDrawn) {
-  PlayerCharacter source;
-  PlayerAppearance look;
-  look.job = 1;
-  look.sex = 1;
-  look.head = 2;
-  source.SetAppearance(look);
-  CharacterAfterimage plain(source);
-  plain.Render(view_);
-  EXPECT_EQ(Queued(), 2u);  // body and head
-  renderer_->ResetLists();
-  source.m_option = OPT_CLOAK;
-  CharacterAfterimage cloaked(source);
-  source.m_option = 0;  // the character shows itself again later
-  cloaked.Render(view_);
-  EXPECT_EQ(Queued(), 0u);
 }
 
 }  // namespace
