@@ -241,6 +241,13 @@ class UIWindowMgr {
                uint32_t timeoutMs = 0);
   // A countdown box with a Cancel button (119); 121 when the time runs out.
   int WaitMsg(const char* text, uint32_t timeoutMs);
+  // The confirmation-text box (a masked edit box under the prompt): 118 with the typed text
+  // copied into `text` (at most size - 1 bytes, zero-ended), otherwise 119 and `text` emptied.
+  // The box's own copy is wiped.
+  int ShowConfirmTextBox(const char* prompt, char* text, size_t size);
+  // The countdown box (its text a format whose "%d" counts the seconds left): 121 when the time
+  // runs out, 119 when cancelled.
+  int ShowCountdownBox(const char* text, uint32_t ms) { return WaitMsg(text, ms); }
   // A number box (118 for OK); the typed number goes to `number`.
   int InputNumberMsg(int32_t* number = nullptr);
 
