@@ -12,6 +12,7 @@ declare -A sources=(
   [xml_document_fuzz]="src/core/xml_document.cpp"
   [skill_tree_fuzz]="src/session/tables/skill_tree_readers.cpp"
   [tokenizer_fuzz]="src/core/tokenizer.cpp src/core/text_util.cpp src/session/tables/code_page_text.cpp src/platform/codepage.cpp"
+  [chat_command_fuzz]="src/game/chat_command_parser.cpp src/game/chat_file_lines.cpp src/core/tokenizer.cpp src/core/text_util.cpp src/session/tables/code_page_text.cpp src/platform/codepage.cpp"
   [archive_fuzz]="src/core/archive.cpp src/core/archive_descrambler.cpp src/core/hashed_name.cpp"
   [packet_framing_fuzz]="src/net/packet_framing.cpp src/net/ring_buffer.cpp src/net/packet_length_table.cpp"
   [settings_text_fuzz]="src/platform/settings.cpp"
@@ -38,7 +39,7 @@ declare -A libs=(
   [movie_fuzz]="-I/usr/include/x86_64-linux-gnu -lavformat -lavcodec -lswscale -lswresample -lavutil -lsndfile -lmpg123 -lopenal"
 )
 # Targets built from the whole client library by a clang build of the project (build-fuzz/lib).
-declare -A library_targets=([game_packet_pump_fuzz]=1 [game_request_fuzz]=1 [ui_text_fuzz]=1 [world_load_fuzz]=1 [login_mode_fuzz]=1 [text_drawer_fuzz]=1 [ui_layout_fuzz]=1 [sprite_button_fuzz]=1 [login_test_server_fuzz]=1 [thai_lexicon_fuzz]=1 [edit_composition_fuzz]=1 [player_entry_fuzz]=1)
+declare -A library_targets=([game_packet_pump_fuzz]=1 [game_request_fuzz]=1 [ui_text_fuzz]=1 [world_load_fuzz]=1 [login_mode_fuzz]=1 [text_drawer_fuzz]=1 [ui_layout_fuzz]=1 [sprite_button_fuzz]=1 [login_test_server_fuzz]=1 [thai_lexicon_fuzz]=1 [edit_composition_fuzz]=1 [game_actor_message_fuzz]=1 [player_entry_fuzz]=1)
 mkdir -p build-fuzz/"$target".corpus
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 if [[ -n "${library_targets[$target]:-}" ]]; then

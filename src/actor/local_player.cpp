@@ -136,7 +136,9 @@ void LocalPlayer::Init() {
 bool LocalPlayer::OnProcess() {
   const uint32_t now = plat::TimeMs();
   if (m_bodyState == 1 || m_bodyState == 2) m_isMotionFrozen = 1;
+  ProcessSightEffects();
   ProcessTimedMsgs();
+  UpdateOverheadWindows();
   FadeTint();
   if (m_preMovePending && int32_t(now - m_preMoveTime) > 0) {
     ActorMoveRecord move;

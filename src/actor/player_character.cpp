@@ -461,13 +461,6 @@ void PlayerCharacter::SetPropertyB(int32_t a, int32_t b) {
   m_propertyB = b;
 }
 
-const std::vector<int32_t>& OwnStatusList() {
-  // The session's list of active statuses comes with the status packets.
-  static const std::vector<int32_t> kNone;
-  return kNone;
-}
+const std::vector<int32_t>& OwnStatusList() { return g_session.m_activeStatuses; }
 
-bool OwnStatusActive(int32_t status) {
-  const auto& list = OwnStatusList();
-  return std::find(list.begin(), list.end(), status) != list.end();
-}
+bool OwnStatusActive(int32_t status) { return HasStatus(status); }

@@ -46,7 +46,9 @@ void PlayerCharacter::FadeTint() {
 }
 
 bool PlayerCharacter::OnProcess() {
+  ProcessSightEffects();
   ProcessTimedMsgs();
+  UpdateOverheadWindows();
   if (m_spBarWnd) PlaceSpBar(m_spBarWnd, m_screenX, m_screenY, m_pixelRatio);
   FadeTint();
   const bool result = ProcessState();
@@ -121,6 +123,7 @@ void PlayerCharacter::SetState(int32_t s) {
       m_curFrame = m_headDir;
       if (prev == AS_ATTACK || prev == AS_HIT || prev == AS_CAST || m_petState)
         SetAction(32, 4, 0);
+      actor_link::ClearPendingRequest();
       break;
     }
     case AS_WALK:
@@ -248,6 +251,7 @@ void PlayerCharacter::PlaceFromEntry(const ActorEntryRecord& e, int message,
   }
   if (!setup) return;
   if (appearanceMode == 2 && !IsInvisible(m_option)) LaunchEffect(344, {0, 0, 0}, 0);
+  MarkPartyMember(int32_t(m_gid));
 }
 
 void PlayerCharacter::WalkFromEntry(const ActorMovingEntry& e, int message) {
@@ -276,10 +280,12 @@ void PlayerCharacter::WalkFromEntry(const ActorMovingEntry& e, int message) {
   } else if (setup) {
     SetState(AS_STAND);
   }
+  MarkPartyMember(int32_t(m_gid));
 }
 
-void PlayerCharacter::LaunchProjectile(float /*value*/) {
-  // The projectile object comes with the game mode's object factories.
+void PlayerCharacter::LaunchProjectile(float value) {
+  if (auto& add = GetActorServices().addMarkerObject)
+    add(m_pos, uint32_t(m_targetGid), value, GetJob());
 }
 
 int PlayerCharacter::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b, intptr_t c) {
