@@ -6,17 +6,7 @@
 #include <cstdint>
 
 #include "actor/game_actor.h"
-#include "actor/world_object.h"
-
-class GroundItem : public WorldObject {
- public:
-  uint32_t m_itemId = 0;
-};
-
-class SkillUnitActor : public WorldObject {
- public:
-  uint32_t m_unitId = 0;
-};
-
-// The world's local player is the actors' LocalPlayer.
+#include "actor/ground_item.h"
 #include "actor/local_player.h"
+#include "actor/skill_unit_actor.h"
+#include "actor/world_object.h"
