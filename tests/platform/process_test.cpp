@@ -36,6 +36,8 @@ TEST(Process, ChildProcessStopsOnRequest) {
   EXPECT_TRUE(child->IsRunning());
   int code = -1;
   EXPECT_FALSE(child->Wait(50, &code));
+  // A loaded machine may not have run the shell's trap line yet: stop it only once it catches.
+  ASSERT_TRUE(child->WaitUntilCatchingStop(10000));
   child->RequestStop();
   ASSERT_TRUE(child->Wait(10000, &code));
   EXPECT_EQ(3, code);
