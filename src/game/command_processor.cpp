@@ -18,37 +18,23 @@
 #include "game/chat_messages.h"
 #include "game/command_processor.h"
 #include "game/game_mode.h"
+#include "game/game_mode_messages.h"
+#include "game/requests/request_messages.h"
 #include "game/requests/request_writer.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/language/language.h"
+#include "ui/ui_hot_keys.h"
 #include "ui/ui_window_mgr.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
 namespace {
 
-// Game-mode messages the commands send (their handlers live with the requests).
-namespace cmd {
-constexpr int32_t MM_REQ_DISCONNECT_CHARACTER = 14, MM_REQ_DISCONNECT_ALL = 15,
-                  MM_REQ_EMOTION = 33, MM_REQ_USER_COUNT = 34, MM_PROCESS_COMMAND = 47,
-                  MM_REQ_LEAVE_CHATROOM = 53, MM_REQ_EXCHANGE = 54, MM_MAKE_PARTY = 64,
-                  MM_REQ_PARTY_INVITE_BY_NAME = 65, MM_REQ_LEAVE_PARTY = 67,
-                  MM_REQ_EXPEL_PARTY_MEMBER = 68, MM_REQ_MEMO = 83, MM_REQ_OPENSTORE = 91,
-                  MM_GUILD_CHAT = 142, MM_SEND_CHAT = 6, MM_GM_CREATE = 104,
-                  MM_GM_MAP_MOVE = 105, MM_REQ_DISBAND_GUILD = 119, MM_REQ_CREATE_GUILD = 125,
-                  MM_REQ_CHANGE_DIR = 152, MM_GM_SWITCH = 155, MM_GM_SET_CELL = 156,
-                  MM_GM_HIDE = 157, MM_GM_BY_NAME = 169, MM_GM_BY_NAME2 = 170,
-                  MM_GM_BY_NAME3 = 171, MM_GM_BY_NAME4 = 172, MM_REQ_BILLING_INFO = 175,
-                  MM_REQ_TURN_WHILE_SITTING = 183, MM_GM_BY_NAME5 = 191, MM_GM_BY_NAME6 = 192,
-                  MM_REQ_BLACKSMITH_RANK = 194, MM_REQ_ALCHEMIST_RANK = 195,
-                  MM_REQ_TAEKWON_RANK = 197, MM_REQ_SLAYER_RANK = 201, MM_HOMUN_AI_MESSAGE = 204,
-                  MM_REQ_MISC_RANK_4050 = 263, MM_REQ_MISC_RANK_4051 = 264,
-                  MM_REQ_MISC_RANK_4052 = 268, MM_REQ_EQUIP_OPEN = 270;
+// Game-mode messages 98 and 168 have no handler; the commands send them all the same.
 constexpr int32_t MM_SWITCH_98 = 98, MM_SIGNED_VALUE_168 = 168;
-}  // namespace cmd
 
 constexpr int32_t WID_CHATROOMMAKEWND = 27;
 constexpr int32_t WID_TIPOFTHEDAYWND = 38;
@@ -192,7 +178,7 @@ void GameMode::ProcessCommand(int32_t command, const char* const* args) {
   }
   const int32_t emotion = CommandEmotion(command);
   if (emotion >= 0) {
-    SendMsg(cmd::MM_REQ_EMOTION, emotion, 0, 0);
+    SendMsg(MM_REQ_EMOTION, emotion, 0, 0);
     return;
   }
   const char* text = CommandArg(args, 0);
@@ -211,9 +197,9 @@ void GameMode::ProcessCommand(int32_t command, const char* const* args) {
       return;
     }
     case 3: AddOptionLine(GetMsgStr(95), kCmdWarningColour); return;
-    case 4: send(cmd::MM_REQ_DISCONNECT_CHARACTER, 0); return;
-    case 5: send(cmd::MM_REQ_DISCONNECT_ALL); return;
-    case 6: send(cmd::MM_REQ_USER_COUNT); return;
+    case 4: send(MM_REQ_DISCONNECT_CHARACTER, 0); return;
+    case 5: send(MM_REQ_DISCONNECT_ALL); return;
+    case 6: send(MM_REQ_USER_COUNT); return;
     case 8: {
       int32_t* word = CommandOptionWord(8);
       *word = *word == 0 ? 1 : 0;
@@ -255,46 +241,46 @@ void GameMode::ProcessCommand(int32_t command, const char* const* args) {
       else if (windowMgr.WindowOf(WID_MERCHANTITEMMYSHOPWND))
         windowMgr.ErrorMsg(GetMsgStr(587));
       else
-        send(cmd::MM_REQ_OPENSTORE, 0);
+        send(MM_REQ_OPENSTORE, 0);
       return;
-    case 24: send(cmd::MM_REQ_LEAVE_CHATROOM); return;
+    case 24: send(MM_REQ_LEAVE_CHATROOM); return;
     case 25:
       for (const auto& [id, names] : m_actorNameCache) {
         if (id != 0 && names.texts[0] == text) {
-          send(cmd::MM_REQ_EXCHANGE, intptr_t(id));
+          send(MM_REQ_EXCHANGE, intptr_t(id));
           break;
         }
       }
       return;
-    case 26: send(cmd::MM_MAKE_PARTY, textArg()); return;
-    case 27: send(cmd::MM_REQ_LEAVE_PARTY); return;
-    case 28: send(cmd::MM_REQ_EXPEL_PARTY_MEMBER, textArg()); return;
-    case 159: send(cmd::MM_REQ_EMOTION, 58 + GameRand() % 6); return;
+    case 26: send(MM_MAKE_PARTY, textArg()); return;
+    case 27: send(MM_REQ_LEAVE_PARTY); return;
+    case 28: send(MM_REQ_EXPEL_PARTY_MEMBER, textArg()); return;
+    case 159: send(MM_REQ_EMOTION, 58 + GameRand() % 6); return;
     case 42:
       if (!windowMgr.DeleteWindow(WID_TIPOFTHEDAYWND)) windowMgr.MakeWindow(WID_TIPOFTHEDAYWND);
       return;
-    case 43: send(cmd::MM_REQ_MEMO); return;
+    case 43: send(MM_REQ_MEMO); return;
     case 44: {
       std::string word = text;
       StrToLower(word);
-      if (word == "off") send(cmd::MM_SWITCH_98, 0);
-      else if (word == "on") send(cmd::MM_SWITCH_98, 1);
+      if (word == "off") send(MM_SWITCH_98, 0);
+      else if (word == "on") send(MM_SWITCH_98, 1);
       return;
     }
-    case 48: send(cmd::MM_GM_CREATE, textArg()); return;
+    case 48: send(MM_GM_CREATE, textArg()); return;
     case 49:
-      send(cmd::MM_GM_MAP_MOVE, textArg(), std::atoi(CommandArg(args, 1)),
+      send(MM_GM_MAP_MOVE, textArg(), std::atoi(CommandArg(args, 1)),
            std::atoi(CommandArg(args, 2)));
       return;
     case 51: windowMgr.SendMsg(6, 0, 0, 0, 0); return;
     case 52: windowMgr.SendMsg(7, 0, 0, 0, 0); return;
     case 115: windowMgr.SendMsg(17, 0, 0, 0, 0); return;
     case 116: windowMgr.SendMsg(18, 0, 0, 0, 0); return;
-    case 55: send(cmd::MM_REQ_CREATE_GUILD, textArg()); return;
-    case 56: send(cmd::MM_REQ_DISBAND_GUILD, textArg()); return;
+    case 55: send(MM_REQ_CREATE_GUILD, textArg()); return;
+    case 56: send(MM_REQ_DISBAND_GUILD, textArg()); return;
     case 57:
       windowMgr.m_chatText = text;
-      send(cmd::MM_GUILD_CHAT);
+      send(MM_GUILD_CHAT);
       return;
     case 60: {
       int32_t* fog = CommandOptionWord(60);
@@ -304,10 +290,10 @@ void GameMode::ProcessCommand(int32_t command, const char* const* args) {
       ReloadOptionWindow();
       return;
     }
-    case 61: send(cmd::MM_GM_SWITCH, 0); return;
-    case 62: send(cmd::MM_GM_SWITCH, 1); return;
+    case 61: send(MM_GM_SWITCH, 0); return;
+    case 62: send(MM_GM_SWITCH, 1); return;
     case 63:
-      send(cmd::MM_GM_SET_CELL, std::atoi(CommandArg(args, 0)), std::atoi(CommandArg(args, 1)),
+      send(MM_GM_SET_CELL, std::atoi(CommandArg(args, 0)), std::atoi(CommandArg(args, 1)),
            std::atoi(CommandArg(args, 2)));
       return;
     case 64: {
@@ -327,20 +313,20 @@ void GameMode::ProcessCommand(int32_t command, const char* const* args) {
       const bool hidden = (g_session.m_optionBits & 0x40) != 0;
       if (hidden) g_session.m_optionBits &= ~0x40;
       else g_session.m_optionBits |= 0x40;
-      send(cmd::MM_GM_HIDE, 64);
+      send(MM_GM_HIDE, 64);
       return;
     }
     case 89: m_nameBalloonPos = (m_nameBalloonPos + 1) % 4; return;
     case 92: m_nameBalloonPos = m_nameBalloonPos == 0 ? 1 : 0; return;
-    case 93: send(cmd::MM_SIGNED_VALUE_168, std::atoi(text)); return;
-    case 94: send(cmd::MM_SIGNED_VALUE_168, -std::atoi(text)); return;
-    case 95: send(cmd::MM_GM_BY_NAME, textArg()); return;
-    case 96: send(cmd::MM_GM_BY_NAME2, textArg()); return;
-    case 97: send(cmd::MM_GM_BY_NAME3, textArg()); return;
-    case 98: send(cmd::MM_GM_BY_NAME4, textArg()); return;
-    case 142: send(cmd::MM_GM_BY_NAME5, textArg()); return;
-    case 143: send(cmd::MM_GM_BY_NAME6, textArg()); return;
-    case 101: send(cmd::MM_REQ_BILLING_INFO); return;
+    case 93: send(MM_SIGNED_VALUE_168, std::atoi(text)); return;
+    case 94: send(MM_SIGNED_VALUE_168, -std::atoi(text)); return;
+    case 95: send(MM_GM_BY_NAME, textArg()); return;
+    case 96: send(MM_GM_BY_NAME2, textArg()); return;
+    case 97: send(MM_GM_BY_NAME3, textArg()); return;
+    case 98: send(MM_GM_BY_NAME4, textArg()); return;
+    case 142: send(MM_GM_BY_NAME5, textArg()); return;
+    case 143: send(MM_GM_BY_NAME6, textArg()); return;
+    case 101: send(MM_REQ_BILLING_INFO); return;
     case 104: ToggleChatAutoSave(); return;
     case 107: {
       int32_t& font = g_session.m_commandOptions[107];
@@ -373,20 +359,20 @@ void GameMode::ProcessCommand(int32_t command, const char* const* args) {
       fixed = fixed ? 0 : 1;
       return;
     }
-    case 145: send(cmd::MM_REQ_BLACKSMITH_RANK); return;
-    case 146: send(cmd::MM_REQ_ALCHEMIST_RANK); return;
-    case 151: send(cmd::MM_REQ_TAEKWON_RANK); return;
-    case 160: send(cmd::MM_REQ_SLAYER_RANK); return;
-    case 167: send(cmd::MM_REQ_MISC_RANK_4050); return;
-    case 169: send(cmd::MM_REQ_MISC_RANK_4051); return;
-    case 171: send(cmd::MM_REQ_MISC_RANK_4052); return;
+    case 145: send(MM_REQ_BLACKSMITH_RANK); return;
+    case 146: send(MM_REQ_ALCHEMIST_RANK); return;
+    case 151: send(MM_REQ_TAEKWON_RANK); return;
+    case 160: send(MM_REQ_SLAYER_RANK); return;
+    case 167: send(MM_REQ_MISC_RANK_4050); return;
+    case 169: send(MM_REQ_MISC_RANK_4051); return;
+    case 171: send(MM_REQ_MISC_RANK_4052); return;
     case 148:
-      for (int i = 0; i < 32; ++i) send(cmd::MM_GM_CREATE, reinterpret_cast<intptr_t>("LEVEL"));
+      for (int i = 0; i < 32; ++i) send(MM_GM_CREATE, reinterpret_cast<intptr_t>("LEVEL"));
       return;
     case 149:
       for (int i = 0; i < 5; ++i) {
-        send(cmd::MM_GM_CREATE, reinterpret_cast<intptr_t>("SPPOINT"));
-        send(cmd::MM_GM_CREATE, reinterpret_cast<intptr_t>("JOBLEVEL"));
+        send(MM_GM_CREATE, reinterpret_cast<intptr_t>("SPPOINT"));
+        send(MM_GM_CREATE, reinterpret_cast<intptr_t>("JOBLEVEL"));
       }
       return;
     case 150: GreetFriends(text); return;
@@ -397,7 +383,7 @@ void GameMode::ProcessCommand(int32_t command, const char* const* args) {
       AddOptionLine(GetMsgStr(943), kCmdOptionColour);
       return;
     case 161: ToggleAiTrace(); return;
-    case 162: send(cmd::MM_HOMUN_AI_MESSAGE); return;
+    case 162: send(MM_HOMUN_AI_MESSAGE); return;
     case 180:
       if (!IsAdminAid(uint32_t(g_session.m_accountId))) return;
       m_copyNameMode = m_copyNameMode ? 0 : 1;
@@ -406,8 +392,8 @@ void GameMode::ProcessCommand(int32_t command, const char* const* args) {
     case 181: case 182:
       RequestWriter(PACKET_CZ_INVITE_ANSWER).U8(2, command == 181 ? 0 : 1).Send();
       return;
-    case 183: send(cmd::MM_REQ_PARTY_INVITE_BY_NAME, textArg()); return;
-    case 184: send(cmd::MM_REQ_EQUIP_OPEN, g_session.m_commandOptions[184] == 0 ? 1 : 0); return;
+    case 183: send(MM_REQ_PARTY_INVITE_BY_NAME, textArg()); return;
+    case 184: send(MM_REQ_EQUIP_OPEN, g_session.m_commandOptions[184] == 0 ? 1 : 0); return;
     default:
       // 2, 20, 58, 59, 65, 99, 100, 117, 136, 138, 139, 168, 172 and the rest: nothing.
       return;
@@ -417,7 +403,7 @@ void GameMode::ProcessCommand(int32_t command, const char* const* args) {
 void GameMode::RunOptionSet(std::initializer_list<int32_t> commands) {
   Mode* mode = g_modeMgr.GetCurMode();
   if (!mode) mode = this;
-  for (int32_t command : commands) mode->SendMsg(cmd::MM_PROCESS_COMMAND, command, 0, 0);
+  for (int32_t command : commands) mode->SendMsg(MM_PROCESS_COMMAND, command, 0, 0);
 }
 
 void GameMode::ShowWhere() {
@@ -468,13 +454,13 @@ void GameMode::TurnHead() {
   if (!player) return;
   m_localHeadDir = m_localHeadDir == 2 ? 1 : 2;
   const int32_t body = ((int32_t(player->m_heading) + 180) / 45) % 8;
-  SendMsg(cmd::MM_REQ_CHANGE_DIR, body, m_localHeadDir, 0);
+  SendMsg(MM_REQ_CHANGE_DIR, body, m_localHeadDir, 0);
   if (player->m_state != AS_SIT) return;
   std::memmove(m_headTurnTime, m_headTurnTime + 1, sizeof m_headTurnTime - sizeof m_headTurnTime[0]);
   m_headTurnTime[5] = plat::TimeMs();
   const uint32_t span = m_headTurnTime[5] - m_headTurnTime[0];
   if (m_headTurnTime[0] != 0 && span > 1500 && span < 3000) {
-    SendMsg(cmd::MM_REQ_TURN_WHILE_SITTING, 0, 0, 0);
+    SendMsg(MM_REQ_TURN_WHILE_SITTING, 0, 0, 0);
     std::fill(std::begin(m_headTurnTime), std::end(m_headTurnTime), 0u);
   }
 }
@@ -486,7 +472,7 @@ void GameMode::TurnBody(float degrees) {
   if (heading >= 360.0f) heading -= 360.0f;
   if (heading < 0.0f) heading += 360.0f;
   player->m_heading = heading;
-  SendMsg(cmd::MM_REQ_CHANGE_DIR, ((int32_t(heading) + 180) / 45) % 8, 0, 0);
+  SendMsg(MM_REQ_CHANGE_DIR, ((int32_t(heading) + 180) / 45) % 8, 0, 0);
 }
 
 void GameMode::GreetFriends(const char* text) {

@@ -30,6 +30,7 @@ void GameMode::BindWindowServices(bool on) {
   if (!on) {
     keys.isPlayerDead = nullptr;
     keys.isAdminAccount = nullptr;
+    keys.checkSpecialItem = nullptr;
     keys.setCompanionRecord = nullptr;
     preview = EffectPreviewTarget{};
     return;
@@ -38,6 +39,7 @@ void GameMode::BindWindowServices(bool on) {
     return m_world && m_world->m_player && m_world->m_player->m_state == AS_DEAD;
   };
   keys.isAdminAccount = [](int32_t kind) { return g_session.IsAdminAccount(kind); };
+  keys.checkSpecialItem = [this] { return CheckSpecialItem(); };
   keys.setCompanionRecord = [this](int32_t actorId, int32_t index,
                                    const std::array<int32_t, 6>& words) {
     const AiCommandRecord record{words[0], words[1], words[2], words[3], words[4], words[5]};

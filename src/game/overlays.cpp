@@ -11,6 +11,7 @@
 #include "core/client_info.h"
 #include "engine/wave_res.h"
 #include "game/game_mode.h"
+#include "game/requests/request_messages.h"
 #include "platform/clock.h"
 #include "session/session.h"
 #include "session/tables/code_page_text.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int kOverlaySetupMessage = 34;
-constexpr int32_t MM_REQ_MEMBER_NAME = 180;
 constexpr size_t kMaxRepeatSounds = 64;
 
 struct ItemUseSpan {
