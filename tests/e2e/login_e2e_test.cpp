@@ -1,11 +1,12 @@
 // The real client (its scripted start, the same modes and windows), headless, in the data kit's
 // demo folder against the real test server: typed account and password, the server list, the
 // character list with the previews, a new character made and one played until the map server's
-// acceptance. Frames at the login window, the select window and the make window are compared
-// with committed images (4 x 4 pixels averaged; see tests/README.md for the tolerance and how
-// QUILLFEN_UPDATE_GOLDEN=1 rewrites them), and the server's log shows what the client sent. A
-// refused login and a lost server show their boxes in the frame; the password is in no log and
-// no settings file.
+// acceptance, then on the map a chat line sent with the first chat shortcut (Alt+1, its line set
+// in the settings file). Frames at the login window, the select window and the make window are
+// compared with committed images (4 x 4 pixels averaged; see tests/README.md for the tolerance
+// and how QUILLFEN_UPDATE_GOLDEN=1 rewrites them), and the server's log shows what the client
+// sent. A refused login and a lost server show their boxes in the frame; the password is in no
+// log and no settings file.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -133,6 +134,10 @@ class LoginEndToEnd : public ::testing::Test {
 
 TEST_F(LoginEndToEnd, LogsInMakesACharacterAndEntersTheMap) {
   StartServerAndDemo();
+  // The first chat shortcut's line, as the player's own settings keep it.
+  std::ofstream(dir_ / "config" / "settings.reg", std::ios::app)
+      << "\n[HKEY_LOCAL_MACHINE\\Software\\Brannox Soft\\Quillfen\\ShortCutList]\n"
+         "\"0\"=sz:\"Hello from the demo\"\n";
   RunClient("wait 40\n"
             "key 13\n"  // the one server of the service list
             "wait 30\n" +
@@ -155,6 +160,10 @@ TEST_F(LoginEndToEnd, LogsInMakesACharacterAndEntersTheMap) {
             "click\n"
             "key 13\n"
             "wait 120\n"
+            "keydown 18\n"  // Alt+1: the first chat shortcut's line said on the map
+            "key 49\n"
+            "keyup 18\n"
+            "wait 30\n"
             "quit\n");
   ExpectShot("window");
   ExpectShot("select");
@@ -164,7 +173,8 @@ TEST_F(LoginEndToEnd, LogsInMakesACharacterAndEntersTheMap) {
                            "char: 2 characters sent", "char: 0x0067 make name=Newbie slot=2",
                            "char: 0x0066 select slot=0", "map: 0x009b enter",
                            "map: 0x007d map loaded: 3 characters and a ground item shown",
-                           "map: 0x0089 time"}) {
+                           "map: 0x0089 time", "map: 0x00f3 chat \"",
+                           " : Hello from the demo\""}) {
     SCOPED_TRACE(line);
     EXPECT_NE(log.find(line), std::string::npos) << log;
   }

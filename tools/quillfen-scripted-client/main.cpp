@@ -8,6 +8,8 @@
 //   move X Y         the mouse to (X, Y): all the way to the top left, then on to the point
 //   down, up, click  the left button (click: down, then up on the next frame)
 //   key VK           a key pressed and released (its virtual-key code)
+//   keydown VK       a key pressed and held (e.g. Alt, 18, for the keys after it)
+//   keyup VK         a held key released
 //   type TEXT        text typed (the rest of the line)
 //   shot FILE        this frame as a PPM image (the whole screen)
 //   quit             the window's close box
@@ -108,6 +110,10 @@ class ScriptedServices : public DefaultAppServices {
       in >> vk;
       Input::PostKey(w, vk, true);
       Input::PostKey(w, vk, false);
+    } else if (op == "keydown" || op == "keyup") {
+      uint32_t vk = 0;
+      in >> vk;
+      Input::PostKey(w, vk, op == "keydown");
     } else if (op == "type") {
       Input::PostText(w, line.size() > 5 ? line.substr(5) : "");
     } else if (op == "shot") {
