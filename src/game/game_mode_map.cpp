@@ -389,6 +389,7 @@ void GameMode::OnUpdate() {
       }
       if (m_view) m_view->Update();
     }
+    RunStatusServices();
   }
   // 12. Inactive full screen draws nothing.
   if (!g_appActive && GetDeviceSettings().fullScreen) return;
@@ -397,9 +398,12 @@ void GameMode::OnUpdate() {
     if (g_renderer) g_renderer->ClearBackground();
     g_pickTree.Clear();
     if (m_view) m_view->Render();
+    DrawStatusBeforeWindows();
     windowMgr.BeginFrame();
     windowMgr.Render();
+    DrawStatusAfterWindows();
     DrawCursor();
+    DrawSkillLevel();
     DrawFade();
     GetAppServices().PresentFrame();
   }
