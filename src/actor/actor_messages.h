@@ -64,7 +64,74 @@ enum ActorMessage : int {
   OM_QUEUE_HIT_TOTAL = 131,   // a: HitNotice*; b: total (non-zero: delivered as 130)
   OM_HIT_TOTAL2 = 133,
   OM_QUEUE_HIT_TOTAL2 = 134,  // a: HitNotice*; b: total (non-zero: delivered as 133)
+  OM_SHOW_BALLOON = 7,      // a: text; b: colour (0: the default)
+  OM_ACTION = 11,           // a: ActorActionRecord*; sender: the packet side
+  OM_ITEM_USED = 20,
+  OM_EMOTION = 21,          // a: emotion number (34: the persistent one)
+  OM_FLY_TO = 29,           // to the falcon: a vector3d* point
+  OM_CHATROOM_SIGN_ON = 32,  // a: title
+  OM_CHATROOM_SIGN_OFF = 33,
+  OM_HIDE_HP_BAR = 35,
+  OM_MVP = 36,
+  OM_SKILL_ACTION = 37,         // a: ActorSkillRecord*
+  OM_GROUND_SKILL_ACTION = 38,  // a: ActorGroundSkillRecord*
+  OM_EFFECT_LEVEL = 44,         // to effects: a level, b and c values
+  OM_CART_ON = 51,
+  OM_CART_OFF = 52,
+  OM_STORE_SIGN_OFF = 54,
+  OM_STORE_SIGN_ON = 55,  // a: title
+  OM_EMOTION2_ON = 56,
+  OM_EMOTION2_OFF = 57,
+  OM_ICE_ON = 58,
+  OM_ICE_OFF = 59,
+  OM_ICE_SHATTER = 62,
+  OM_SMOKE_PUFF = 63,
+  OM_SHOW_NUMBER = 64,  // to digit markers: a vector3d* position, b digit, c horizontal offset
+  OM_CURSE_ON = 67,
+  OM_CURSE_OFF = 68,
+  OM_STUN_ON = 71,
+  OM_STUN_OFF = 72,
+  OM_SILENCE_ON = 73,
+  OM_SILENCE_OFF = 74,
+  OM_MARK10_ON = 75,
+  OM_MARK10_OFF = 76,
+  OM_MARK11_ON = 78,
+  OM_MARK11_OFF = 79,
+  OM_SHOW_DAMAGE = 88,  // a: value, b: colour, c: digit kind
+  OM_SHOW_MARKER = 89,  // a: value
+  OM_MARK12 = 92,
+  OM_MARK13 = 95,
+  OM_FALCON_ON = 101,
+  OM_FALCON_OFF = 102,
+  OM_MOUNT_ON = 105,
+  OM_MOUNT_OFF = 106,
+  OM_ICE_OFF2 = 107,
+  OM_STATUS = 110,  // a: status id, b: non-zero on
+  OM_PERSISTENT_EMOTION_OFF = 118,
+  OM_AURA = 126,
+  OM_MISS_EFFECT = 127,
+  OM_MARK22 = 132,
+  OM_SHOW_MARK = 135,
+  OM_HIDE_MARK = 136,
 };
+
+// The hit messages a HitNotice is delivered as (its first argument).
+constexpr bool IsHitMessage(int message) {
+  switch (message) {
+    case OM_HIT:
+    case OM_HIT_NO_FLINCH:
+    case OM_HIT_YELLOW:
+    case OM_HIT_ZERO:
+    case OM_HIT_TINTED:
+    case OM_HIT_TINTED2:
+    case OM_HIT_COMBO:
+    case OM_HIT_TOTAL:
+    case OM_HIT_TOTAL2:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The picture OM_PLACE gives a marker: its sprite and action file names (code page 949).
 struct MarkerPicture {

@@ -291,6 +291,8 @@ class GameMode : public Mode {
     std::function<WorldObject*(const FadingSpriteSetup&)> fadingSprite;
   };
   WorldObjectMakers m_objectMakers;
+  // Lends the factories to the actors (ActorServices), or takes them back.
+  void BindActorFactories(bool on);
   // The item id text of the dragged item (inventory by index, equipment by slot, else the drag
   // record's own text), or null.
   const char* GetDraggedItemName();

@@ -37,6 +37,7 @@
 #include "world/pick_tree.h"
 #include "world/view.h"
 #include "world/world.h"
+#include "world/world_object.h"
 
 CameraPair g_outdoorCamera;
 CameraPair g_indoorCamera;
@@ -165,6 +166,7 @@ void GameMode::OnInit(const char* mapName) {
   m_showCellGrid = 0;
   SetupCamera();
   BindActorServices(m_world, m_view);
+  BindActorFactories(true);
   BindSessionServices(true);
   BindWindowServices(true);
   // 6.
@@ -436,11 +438,7 @@ void GameMode::BindSessionServices(bool on) {
   s.charNameById = [this](uint32_t charId) { return GetCharNameById(charId); };
   auto factsOf = [](const GameActor* actor, SessionActorFacts* facts) {
     if (!actor) return false;
-    if (facts) {
-      facts->accountId = int32_t(actor->m_gid);
-      facts->screenX = actor->m_screenX;
-      facts->screenY = actor->m_screenY;
-    }
+    if (facts) actor->GetSessionFacts(facts);
     return true;
   };
   s.findActor = [this, factsOf](int32_t actorId, SessionActorFacts* facts) {
@@ -461,6 +459,7 @@ void GameMode::BindSessionServices(bool on) {
 
 void GameMode::OnExit() {
   BindActorServices(nullptr, nullptr);
+  BindActorFactories(false);
   BindSessionServices(false);
   BindWindowServices(false);
   StopAllSounds();

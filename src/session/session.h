@@ -49,6 +49,14 @@ struct CompanionBlock {
   std::array<int32_t, 6> command{};
   int32_t inSight = 0;
   std::array<int32_t, 5> values{};
+  // What the companion AI reads: the actor the player designated as the companion's target, a
+  // pending ground command (cell and flag), the feeding mark (29 after a successful feeding), the
+  // attack interval in ms and the value scripts read as GetV 4.
+  int32_t targetId = 0;
+  int32_t groundX = 0, groundY = 0, groundFlag = 0;
+  int32_t feedMark = 0;
+  int32_t attackInterval = 0;
+  int32_t aiValue = 0;
 };
 
 // The game tables live in their own classes; the session carries them (Session::GetJobName,
@@ -595,6 +603,7 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_partyItemShareB = 0;
   int32_t onHoUserAI = 0;   // homunculus uses the player's AI script
   int32_t onMerUserAI = 0;  // mercenary uses the player's AI script
+  int32_t m_isAiTrace = 0;  // the scripts' TraceAI writes "TraceAI.txt"
 
   // Texts and values of the message handler and the packet loops.
   std::string m_modeText0;
@@ -684,6 +693,11 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t GetActorDelay(int32_t actorId) const;
   std::vector<std::pair<int32_t, int32_t>> m_actorDelays;
   int32_t m_petTalkSex = 0;
+  // The local player's active statuses (kept by the status packets), the aura option ("/aura")
+  // and the flag that the end of the casting bar is to be reported (PACKET_CZ_PROGRESS_END).
+  std::vector<int32_t> m_activeStatuses;
+  int32_t m_auraOption = 1;
+  int32_t m_isProgressReport = 0;
 
   // ---- skill tree tables (tables/skill_tree_tables.cpp) ----
   int32_t LoadSkillTreeView();
