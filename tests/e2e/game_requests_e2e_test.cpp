@@ -1,7 +1,8 @@
 // The player's requests end to end on the OpenGL device (SDL offscreen, Mesa's software renderer
 // in CI) against a scripted map server on loopback, in a generated map: a ground click makes the
-// server receive the walk request with the packed cell under the cursor, and a one-item stack
-// dragged out of the inventory and let go over the world makes it receive the drop request.
+// server receive the walk request with the packed cell under the cursor, a click on an item on the
+// ground the pick-up request with its id, and a one-item stack dragged out of the inventory and
+// let go over the world the drop request.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +28,9 @@
 #include "support/scripted_server.h"
 #include "support/temp_data_folder.h"
 #include "ui/ui_window_mgr.h"
+#include "world/pick_tree.h"
 #include "world/world.h"
+#include "world/world_object.h"
 
 namespace {
 
@@ -36,7 +39,8 @@ using plat::testing::Input;
 
 constexpr int kSceneW = 160, kSceneH = 120;
 
-// The local player as the player classes behave: a walk order becomes the walk request.
+// The local player as the player classes behave: a walk order becomes the walk request, a
+// pick-up order the pick-up request.
 class WalkRequester : public LocalPlayer {
  public:
   explicit WalkRequester(GameMode* mode) : mode_(mode) {}
@@ -45,6 +49,7 @@ class WalkRequester : public LocalPlayer {
       walks.push_back({int32_t(a), int32_t(b)});
       mode_->SendMsg(MM_REQ_MOVE, a, b, 0);
     }
+    if (message == OM_PICKUP_ITEM) mode_->SendMsg(MM_REQ_PICKUP_ITEM, a, 0, 0);
     return 0;
   }
   std::vector<std::pair<int32_t, int32_t>> walks;
@@ -70,7 +75,7 @@ std::vector<qftest::Bytes> ReceivedOf(qftest::ScriptedServer& server, uint16_t i
   return out;
 }
 
-TEST(GameRequestsEndToEnd, GroundClickWalksAndAStackOfOneIsDroppedOverTheWorld) {
+TEST(GameRequestsEndToEnd, GroundClickWalksItemClickPicksUpAndAStackOfOneIsDropped) {
   qftest::TempDataFolder data;
   datakit::MapGeneratorDesc desc;
   desc.width = desc.height = 24;
@@ -130,15 +135,48 @@ TEST(GameRequestsEndToEnd, GroundClickWalksAndAStackOfOneIsDroppedOverTheWorld) 
     UnpackCell(walks[0].data() + 5, &x, &y, &dir);
     EXPECT_EQ(std::make_pair(x, y), player->walks[0]);
     EXPECT_EQ(dir, 0);
-    if (mode.CanWalkTo(cx, cy)) EXPECT_EQ(std::make_pair(x, y), std::make_pair(cx, cy));
+    if (mode.CanWalkTo(cx, cy)) {
+      EXPECT_EQ(std::make_pair(x, y), std::make_pair(cx, cy));
+    }
     MousePass(mode, 0, 0, false);
 
-    // The inventory is open (out of the way); its one-item stack let go over the world.
+    // An item on the ground under the cursor, its pick box where its drawing puts it: a click
+    // picks it up (the cursor moved first, so the press is not a double click).
+    MousePass(mode, 8, 0, false);
+    auto* item = new GroundItem();
+    item->m_itemId = 0x0A0B0C0D;
+    mode.m_world->m_objectList.push_back(item);
+    mode.m_world->m_itemList.push_back(item);
+    auto* box = new PickRect();
+    box->m_left = float(g_mouse.GetXPos() - 10);
+    box->m_top = float(g_mouse.GetYPos() - 10);
+    box->m_right = float(g_mouse.GetXPos() + 10);
+    box->m_bottom = float(g_mouse.GetYPos() + 10);
+    box->m_priorityA = 1;
+    box->m_id = int32_t(item->m_itemId);
+    box->m_kind = 25018;
+    box->m_type = PICK_GROUND_ITEM;
+    g_pickTree.Insert(box);
+    ASSERT_EQ(g_pickTree.HitTest(float(g_mouse.GetXPos()), float(g_mouse.GetYPos())), box);
+    const size_t beforePickup = server.Received().size();
+    MousePass(mode, 0, 0, true);
+    ASSERT_TRUE(server.WaitForBytes(beforePickup + 8));
+    const std::vector<qftest::Bytes> pickups = ReceivedOf(server, 0x00F5);
+    ASSERT_EQ(pickups.size(), 1u);
+    ASSERT_EQ(pickups[0].size(), 8u);
+    EXPECT_EQ(ReadU32(pickups[0].data() + 4), 0x0A0B0C0Du);
+    MousePass(mode, 0, 0, false);
+    g_pickTree.Clear();
+    g_pickTree.Build(1, 0, 0, kSceneW, kSceneH);
+
+    // The inventory is open (out of the way); its one-item stack, dragged out, is let go over the
+    // world: the release drops it.
     windowMgr.MakeWindow(WID_ITEMWND)->Move(-1000, -1000);
     mode.m_lastWearEquipTime -= 2000;
     mode.SendMsg(MM_DRAG_INVENTORY_ITEM, 5, 1, 0);
     const size_t beforeDrop = server.Received().size();
-    mode.SendMsg(MM_DROP_DRAGGED, g_mouse.GetXPos(), g_mouse.GetYPos(), 0);
+    MousePass(mode, 0, 0, true);
+    MousePass(mode, 0, 0, false);
     ASSERT_TRUE(server.WaitForBytes(beforeDrop + 10));
     const std::vector<qftest::Bytes> drops = ReceivedOf(server, 0x0116);
     ASSERT_EQ(drops.size(), 1u);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/client_info.h"
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "game/requests/request_messages.h"
@@ -13,6 +14,7 @@
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
 #include "support/actor_kit_folder.h"
+#include "support/numbered_msg_table.h"
 #include "support/request_recorder.h"
 #include "ui/ui_window_mgr.h"
 #include "world/world.h"
@@ -35,7 +37,7 @@ ItemInfo Item(int32_t index, int32_t itemId, int32_t count) {
 class ItemRequestsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qftest::UseNumberedMessages(kit_);
+    qftest::LoadNumberedMsgTable(kit_, {}, SERVICE_KOREA);
     Clear();
     // Inventory: index 2 a stack of one, 3 a stack of 30 (the equipped arrows unless moved), 4 an
     // item 601 (a fly wing), 5 a stack of 5 that asks before it is worn.

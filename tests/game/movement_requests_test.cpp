@@ -19,6 +19,7 @@
 #include "session/tables/skill_tables.h"
 #include "session/tables/word_filter.h"
 #include "support/actor_kit_folder.h"
+#include "support/numbered_msg_table.h"
 #include "support/request_recorder.h"
 #include "datakit/table_writer.h"
 #include "ui/ui_window_mgr.h"
@@ -63,7 +64,7 @@ SkillInfo Skill(int32_t id, int32_t level, int32_t type = 0, int32_t range = 0) 
 class MovementRequestsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qftest::UseNumberedMessages(kit_);
+    qftest::LoadNumberedMsgTable(kit_, {}, SERVICE_KOREA);
     g_clientInfo.m_serviceType = SERVICE_KOREA;
     ClearSession();
   }

@@ -15,6 +15,7 @@
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
 #include "support/actor_kit_folder.h"
+#include "support/numbered_msg_table.h"
 #include "support/request_recorder.h"
 #include "ui/ui_window_mgr.h"
 #include "world/world.h"
@@ -46,7 +47,7 @@ std::string Hex16(uint32_t v) {
 class NpcShopRequestsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qftest::UseNumberedMessages(kit_);
+    qftest::LoadNumberedMsgTable(kit_, {}, SERVICE_KOREA);
     Clear();
     g_session.m_accountId = 500;
     // An NPC of id 0x0A000001 in sight.

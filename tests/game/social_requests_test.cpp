@@ -14,6 +14,7 @@
 #include "session/guild_info.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
+#include "support/numbered_msg_table.h"
 #include "support/request_recorder.h"
 #include "support/temp_data_folder.h"
 #include "ui/language/language.h"
@@ -40,7 +41,7 @@ std::string HexOf(const std::string& text) {
 class SocialRequestsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qftest::UseNumberedMessages(data_);
+    qftest::LoadNumberedMsgTable(data_, {{485, "m485 %s"}, {486, "m486 %s"}}, SERVICE_KOREA);
     g_session.m_accountId = 0x11;
     g_session.m_charId = 0x22;
     g_session.m_guildId = 0x33;

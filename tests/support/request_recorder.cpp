@@ -63,17 +63,9 @@ ChatLineRecorder::~ChatLineRecorder() {
   Lines().clear();
 }
 
-void UseNumberedMessages(const TempDataFolder& folder) {
-  std::string table;
-  // The guild log-in notices take the member's name.
-  for (int32_t id = 0; id < MSG_COUNT; ++id)
-    table += "msg " + std::to_string(id) + (id == 485 || id == 486 ? " %s#" : "#");
-  folder.Write("msgStringTable.txt", table);
-  LoadMsgStringTable();
-}
-
 void DropNumberedMessages(const TempDataFolder& folder) {
   std::filesystem::remove(folder.Root() / "data" / "msgStringTable.txt");
+  ResetMsgStringTable();
   LoadMsgStringTable();
 }
 

@@ -14,11 +14,8 @@ namespace qftest {
 
 class TempDataFolder;
 
-// Every message-table id the built-in table lacks reads "msg <id>" ("msg <id> %s" for the guild
-// log-in notices 485 and 486) (a msgStringTable.txt written
-// into the folder), so that the lines told for any id reach the chat window; the second call takes
-// the file away again.
-void UseNumberedMessages(const TempDataFolder& folder);
+// Takes the numbered message table (support/numbered_msg_table.h) out of the folder again and
+// reloads the table without it.
 void DropNumberedMessages(const TempDataFolder& folder);
 
 class RequestRecorder {
