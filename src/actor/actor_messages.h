@@ -20,6 +20,7 @@ enum ActorMessage : int {
   OM_DIE_VANISH = 28,
   OM_HIT_NO_FLINCH = 39,
   OM_SET_OPTION = 43,       // a: ActorOptionRecord*
+  OM_SET_LEVEL = 44,        // to an effect: a level, b its value
   OM_MARKER_GONE = 48,      // sender: the display object
   OM_OWNER_GONE = 49,
   OM_ATTACH = 50,
@@ -53,4 +54,14 @@ enum ActorMessage : int {
   OM_QUEUE_HIT_TOTAL = 131,   // a: HitNotice*; b: total (non-zero: delivered as 130)
   OM_HIT_TOTAL2 = 133,
   OM_QUEUE_HIT_TOTAL2 = 134,  // a: HitNotice*; b: total (non-zero: delivered as 133)
+  // Sent by the game packet handlers.
+  OM_SHOW_BALLOON = 7,       // a: text
+  OM_EMOTION = 21,           // a: emotion
+  OM_STAND = 8,              // the actor stops and stands
+  OM_STOP_ATTACK = 13,       // the local player drops its attack or follow target
+  OM_SKILLUNIT_JOB = 47,     // a: the skill unit's new job
+  OM_SET_HEAD_DIR = 100,     // a: head direction
+  OM_SETUP_AT_CELL2 = 121,   // as OM_SETUP_AT_CELL, from the later entry layouts
+  OM_PLACE_AT_CELL2 = 124,   // as OM_PLACE_AT_CELL, from the later entry layouts
+  OM_LEVEL_AURA = 126,       // the level aura
 };

@@ -26,6 +26,7 @@
 #include "net/packet_view.h"
 
 class AttachedDisplayObject;
+class GameActor;
 class LocalPlayer;
 class ServerConnection;
 class UIAlignedTextBox;
@@ -393,6 +394,40 @@ class GameMode : public Mode {
   virtual void ShowNoticeBox(const NoticeBoxText& notice);
   // The notice's lines in the chat window (UIMGR_SHOWCHAT, UIMGR_CHATLINE, UIMGR_CHATLINE2).
   virtual void AddNoticeChatLine(const std::string& text, uint32_t colour);
+
+  // ---- the packet handlers' shared steps (game/packets/) ----
+  // Every actor entry layout (told apart by the id at offset 0) and the decoded ones.
+  void OnActorEntry(PacketView packet);
+  // Starts and stops the persistent effects an actor's effect-state bits stand for.
+  void ApplyEffectState(uint32_t actorId, int32_t option, int32_t level, int32_t effectState);
+  // The own character died: the local player dies, requests stop, the dialogs close and the
+  // escape menu opens.
+  void OnOwnDeath();
+  // The local player for the own account id, else the world's actor of the id (null: unknown).
+  GameActor* FindActorOrPlayer(uint32_t id) const;
+  // The world's actor of the id, never the local player (null: unknown or no world).
+  GameActor* FindWorldActor(uint32_t id) const;
+  // True when the cell lies inside the loaded altitude grid (false without one).
+  bool IsCellOnGrid(int32_t x, int32_t y) const;
+  // Makes the actor an entry announces: by job (companions, NPCs, monsters) or a player
+  // character. m_entryActorFactory (tests) goes first; null when nothing can be made.
+  GameActor* MakeEntryActor(int32_t job, bool byJob);
+  std::function<GameActor*(int32_t job, bool byJob)> m_entryActorFactory;
+  // The random numbers of the handlers (0 to 32767; tests fix them).
+  std::function<int32_t()> m_handlerRand;
+  // The connection the handlers use (the one the pump reads).
+  ServerConnection* ActiveConnection() const;
+  // The window manager's chat messages (UIMGR_CHATLINE, UIMGR_CHATLINE2, UIMGR_CHATROOMLINE,
+  // UIMGR_SHOWCHAT) with a line, its colour, kind and extra value; tests record them.
+  virtual void SendChatMsg(int message, const std::string& text, uint32_t colour, int kind,
+                           intptr_t extra);
+  // The chat window brought up, then the line.
+  void ShowChatLine(const std::string& text, uint32_t colour, int kind, intptr_t extra);
+  bool IsChatRoomOpen() const;
+  // Whisper answers still to be silenced after a greeting went to every friend.
+  int32_t m_silentWhisperAcks = 0;
+  // Whether the connection to the last map server asked for was started.
+  bool m_serverMoveConnected = false;
 
   UIAlignedTextBox* m_noticeBox = nullptr;
   uint32_t m_noticeTime = 0;
