@@ -11,8 +11,10 @@ enum ActorMessage : int {
   OM_PLACE_MOVING = 5,      // a: ActorMovingEntry* (also 123)
   OM_SETUP_MOVING = 6,      // a: ActorMovingEntry* (also 122)
   OM_DIE = 12,
-  OM_PLACE = 14,            // a: a position or an entry record
+  OM_PLACE = 14,            // a: a position or an entry record (markers: b MarkerPicture*,
+                            // c the action)
   OM_SLIDE_TO = 19,         // a, b: cell; c: ms per cell (0: a push)
+  OM_SET_MARKER_KIND = 22,  // a: the owner's account id; b: the marker kind
   OM_EFFECT_ENDED = 23,     // sender: the effect that ended
   OM_DETACH_OWNER = 24,     // the effect forgets its owner
   OM_HIT = 26,              // a: HitNotice* (also the other hit messages below)
@@ -64,4 +66,10 @@ enum ActorMessage : int {
   OM_SETUP_AT_CELL2 = 121,   // as OM_SETUP_AT_CELL, from the later entry layouts
   OM_PLACE_AT_CELL2 = 124,   // as OM_PLACE_AT_CELL, from the later entry layouts
   OM_LEVEL_AURA = 126,       // the level aura
+};
+
+// The picture OM_PLACE gives a marker: its sprite and action file names (code page 949).
+struct MarkerPicture {
+  const char* sprName;
+  const char* actName;
 };

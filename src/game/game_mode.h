@@ -26,7 +26,9 @@
 #include "net/packet_view.h"
 
 class AttachedDisplayObject;
+struct AiCommandRecord;
 class GameActor;
+class GameObject;
 class LocalPlayer;
 class ServerConnection;
 class UIAlignedTextBox;
@@ -70,13 +72,32 @@ extern int32_t g_followActorId;
 extern uint32_t g_followStepTime;
 extern uint32_t g_followLostTime;
 
-// The drag record: what the player drags (kinds 1 to 17) and its item.
+// The drag record: what the player drags (kinds 1 to 17 in m_dragType) and its item.
 struct DragInfo {
-  int32_t index = -1;
+  int32_t index = -1;  // inventory or list index (for equipment the item's index)
+  int32_t value1 = 0, value2 = 0;
   int32_t count = 0;
-  std::string spriteName;
-  std::string name;
-  uint8_t flag = 0;
+  int32_t slot = -1;  // the equipment slot for kind 2
+  int32_t itemType = 0;
+  int32_t value3 = 0;
+  uint8_t identified = 0;
+  std::string iconName;    // the item's (or skill's) icon resource name
+  std::string itemIdText;  // the item id as decimal text
+  std::string skillName;
+  int32_t skillLevel = 0;
+  int32_t cards[4] = {};
+};
+
+// What an afterimage (a fading copy of an actor's pose) is made from.
+struct FadingSpriteSetup {
+  vector3d pos{0, 0, 0};
+  WorldObject* owner = nullptr;
+  int32_t value = 0;
+  const char* sprName = "";
+  const char* actName = "";
+  int32_t baseAction = 0;  // also the action
+  int32_t frame = 0;
+  float heading = 0;
 };
 
 // The settings of the last chat-room create or change request, then of the room joined.
@@ -124,6 +145,14 @@ class GameMode : public Mode {
   void SetupCamera();
   // Registers (or clears) the mode's and the world's services that the session calls.
   void BindSessionServices(bool on);
+  // Registers (or clears) what the hot keys and the effect preview reach of the mode.
+  void BindWindowServices(bool on);
+  // Writes a companion's first (or, with `second`, its second) command record of slot `index`
+  // (0 homunculus, 1 mercenary) when the companion is in the world with its AI; false otherwise.
+  bool SetCompanionCommand(int32_t actorId, int32_t index, const AiCommandRecord& record,
+                           bool second);
+  // Redraws the HP/SP bar and has the messenger window refresh the own account's entry.
+  void RefreshAccountViews();
   // The view's pitch and distance into the outdoor or the indoor pair (they outlive the mode).
   void StoreCamera();
   // The name-balloon position kept per account ("NameBaloon\<account>", value "POS").
@@ -138,9 +167,9 @@ class GameMode : public Mode {
   // The renderer's background colour and the weather's fog kind (-1: none) of a map.
   static uint32_t MapBackgroundColour(const char* mapName);
   static int32_t MapFogKind(const char* mapName);
-  // The fog table's record of the map applied to the renderer (with the fog option on), or fog
-  // switched off.
-  void ApplyFog();
+  // The fog table's record of the map applied to the renderer (on non-zero), or fog switched
+  // off (on 0, or no record for the map).
+  void ApplyFog(int32_t on);
 
   // ---- world input ----
   // The mouse in the world after the windows: camera drag and wheel, the walk click. Twice a
@@ -195,6 +224,41 @@ class GameMode : public Mode {
   // Walks the local player after the followed actor once a second; a left click or 10000 ms
   // without the actor ends following.
   void UpdateFollow();
+
+  // ---- world-object factories (game_mode_factories.cpp) ----
+  // Every object made is in the world's object list, which owns it; null without a world or
+  // when the class cannot be made.
+  // A new actor for a non-player job, owned by the caller: a model actor when the job's class
+  // name holds ".gr2", else a non-player actor.
+  GameActor* NewActorByJob(int32_t job);
+  // A marker of the kinds table over `owner`: message 22 (value, marker type, 0), then message
+  // 14 (the owner's position, the picture, the action index). The caller attaches it.
+  WorldObject* AddActorMarker(int32_t kind, GameObject* owner, int32_t value);
+  // The chat-balloon marker (marker type 13) and the emotion marker (type 1, the emotion's
+  // action of "emotion.act"; 1000 for emotion 34).
+  WorldObject* AddChatBalloonMarker(GameObject* owner, int32_t number, int32_t value);
+  WorldObject* AddEmotionMarker(GameObject* owner, int32_t emotion, int32_t value);
+  // An afterimage of a pose, fading out where it stands.
+  WorldObject* AddFadingSprite(const FadingSpriteSetup& setup);
+  // The list of short-lived visual objects: the world keeps one list, so these join it.
+  void AddToSecondList(WorldObject* object);
+  // Message 2 with the data to the ground pointer, when there is one.
+  void SendToMousePointer(intptr_t data);
+  // The classes the factories make. An unset maker uses the class's default (a plain actor for
+  // both actor makers until the non-player and model actors exist; nothing for the marker and
+  // the afterimage until theirs exist).
+  struct WorldObjectMakers {
+    std::function<GameActor*()> nonPlayerActor;
+    std::function<GameActor*(const char* className)> modelActor;
+    std::function<WorldObject*()> marker;
+    std::function<WorldObject*(const FadingSpriteSetup&)> fadingSprite;
+  };
+  WorldObjectMakers m_objectMakers;
+  // The item id text of the dragged item (inventory by index, equipment by slot, else the drag
+  // record's own text), or null.
+  const char* GetDraggedItemName();
+  std::string m_draggedItemName;  // the text GetDraggedItemName lends from a list's copy
+  void RemoveMiniMapMark(int32_t markId) { m_miniMapMarks.erase(markId); }
 
   // ---- cells of the altitude grid (W x H cells of S units; the map's centre is the origin) ----
   // False (outputs untouched) while no grid is loaded.

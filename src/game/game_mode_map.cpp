@@ -30,6 +30,7 @@
 #include "session/session.h"
 #include "session/session_services.h"
 #include "session/tables/code_page_text.h"
+#include "ui/ui_dock_group.h"
 #include "ui/ui_window_mgr.h"
 #include "world/path_finder.h"
 #include "world/pick_tree.h"
@@ -119,18 +120,20 @@ int32_t GameMode::MapFogKind(const char* mapName) {
   return -1;
 }
 
-void GameMode::ApplyFog() {
+void GameMode::ApplyFog(int32_t on) {
+  if (!g_renderer) return;
   int found = 0;
   const auto& values = g_session.GetFogParameterValues(m_mapName, &found);
-  if (!g_renderer) return;
-  if (!g_session.FOG || !found || values.size() < 4) {
+  if (!on || !found) {
     g_renderer->SetFog(false);
     return;
   }
-  g_renderer->m_fogStart = float(std::atof(values[0].c_str()));
-  g_renderer->m_fogEnd = float(std::atof(values[1].c_str()));
-  g_renderer->m_fogColor = FogColour(values[2]);
-  g_renderer->m_fogDensity = float(std::atof(values[3].c_str()));
+  // An absent text reads as "", so as 0.
+  auto text = [&values](size_t i) { return i < values.size() ? values[i] : std::string(); };
+  g_renderer->m_fogStart = float(std::atof(text(0).c_str()));
+  g_renderer->m_fogEnd = float(std::atof(text(1).c_str()));
+  g_renderer->m_fogColor = FogColour(text(2));
+  g_renderer->m_fogDensity = float(std::atof(text(3).c_str()));
   g_renderer->SetFog(true);
 }
 
@@ -162,6 +165,7 @@ void GameMode::OnInit(const char* mapName) {
   SetupCamera();
   BindActorServices(m_world, m_view);
   BindSessionServices(true);
+  BindWindowServices(true);
   // 6.
   m_mousePointer = new MousePointer();
   m_world->m_objectList.push_back(m_mousePointer);
@@ -169,8 +173,8 @@ void GameMode::OnInit(const char* mapName) {
   ReloadMapBgm();
   // 9.
   if (g_renderer) g_renderer->m_backgroundColor = MapBackgroundColour(m_mapName);
-  // 10.
-  ApplyFog();
+  // 10. With the fog option off the previous map's fog goes too.
+  ApplyFog(g_session.FOG);
   // 11.
   EnterMap();
   // 13.
@@ -209,6 +213,7 @@ void GameMode::EnterMap() {
   // 2.
   windowMgr.RemoveAllWindowsExcept();
   windowMgr.ReleaseBackBitmap();
+  GetDockGroup().Clear();  // the removed windows leave no dock links behind
   windowMgr.MakeWindow(WID_BASICINFOWND);
   // 3.
   m_loopFlag = 1;
@@ -408,6 +413,10 @@ void GameMode::BindSessionServices(bool on) {
     s.actorName = nullptr;
     s.charNameById = nullptr;
     s.findActor = nullptr;
+    s.findLocalPlayer = nullptr;
+    s.isPvpMap = nullptr;
+    s.mapFlagA = nullptr;
+    s.refreshAccountViews = nullptr;
     return;
   }
   s.isGameModeRunning = [] { return true; };
@@ -419,17 +428,35 @@ void GameMode::BindSessionServices(bool on) {
     return it == m_actorNameCache.end() ? std::string() : it->second.texts[0];
   };
   s.charNameById = [this](uint32_t charId) { return GetCharNameById(charId); };
-  s.findActor = [this](int32_t actorId, SessionActorFacts* facts) {
-    GameActor* actor = m_world ? m_world->FindActor(uint32_t(actorId)) : nullptr;
+  auto factsOf = [](const GameActor* actor, SessionActorFacts* facts) {
     if (!actor) return false;
-    if (facts) facts->accountId = int32_t(actor->m_gid);
+    if (facts) {
+      facts->accountId = int32_t(actor->m_gid);
+      facts->screenX = actor->m_screenX;
+      facts->screenY = actor->m_screenY;
+    }
     return true;
   };
+  s.findActor = [this, factsOf](int32_t actorId, SessionActorFacts* facts) {
+    return factsOf(m_world ? m_world->FindActor(uint32_t(actorId)) : nullptr, facts);
+  };
+  s.findLocalPlayer = [this, factsOf](SessionActorFacts* facts) {
+    if (!m_world || !m_world->m_player) return false;
+    factsOf(m_world->m_player, facts);
+    if (facts) facts->accountId = g_session.m_accountId;
+    return true;
+  };
+  s.isPvpMap = [this] {
+    return m_world && (m_world->m_mapFlags[World::kMapFlagPvp] || m_world->m_mapFlags[World::kMapFlagA]);
+  };
+  s.mapFlagA = [this] { return m_world && m_world->m_mapFlags[World::kMapFlagA] != 0; };
+  s.refreshAccountViews = [this] { RefreshAccountViews(); };
 }
 
 void GameMode::OnExit() {
   BindActorServices(nullptr, nullptr);
   BindSessionServices(false);
+  BindWindowServices(false);
   StopAllSounds();
   if (m_world) {
     m_world->Unload();

@@ -148,11 +148,13 @@ void GameMode::UpdateFollow() {
   g_followStepTime = now;
   int32_t x, y;
   if (!WorldToCell(actor->m_pos.x, actor->m_pos.z, &x, &y) || !m_world->m_player) return;
-  // In a chat room the character only turns toward the actor.
-  if (windowMgr.WindowOf(WID_CHATROOMWND)) {
+  // In a chat room or sitting the character only turns toward the actor.
+  if (windowMgr.WindowOf(WID_CHATROOMWND) || m_world->m_player->m_state == AS_SIT) {
     m_world->m_player->SendMsg(nullptr, OM_TURN_TO_CELL, x, y, 0);
     return;
   }
-  if (CanWalkTo(x, y) || FindWalkableNear(&x, &y))
+  if (CanWalkTo(x, y) || FindWalkableNear(&x, &y)) {
+    if (windowMgr.WindowOf(WID_POPUPMENUWND)) windowMgr.DeleteWindow(WID_POPUPMENUWND);
     m_world->m_player->SendMsg(nullptr, OM_WALK_TO_CELL, x, y, 0);
+  }
 }

@@ -351,8 +351,9 @@ int LoginMode::SendMsg(int32_t message, intptr_t a1, intptr_t a2, intptr_t a3) {
 
 void LoginMode::ApplyChosenChar() {
   g_session.m_charSlot = g_charInfo.m_charNum;
-  // Not yet: the window manager keeps no per-server, per-slot shortcut bar or skill use levels to
-  // read again for the new slot.
+  // The shortcut bar and the chosen skill levels are kept per server and slot.
+  windowMgr.LoadShortcutItem();
+  windowMgr.LoadSkillUseLevelInfo();
   const CharacterInfo* c = FindCharInfo(g_charInfo.m_charNum);
   if (!c) return;
   Session& s = g_session;

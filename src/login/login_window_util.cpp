@@ -4,12 +4,14 @@
 #include "core/device_settings.h"
 #include "core/mode.h"
 #include "core/mode_manager.h"
+#include "engine/formats/bitmap_res.h"
 #include "engine/wave_res.h"
 #include "login/login_mode.h"
 #include "login/ui_change_name_wnd.h"
 #include "login/ui_login_edit.h"
 #include "login/ui_login_wnd.h"
 #include "login/ui_make_char_wnd.h"
+#include "login/ui_notice_wnd.h"
 #include "login/ui_select_char_for_integration_wnd.h"
 #include "login/ui_select_char_wnd.h"
 #include "login/ui_select_service_wnd.h"
@@ -18,6 +20,7 @@
 #include "session/tables/code_page_text.h"
 #include "ui/controls/ui_button.h"
 #include "ui/controls/ui_control_util.h"
+#include "ui/ui_skin_mgr.h"
 #include "ui/ui_window_mgr.h"
 #include "windows/misc/ui_login_boxes.h"
 
@@ -72,6 +75,24 @@ bool ReadString(const char* name, std::string& value) {
   return key && key->QueryString(name, value);
 }
 
+uint32_t ChipColor(int column, int row) {
+  int r = 0, g = 0, b = 0;
+  g_skinMgr.GetChipColor(column, row, &r, &g, &b);
+  return uictl::Rgb(r, g, b);
+}
+
+void DrawButtonBar(UIWindow* w) {
+  const CBitmapRes* left = uictl::SkinBitmap(uictl::UIName("basic_interface\\btnbar_left2.bmp"));
+  const CBitmapRes* right = uictl::SkinBitmap(uictl::UIName("basic_interface\\btnbar_right2.bmp"));
+  const CBitmapRes* mid = uictl::SkinBitmap(uictl::UIName("basic_interface\\btnbar_mid2.bmp"));
+  if (left) w->DrawBitmap(0, w->m_h - left->m_height, left, false);
+  if (right) w->DrawBitmap(w->m_w - right->m_width, w->m_h - right->m_height, right, false);
+  if (mid) {
+    const int tiles = (w->m_w - 42) / 21 + ((w->m_w - 42) % 21 ? 1 : 0);
+    for (int i = 0; i < tiles; ++i) w->DrawBitmap(21 * (i + 1), w->m_h - mid->m_height, mid, false);
+  }
+}
+
 void WriteDword(const char* name, uint32_t value) {
   if (auto key = plat::SettingsKey::Create(kRegistryBaseKey)) key->SetDword(name, value);
 }
@@ -104,6 +125,7 @@ void RegisterLoginWindows() {
                    &MakeLoginWindowOf<UISelectCharForIntegrationWnd>);
   SetWindowFactory(WID_CHANGENAMEWND, &MakeLoginWindowOf<UIChangeNameWnd>);
   SetWindowFactory(WID_MAKECHARWND, &MakeLoginWindowOf<UIMakeCharWnd>);
+  SetWindowFactory(WID_NOTICEWND, &MakeLoginWindowOf<UINoticeWnd>);
   SetWindowFactory(WID_WAITWND, &MakeLoginWindowOf<UIWaitWnd>);
   SetWindowFactory(WID_SAYDIALOGWND, &MakeLoginWindowOf<UISayDialogWnd>);
   SetWindowFactory(kLoginOkCancelWnd, &MakeLoginWindowOf<UILoginOkCancelWnd>);

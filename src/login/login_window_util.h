@@ -31,6 +31,11 @@ bool ReadString(const char* name, std::string& value);
 void WriteDword(const char* name, uint32_t value);
 void WriteString(const char* name, const std::string& value);
 
+// The skin's colour chip at (column, row) as a drawing colour.
+uint32_t ChipColor(int column, int row);
+// The service window's button bar along the bottom of `window` (left, middle tiles, right).
+void DrawButtonBar(UIWindow* window);
+
 // Opens a web page only when it is an http:// or https:// address (one argument, no shell).
 void OpenWebPage(const std::string& url);
 

@@ -6,8 +6,11 @@
 
 #include "core/client_info.h"
 #include "core/mode.h"
+#include "core/resource_manager.h"
+#include "engine/formats/imf_res.h"
 #include "login/login_mode.h"
 #include "login/login_window_util.h"
+#include "login/slot_sprite_drawing.h"
 #include "login/ui_login_edit.h"
 #include "session/session.h"
 #include "session/tables/code_page_text.h"
@@ -41,7 +44,6 @@ constexpr int kHexVertex[6][2] = {{288, 86}, {356, 126}, {356, 206},
                                   {288, 244}, {220, 206}, {220, 126}};
 constexpr int kHexStat[6] = {0, 2, 5, 3, 4, 1};
 
-int32_t CorrectedHairStyle(int32_t style) { return style < 0 || style > 25 ? 13 : style; }
 
 std::string LowerAz(const std::string& text) {
   std::string lower = text;
@@ -121,10 +123,32 @@ UIMakeCharWnd::UIMakeCharWnd() {
   m_newChar.m_headPalette = static_cast<int16_t>(p[6]);
   int32_t style = p[7];
   if (g_session.GetSex() == 1 && style == 13) style = 14;
-  m_newChar.m_head = static_cast<int16_t>(CorrectedHairStyle(style));
+  m_newChar.m_head = static_cast<int16_t>(CorrectedSlotHairStyle(style));
   m_newChar.m_level = m_newChar.m_skillPoint = 1;
   m_newChar.m_hp = m_newChar.m_maxHp = m_newChar.m_sp = m_newChar.m_maxSp = 100;
   m_newChar.m_charNum = g_charInfo.m_charNum;
+  m_preview.x = 95;
+  m_preview.y = 213;
+  const int32_t sex = g_session.GetSex();
+  m_preview.actNames[0] = g_session.GetBodyActName(0, sex);
+  m_preview.sprNames[0] = g_session.GetBodySprName(0, sex);
+  RefreshPreviewNames();
+}
+
+void UIMakeCharWnd::RefreshPreviewNames() {
+  const int32_t sex = g_session.GetSex();
+  int32_t head = CorrectedSlotHairStyle(m_newChar.m_head);
+  m_preview.actNames[1] = g_session.GetHeadActName(0, &head, sex);
+  m_preview.sprNames[1] = g_session.GetHeadSprName(0, &head, sex);
+  head = CorrectedSlotHairStyle(head);
+  m_newChar.m_head = static_cast<int16_t>(head);
+  m_preview.hairPalette = m_newChar.m_headPalette;
+  m_preview.hairPaletteName =
+      m_preview.hairPalette ? g_session.GetHairPaletteName(head, 0, sex, m_preview.hairPalette) : "";
+  m_preview.bodyPalette = m_newChar.m_bodyPalette;
+  m_preview.bodyPaletteName =
+      m_preview.bodyPalette ? g_session.GetBodyPaletteName(0, sex, m_preview.bodyPalette) : "";
+  m_preview.imfName = g_session.GetImfName(0, head, sex);
 }
 
 void UIMakeCharWnd::OnCreate(int w, int h) {
@@ -194,6 +218,19 @@ void UIMakeCharWnd::DrawStatHexagon() {
 void UIMakeCharWnd::OnDraw() {
   DrawBitmap(0, 0, uictl::SkinBitmap(uictl::UIName("login_interface\\win_make.bmp")), false);
   DrawStatHexagon();
+  m_preview.action = m_curAction;
+  const SlotSprites sprites = LoadSlotSprites(m_preview, g_session.GetSex(), 2);
+  std::array<std::array<int, 2>, 2> offsets{};
+  if (!m_preview.imfName.empty()) {
+    if (auto* imf = dynamic_cast<CImfRes*>(GetResourceManager()->GetRes(m_preview.imfName.c_str()))) {
+      for (int L = 0; L < 2; ++L) {
+        const ImfOffset o = imf->GetOffset(L, m_curAction, 0);
+        offsets[size_t(L)] = {o.x, o.y};
+      }
+    }
+  }
+  DrawSlotBlits(m_surface, m_w, m_h, m_preview, sprites,
+                PlacePreviewCharacter(m_preview, sprites, offsets));
 }
 
 void UIMakeCharWnd::OnProcess() {
@@ -249,9 +286,11 @@ int UIMakeCharWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t 
   } else if (id == kMakeCmdNextHair || id == kMakeCmdPrevHair) {
     Invalidate();
     m_newChar.m_head = static_cast<int16_t>(
-        CorrectedHairStyle(NextHairStyle(m_newChar.m_head, id == kMakeCmdNextHair)));
+        CorrectedSlotHairStyle(NextHairStyle(m_newChar.m_head, id == kMakeCmdNextHair)));
+    RefreshPreviewNames();
   } else if (id == kMakeCmdHairColor) {
     m_newChar.m_headPalette = static_cast<int16_t>(NextHairColor(m_newChar.m_headPalette));
+    RefreshPreviewNames();
     Invalidate();
   } else if (id == kMakeCmdOk) {
     OnOk();

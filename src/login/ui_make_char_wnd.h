@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "login/character_info.h"
+#include "login/ui_select_char_wnd.h"
 #include "ui/ui_frame_wnd.h"
 
 class UIStaticText;
@@ -59,6 +60,10 @@ class UIMakeCharWnd : public UIFrameWnd {
   int32_t m_baseAction = 0;
   int32_t m_curAction = 0;
   int32_t m_processCount = 0;
+  // The preview's drawing data: origin (95, 213), body and hair of job 0.
+  SelectCharSlot m_preview;
+  // Rebuilds the preview's hair, palette and imf names from m_newChar's style and colour.
+  void RefreshPreviewNames();
 
  private:
   void OnOk();

@@ -8,6 +8,7 @@
 #include "login/login_mode.h"
 #include "login/login_requests.h"
 #include "login/login_window_util.h"
+#include "login/slot_sprite_drawing.h"
 #include "platform/clock.h"
 #include "session/session.h"
 #include "session/tables/job_display_names.h"
@@ -82,6 +83,7 @@ void UISelectCharForIntegrationWnd::OnCreate(int w, int h) {
     v.x = (s % m_perRow) * 81 + 68;
     v.y = (s / m_perRow) * 149 + 191;
     FillSlotNames(v, *record, g_session.GetSex());
+    m_upperHeadgear[size_t(s)] = record->m_accessory2;
   }
 }
 
@@ -89,6 +91,16 @@ void UISelectCharForIntegrationWnd::OnDraw() {
   const char* name = Count() <= 12 ? "login_interface\\selCharForIntergration.bmp"
                                    : "login_interface\\selCharForIntergration2.bmp";
   DrawBitmap(0, 0, uictl::SkinBitmap(uictl::UIName(name)), false);
+  for (int s = 0; s < Count(); ++s) {
+    if (m_free[size_t(s)] != 0) continue;
+    const SelectCharSlot& v = m_slots[size_t(s)];
+    const SlotSprites sprites = LoadSlotSprites(v, g_session.GetSex());
+    // No special accessory draws here: an upper headgear that would add one draws as itself.
+    const int32_t upper = m_upperHeadgear[size_t(s)];
+    const int32_t plainUpper = upper == 290 || upper == 291 ? 0 : upper;
+    DrawSlotBlits(m_surface, m_w, m_h, v, sprites,
+                  PlaceSlotCharacter(v, sprites, plainUpper, 0, plat::TimeMs() - m_createTime));
+  }
 }
 
 void UISelectCharForIntegrationWnd::UpdatePanel(int x, int y) {

@@ -43,6 +43,7 @@ class UISelectCharForIntegrationWnd : public UIFrameWnd {
   UIBitmapButton* m_okButton = nullptr;
   std::array<UICheckBox*, kMaxMergeChars> m_checkBoxes{};
   std::array<int32_t, kMaxMergeChars> m_free{};
+  std::array<int16_t, kMaxMergeChars> m_upperHeadgear{};
   UICharInfoPanel* m_infoPanel = nullptr;
   int32_t m_perRow = 6;
   int32_t m_tickCount = 0;

@@ -6,12 +6,14 @@
 #include <cstring>
 
 #include "core/client_info.h"
+#include "core/crypto/secure_wipe.h"
 #include "core/mode.h"
 #include "core/mode_manager.h"
 #include "login/character_info.h"
 #include "login/login_mode.h"
 #include "login/login_requests.h"
 #include "login/login_window_util.h"
+#include "login/slot_sprite_drawing.h"
 #include "platform/clock.h"
 #include "session/session.h"
 #include "session/tables/job_display_names.h"
@@ -51,16 +53,24 @@ int ButtonIndex(int id) {
   return -1;
 }
 
-int DefaultAskDeleteText(int32_t) { return ID_CANCEL; }
+// The window manager's text box; a confirmed text goes to the login mode for the request.
+int DefaultAskDeleteText(int32_t promptMsgId) {
+  char text[64];
+  const int answer = windowMgr.ShowConfirmTextBox(GetMsgStr(promptMsgId), text, sizeof text);
+  if (answer == ID_OK) loginui::SendToMode(MM_SET_DELETE_TEXT, reinterpret_cast<intptr_t>(text));
+  SecureWipe(text, sizeof text);
+  return answer;
+}
 
-int DefaultCountdown(int32_t msgId, uint32_t ms) { return windowMgr.WaitMsg(GetMsgStr(msgId), ms); }
+int DefaultCountdown(int32_t msgId, uint32_t ms) {
+  return windowMgr.ShowCountdownBox(GetMsgStr(msgId), ms);
+}
 
 LoginMode* CurrentLoginMode() { return dynamic_cast<LoginMode*>(g_modeMgr.GetCurMode()); }
 
 }  // namespace
 
 SelectCharBoxes& GetSelectCharBoxes() {
-  // No text box yet: without a way to type the confirmation text a deletion is not confirmed.
   static SelectCharBoxes boxes{&DefaultAskDeleteText, &DefaultCountdown};
   return boxes;
 }
@@ -294,7 +304,15 @@ void UISelectCharWnd::OnDraw() {
   DrawBitmap(0, 0, uictl::SkinBitmap(uictl::UIName("login_interface\\win_select.bmp")), false);
   for (int i = 0; i < 3; ++i) {
     const int n = m_page * 3 + i;
-    if (!m_available[size_t(n)]) TextOutA(82 + 163 * i, 107, "Not Available", 0, 1, 18, 0);
+    if (!m_available[size_t(n)]) {
+      TextOutA(82 + 163 * i, 107, "Not Available", 0, 1, 18, 0);
+    } else if (!m_empty[size_t(n)]) {
+      const SelectCharSlot& v = m_slots[size_t(n)];
+      const SlotSprites sprites = LoadSlotSprites(v, g_session.GetSex());
+      DrawSlotBlits(m_surface, m_w, m_h, v, sprites,
+                    PlaceSlotCharacter(v, sprites, m_upperHeadgear[size_t(n)],
+                                       m_middleHeadgear[size_t(n)], plat::TimeMs() - m_createTime));
+    }
   }
 }
 

@@ -98,7 +98,6 @@ class UISelectCharWnd : public UIFrameWnd {
   std::array<UIStaticText*, 12> m_texts{};
   std::array<UIClickBitmap*, 3> m_frames{};
   UIBitmapButton* m_renameButton = nullptr;
-  int32_t m_headOffsetX = 0, m_headOffsetY = 0;
 
  private:
   CharacterInfo* CurrentRecord() const;

@@ -25,12 +25,6 @@ enum : int32_t {
   kServiceMsgShowExit = 89,
 };
 
-uint32_t ChipColor(int column, int row) {
-  int r = 0, g = 0, b = 0;
-  g_skinMgr.GetChipColor(column, row, &r, &g, &b);
-  return uictl::Rgb(r, g, b);
-}
-
 }  // namespace
 
 // ---- UISelectServiceWnd ----
@@ -55,17 +49,9 @@ void UISelectServiceWnd::OnDraw() {
     if (GetResourceManager()->Exists(GetUISkinPath(ph.c_str()))) background = ph;
   }
   DrawBitmap(0, 0, uictl::SkinBitmap(background), false);
-  DrawBox(0, 17, m_w, m_h - 17, ChipColor(14, 6));
-  DrawBox(1, 17, m_w - 2, m_h - 17, ChipColor(2, 2));
-  const CBitmapRes* left = uictl::SkinBitmap(uictl::UIName("basic_interface\\btnbar_left2.bmp"));
-  const CBitmapRes* right = uictl::SkinBitmap(uictl::UIName("basic_interface\\btnbar_right2.bmp"));
-  const CBitmapRes* mid = uictl::SkinBitmap(uictl::UIName("basic_interface\\btnbar_mid2.bmp"));
-  if (left) DrawBitmap(0, m_h - left->m_height, left, false);
-  if (right) DrawBitmap(m_w - right->m_width, m_h - right->m_height, right, false);
-  if (mid) {
-    const int tiles = (m_w - 42) / 21 + ((m_w - 42) % 21 ? 1 : 0);
-    for (int i = 0; i < tiles; ++i) DrawBitmap(21 * (i + 1), m_h - mid->m_height, mid, false);
-  }
+  DrawBox(0, 17, m_w, m_h - 17, loginui::ChipColor(14, 6));
+  DrawBox(1, 17, m_w - 2, m_h - 17, loginui::ChipColor(2, 2));
+  loginui::DrawButtonBar(this);
 }
 
 int UISelectServiceWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2,

@@ -9,6 +9,7 @@
 #include "session/tables/code_page_text.h"
 #include "ui/controls/ui_button.h"
 #include "ui/controls/ui_control_util.h"
+#include "ui/controls/ui_edit_ctrl.h"
 #include "ui/ui_skin_mgr.h"
 #include "ui/ui_window_mgr.h"
 
@@ -261,6 +262,35 @@ int UIMessageBox::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a
                           intptr_t a4) {
   if (message == UM_SET_MSGBOX_TEXT) return 0;  // only the answer box takes a new text
   return UIOkCancelBox::SendMsg(sender, message, a1, a2, a3, a4);
+}
+
+// ---- UIConfirmTextBox ----
+
+void UIConfirmTextBox::Init(const char* prompt) {
+  InitTimer(prompt, 0);
+  AddButton("btn_ok", ID_OK, 189, 96);
+  AddButton("btn_cancel", ID_CANCEL, 234, 96);
+  m_defPushId = ID_OK;
+  m_defCancelPushId = ID_CANCEL;
+  m_edit = new UIEditCtrl;
+  m_edit->Create(m_w - 30, 16);
+  m_edit->Move(15, 72);
+  m_edit->m_limit = 40;
+  m_edit->m_maskChar = '*';
+  m_edit->SetId(ID_OK);
+  AddChild(m_edit);
+}
+
+void UIConfirmTextBox::OnDraw() {
+  DrawBoxBackground(this);
+  DrawLines(this, m_lines, 45);
+  DrawBox(14, 71, m_w - 28, 18, 0x00FFFFFF);
+}
+
+int UIConfirmTextBox::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2,
+                              intptr_t a3, intptr_t a4) {
+  if (AnswerModal(this, message, a1)) return 0;
+  return UIFrameWnd::SendMsg(sender, message, a1, a2, a3, a4);
 }
 
 // ---- UINumberInputBox ----

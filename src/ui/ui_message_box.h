@@ -64,6 +64,19 @@ class UIMessageBox : public UIOkCancelBox {
   int32_t m_totalSeconds = 0;
 };
 
+// A box asking for a confirmation text (the prompt above a masked edit box of at most 40 bytes):
+// OK (118) or Enter confirms, Cancel (119) declines.
+class UIConfirmTextBox : public UIOkCancelBox {
+ public:
+  ~UIConfirmTextBox() override = default;
+  void Init(const char* prompt);
+  void OnDraw() override;
+  int SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
+              intptr_t a4) override;
+
+  class UIEditCtrl* m_edit = nullptr;
+};
+
 // A box of 280 x 48 where the player types a number (digits and Backspace; at most 9 digits) and
 // confirms it with OK (118) or Enter.
 class UINumberInputBox : public UIFrameWnd {

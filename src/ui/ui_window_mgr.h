@@ -36,10 +36,14 @@ enum : int32_t {
   WID_ITEMDROPCNTWND = 15,
   WID_SAYDIALOGWND = 16,
   WID_CHOOSEWND = 17,
+  WID_POPUPMENUWND = 18,
   WID_LEVELUPWND = 21,
   WID_ITEMPURCHASEWND = 23,
   WID_TEXTLISTWND = 26,
   WID_CHATROOMWND = 28,
+  WID_CHATROOMENTERWND = 29,
+  WID_EXCHANGEWND = 31,
+  WID_ITEMSTOREWND = 33,
   WID_MESSENGERGROUPWND = 34,
   WID_SHORTCUTWND = 36,
   WID_SKILLLISTWND = 37,
@@ -72,6 +76,7 @@ enum : int32_t {
   WID_OKWND116 = 116,
   WID_MAILWRITEWND = 117,
   WID_MAILREADWND = 118,
+  WID_AUCTIONWND = 120,
   WID_MERCENARYINFOWND = 132,
   WID_MERCENARYSKILLLISTWND = 133,
   WID_SELECTCHARFORINTEGRATIONWND = 134,
@@ -236,6 +241,13 @@ class UIWindowMgr {
                uint32_t timeoutMs = 0);
   // A countdown box with a Cancel button (119); 121 when the time runs out.
   int WaitMsg(const char* text, uint32_t timeoutMs);
+  // The confirmation-text box (a masked edit box under the prompt): 118 with the typed text
+  // copied into `text` (at most size - 1 bytes, zero-ended), otherwise 119 and `text` emptied.
+  // The box's own copy is wiped.
+  int ShowConfirmTextBox(const char* prompt, char* text, size_t size);
+  // The countdown box (its text a format whose "%d" counts the seconds left): 121 when the time
+  // runs out, 119 when cancelled.
+  int ShowCountdownBox(const char* text, uint32_t ms) { return WaitMsg(text, ms); }
   // A number box (118 for OK); the typed number goes to `number`.
   int InputNumberMsg(int32_t* number = nullptr);
 

@@ -9,6 +9,7 @@
 #include "core/mode.h"
 #include "core/mode_manager.h"
 #include "net/server_connection.h"
+#include "ui/controls/ui_edit_ctrl.h"
 #include "ui/ui_message_box.h"
 #include "ui/ui_window_mgr.h"
 #include "ui/whisper_name_list.h"
@@ -83,6 +84,24 @@ int UIWindowMgr::WaitMsg(const char* text, uint32_t timeoutMs) {
   box->Init(text, timeoutMs);
   BeginModal(box, true);
   return RunModal(box);
+}
+
+int UIWindowMgr::ShowConfirmTextBox(const char* prompt, char* text, size_t size) {
+  if (text && size) text[0] = '\0';
+  if (m_modalWnd) return ID_CANCEL;
+  auto* box = new UIConfirmTextBox;
+  box->Init(prompt);
+  BeginModal(box, true);
+  SetFocus(box->m_edit);
+  const int result = RunModal(box);  // the box is only queued for deletion
+  if (result == ID_OK && text && size) {
+    const char* typed = box->m_edit->GetText();
+    const size_t n = std::min(std::strlen(typed), size - 1);
+    std::memcpy(text, typed, n);
+    text[n] = '\0';
+  }
+  box->m_edit->WipeText();
+  return result == ID_OK ? ID_OK : ID_CANCEL;
 }
 
 int UIWindowMgr::InputNumberMsg(int32_t* number) {

@@ -100,6 +100,8 @@ class World {
   std::vector<std::unique_ptr<WorldModel>> m_models;
   int32_t m_nextModelToBin = 0;
   std::atomic<int32_t> m_numNewModels{0};
+  // Set by the map-property notices, by the indices below.
+  enum MapFlagIndex : int { kMapFlagPvp = 0, kMapFlagA = 1, kMapFlagB = 2, kMapFlagC = 3 };
   uint32_t m_mapFlags[4] = {0, 0, 0, 0};
   ModelTreeNode m_modelTree;
   const ModelTreeNode* m_storedTree = nullptr;

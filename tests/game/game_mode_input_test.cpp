@@ -264,16 +264,22 @@ struct OtherActor : GameActor {
   bool OnProcess() override { return ProcessState(); }
 };
 
+// Another actor standing at the centre of a cell, in the world's lists.
+OtherActor* PlaceOther(World& world, const GameMode& mode, uint32_t gid, int32_t x, int32_t y) {
+  auto* other = new OtherActor();
+  other->m_gid = gid;
+  float wx, wz;
+  mode.CellToWorld(x, y, &wx, &wz);
+  other->m_pos = {wx, 0, wz};
+  world.m_actorList.push_back(other);
+  world.m_objectList.push_back(other);
+  return other;
+}
+
 // Following: a step at most every second while the actor is seen, kept 9 s after it went out of
 // sight, ended after 10 s, and ended at once by a left click.
 TEST_F(GameModeInput, FollowStepsAfterTheActorAndEnds) {
-  auto* other = new OtherActor();
-  other->m_gid = 777;
-  float wx, wz;
-  mode_.CellToWorld(25, 20, &wx, &wz);
-  other->m_pos = {wx, 0, wz};
-  world_.m_actorList.push_back(other);
-  world_.m_objectList.push_back(other);
+  PlaceOther(world_, mode_, 777, 25, 20);
   g_followActorId = 777;
   g_followStepTime = g_followLostTime = 0;
   clock_.Set(200000);
@@ -301,6 +307,28 @@ TEST_F(GameModeInput, FollowStepsAfterTheActorAndEnds) {
   PassAt(230000, 0, 0, true);
   mode_.UpdateFollow();
   EXPECT_EQ(g_followActorId, 0);
+}
+
+// While the own character sits, following only turns it toward the actor, once a second.
+TEST_F(GameModeInput, SittingFollowOnlyTurns) {
+  PlaceOther(world_, mode_, 778, 22, 24);
+  player_->m_state = AS_SIT;
+  g_followActorId = 778;
+  g_followStepTime = g_followLostTime = 0;
+  for (uint32_t t : {300000u, 300500u, 301001u}) {
+    clock_.Set(t);
+    mode_.UpdateFollow();
+  }
+  int turns = 0;
+  for (const auto& m : player_->got)
+    if (m.id == OM_TURN_TO_CELL) {
+      ++turns;
+      EXPECT_EQ(m.a, 22);
+      EXPECT_EQ(m.b, 24);
+    }
+  EXPECT_EQ(turns, 2);
+  EXPECT_TRUE(player_->Walks().empty());
+  g_followActorId = 0;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "session/tables/msg_string_table.h"
 #include "login/login_test_fixture.h"
 #include "ui/language/language.h"
+#include "ui/ui_window_mgr.h"
 
 namespace {
 
@@ -172,6 +173,31 @@ TEST_F(LoginSessionValues, ApplyCharCopiesTheChosenRecord) {
   mode.SendMsg(MM_APPLY_CHAR, 0, 0, 0);
   EXPECT_EQ(g_session.m_charSlot, 8);
   EXPECT_EQ(g_session.m_charId, 12);
+}
+
+// The chosen slot's own shortcut bar is read again: the values of slot 3 on this server, not
+// those of slot 0.
+TEST_F(LoginSessionValues, ApplyCharReloadsTheSlotsShortcutBar) {
+  QuietLoginMode mode;
+  CharacterInfo a, b;
+  a.m_charNum = 0, b.m_charNum = 3;
+  mode.m_charList[0] = a, mode.m_charList[1] = b, mode.m_charCount = 2;
+  g_session.m_serverName = "Demo";
+  auto key = plat::SettingsKey::Create(ShortcutItemKeyPath("Demo"));
+  ASSERT_TRUE(key);
+  const std::string service = std::to_string(GetServiceType());
+  key->SetString("SITEM0" + service + "0", "Apple");
+  key->SetString("SITEM0" + service + "3", "Red Potion");
+  key->SetDword("S_SKILL_USE_LEVEL0" + service + "3", 4);
+  key->Close();
+  for (const int slot : {3, 0}) {
+    SCOPED_TRACE(slot);
+    g_charInfo.m_charNum = uint8_t(slot);
+    mode.SendMsg(MM_APPLY_CHAR, 0, 0, 0);
+    EXPECT_EQ(g_session.GetShortcutName(0), slot == 3 ? "Red Potion" : "Apple");
+    EXPECT_EQ(g_session.GetShortcutLevel(0), slot == 3 ? 4 : 0);
+  }
+  g_session.m_serverName.clear();
 }
 
 }  // namespace

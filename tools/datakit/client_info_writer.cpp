@@ -97,4 +97,19 @@ bool WriteFileBytes(const std::string& hostPath, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
+std::string LocalServerClientInfo(const std::string& display, const std::string& address,
+                                  long port, bool korea, int keyed) {
+  XmlNode root("clientinfo");
+  root.With("servicetype", korea ? "korea" : "america").With("servertype", "primary");
+  root.Add("readfolder");  // the loose files of the data folder are read
+  if (keyed == 1) root.Add("passwordencrypt");
+  if (keyed == 2) root.Add("passwordencrypt2");
+  root.Add("connection")
+      .With("display", display)
+      .With("address", address)
+      .With("port", std::to_string(port))
+      .With("version", "20");
+  return ClientInfoText(root);
+}
+
 }  // namespace datakit

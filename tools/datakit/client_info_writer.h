@@ -33,6 +33,12 @@ struct XmlNode {
 // The whole file: the XML declaration, then the root element (normally "clientinfo").
 std::string ClientInfoText(const XmlNode& root);
 
+// The client information of one primary login server at `address`:`port` (service "korea" or
+// "america"; `keyed` 1 or 2 asks for the keyed login with that digest order), reading the data
+// folder's loose files.
+std::string LocalServerClientInfo(const std::string& display, const std::string& address,
+                                  long port, bool korea, int keyed);
+
 // An "etcinfo.txt" table: every field ends with '#', every line with CR LF.
 std::string EtcInfoText(const std::vector<std::vector<std::string>>& lines);
 

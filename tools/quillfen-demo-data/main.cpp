@@ -1,25 +1,50 @@
 // quillfen-demo-data: writes the demo game folder's files made by the data kit into a folder
 // (by default the current one): the nine embedded-font files and the message-string file of
 // data/, the sample house model and spark effect with their textures, the standard interface
-// pictures with a sample skin as a folder and as a .zip in skin/, and the intro movie.
+// pictures with a sample skin as a folder and as a .zip in skin/, the title and login windows'
+// pictures, the actor sprites (the shared "shadow" and "cursors" ones, bodies, heads and a
+// headgear for the character previews), the client information naming the local demo servers
+// (127.0.0.1, --port, 6900 by default), and the intro movie (left out with --no-movie).
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
+#include "datakit/actor_sprite_kit.h"
 #include "datakit/bink_writer.h"
+#include "datakit/client_info_writer.h"
+#include "datakit/login_ui_writer.h"
 #include "datakit/eot_writer.h"
 #include "datakit/model_samples.h"
 #include "datakit/msg_string_writer.h"
 #include "datakit/skin_writer.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-    std::printf("usage: quillfen-demo-data [game folder]\n");
-    return 0;
+  std::filesystem::path game = ".";
+  long port = 6900;
+  bool withMovie = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::printf("usage: quillfen-demo-data [--port N] [--no-movie] [game folder]\n");
+      return 0;
+    }
+    if (a == "--no-movie") {
+      withMovie = false;
+    } else if (a == "--port" && i + 1 < argc) {
+      char* end = nullptr;
+      port = std::strtol(argv[++i], &end, 10);
+      if (*end || port < 1 || port > 65533) {
+        std::fprintf(stderr, "quillfen-demo-data: --port needs a number from 1 to 65533\n");
+        return 2;
+      }
+    } else {
+      game = a;
+    }
   }
-  const std::filesystem::path game = argc > 1 ? argv[1] : ".";
   std::error_code ec;
   std::filesystem::create_directories(game / "data", ec);
   if (!datakit::WriteEmbeddedFontFiles((game / "data").string())) {
@@ -48,6 +73,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillfen-demo-data: cannot write the interface pictures into %s\n",
                  game.c_str());
     return 1;
+  }
+  // The login pictures; the actor sprites, the preview sprites where the actor kit has none.
+  std::vector<datakit::SampleFile> files = datakit::LoginUiWriter::Pictures();
+  std::set<std::string> written;
+  for (const datakit::KitFile& f : datakit::ActorSpriteKit()) {
+    files.push_back({f.path, f.bytes});
+    written.insert(f.path);
+  }
+  for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites())
+    if (!written.count(f.name)) files.push_back(std::move(f));
+  if (!SkinWriter::WriteFolder((game / "data").string(), files) ||
+      !datakit::WriteFileBytes(
+          (game / "data" / "sclientinfo.xml").string(),
+          datakit::LocalServerClientInfo("Quillfen demo", "127.0.0.1", port, false, 0))) {
+    std::fprintf(stderr, "quillfen-demo-data: cannot write the login pictures into %s\n",
+                 game.c_str());
+    return 1;
+  }
+  if (!withMovie) {
+    std::filesystem::remove(game / "openning.bik", ec);
+    return 0;
   }
   // The intro movie: three seconds of colour bands sweeping across the screen (any key skips it).
   datakit::BinkMovieDesc movie;

@@ -53,16 +53,9 @@ bool ParseNumber(const char* text, long low, long high, long& out) {
 
 bool WriteClientInfo(const std::string& folder, const std::string& address, long port,
                      const testserver::LoginOptions& o) {
-  datakit::XmlNode root("clientinfo");
-  root.With("servicetype", o.service0 ? "korea" : "america").With("servertype", "primary");
-  if (o.keyed == 1) root.Add("passwordencrypt");
-  if (o.keyed == 2) root.Add("passwordencrypt2");
-  root.Add("connection")
-      .With("display", "Quillfen test server")
-      .With("address", address)
-      .With("port", std::to_string(port))
-      .With("version", "20");
-  return datakit::WriteFileBytes(folder + "/data/sclientinfo.xml", datakit::ClientInfoText(root));
+  return datakit::WriteFileBytes(
+      folder + "/data/sclientinfo.xml",
+      datakit::LocalServerClientInfo("Quillfen test server", address, port, o.service0, o.keyed));
 }
 
 }  // namespace

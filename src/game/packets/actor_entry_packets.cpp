@@ -394,11 +394,9 @@ void GameMode::HandleMoveEntry6(const MoveEntryFields& f) {
 
 GameActor* GameMode::MakeEntryActor(int32_t job, bool byJob) {
   if (m_entryActorFactory) return m_entryActorFactory(job, byJob);
-  // The actor classes by job and the player character join here when they exist; until then
-  // every actor is the plain one.
-  (void)job;
+  // The player character joins here when it exists; until then players are made by job too.
   (void)byJob;
-  return new LocalPlayer();
+  return NewActorByJob(job);
 }
 
 namespace {

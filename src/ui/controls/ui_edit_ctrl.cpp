@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/crypto/secure_wipe.h"
 #include "engine/formats/bitmap_res.h"
 #include "platform/clock.h"
 #include "platform/ime.h"
@@ -430,4 +431,11 @@ int UIHistoryEditCtrl::SendMsg(UIWindow* sender, int message, intptr_t a1, intpt
     return 0;
   }
   return UIEditCtrl::SendMsg(sender, message, a1, a2, a3, a4);
+}
+
+void UIEditCtrl::WipeText() {
+  if (HasFocus() && g_language && !g_language->m_text.empty())
+    SecureWipe(g_language->m_text.data(), g_language->m_text.size());
+  if (!m_text.empty()) SecureWipe(m_text.data(), m_text.size());
+  SetText("");
 }

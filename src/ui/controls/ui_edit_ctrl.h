@@ -47,6 +47,9 @@ class UIEditCtrl : public UIWindow {
   void PlaceCandidateWindow(int x);
   void PlaceCompositionWindow(int x);
   bool HasFocus() const;
+  // Overwrites the text's bytes (the box's copy and, while it has the focus, the language
+  // object's) and empties it: for boxes holding a secret.
+  void WipeText();
 
   int32_t m_anchor = 0;
   int32_t m_caret = 0;

@@ -1,0 +1,99 @@
+// GameMode's world-object factories: the actor of a non-player job, the markers shown over actors
+// (by kind, chat balloons, emotions), afterimages, and the dragged item's id text.
+#include <cstring>
+
+#include "actor/actor_messages.h"
+#include "actor/game_actor.h"
+#include "game/game_mode.h"
+#include "session/session.h"
+#include "session/tables/code_page_text.h"
+#include "world/world.h"
+
+namespace {
+
+// The actor of a job until its own class exists: the game actor's tick alone.
+class PlainJobActor : public GameActor {
+ public:
+  bool OnProcess() override {
+    ProcessTimedMsgs();
+    return ProcessState();
+  }
+};
+
+// Marker types of the chat-balloon and emotion markers.
+constexpr int32_t kChatBalloonType = 13;
+constexpr int32_t kEmotionType = 1;
+
+}  // namespace
+
+GameActor* GameMode::NewActorByJob(int32_t job) {
+  const char* className = g_session.GetJobName(job);
+  if (std::strstr(className, ".gr2"))
+    return m_objectMakers.modelActor ? m_objectMakers.modelActor(className) : new PlainJobActor();
+  return m_objectMakers.nonPlayerActor ? m_objectMakers.nonPlayerActor() : new PlainJobActor();
+}
+
+namespace {
+
+// A marker made, listed and set up: message 22 (value, type, 0), then 14 (the owner's position,
+// the picture, the action index).
+WorldObject* PlaceMarker(World* world, const GameMode::WorldObjectMakers& makers,
+                         GameObject* owner, int32_t value, int32_t type, const char* spr,
+                         const char* act, int32_t action) {
+  if (!world || !owner || !makers.marker) return nullptr;
+  WorldObject* marker = makers.marker();
+  if (!marker) return nullptr;
+  world->m_objectList.push_back(marker);
+  const MarkerPicture picture{spr, act};
+  marker->SendMsg(nullptr, OM_SET_MARKER_KIND, value, type, 0);
+  marker->SendMsg(nullptr, OM_PLACE, reinterpret_cast<intptr_t>(&owner->m_pos),
+                  reinterpret_cast<intptr_t>(&picture), action);
+  return marker;
+}
+
+}  // namespace
+
+WorldObject* GameMode::AddActorMarker(int32_t kind, GameObject* owner, int32_t value) {
+  const MarkerKind k = GetMarkerKind(kind);
+  return PlaceMarker(m_world, m_objectMakers, owner, value, k.type, k.spr, k.act, k.action);
+}
+
+WorldObject* GameMode::AddChatBalloonMarker(GameObject* owner, int32_t number, int32_t value) {
+  // The balloon's number has no field in the marker: its picture is the plain message mark.
+  (void)number;
+  return PlaceMarker(m_world, m_objectMakers, owner, value, kChatBalloonType,
+                     Korean("이팩트\\msg.spr"), Korean("이팩트\\msg.act"), 0);
+}
+
+WorldObject* GameMode::AddEmotionMarker(GameObject* owner, int32_t emotion, int32_t value) {
+  return PlaceMarker(m_world, m_objectMakers, owner, value, kEmotionType,
+                     Korean("이팩트\\emotion.spr"), Korean("이팩트\\emotion.act"),
+                     EmotionAction(emotion));
+}
+
+WorldObject* GameMode::AddFadingSprite(const FadingSpriteSetup& setup) {
+  if (!m_world || !m_objectMakers.fadingSprite) return nullptr;
+  WorldObject* copy = m_objectMakers.fadingSprite(setup);
+  if (copy) AddToSecondList(copy);
+  return copy;
+}
+
+void GameMode::AddToSecondList(WorldObject* object) {
+  if (m_world && object) m_world->m_objectList.push_back(object);
+}
+
+void GameMode::SendToMousePointer(intptr_t data) {
+  if (m_mousePointer) m_mousePointer->SendMsg(nullptr, 2, data, 0, 0);
+}
+
+const char* GameMode::GetDraggedItemName() {
+  if (m_dragType == 1 || m_dragType == 2) {
+    const ItemInfo item = m_dragType == 1 ? g_session.GetInventoryItem(m_dragInfo.index)
+                                          : g_session.GetEquipItem(m_dragInfo.slot);
+    // A missing item comes back as the empty record.
+    if (item.m_itemIndex == 0 && item.m_itemType == 0 && item.m_itemName.empty()) return nullptr;
+    m_draggedItemName = item.m_itemName;
+    return m_draggedItemName.c_str();
+  }
+  return m_dragInfo.itemIdText.empty() ? nullptr : m_dragInfo.itemIdText.c_str();
+}

@@ -1,0 +1,32 @@
+// LoginUiWriter: the pictures of the title and of the login windows (panels with their titles,
+// labelled buttons in three states, check boxes, stat arrows, the slot frame, the title
+// background's tiles, tape, marks and logo), drawn by code in plain flat colours with a small
+// built-in letter set, and the body, hair and headgear sprites of the character previews.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datakit/model_samples.h"
+
+namespace datakit {
+
+class LoginUiWriter {
+ public:
+  // The pictures, named under the data folder ("texture/유저인터페이스/...", UTF-8).
+  static std::vector<SampleFile> Pictures();
+  // Bodies of the novice and the swordsman of both sexes, hair styles 2 and 13 of both sexes and
+  // one upper headgear (view id 5), each standing over eight directions with attach points
+  // ("sprite/인간족/...", "sprite/악세사리/..."), and the imf files of the novice's preview.
+  static std::vector<SampleFile> PreviewSprites();
+  // 0xRRGGBB pixels of `text` in the built-in 5 x 7 letter set (capitals, digits, "+-<>.:/"), each
+  // dot `scale` pixels, drawn into a w-wide picture at (x, y); other characters leave a gap.
+  static void DrawText(std::vector<uint32_t>& px, int w, int x, int y, const std::string& text,
+                       uint32_t color, int scale = 1);
+  static int TextWidth(const std::string& text, int scale = 1) {
+    return text.empty() ? 0 : int(text.size()) * 6 * scale - scale;
+  }
+};
+
+}  // namespace datakit
