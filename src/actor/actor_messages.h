@@ -58,6 +58,7 @@ enum ActorMessage : int {
   OM_QUEUE_HIT_TOTAL2 = 134,  // a: HitNotice*; b: total (non-zero: delivered as 133)
   // Sent by the game packet handlers.
   OM_SHOW_BALLOON = 7,       // a: text
+  OM_ITEM_USED = 20,         // the local player used a healing item
   OM_EMOTION = 21,           // a: emotion
   OM_STAND = 8,              // the actor stops and stands
   OM_STOP_ATTACK = 13,       // the local player drops its attack or follow target

@@ -20,6 +20,7 @@
 #include "core/math/vector3d.h"
 #include "core/mode.h"
 #include "game/game_packet_handlers.h"
+#include "game/packets/ground_item_record.h"
 #include "game/packets/packet_dispatch_table.h"
 #include "net/game_packet_decoding.h"
 #include "net/packet_pump_stats.h"
@@ -29,6 +30,7 @@ class AttachedDisplayObject;
 struct AiCommandRecord;
 class GameActor;
 class GameObject;
+class GroundItem;
 class LocalPlayer;
 class ServerConnection;
 class UIAlignedTextBox;
@@ -490,6 +492,21 @@ class GameMode : public Mode {
   bool IsChatRoomOpen() const;
   // Whisper answers still to be silenced after a greeting went to every friend.
   int32_t m_silentWhisperAcks = 0;
+  // A ground item entered or updated with its record (a cell off the grid taken to the nearest).
+  void PlaceGroundItem(uint32_t objectId, uint16_t itemId, uint8_t identified, uint16_t count,
+                       int16_t x, int16_t y, uint8_t subX, uint8_t subY, bool falling);
+  GroundItem* MakeGroundItem();
+  std::function<GroundItem*()> m_groundItemFactory;  // tests
+  // The inventory lists of `recordSize`-byte records (whole records only).
+  void ReadInventoryList(PacketView packet, uint32_t recordSize);
+  // Stores one status value by id with its reactions (ids outside the table change nothing);
+  // `withJobEffect`: the job level's effect is shown.
+  void SetStatusValue(int32_t id, int32_t value, bool withJobEffect);
+  // A weight warning: the chat window up, then the message's line.
+  void WeightLine(int32_t msgId, uint32_t colour);
+  void LaunchOnPlayer(int32_t effectId);
+  // The message text with its first "%d" filled (the table is data, never a format).
+  static std::string FillStatusMessage(const char* format, int64_t number);
   // Whether the connection to the last map server asked for was started.
   bool m_serverMoveConnected = false;
 

@@ -26,28 +26,28 @@
   X(OnWhisperAck, 1)               \
   X(OnBroadcast, 1)                \
   X(OnChangeDirection, 1)          \
-  X(OnItemEntry, 0)                \
-  X(OnItemFallEntry, 0)            \
-  X(OnItemPickupAck, 0)            \
-  X(OnItemDisappear, 0)            \
-  X(OnInventoryItemList, 0)        \
-  X(OnInventoryEquipList, 0)       \
+  X(OnItemEntry, 1)                \
+  X(OnItemFallEntry, 1)            \
+  X(OnItemPickupAck, 1)            \
+  X(OnItemDisappear, 1)            \
+  X(OnInventoryItemList, 1)        \
+  X(OnInventoryEquipList, 1)       \
   X(OnStorageItemList, 0)          \
   X(OnStorageEquipList, 0)         \
-  X(OnUseItemAck, 0)               \
-  X(OnWearEquipAck, 0)             \
-  X(OnTakeOffEquipAck, 0)          \
-  X(OnItemThrowAck, 0)             \
-  X(OnStatusValue, 0)              \
-  X(OnStatusLongValue, 0)          \
+  X(OnUseItemAck, 1)               \
+  X(OnWearEquipAck, 1)             \
+  X(OnTakeOffEquipAck, 1)          \
+  X(OnItemThrowAck, 1)             \
+  X(OnStatusValue, 1)              \
+  X(OnStatusLongValue, 1)          \
   X(OnRestartAck, 1)               \
   X(OnNpcSay, 0)                   \
   X(OnNpcWaitNext, 0)              \
   X(OnNpcClose, 0)                 \
   X(OnNpcMenu, 0)                  \
-  X(OnStatusUpAck, 0)              \
-  X(OnStatus, 0)                   \
-  X(OnStatusCost, 0)               \
+  X(OnStatusUpAck, 1)              \
+  X(OnStatus, 1)                   \
+  X(OnStatusCost, 1)               \
   X(OnEmotion, 1)                  \
   X(OnUserCount, 1)                \
   X(OnSpriteChange, 1)             \
@@ -232,7 +232,7 @@
   X(OnWeddingEffect, 0)            \
   X(OnGuildMemberPosition, 0)      \
   X(OnGuildMemberMap, 0)           \
-  X(OnInventoryItemList2, 0)       \
+  X(OnInventoryItemList2, 1)       \
   X(OnCartItemList2, 0)            \
   X(OnStorageItemList2, 0)         \
   X(OnGuildMemberStatus2, 0)       \
@@ -252,7 +252,7 @@
   X(OnFriendRemoved, 0)            \
   X(OnSunMoonStarNotice, 0)        \
   X(OnPvpPoint, 0)                 \
-  X(OnDebugStatus, 0)              \
+  X(OnDebugStatus, 1)              \
   X(OnSkillBuffNotice, 0)          \
   X(OnAdoptAck, 0)                 \
   X(OnBlacksmithRank, 0)           \
@@ -329,7 +329,7 @@
   X(OnInventoryEquipList3, 0)      \
   X(OnStorageEquipList3, 0)        \
   X(OnCartEquipList3, 0)           \
-  X(OnItemBound, 0)                \
+  X(OnItemBound, 1)                \
   X(OnItemPickupAck3, 0)           \
   X(OnMemorialError, 0)            \
   X(OnOtherEquipList, 0)           \
@@ -341,7 +341,7 @@
   X(OnTeamMemberPos, 0)            \
   X(OnTeamMemberValues, 0)         \
   X(OnMapProperty3, 0)             \
-  X(OnInventoryItemList3, 0)       \
+  X(OnInventoryItemList3, 1)       \
   X(OnCartItemList3, 0)            \
   X(OnStorageItemList3, 0)         \
   X(OnAcceptEnter2, 1)             \

@@ -17,6 +17,7 @@
 #include "core/app_globals.h"
 #include "core/client_info.h"
 #include "core/mode_manager.h"
+#include "effect/effect_object.h"
 #include "engine/formats/gat_res.h"
 #include "game/game_mode.h"
 #include "login/login_mode.h"

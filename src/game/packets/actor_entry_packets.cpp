@@ -173,7 +173,7 @@ int32_t GuildIdOfHeadgears(const EntryValues& e) {
                               static_cast<uint16_t>(e[kFieldHeadgearMid]));
 }
 
-int32_t Clamp(int32_t v, int32_t hi) { return std::max(0, std::min(v, hi)); }
+int32_t ClampToGrid(int32_t v, int32_t hi) { return std::max(0, std::min(v, hi)); }
 
 ActorEntryRecord StandRecordOf(const EntryValues& e) {
   ActorEntryRecord r{};
@@ -415,12 +415,12 @@ void HandleEntry(GameMode& mode, const EntryLayout& l, EntryValues e) {
   // A cell off the loaded grid would index it: the actor stands at the nearest cell on it.
   if (const C3dAttr* attr = world->m_attr; attr && attr->m_width > 0 && attr->m_height > 0) {
     const int32_t mx = attr->m_width - 1, my = attr->m_height - 1;
-    stand.cellX = Clamp(stand.cellX, mx);
-    stand.cellY = Clamp(stand.cellY, my);
-    moving.srcX = Clamp(moving.srcX, mx);
-    moving.srcY = Clamp(moving.srcY, my);
-    moving.dstX = Clamp(moving.dstX, mx);
-    moving.dstY = Clamp(moving.dstY, my);
+    stand.cellX = ClampToGrid(stand.cellX, mx);
+    stand.cellY = ClampToGrid(stand.cellY, my);
+    moving.srcX = ClampToGrid(moving.srcX, mx);
+    moving.srcY = ClampToGrid(moving.srcY, my);
+    moving.dstX = ClampToGrid(moving.dstX, mx);
+    moving.dstY = ClampToGrid(moving.dstY, my);
   }
   const intptr_t record =
       walk ? reinterpret_cast<intptr_t>(&moving) : reinterpret_cast<intptr_t>(&stand);

@@ -76,7 +76,7 @@ uint32_t ColourOfHex(const std::string& digits) {
   return ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff);
 }
 
-std::string Msg(int32_t id) { return GetMsgStr(id); }
+std::string ChatMsgText(int32_t id) { return GetMsgStr(id); }
 
 // The debug account of the disconnect notice's code names (deployment setting).
 int32_t DebugAccountId() {
@@ -152,8 +152,8 @@ void GameMode::OnWhisper(PacketView packet) {
                               : g_session.IsGuildMemberNameLike(name)  ? 919
                                                                        : 0;
       if (warning) {
-        SendChatMsg(UIMGR_CHATLINE, Msg(warning), kYellow, kKindPlain, 0);
-        SendChatMsg(UIMGR_CHATLINE2, Msg(warning), kYellow, kKindPlain, 0);
+        SendChatMsg(UIMGR_CHATLINE, ChatMsgText(warning), kYellow, kKindPlain, 0);
+        SendChatMsg(UIMGR_CHATLINE2, ChatMsgText(warning), kYellow, kKindPlain, 0);
       }
       line = "( From " + name + " ) : " + text;
     }
@@ -165,7 +165,7 @@ void GameMode::OnWhisper(PacketView packet) {
   }
   // Any whisper that begins as an auto-reply is one: two auto-replying players would otherwise
   // whisper each other for ever.
-  const std::string autoReply = Msg(kAutoReplyMsg);
+  const std::string autoReply = ChatMsgText(kAutoReplyMsg);
   const bool isAutoReply = !autoReply.empty() && text.compare(0, autoReply.size(), autoReply) == 0;
   if (g_session.m_autoReplyOn && !isAutoReply) {
     const std::string reply = autoReply + g_session.m_autoReplyText;
@@ -193,7 +193,7 @@ void GameMode::OnWhisperAck(PacketView packet) {
     return;
   }
   const int32_t msgId = result == 2 ? 149 : result == 3 ? 150 : 148;
-  const std::string line = "(" + target + ")" + Msg(msgId);
+  const std::string line = "(" + target + ")" + ChatMsgText(msgId);
   if (result == 1 && m_silentWhisperAcks > 0) {
     --m_silentWhisperAcks;
     return;
@@ -256,9 +256,9 @@ void GameMode::OnUserCount(PacketView packet) {
   if (!packet.U32(2, count)) return;
   std::string text;
   if (GetServiceType() == 3 && !IsAdminAid(static_cast<uint32_t>(g_session.m_accountId))) {
-    text = Msg(CrowdLevelMsgId(static_cast<uint16_t>(count)));
+    text = ChatMsgText(CrowdLevelMsgId(static_cast<uint16_t>(count)));
   } else {
-    text = FormatCounts(Msg(178).c_str(), {static_cast<long long>(count)});
+    text = FormatCounts(ChatMsgText(178).c_str(), {static_cast<long long>(count)});
   }
   ShowChatLine(text, kYellow, kKindPlain, 0);
 }
@@ -266,7 +266,7 @@ void GameMode::OnUserCount(PacketView packet) {
 void GameMode::OnDisconnectCharacterAck(PacketView packet) {
   uint8_t result = 0;
   if (!packet.U8(2, result)) return;
-  ShowChatLine(Msg(result ? 151 : 152), 0x32ff, kKindPlain, 0);
+  ShowChatLine(ChatMsgText(result ? 151 : 152), 0x32ff, kKindPlain, 0);
 }
 
 void GameMode::OnWhisperExcludeAck(PacketView packet) {
@@ -276,7 +276,7 @@ void GameMode::OnWhisperExcludeAck(PacketView packet) {
   m_isWhisperExcludeReqPending = 0;
   if (type > 1 || result > 2) return;
   const int32_t msgId = (type == 0 ? 193 : 196) + result;
-  SendChatMsg(UIMGR_CHATLINE, m_whisperExcludeName + Msg(msgId), kYellow, kKindPlain, 0);
+  SendChatMsg(UIMGR_CHATLINE, m_whisperExcludeName + ChatMsgText(msgId), kYellow, kKindPlain, 0);
 }
 
 void GameMode::OnWhisperExcludeAllAck(PacketView packet) {
@@ -285,13 +285,13 @@ void GameMode::OnWhisperExcludeAllAck(PacketView packet) {
   SendChatMsg(UIMGR_SHOWCHAT, "", 0, 0, 0);
   m_isWhisperExcludeReqPending = 0;
   if (type > 1 || result > 1) return;
-  SendChatMsg(UIMGR_CHATLINE, Msg(58 + type * 2 + result), kYellow, kKindPlain, 0);
+  SendChatMsg(UIMGR_CHATLINE, ChatMsgText(58 + type * 2 + result), kYellow, kKindPlain, 0);
 }
 
 void GameMode::OnWhisperExcludeList(PacketView packet) {
   SendChatMsg(UIMGR_SHOWCHAT, "", 0, 0, 0);
   const uint32_t count = packet.Size() >= 4 ? (packet.Size() - 4) / 24 : 0;
-  SendChatMsg(UIMGR_CHATLINE, Msg(count ? 63 : 62), kLightBlue, kKindPlain, 0);
+  SendChatMsg(UIMGR_CHATLINE, ChatMsgText(count ? 63 : 62), kLightBlue, kKindPlain, 0);
   for (uint32_t i = 0; i < count; ++i) {
     std::string name;
     if (packet.Text(4 + 24 * i, 24, name)) SendChatMsg(UIMGR_CHATLINE, name, kLightBlue, kKindPlain, 0);
@@ -310,18 +310,18 @@ void GameMode::OnNotifyBan(PacketView packet) {
   std::string text;
   bool show = true;
   switch (code) {
-    case 1: text = Msg(4); break;
-    case 2: text = Msg(5); break;
-    case 3: text = Msg(241); break;
-    case 4: text = Msg(264); break;
-    case 5: text = Msg(305); break;
-    case 9: text = Msg(529); break;
-    case 10: text = Msg(530); break;
+    case 1: text = ChatMsgText(4); break;
+    case 2: text = ChatMsgText(5); break;
+    case 3: text = ChatMsgText(241); break;
+    case 4: text = ChatMsgText(264); break;
+    case 5: text = ChatMsgText(305); break;
+    case 9: text = ChatMsgText(529); break;
+    case 10: text = ChatMsgText(530); break;
     case 15:
       show = GetServiceType() == 4;
-      if (show) text = Msg(579);
+      if (show) text = ChatMsgText(579);
       break;
-    default: text = Msg(3); break;
+    default: text = ChatMsgText(3); break;
   }
   if (GetServiceType() == SERVICE_KOREA && g_session.m_accountId == DebugAccountId()) {
     const char* name = code < std::size(kCodeNames) ? kCodeNames[code] : nullptr;
