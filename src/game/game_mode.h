@@ -496,6 +496,8 @@ class GameMode : public Mode {
   void PlaceGroundItem(uint32_t objectId, uint16_t itemId, uint8_t identified, uint16_t count,
                        int16_t x, int16_t y, uint8_t subX, uint8_t subY, bool falling);
   GroundItem* MakeGroundItem();
+  // 0x009d (lying) and 0x009e (falling): the same fields, count and sub-cells swapped.
+  void ReadGroundItem(PacketView packet, bool falling);
   std::function<GroundItem*()> m_groundItemFactory;  // tests
   // The inventory lists of `recordSize`-byte records (whole records only).
   void ReadInventoryList(PacketView packet, uint32_t recordSize);

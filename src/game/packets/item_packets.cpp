@@ -146,28 +146,21 @@ GroundItem* GameMode::MakeGroundItem() {
   return new GroundItem();
 }
 
-void GameMode::OnItemEntry(PacketView packet) {
-  uint32_t objectId = 0;
-  uint16_t itemId = 0, count = 0;
-  uint8_t identified = 0, subX = 0, subY = 0;
-  int16_t x = 0, y = 0;
-  if (!packet.U32(2, objectId) || !packet.U16(6, itemId) || !packet.U8(8, identified) ||
-      !packet.I16(9, x) || !packet.I16(11, y) || !packet.U16(13, count) || !packet.U8(15, subX) ||
-      !packet.U8(16, subY))
-    return;
-  PlaceGroundItem(objectId, itemId, identified, count, x, y, subX, subY, false);
-}
+void GameMode::OnItemEntry(PacketView packet) { ReadGroundItem(packet, false); }
+void GameMode::OnItemFallEntry(PacketView packet) { ReadGroundItem(packet, true); }
 
-void GameMode::OnItemFallEntry(PacketView packet) {
+void GameMode::ReadGroundItem(PacketView packet, bool falling) {
+  // The two layouts differ only in where the count and the sub-cells stand.
+  const uint32_t countAt = falling ? 15 : 13, subAt = falling ? 13 : 15;
   uint32_t objectId = 0;
   uint16_t itemId = 0, count = 0;
   uint8_t identified = 0, subX = 0, subY = 0;
   int16_t x = 0, y = 0;
   if (!packet.U32(2, objectId) || !packet.U16(6, itemId) || !packet.U8(8, identified) ||
-      !packet.I16(9, x) || !packet.I16(11, y) || !packet.U8(13, subX) || !packet.U8(14, subY) ||
-      !packet.U16(15, count))
+      !packet.I16(9, x) || !packet.I16(11, y) || !packet.U16(countAt, count) ||
+      !packet.U8(subAt, subX) || !packet.U8(subAt + 1, subY))
     return;
-  PlaceGroundItem(objectId, itemId, identified, count, x, y, subX, subY, true);
+  PlaceGroundItem(objectId, itemId, identified, count, x, y, subX, subY, falling);
 }
 
 void GameMode::OnItemDisappear(PacketView packet) {
