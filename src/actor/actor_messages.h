@@ -10,9 +10,14 @@ enum ActorMessage : int {
   OM_SETUP_AT_CELL = 4,     // a: ActorEntryRecord*; b: appearance (1 translucent, 2 effect 344)
   OM_PLACE_MOVING = 5,      // a: ActorMovingEntry* (also 123)
   OM_SETUP_MOVING = 6,      // a: ActorMovingEntry* (also 122)
+  OM_REQ_ATTACK = 10,       // to the local player: a target id; b: 1 single, 0 continuous
   OM_DIE = 12,
   OM_PLACE = 14,            // a: a position or an entry record (markers: b MarkerPicture*,
                             // c the action)
+  OM_INPUT_RELEASED = 15,   // to the local player: the left button was released in the world
+  OM_TURN_TO_CELL = 16,     // a, b: cell
+  OM_WALK_TO_CELL = 17,     // a, b: cell
+  OM_PICKUP_ITEM = 18,      // a: ground item id
   OM_SLIDE_TO = 19,         // a, b: cell; c: ms per cell (0: a push)
   OM_SET_MARKER_KIND = 22,  // a: the owner's account id; b: the marker kind
   OM_EFFECT_ENDED = 23,     // sender: the effect that ended
@@ -21,6 +26,7 @@ enum ActorMessage : int {
   OM_QUEUE_HIT = 27,        // a: HitNotice*; b: running total (non-zero: delivered as 111)
   OM_DIE_VANISH = 28,
   OM_HIT_NO_FLINCH = 39,
+  OM_USE_SKILL_ON_ACTOR = 41,  // a: target id; b: skill id; c: the skill-use word
   OM_SET_OPTION = 43,       // a: ActorOptionRecord*
   OM_SET_LEVEL = 44,        // to an effect: a level, b its value
   OM_MARKER_GONE = 48,      // sender: the display object
@@ -28,6 +34,7 @@ enum ActorMessage : int {
   OM_ATTACH = 50,
   OM_DETACH = 53,
   OM_SET_CELL = 61,         // a, b: cell
+  OM_USE_SKILL_ON_CELL = 65,   // a: skill id; b, c: cell
   OM_SLEEP_ON = 69,
   OM_SLEEP_OFF = 70,
   OM_SET_DURATION = 80,     // a: duration in frames
@@ -38,12 +45,14 @@ enum ActorMessage : int {
   OM_EFFECT1_START = 85,    // a: effect id, b: duration in frames
   OM_EFFECT2_START = 86,    // a: effect id, b: duration in frames
   OM_EFFECT2_STOP = 87,
+  OM_SET_SKILL_LEVEL = 90,     // a: level
   OM_HIT_YELLOW = 93,
   OM_HIT_ZERO = 94,
   OM_HIT_TINTED = 96,
   OM_HIT_TINTED2 = 97,
   OM_RESURRECTION = 98,
   OM_VANISH = 99,
+  OM_USE_SKILL_ON_UNIT = 103,  // a: unit id; b: the skill-use block (mode, id, aux, level)
   OM_ATTACK_POSE = 108,
   OM_STOP_EFFECT = 109,     // a: effect id
   OM_HIT_COMBO = 111,

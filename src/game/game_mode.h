@@ -27,6 +27,7 @@
 #include "net/packet_view.h"
 
 class AttachedDisplayObject;
+struct PickRect;
 struct AiCommandRecord;
 class GameActor;
 class GameObject;
@@ -73,6 +74,21 @@ extern int32_t g_ticksThisFrame;
 extern int32_t g_followActorId;
 extern uint32_t g_followStepTime;
 extern uint32_t g_followLostTime;
+// How actors rank in the pick tree (read by the actors' pick boxes): the Shift state of the last
+// input pass, and whether the armed skill is a support skill. With exactly one set, players rank
+// above monsters.
+extern int32_t g_pickShiftFlag;
+extern int32_t g_pickSupportSkillFlag;
+// The wheel went to the shortcut bar (the skill level is then not changed by it).
+extern int32_t g_shortcutWheelFlag;
+// The pick kinds of a pick rectangle (PickRect::m_type).
+enum PickKind : int32_t {
+  PICK_ACTOR = 0,
+  PICK_GROUND_ITEM = 1,
+  PICK_SKILL_UNIT = 2,
+  PICK_PET = 3,
+  PICK_COMPANION = 4,
+};
 
 // The drag record: what the player drags (kinds 1 to 17 in m_dragType) and its item.
 struct DragInfo {
@@ -182,6 +198,21 @@ class GameMode : public Mode {
   // A walk (or turn) order to the local player for the cell under the mouse; returns the window
   // result.
   int ClickGround(int windowResult);
+  // The rectangle under the mouse: its cursor, its held target and what a press does to it;
+  // returns the window result (game_mode_clicks.cpp).
+  int DispatchObjectClick(int r, const PickRect* rect);
+  int ClickObject(const PickRect* rect, int r);
+  void ContinueHeldTarget(int r, const PickRect* rect, GameActor* actor);
+  void ContinueHeldPlayerTarget(int r, const PickRect* rect, GameActor* actor);
+  // The context menu of a right click on a player, the own pet or a companion.
+  void BuildContextMenu(const PickRect* rect, int r);
+  // The cursor's snap offset onto the monster or item under it, by the snap options.
+  void SnapCursorToMonster(const PickRect* rect, int r);
+  // The balloons' upkeep of a pass, and the hover balloon of an object (game_mode_balloons.cpp).
+  void UpdateBalloons();
+  void ShowHoverName(int32_t id);
+  void ShowActorNameBalloon(GameActor* actor, int32_t id);
+  void ShowTargetNameBalloon(GameActor* actor, int32_t id);
   // The first ground cell the mouse ray meets; false without a grid or a hit.
   bool FindCellUnderMouse(int32_t* x, int32_t* y) const;
   // The 3D target pointer on the followed actor, else on the attacked one while the attack flag
@@ -197,8 +228,9 @@ class GameMode : public Mode {
   // The weight rule: at 90 % of the weight limit or more, attacks and skills (but the monster
   // capture) are refused with a chat line; true when refused.
   bool IsOverweightForAction(int32_t skillId);
-  // The weight rule, then the attack (no skill armed) or the armed skill on the target.
-  void AttackOrUseSkill(int32_t targetId, int32_t value);
+  // The weight rule, then the attack (no skill armed) or the armed skill on the target; false
+  // when refused.
+  bool AttackOrUseSkill(int32_t targetId, int32_t value);
   // The camera limits of the drag and the wheel (the map's view point, else indoor or outdoor).
   void ClampPitch(float* pitch, bool ctrl) const;
   void ClampDistance(float* distance) const;
@@ -284,6 +316,25 @@ class GameMode : public Mode {
   bool IsCellBlocked(int32_t x, int32_t y) const;
   bool IsBlockedCell(int32_t x, int32_t y) const;
   static int32_t StepValuesToward(int32_t a, int32_t b, int32_t* c, int32_t* d, int32_t step);
+
+  // ---- the player's requests (game/requests/, one file per subject) ----
+  // The request or local work of a message that no case of SendMsg takes; 0 for ids of none.
+  int SendRequestMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c);
+  // Each takes the messages of its subject: true when the id is its own (the result in *result).
+  bool SendMovementRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  bool SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  bool SendNpcShopRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  bool SendSocialRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  bool SendCompanionMailRequest(int32_t message, intptr_t a, intptr_t b, intptr_t c, int* result);
+  // The box that tells the player why a request was refused (a message-table text; OK only).
+  virtual void ShowRequestBox(int32_t msgId);
+  // The drag record emptied (kind 0).
+  void ClearDragInfo();
+  // The learned level of a skill: homunculus skills (8000-8016) and mercenary skills (8200-8240)
+  // from their lists, others from the character's, then the granted skills; 0 when none has it.
+  static int32_t LearnedSkillLevel(int32_t skillId);
+  // The chat window brought up and a message-table text added as a chat line.
+  static void AddRequestChatLine(int32_t msgId, uint32_t colour, int32_t kind);
 
   // Writes `count` filler bytes (0 means 4): hexadecimal digits made from the clock, the last byte
   // zero. Returns `destination`.
@@ -393,6 +444,36 @@ class GameMode : public Mode {
   int32_t m_bossX = -1, m_bossY = -1;
   uint8_t m_isBossDetectorOn = 0, m_copyNameMode = 0;
   uint8_t m_pendingStatUp[6] = {};
+
+  // ---- world input's helpers ----
+  LocalPlayer* Player() const;
+  GameActor* FindWorldActor(int32_t id) const;
+  // Found in the world and not dead.
+  bool IsLiving(int32_t id) const;
+  bool IsOwnGuild(const GameActor* actor) const;
+  uint32_t MapFlag(int index) const;
+  // The world's PvP flag or flag A, or the session's map flag 16.
+  bool AnyPvpFlag() const;
+  bool IsSupportSkillArmed() const;
+  // The result of a pass that set a cursor: 2 while the left button is held, else 1.
+  int CursorResult() const;
+  // Whether a click on a player marks it as an enemy (Shift, map rules, PK flags, no-Shift).
+  bool PlayerWish(const PickRect* rect, const GameActor* actor) const;
+  // The cursor over a player or companion: marked as an enemy (and held) when `enemy` and it
+  // lives; returns the window result (1 held, else 0).
+  int HoldEnemyTarget(bool enemy, bool living, int32_t id);
+  // An attack on the target from a click, single or continuous (Ctrl or the no-Ctrl option).
+  void StartAttack(int32_t targetId, bool keepHeld);
+  // The companion's command record for the own homunculus or mercenary.
+  void CommandCompanion(bool mercenary, bool second, const AiCommandRecord& record);
+  // The Alt clicks on a target for the homunculus (right press) or mercenary (left press), and
+  // the companion skill on it; true when the skill was commanded (the click ends there).
+  bool CompanionAltCommand(bool mercenary, int32_t targetId);
+  // The Alt clicks on a ground cell; true when the click went to the companion.
+  bool CompanionGroundCommand(bool mercenary, int32_t x, int32_t y);
+  GameObject* BalloonObject(int32_t id, bool* isCharacter) const;
+  void RenewOrDropBalloon(UIWindow** balloon, int32_t* notRenewed, int32_t objectId);
+  void FillNameBalloon(UIWindow* balloon, GameActor* actor, int32_t id);
 
   // Makes the world's local player (the player-character class once it exists; tests set their
   // own). Unset: a plain LocalPlayer.

@@ -10,12 +10,14 @@
 #include "engine/sound.h"
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
+#include "game/world_input_keys.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/controls/ui_name_tag.h"
 #include "ui/ui_window_mgr.h"
+#include "world/pick_tree.h"
 #include "world/view.h"
 #include "world/world.h"
 
@@ -29,15 +31,15 @@ constexpr uint32_t kWindowRefreshMs = 1000;
 constexpr uint32_t kActionLockMs = 5000;
 constexpr int32_t kCaptureSkill = 10000;  // the monster capture: no weight check
 
-bool Shift() { return plat::win::IsKeyDown(plat::win::kVkShift); }
-bool Ctrl() { return plat::win::IsKeyDown(plat::win::kVkControl); }
-bool Alt() { return plat::win::IsKeyDown(plat::win::kVkMenu); }
-
-// The left and right buttons after the mouse's swap flag.
-int LeftButton() { return g_mouse.IsSwapped() ? g_mouse.GetRBtn() : g_mouse.GetLBtn(); }
-int RightButton() { return g_mouse.IsSwapped() ? g_mouse.GetLBtn() : g_mouse.GetRBtn(); }
-
 }  // namespace
+
+using world_input::Alt;
+using world_input::Ctrl;
+using world_input::LeftButton;
+using world_input::RightButton;
+using world_input::Shift;
+
+int32_t g_shortcutWheelFlag = 0;
 
 void GameMode::ProcessInput() {
   // 1. The windows take the mouse first.
@@ -45,6 +47,8 @@ void GameMode::ProcessInput() {
   int r = windowMgr.ProcessInput();
   windowMgr.OnProcess();
   // 2.
+  UpdateBalloons();
+  UpdateBalloonText();
   CameraDrag();
   CameraWheel(r);
   ProcessEmblemQueue();
@@ -56,20 +60,50 @@ void GameMode::ProcessInput() {
   }
   // 4.
   if (r == 2) r = 0;
+  // 5. The wheel changes the armed skill's level, unless it went to the shortcut bar.
+  const int wheel = g_mouse.GetWheel();
+  if (m_skillUseMode != 0 && wheel != 0) {
+    if (!g_shortcutWheelFlag) SendMsg(wheel > 0 ? MM_WHEEL_UP : MM_WHEEL_DOWN, 1, 0, 0);
+    g_shortcutWheelFlag = 0;
+  }
   // A left press 5000 ms after a disconnect or quit notice releases the world's clicks.
-  if (m_actionLock && LeftButton() == BTN_PRESSED && now - m_actionLockTime >= kActionLockMs)
+  const int left = LeftButton();
+  if (m_actionLock && left == BTN_PRESSED && now - m_actionLockTime >= kActionLockMs)
     m_actionLock = 0;
   // 6.
-  if (LeftButton() == BTN_RELEASED) {
-    if (m_world && m_world->m_player)
-      m_world->m_player->SendMsg(nullptr, OM_INPUT_RELEASED, 0, 0, 0);
+  if (left == BTN_RELEASED) {
+    if (LocalPlayer* player = Player()) player->SendMsg(nullptr, OM_INPUT_RELEASED, 0, 0, 0);
+    SendMsg(MM_DROP_DRAGGED, g_mouse.GetXPos(), g_mouse.GetYPos(), 0);
+    if (windowMgr.WindowOf(WID_POPUPMENUWND)) windowMgr.DeleteWindow(WID_POPUPMENUWND);
     m_buttonReleased = 1;
   }
+  // 7.
+  g_pickShiftFlag = Shift() ? 1 : 0;
+  const PickRect* rect = g_pickTree.HitTest(float(g_mouse.GetXPos()), float(g_mouse.GetYPos()));
+  // 8, 9.
+  if (!windowMgr.WindowOf(WID_EXCHANGEWND)) BuildContextMenu(rect, r);
+  SnapCursorToMonster(rect, r);
   // 10.
-  if (!m_isBusy && !m_blockRequests) {
-    r = ClickGround(r);
+  const bool blockingWindow = windowMgr.WindowOf(WID_EXCHANGEWND) ||
+                              windowMgr.WindowOf(WID_ITEMSTOREWND) ||
+                              windowMgr.WindowOf(WID_MAILWRITEWND) ||
+                              windowMgr.WindowOf(WID_MAILREADWND) || windowMgr.WindowOf(WID_AUCTIONWND);
+  if (!m_isBusy && !m_blockRequests && !blockingWindow) {
+    r = ClickGround(DispatchObjectClick(r, rect));
     ShowTargetPointer();
+  } else if (rect && r == 0) {
+    ShowHoverName(rect->m_id);
   }
+  // 11. Skill targeting ends after the click of this pass.
+  if (left == BTN_PRESSED) {
+    SendMsg(MM_RESET_SKILL_USE, 0, 0, 0);
+    if (windowMgr.WindowOf(WID_CHATROOMENTERWND)) windowMgr.DeleteWindow(WID_CHATROOMENTERWND);
+    m_lastLButtonTime = now;
+  }
+  // 12.
+  if (r == 0 && m_skillUseMode != 0) SetCursorAction(10);
+  if (r == 0 && m_skillUseMode == 0 && RightButton() != BTN_HELD) SetCursorAction(0);
+  // 13.
   m_prevMouseX = g_mouse.GetXPos();
   m_prevMouseY = g_mouse.GetYPos();
 }
@@ -78,6 +112,11 @@ void GameMode::ShowTargetPointer() {
   const int32_t id = g_followActorId ? g_followActorId : m_attackFlag ? m_attackTargetId : 0;
   GameActor* actor = id && m_world ? m_world->FindActor(uint32_t(id)) : nullptr;
   if (!actor) {
+    SendMsg(MM_HIDE_TARGET_POINTER, 0, 0, 0);
+    return;
+  }
+  ShowTargetNameBalloon(actor, id);
+  if (actor->GetJob() == 45) {  // a warp portal shows no pointer
     SendMsg(MM_HIDE_TARGET_POINTER, 0, 0, 0);
     return;
   }
@@ -119,15 +158,16 @@ bool GameMode::IsOverweightForAction(int32_t skillId) {
   return true;
 }
 
-void GameMode::AttackOrUseSkill(int32_t targetId, int32_t value) {
+bool GameMode::AttackOrUseSkill(int32_t targetId, int32_t value) {
   LocalPlayer* player = m_world ? m_world->m_player : nullptr;
-  if (!player || IsOverweightForAction(m_skillUseMode == 0 ? 0 : m_skillUseId)) return;
+  if (!player || IsOverweightForAction(m_skillUseMode == 0 ? 0 : m_skillUseId)) return false;
   if (m_skillUseMode == 0) {
     player->SendMsg(nullptr, OM_REQ_ATTACK, targetId, value, 0);
   } else if (m_skillUseMode == 2 || m_skillUseMode == 4) {
     player->SendMsg(nullptr, OM_USE_SKILL_ON_ACTOR, targetId, m_skillUseId, m_skillUseAux);
     player->SendMsg(nullptr, OM_SET_SKILL_LEVEL, m_skillUseLevel, 0, 0);
   }
+  return true;
 }
 
 void GameMode::ClampPitch(float* pitch, bool ctrl) const {
@@ -253,14 +293,65 @@ bool GameMode::FindCellUnderMouse(int32_t* x, int32_t* y) const {
   return false;
 }
 
+bool GameMode::CompanionGroundCommand(bool mercenary, int32_t x, int32_t y) {
+  CompanionBlock& block = mercenary ? g_session.m_merc : g_session.m_homun;
+  auto& state = block.command;  // target, cell x, cell y, cell given, Alt click taken, remembered
+  const int press = mercenary ? LeftButton() : RightButton();
+  if (Alt() && press == BTN_PRESSED) {
+    if (state[4]) {  // the press already went to an actor
+      state[4] = 0;
+      return true;
+    }
+    if (Shift()) {
+      CommandCompanion(mercenary, true, {1, x, y, 0, 0, 0});
+      return true;
+    }
+    state[1] = x;
+    state[2] = y;
+    state[0] = state[5] = 0;
+    CommandCompanion(mercenary, false, {1, x, y, 0, 0, 0});
+    state[3] = 1;
+    return true;
+  }
+  if (press == BTN_PRESSED) {
+    if (mercenary)
+      g_session.ClearMercenaryInfo();
+    else
+      g_session.ClearHomunInfo();
+  }
+  return false;
+}
+
 int GameMode::ClickGround(int r) {
   if (m_skillUseMode == 2 || m_skillUseMode == 3 || m_skillUseMode == 4) return r;
   int32_t x, y;
   if (!FindCellUnderMouse(&x, &y)) return r;
+  const int left = LeftButton();
+  // 2, 3. The companions' Alt clicks on the ground.
+  if (g_session.m_homun.inSight && CompanionGroundCommand(false, x, y)) return r;
+  if (g_session.m_merc.inSight) {
+    if (CompanionGroundCommand(true, x, y)) return r;
+    if (m_skillUseMode == 1 && m_skillUseId >= 8200 && m_skillUseId <= 8240) {
+      GameActor* merc = FindWorldActor(g_session.m_merc.actorId);
+      if (merc && merc->m_aiControllers[1] &&
+          (merc->m_state == AS_STAND || merc->m_state == AS_WALK || merc->m_state == AS_HIT)) {
+        CommandCompanion(true, false, {8, x, y, m_skillUseLevel, m_skillUseId, 0});
+        return 1;
+      }
+    }
+  }
+  LocalPlayer* player = Player();
+  // 4. The ground skill's cell.
+  if (m_skillUseMode == 1 && left == BTN_PRESSED && (r == 0 || r == 2)) {
+    r = 1;
+    if (player) {
+      player->SendMsg(nullptr, OM_USE_SKILL_ON_CELL, m_skillUseId, x, y);
+      player->SendMsg(nullptr, OM_SET_SKILL_LEVEL, m_skillUseLevel, 0, 0);
+    }
+  }
   // 5.
   if (Ctrl() || m_actionLock || (r != 0 && r != 2) || m_dragType != 0) return r;
   const uint32_t now = plat::TimeMs();
-  const int left = LeftButton();
   // 7. Holding the button repeats the walk, once released since the last attack click.
   const bool repeat =
       left == BTN_HELD && now - m_lastLButtonTime > kWalkRepeatMs && m_buttonReleased;
@@ -269,13 +360,14 @@ int GameMode::ClickGround(int r) {
       left == BTN_PRESSED && RightButton() != BTN_HELD && now - m_lastLButtonTime > kClickIntervalMs;
   if (!press && !repeat) return r;
   m_lastLButtonTime = now;
-  LocalPlayer* player = m_world ? m_world->m_player : nullptr;
   if (!player) return r;
-  if (Shift()) {
+  // With Shift, in a chat room or sitting the character only turns.
+  if (Shift() || windowMgr.WindowOf(WID_CHATROOMWND) || player->m_state == AS_SIT) {
     player->SendMsg(nullptr, OM_TURN_TO_CELL, x, y, 0);
     return r;
   }
   if (!CanWalkTo(x, y) && !FindWalkableNear(&x, &y)) return r;
+  if (windowMgr.WindowOf(WID_POPUPMENUWND)) windowMgr.DeleteWindow(WID_POPUPMENUWND);
   player->SendMsg(nullptr, OM_WALK_TO_CELL, x, y, 0);
   return r;
 }

@@ -23,6 +23,7 @@
 #include "engine/sound.h"
 #include "engine/texture_cache.h"
 #include "game/game_mode.h"
+#include "game/requests/request_messages.h"
 #include "game/requests/request_writer.h"
 #include "net/server_connection.h"
 #include "platform/clock.h"
@@ -242,6 +243,7 @@ void GameMode::EnterMap() {
   m_lastChatLine.clear();
   m_chatRepeatCount = 0;
   m_skillUseMode = m_skillUseId = 0;
+  g_supportSkillArmed = 0;
   m_compositionCardIndex = 0;
   m_npcImagePos = -1;
   m_npcImageName.clear();

@@ -14,6 +14,7 @@
 #include "engine/sound.h"
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
+#include "game/requests/request_messages.h"
 #include "session/session.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -94,6 +95,7 @@ int GameMode::SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) {
       return 0;
     case MM_RESET_SKILL_USE:
       m_skillUseMode = m_skillUseId = m_skillUseLevel = 0;
+      g_supportSkillArmed = 0;
       return 0;
     case MM_REPLAY_BGM:
       if (!g_session.bgmIsPaused) PlayStream(m_bgmName.c_str());
@@ -106,6 +108,12 @@ int GameMode::SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) {
     case MM_SHOW_IMAGE: {
       // The name comes from a packet: only a plain data name is taken.
       const char* name = reinterpret_cast<const char*>(a);
+      if (name && !*name) {
+        // An empty name takes the picture away.
+        m_npcImagePos = int32_t(b);
+        m_npcImageName.clear();
+        return 0;
+      }
       if (!name || !IsSafeDataName(name)) return 0;
       m_npcImagePos = int32_t(b);
       m_npcImageName = name;
@@ -139,10 +147,11 @@ int GameMode::SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) {
       m_guildMemberMarks.clear();
       return 0;
     case MM_REQ_EQUIP_OPEN:
-      // Its request is not built yet; the message also goes on to the base.
+      // The request, then the base also handles the message.
+      SendRequestMsg(message, a, b, c);
       return Mode::SendMsg(message, a, b, c);
     default:
-      // The no-op ids and the requests not built yet.
-      return 0;
+      // The requests (and the ids that do nothing).
+      return SendRequestMsg(message, a, b, c);
   }
 }

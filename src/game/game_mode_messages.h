@@ -3,12 +3,15 @@
 
 #include <cstdint>
 
+#include "actor/actor_messages.h"  // the actor messages world input sends
+
 enum GameModeMessage : int32_t {
   MM_SHOW_TARGET_POINTER = 4,  // a, b: x and z (float bits); c: marker value
   MM_HIDE_TARGET_POINTER = 5,  // a: ticks until hidden
   MM_GET_MAP_NAME = 9,         // a: const char** set to the map name
   MM_SET_ACTOR_CELL = 12,      // a: actor id; b, c: cell
   MM_REMOVE_ACTOR_CELL = 13,   // a: actor id
+  MM_DROP_DRAGGED = 18,        // a, b: the mouse position
   MM_CANCEL_DRAG = 19,
   MM_SET_ATTACK_FLAG = 28,     // a: flag (0 also clears the held targets)
   MM_SET_PARTY_MARK = 69,      // a: account id; b, c: cell
@@ -29,14 +32,4 @@ enum GameModeMessage : int32_t {
   MM_REMOVE_GUILD_MARK = 185,   // a: account id
   MM_CLEAR_GUILD_MARKS = 186,
   MM_REQ_EQUIP_OPEN = 270,
-};
-
-// The actor messages world input sends the local player.
-enum WorldInputActorMessage : int32_t {
-  OM_REQ_ATTACK = 10,      // a: target id; b: 1 single, 0 continuous
-  OM_INPUT_RELEASED = 15,  // the left button was released in the world
-  OM_TURN_TO_CELL = 16,    // a, b: cell
-  OM_WALK_TO_CELL = 17,    // a, b: cell
-  OM_USE_SKILL_ON_ACTOR = 41,  // a: target id; b: skill id; c: the skill-use word
-  OM_SET_SKILL_LEVEL = 90,     // a: level
 };

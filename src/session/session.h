@@ -535,8 +535,13 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   // Mail and auction state.
   ItemInfo m_mailAttachItem;
   int32_t m_mailAttachResult = 0;
+  int32_t m_mailZeny = 0;  // the zeny last attached to the mail being written
   uint8_t m_mailSent = 0;
   uint8_t m_auctionState = 0;
+  // The title of the own vending shop last opened.
+  std::string m_shopTitle;
+  // Guild emblems are fetched while this is on (the guild-emblem command toggles it).
+  int32_t m_showGuildEmblems = 1;
   int32_t m_auctionValueA = 0;
   int32_t m_auctionValueB = 0;
 
@@ -551,6 +556,9 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_actorMsgSwitch = 1;
   int32_t m_inputChatSwitch = 0;
   int32_t m_isNoCtrl = 0;
+  int32_t m_isNoShift = 0;  // players and monsters count as targets without Shift
+  int32_t m_mapFlag16 = 0;  // the map-information record's value 16
+  int32_t m_petId = 0;      // the own pet's actor id
   int32_t m_isWindowSnap = 0;
   // Battle mode: the letter rows use the shortcut bar until the player starts typing (Space or
   // Enter); the Space that starts typing is dropped.

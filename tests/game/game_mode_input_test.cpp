@@ -3,6 +3,7 @@
 // their limits, the ticks of a frame and the inactive full-screen frame.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "core/app_globals.h"
@@ -23,7 +24,9 @@
 #include "support/temp_data_folder.h"
 #include "ui/controls/ui_name_tag.h"
 #include "ui/ui_window_mgr.h"
+#include "ui/ui_hot_keys.h"
 #include "world/path_finder.h"
+#include "world/pick_tree.h"
 #include "world/view.h"
 #include "world/world.h"
 
@@ -150,21 +153,22 @@ TEST_F(GameModeInput, ClickSpacingAndHeldRepeat) {
   PassAt(100000, 0, 0, true);  // first press walks
   PassAt(100001, 0, 0, false);
   ASSERT_EQ(player_->Walks().size(), 1u);
-  // Another press exactly 225 ms after the first does not walk; 226 ms does. The cursor moves a
-  // pixel so the presses are not taken for a double click.
+  // Another press exactly 225 ms after the previous one does not walk; 226 ms does (every press
+  // counts, also one that did not walk). The cursor moves a pixel so the presses are not taken
+  // for a double click.
   PassAt(100225, 1, 0, true);
   EXPECT_EQ(player_->Walks().size(), 1u);
   PassAt(100226, 0, 0, false);
-  PassAt(100227, 1, 0, true);
+  PassAt(100451, 1, 0, true);
   EXPECT_EQ(player_->Walks().size(), 2u);
-  // Held: repeats only after more than 600 ms since the last walk.
-  PassAt(100827, 0, 0, true);
+  // Held: repeats only after more than 600 ms since the last press.
+  PassAt(101051, 0, 0, true);
   EXPECT_EQ(player_->Walks().size(), 2u);
-  PassAt(100828, 0, 0, true);
+  PassAt(101052, 0, 0, true);
   EXPECT_EQ(player_->Walks().size(), 3u);
   // Not after an attack click until the button was released once.
   mode_.m_buttonReleased = 0;
-  PassAt(101500, 0, 0, true);
+  PassAt(101800, 0, 0, true);
   EXPECT_EQ(player_->Walks().size(), 3u);
 }
 
@@ -264,16 +268,20 @@ struct OtherActor : GameActor {
   bool OnProcess() override { return ProcessState(); }
 };
 
-// Another actor standing at the centre of a cell, in the world's lists.
-OtherActor* PlaceOther(World& world, const GameMode& mode, uint32_t gid, int32_t x, int32_t y) {
-  auto* other = new OtherActor();
-  other->m_gid = gid;
+// An actor standing at the centre of a cell, in the world's lists.
+template <typename Actor>
+Actor* PlaceActor(World& world, const GameMode& mode, uint32_t gid, int32_t x, int32_t y) {
+  auto* actor = new Actor();
+  actor->m_gid = gid;
   float wx, wz;
   mode.CellToWorld(x, y, &wx, &wz);
-  other->m_pos = {wx, 0, wz};
-  world.m_actorList.push_back(other);
-  world.m_objectList.push_back(other);
-  return other;
+  actor->m_pos = {wx, 0, wz};
+  world.m_actorList.push_back(actor);
+  world.m_objectList.push_back(actor);
+  return actor;
+}
+OtherActor* PlaceOther(World& world, const GameMode& mode, uint32_t gid, int32_t x, int32_t y) {
+  return PlaceActor<OtherActor>(world, mode, gid, x, y);
 }
 
 // Following: a step at most every second while the actor is seen, kept 9 s after it went out of
@@ -381,7 +389,7 @@ TEST_F(GameModeInput, ActionLockHoldsClicksForFiveSeconds) {
   PassAt(105000, 1, 0, false);
   EXPECT_TRUE(player_->Walks().empty());
   EXPECT_EQ(mode_.m_actionLock, 1);
-  PassAt(105100, 1, 0, true);
+  PassAt(105300, 1, 0, true);  // more than 225 ms after the previous press
   EXPECT_EQ(mode_.m_actionLock, 0);
   EXPECT_EQ(player_->Walks().size(), 1u);
 }
@@ -449,6 +457,208 @@ TEST_F(GameModeInput, NameBalloonsTakeTheirFormAndStandBesideTheObject) {
   EXPECT_EQ(y, 100);  // above: -100 * 480 / 480
   windowMgr.RemoveWindow(balloon);
   windowMgr.RemoveWindow(other);
+}
+
+}  // namespace
+
+namespace {
+
+// A companion or monster actor whose AI slot may be filled.
+struct ClickActor : GameActor {
+  bool OnProcess() override { return true; }
+};
+
+// World clicks on the rectangles under the mouse, with the key state given by the test.
+class GameModeClicks : public GameModeInput {
+ protected:
+  void SetUp() override {
+    GameModeInput::SetUp();
+    GetHotKeyServices().keyDown = [this](uint32_t vk) { return keys_.count(vk) != 0; };
+    g_pickTree.Build(1, 0, 0, renderer_->m_width, renderer_->m_height);
+    MoveTo(100000, 400, 300);
+    g_session.m_homun = CompanionBlock{};
+    g_session.m_merc = CompanionBlock{};
+    g_session.m_accountId = 2000001;
+  }
+  void TearDown() override {
+    GetHotKeyServices().keyDown = nullptr;
+    g_pickTree.Clear();
+    g_session.m_homun = CompanionBlock{};
+    g_session.m_merc = CompanionBlock{};
+    GameModeInput::TearDown();
+  }
+  // A rectangle of the pick tree around the cursor.
+  void PickUnderMouse(int32_t id, int32_t job, int32_t kind, int32_t pk = 0) {
+    g_pickTree.Clear();
+    g_pickTree.Build(1, 0, 0, renderer_->m_width, renderer_->m_height);
+    auto* r = new PickRect();
+    r->m_left = 380;
+    r->m_top = 280;
+    r->m_right = 420;
+    r->m_bottom = 320;
+    r->m_priorityA = 1;
+    r->m_id = id;
+    r->m_kind = job;
+    r->m_type = kind;
+    r->m_extra = pk;
+    g_pickTree.Insert(r);
+  }
+  ClickActor* AddActor(uint32_t gid, int32_t job, int32_t x, int32_t y) {
+    ClickActor* a = PlaceActor<ClickActor>(world_, mode_, gid, x, y);
+    a->m_job = job;
+    return a;
+  }
+  // A press and release of a button (0 left, 1 right) at the cursor.
+  void Click(uint32_t t, bool right) {
+    PassAt(t, 0, 0, !right, right);
+    PassAt(t + 5, 0, 0, false, false);
+  }
+  std::vector<RecordingPlayer::Msg> Sent(int id) const {
+    std::vector<RecordingPlayer::Msg> out;
+    for (const auto& m : player_->got)
+      if (m.id == id) out.push_back(m);
+    return out;
+  }
+  std::set<uint32_t> keys_;
+};
+
+// With the homunculus in sight, a first Alt + right press on a monster remembers it (cursor 11),
+// a second one commands the attack; the ground click of those passes does nothing. Alt + Shift
+// writes the second record at once.
+TEST_F(GameModeClicks, AltRightTwiceOnAMonsterCommandsTheHomunculus) {
+  ClickActor* homun = AddActor(9001, 6001, 18, 18);
+  int ai = 0;
+  homun->m_aiControllers[0] = reinterpret_cast<CompanionAiController*>(&ai);
+  g_session.m_homun.actorId = 9001;
+  g_session.m_homun.inSight = 1;
+  AddActor(5001, 1002, 22, 22);
+  PickUnderMouse(5001, 1002, PICK_ACTOR);
+  keys_ = {plat::win::kVkMenu};
+  PassAt(100100, 0, 0, false, true);
+  EXPECT_EQ(mode_.m_cursorAction, 11);
+  EXPECT_EQ(homun->GetAiMsg(0)->type, 0);
+  EXPECT_EQ(g_session.m_homun.command[0], 5001);  // remembered
+  PassAt(100105, 0, 0, false, false);
+  PassAt(101500, 0, 0, false, true);  // not within the double-click time
+  EXPECT_EQ(homun->GetAiMsg(0)->type, 3);
+  EXPECT_EQ(homun->GetAiMsg(0)->targetId, 5001);
+  PassAt(101505, 0, 0, false, false);
+  keys_ = {plat::win::kVkMenu, plat::win::kVkShift};
+  PassAt(103000, 0, 0, false, true);
+  EXPECT_EQ(homun->GetAiResMsg(0)->type, 3);
+  EXPECT_EQ(homun->GetAiResMsg(0)->targetId, 5001);
+  EXPECT_TRUE(player_->Walks().empty());
+  EXPECT_TRUE(Sent(OM_REQ_ATTACK).empty());
+  homun->m_aiControllers[0] = nullptr;
+}
+
+// A left press: a monster is attacked once (continuously with Ctrl), a ground item picked up, an
+// NPC faced; a player only with Shift.
+TEST_F(GameModeClicks, APressActsOnWhatIsUnderTheMouse) {
+  AddActor(5001, 1002, 22, 22);
+  AddActor(7001, 100, 24, 20);
+  AddActor(3001, 4, 20, 24);
+  struct Case {
+    const char* what;
+    int32_t id, job, kind;
+    std::set<uint32_t> keys;
+    int message;  // the order the local player gets, -1 none
+    intptr_t a, b;
+  };
+  const Case cases[] = {
+      {"monster", 5001, 1002, PICK_ACTOR, {}, OM_REQ_ATTACK, 5001, 1},
+      {"monster with Ctrl", 5001, 1002, PICK_ACTOR, {plat::win::kVkControl}, OM_REQ_ATTACK, 5001,
+       0},
+      {"ground item", 8001, 25018, PICK_GROUND_ITEM, {}, OM_PICKUP_ITEM, 8001, 0},
+      {"NPC", 7001, 100, PICK_ACTOR, {}, OM_TURN_TO_CELL, 24, 20},
+      {"player", 3001, 4, PICK_ACTOR, {}, -1, 0, 0},
+      {"player with Shift", 3001, 4, PICK_ACTOR, {plat::win::kVkShift}, OM_REQ_ATTACK, 3001, 1},
+  };
+  uint32_t t = 100000;
+  for (const Case& c : cases) {
+    mode_.SendMsg(MM_SET_ATTACK_FLAG, 0, 0, 0);
+    mode_.m_isContinuousAttack = 0;
+    mode_.m_buttonReleased = 1;
+    player_->got.clear();
+    PickUnderMouse(c.id, c.job, c.kind);
+    keys_ = c.keys;
+    Click(t += 1000, false);
+    std::vector<RecordingPlayer::Msg> orders;
+    for (const auto& m : player_->got)
+      if (m.id == OM_REQ_ATTACK || m.id == OM_PICKUP_ITEM || m.id == OM_TURN_TO_CELL)
+        orders.push_back(m);
+    if (c.message < 0) {
+      EXPECT_TRUE(orders.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(orders.size(), 1u) << c.what;
+    EXPECT_EQ(orders[0].id, c.message) << c.what;
+    EXPECT_EQ(orders[0].a, c.a) << c.what;
+    EXPECT_EQ(orders[0].b, c.b) << c.what;
+  }
+}
+
+// A right click on a player with a known name opens the menu with the entries that apply; not
+// after a camera drag.
+TEST_F(GameModeClicks, TheContextMenuOfAPlayer) {
+  AddActor(3001, 4, 20, 24);
+  mode_.m_actorNameCache[3001].texts[0] = "Someone";
+  PickUnderMouse(3001, 4, PICK_ACTOR);
+  PassAt(100100, 0, 0, false, true);
+  PassAt(100105, 0, 0, false, false);
+  // View equipment, trade, party invite, a line, a one-to-one talk, add friend, a line,
+  // refuse whispers.
+  EXPECT_EQ(mode_.m_popupMenuIds, (std::vector<int32_t>{42, 4, 5, 20, 10, 12}));
+  EXPECT_EQ(mode_.m_popupMenuTargetId, 3001);
+  // Whispers from the name already refused: the entry that allows them again.
+  g_session.m_excludedNames = {"Someone"};
+  PassAt(100200, 0, 0, false, true);
+  PassAt(100205, 0, 0, false, false);
+  EXPECT_EQ(mode_.m_popupMenuIds.back(), 13);
+  g_session.m_excludedNames.clear();
+  // A drag: the mouse left where the button went down.
+  mode_.m_popupMenuIds.clear();
+  PassAt(100300, 0, 0, false, true);
+  PassAt(100305, 30, 0, false, true);
+  PassAt(100310, -30, 5, false, false);
+  EXPECT_TRUE(mode_.m_popupMenuIds.empty());
+}
+
+// A ground skill takes the clicked cell; sitting, a ground click only turns.
+TEST_F(GameModeClicks, GroundSkillCellAndTheSittingTurn) {
+  MoveTo(100000, renderer_->m_width / 2 + 25, renderer_->m_height / 2 + 60);
+  mode_.m_skillUseMode = 1;
+  mode_.m_skillUseId = 12;
+  mode_.m_skillUseLevel = 3;
+  PassAt(100100, 0, 0, true);
+  const auto cast = Sent(OM_USE_SKILL_ON_CELL);
+  ASSERT_EQ(cast.size(), 1u);
+  EXPECT_EQ(cast[0].a, 12);
+  ASSERT_EQ(Sent(OM_SET_SKILL_LEVEL).size(), 1u);
+  EXPECT_EQ(Sent(OM_SET_SKILL_LEVEL)[0].a, 3);
+  EXPECT_TRUE(player_->Walks().empty());
+  EXPECT_EQ(mode_.m_skillUseMode, 0);  // the press ended the targeting
+  PassAt(100105, 0, 0, false);
+  player_->m_state = AS_SIT;
+  PassAt(100500, 1, 0, true);
+  EXPECT_EQ(Sent(OM_TURN_TO_CELL).size(), 1u);
+  EXPECT_TRUE(player_->Walks().empty());
+}
+
+// The hover balloon lives one pass unless the object under the mouse renews it.
+TEST_F(GameModeClicks, TheHoverBalloonLivesWhileRenewed) {
+  AddActor(5001, 1002, 22, 22);
+  PickUnderMouse(5001, 1002, PICK_ACTOR);
+  PassAt(100100, 0, 0, false);
+  ASSERT_NE(mode_.m_nameBalloon, nullptr);
+  EXPECT_EQ(mode_.m_hoverId, 5001);
+  PassAt(100110, 0, 0, false);
+  EXPECT_NE(mode_.m_nameBalloon, nullptr);
+  g_pickTree.Clear();
+  g_pickTree.Build(1, 0, 0, renderer_->m_width, renderer_->m_height);
+  PassAt(100120, 0, 0, false);
+  PassAt(100130, 0, 0, false);
+  EXPECT_EQ(mode_.m_nameBalloon, nullptr);
 }
 
 }  // namespace

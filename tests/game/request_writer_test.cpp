@@ -77,4 +77,29 @@ TEST_F(RequestWriterTest, TextsAreCutToTheirFieldAndEnded) {
   EXPECT_EQ(ReadU16(b.data() + 2), 13);
 }
 
+TEST(RequestWriterFields, NullTextsAndPackedCells) {
+  // A missing text writes an empty field (the fuzz target's first finding: a null text reached
+  // the copy).
+  RequestWriter w(0x0113);
+  w.U32(2, 0xFFFFFFFF).CText(4, nullptr, 8).Chars(12, nullptr, 6);
+  const std::vector<uint8_t>& b = w.Bytes();
+  ASSERT_EQ(b.size(), 22u);
+  for (size_t i = 4; i < 18; ++i) EXPECT_EQ(b[i], 0) << i;
+  struct Cell {
+    int32_t x, y, dir;
+    uint8_t bytes[3];
+  } cells[] = {{1023, 1023, 0, {0xFF, 0xFF, 0xF0}}, {0, 0, 7, {0, 0, 7}},
+               {100, 200, 15, {0x19, 0x0C, 0x8F}}, {513, 2, 3, {0x80, 0x40, 0x23}}};
+  for (const Cell& c : cells) {
+    uint8_t out[3];
+    PackCell(out, c.x, c.y, c.dir);
+    EXPECT_EQ(std::vector<uint8_t>(out, out + 3), std::vector<uint8_t>(c.bytes, c.bytes + 3)) << c.x;
+    int32_t x, y, dir;
+    UnpackCell(out, &x, &y, &dir);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+    EXPECT_EQ(dir, c.dir);
+  }
+}
+
 }  // namespace

@@ -3,11 +3,40 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/byte_order.h"
 #include "game/game_mode.h"
 #include "net/packet_length_table.h"
 #include "net/server_connection.h"
+
+namespace {
+
+RequestWriter::Sink& RequestSink() {
+  static RequestWriter::Sink sink;
+  return sink;
+}
+
+}  // namespace
+
+void PackCell(uint8_t* out, int32_t x, int32_t y, int32_t dir) {
+  out[0] = uint8_t(x >> 2);
+  out[1] = uint8_t((x << 6) | ((y >> 4) & 0x3F));
+  out[2] = uint8_t((y << 4) | (dir & 0x0F));
+}
+
+void UnpackCell(const uint8_t* in, int32_t* x, int32_t* y, int32_t* dir) {
+  *x = (in[0] << 2) | (in[1] >> 6);
+  *y = ((in[1] & 0x3F) << 4) | (in[2] >> 4);
+  *dir = in[2] & 0x0F;
+}
+
+void RequestWriter::SetSink(Sink sink) { RequestSink() = std::move(sink); }
+
+std::string_view RequestWriter::BoundedText(const char* text, size_t limit) {
+  if (!text) return {};
+  return std::string_view(text, strnlen(text, limit));
+}
 
 RequestWriter::RequestWriter(uint16_t id) : m_variable(GetPacketLengthTable().IsVariable(id)) {
   // A fixed request is sized by the table; a variable one grows from its 4-byte header.
@@ -48,8 +77,22 @@ RequestWriter& RequestWriter::Text(size_t offset, std::string_view text, size_t 
   if (size == 0) return *this;
   Reserve(offset + size);
   const size_t n = std::min(text.size(), size - 1);
-  std::memcpy(m_bytes.data() + offset, text.data(), n);
+  if (n) std::memcpy(m_bytes.data() + offset, text.data(), n);
   std::memset(m_bytes.data() + offset + n, 0, size - n);
+  return *this;
+}
+
+RequestWriter& RequestWriter::Chars(size_t offset, const char* text, size_t size) {
+  Reserve(offset + size);
+  const std::string_view t = BoundedText(text, size);
+  if (!t.empty()) std::memcpy(m_bytes.data() + offset, t.data(), t.size());
+  std::memset(m_bytes.data() + offset + t.size(), 0, size - t.size());
+  return *this;
+}
+
+RequestWriter& RequestWriter::Cell(size_t offset, int32_t x, int32_t y, int32_t dir) {
+  Reserve(offset + 3);
+  PackCell(m_bytes.data() + offset, x, y, dir);
   return *this;
 }
 
@@ -67,8 +110,16 @@ const std::vector<uint8_t>& RequestWriter::Bytes() {
 
 bool RequestWriter::Send() {
   const std::vector<uint8_t>& bytes = Bytes();
-  if (!m_variable) return SendFixedRequest(bytes.data(), bytes.size());
+  const Sink& sink = RequestSink();
+  if (!m_variable) {
+    if (!sink) return SendFixedRequest(bytes.data(), bytes.size());
+    const int length = GetPacketLength(ReadU16(bytes.data()));
+    if (length < 2 || size_t(length) > bytes.size()) return false;
+    sink(bytes.data(), size_t(length));
+    return true;
+  }
   if (bytes.size() > kMaxRequest) return false;
-  GetServerConnection()->Send(int(bytes.size()), bytes.data());
+  if (sink) sink(bytes.data(), bytes.size());
+  else GetServerConnection()->Send(int(bytes.size()), bytes.data());
   return true;
 }
