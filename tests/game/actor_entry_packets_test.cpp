@@ -16,7 +16,7 @@ namespace qftest {
 namespace {
 
 // The layouts as the server writes them: the offset of each field (-1: the layout has none).
-struct Layout {
+struct WireLayout {
   uint16_t id;
   int size;
   int kind, aid, speed, body, health, option, optionW, job, head, weapon, weaponW, hgb, tick,
@@ -26,7 +26,7 @@ struct Layout {
 };
 
 // clang-format off
-const Layout kLayouts[] = {
+const WireLayout kLayouts[] = {
   // id     size kind aid sp bd hl op w  job hd wp w  hgb tk  sh  top mid hp bp hd  gd  em  mn  ef w  ka  sx  pos mv  xs  ys  st  lv  ft
   {0x0078, 55,  2,  3, 7, 9, 11, 13, 2, 15, 17, 19, 2, 21, -1, 23, 25, 27, 29, 31, 33, 35, 39, 41, 43, 2, 45, 46, 47, -1, 50, 51, 52, 53, -1},
   {0x0079, 53, -1,  2, 6, 8, 10, 12, 2, 14, 16, 18, 2, 20, -1, 22, 24, 26, 28, 30, 32, 34, 38, 40, 42, 2, 44, 45, 46, -1, 49, 50, -1, 51, -1},
@@ -44,14 +44,14 @@ const Layout kLayouts[] = {
 };
 // clang-format on
 
-const Layout& LayoutOf(uint16_t id) {
-  for (const Layout& l : kLayouts)
+const WireLayout& LayoutOf(uint16_t id) {
+  for (const WireLayout& l : kLayouts)
     if (l.id == id) return l;
   return kLayouts[0];
 }
 
 // Field values of an entry (16-bit fields negative where a sign matters).
-struct Entry {
+struct SentEntry {
   uint8_t kind = 0;
   uint32_t aid = 5001;
   int16_t speed = 150, body = 3, health = 4;
@@ -71,7 +71,7 @@ struct Entry {
   int16_t level = 44, font = 9;
 };
 
-Bytes Write(const Layout& l, const Entry& e) {
+Bytes EntryPacket(const WireLayout& l, const SentEntry& e) {
   PacketBuilder b(l.id, size_t(l.size));
   const auto put = [&](int at, int width, int64_t v) {
     if (at < 0) return;
@@ -125,12 +125,12 @@ Bytes Write(const Layout& l, const Entry& e) {
 class ActorEntryPackets : public PacketHandlerTest {};
 
 TEST_F(ActorEntryPackets, EveryLayoutAtItsLengthGivesAFieldExactRecord) {
-  for (const Layout& l : kLayouts) {
+  for (const WireLayout& l : kLayouts) {
     SCOPED_TRACE(testing::Message() << std::hex << l.id);
     ASSERT_EQ(GetPacketLength(l.id), l.size);
-    Entry e;
+    SentEntry e;
     e.aid = 6000u + l.id;
-    Pump(Write(l, e));
+    Pump(EntryPacket(l, e));
     ASSERT_EQ(made_.size(), 1u);
     RecordingActor* a = made_[0];
     EXPECT_EQ(a, Actor(e.aid));
@@ -189,11 +189,11 @@ TEST_F(ActorEntryPackets, AnActorInSightIsUpdatedNeverDuplicated) {
   uint32_t aid = 7000;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.id);
-    Entry e;
+    SentEntry e;
     e.aid = ++aid;
-    Pump(Write(LayoutOf(c.id), e));
+    Pump(EntryPacket(LayoutOf(c.id), e));
     e.speed = 99;
-    Pump(Concat({Write(LayoutOf(c.id), e), Write(LayoutOf(c.id), e)}));
+    Pump(Concat({EntryPacket(LayoutOf(c.id), e), EntryPacket(LayoutOf(c.id), e)}));
     ASSERT_EQ(made_.size(), 1u);
     EXPECT_EQ(made_[0]->Of(c.update).size(), 2u);
     made_.clear();
@@ -216,11 +216,11 @@ TEST_F(ActorEntryPackets, JobsRouteToTheFactoryByJobOrToAPlayerCharacter) {
   };
   uint32_t aid = 8000;
   for (const Case& c : cases) {
-    Entry e;
+    SentEntry e;
     e.aid = ++aid;
     e.job = c.job;
     e.kind = c.kind;
-    Pump(Write(LayoutOf(c.id), e));
+    Pump(EntryPacket(LayoutOf(c.id), e));
     ASSERT_EQ(made_.size(), 1u) << c.job;
     EXPECT_EQ(made_[0]->madeByJob, c.byJob) << c.job << " kind " << int(c.kind);
     EXPECT_EQ(made_[0]->madeForJob, c.job);
@@ -231,18 +231,18 @@ TEST_F(ActorEntryPackets, JobsRouteToTheFactoryByJobOrToAPlayerCharacter) {
 
 TEST_F(ActorEntryPackets, NoActorMadeMeansNothingListed) {
   refuseActors_ = true;
-  Entry e;
-  Pump(Write(LayoutOf(0x0078), e));
+  SentEntry e;
+  Pump(EntryPacket(LayoutOf(0x0078), e));
   EXPECT_TRUE(world_.m_actorList.empty());
 }
 
 TEST_F(ActorEntryPackets, GuildFlagOfTheHeadgearsIsNeverNegative) {
-  Entry e;
+  SentEntry e;
   e.job = 722;
   e.top = 1;
   e.mid = int16_t(0x8000);
   e.shield = 0;
-  Pump(Write(LayoutOf(0x0078), e));
+  Pump(EntryPacket(LayoutOf(0x0078), e));
   ASSERT_EQ(made_.size(), 1u);
   EXPECT_EQ(made_[0]->GetGuildId(), 98304);
 }
@@ -263,23 +263,25 @@ TEST_F(ActorEntryPackets, PetAccessory) {
   MessageBoxScript boxes;
   boxes.Expect("baphomet").Expect("baphomet").Expect("baphomet");
   g_session.m_petAccessory = -1;
-  Entry plain;
+  SentEntry plain;
   plain.aid = 9199;
   plain.job = 1002;
-  Pump(Write(LayoutOf(0x0078), plain));
+  Pump(EntryPacket(LayoutOf(0x0078), plain));
   const std::string plainAct = Actor(9199)->GetActName() ? Actor(9199)->GetActName() : "";
   for (const Case& c : cases) {
-    Entry e;
+    SentEntry e;
     e.aid = c.aid;
     e.head = 100;
     e.job = 1002;
     e.hgb = c.accessory;
-    Pump(Write(LayoutOf(0x0078), e));
+    Pump(EntryPacket(LayoutOf(0x0078), e));
     RecordingActor* a = Actor(c.aid);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(g_session.m_petAccessory, c.ownAccessory);
     // No accessory, or one the table does not know: the look stays the actor's own.
-    if (c.accessory != 10001) EXPECT_EQ(a->GetActName() ? a->GetActName() : "", plainAct);
+    if (c.accessory != 10001) {
+      EXPECT_EQ(a->GetActName() ? a->GetActName() : "", plainAct);
+    }
     world_.RemoveActor(c.aid);
   }
   EXPECT_TRUE(boxes.AllSeen());
@@ -302,39 +304,39 @@ TEST_F(ActorEntryPackets, EffectStateBitsOfPlayers) {
   };
   uint32_t aid = 9300;
   for (const Case& c : cases) {
-    Entry e;
+    SentEntry e;
     e.aid = ++aid;
     e.effect = c.bits;
-    Pump(Write(LayoutOf(0x022a), e));
+    Pump(EntryPacket(LayoutOf(0x022a), e));
     RecordingActor* a = Actor(e.aid);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->EffectIds(), c.effects) << std::hex << c.bits;
     if (c.preset >= 0 && !a->m_effects.empty()) EXPECT_EQ(a->m_effects.front()->m_levelValue, c.preset);
     // Again: nothing attached twice.
-    Pump(Write(LayoutOf(0x022a), e));
+    Pump(EntryPacket(LayoutOf(0x022a), e));
     EXPECT_EQ(a->EffectIds(), c.effects) << std::hex << c.bits;
   }
 }
 
 TEST_F(ActorEntryPackets, NonPlayerLosingBitTwoSwapsEachAuraForItsEnd) {
-  Entry e;
+  SentEntry e;
   e.job = 1002;
   e.effect = 0x2;
-  Pump(Write(LayoutOf(0x0078), e));
+  Pump(EntryPacket(LayoutOf(0x0078), e));
   RecordingActor* a = Actor(e.aid);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->EffectIds(), std::vector<int32_t>({420}));
   e.effect = 0;
-  Pump(Write(LayoutOf(0x0078), e));
+  Pump(EntryPacket(LayoutOf(0x0078), e));
   EXPECT_EQ(a->EffectIds(), std::vector<int32_t>({540}));
 }
 
 TEST_F(ActorEntryPackets, NewInvisiblePlayerShowsNoPortal) {
-  Entry seen, hidden;
+  SentEntry seen, hidden;
   seen.aid = 9501;
   hidden.aid = 9502;
   hidden.option = 0x40;  // invisible
-  Pump(Concat({Write(LayoutOf(0x0079), seen), Write(LayoutOf(0x0079), hidden)}));
+  Pump(Concat({EntryPacket(LayoutOf(0x0079), seen), EntryPacket(LayoutOf(0x0079), hidden)}));
   const auto portals = [](RecordingActor* a) {
     const auto ids = a->EffectIds();
     return std::count(ids.begin(), ids.end(), 344);
@@ -344,10 +346,10 @@ TEST_F(ActorEntryPackets, NewInvisiblePlayerShowsNoPortal) {
 }
 
 TEST_F(ActorEntryPackets, EntriesOffTheGridStandAtTheNearestCell) {
-  Entry e;
+  SentEntry e;
   e.x = 1000;
   e.y = 3;
-  Pump(Write(LayoutOf(0x0078), e));
+  Pump(EntryPacket(LayoutOf(0x0078), e));
   ASSERT_EQ(made_.size(), 1u);
   const ActorEntryRecord r = made_[0]->Of(OM_SETUP_AT_CELL)[0].stand;
   EXPECT_EQ(r.cellX, kGrid - 1);
@@ -381,10 +383,10 @@ TEST_F(ActorEntryPackets, VanishKinds) {
   };
   uint32_t aid = 9700;
   for (const Case& c : cases) {
-    Entry e;
+    SentEntry e;
     e.aid = ++aid;
     e.job = 1002;  // a monster: its death frees its cell
-    Pump(Write(LayoutOf(0x0078), e));
+    Pump(EntryPacket(LayoutOf(0x0078), e));
     RecordingActor* a = Actor(e.aid);
     ASSERT_NE(a, nullptr);
     mode_.messages.clear();
@@ -414,8 +416,8 @@ TEST_F(ActorEntryPackets, VanishKinds) {
 }
 
 TEST_F(ActorEntryPackets, SpriteChangeParts) {
-  Entry e;
-  Pump(Write(LayoutOf(0x0078), e));
+  SentEntry e;
+  Pump(EntryPacket(LayoutOf(0x0078), e));
   ASSERT_NE(Actor(e.aid), nullptr);
   g_session.m_job = 3;
   // Part 9 changes nothing, for the own player either.

@@ -13,7 +13,7 @@
 namespace qftest {
 namespace {
 
-struct ChatLine {
+struct SeenChatLine {
   int message;
   std::string text;
   uint32_t colour;
@@ -26,7 +26,7 @@ class ChatRecordingMode : public RecordingGameMode {
                    intptr_t) override {
     if (message != UIMGR_SHOWCHAT) lines.push_back({message, text, colour, kind});
   }
-  std::vector<ChatLine> lines;
+  std::vector<SeenChatLine> lines;
 };
 
 class ChatPackets : public PacketHandlerTest {
