@@ -67,6 +67,7 @@ enum ActorMessage : int {
   OM_QUEUE_HIT_TOTAL2 = 134,  // a: HitNotice*; b: total (non-zero: delivered as 133)
   // Sent by the game packet handlers.
   OM_SHOW_BALLOON = 7,       // a: text
+  OM_ACTION = 11,            // a: ActionRecord*
   OM_ITEM_USED = 20,         // the local player used a healing item
   OM_EMOTION = 21,           // a: emotion
   OM_STAND = 8,              // the actor stops and stands
@@ -82,4 +83,18 @@ enum ActorMessage : int {
 struct MarkerPicture {
   const char* sprName;
   const char* actName;
+};
+
+// The record of an action notice, handed to the acting actor with OM_ACTION: ten 32-bit fields.
+struct ActionRecord {
+  int32_t damage = 0;
+  int32_t damage2 = 0;
+  int32_t kind = 0;
+  int32_t targetId = 0;
+  int32_t serverTick = 0;
+  int32_t count = 1;     // hits the damage is split into (at least 1)
+  int32_t extra1 = -1;   // handed on to the target
+  int32_t extra2 = -1;
+  int32_t attackMotion = 0;  // ms
+  int32_t damageMotion = 0;  // ms
 };

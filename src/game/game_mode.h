@@ -590,6 +590,10 @@ class GameMode : public Mode {
   void LaunchOnPlayer(int32_t effectId);
   // The message text with its first "%d" filled (the table is data, never a format).
   static std::string FillStatusMessage(const char* format, int64_t number);
+  // The random numbers of the handlers: m_handlerRand when set, else the process generator.
+  int32_t HandlerRand();
+  // The target of each actor's last action notice, by the acting actor's id.
+  std::map<uint32_t, int32_t> m_lastActionTargets;
   // Whether the connection to the last map server asked for was started.
   bool m_serverMoveConnected = false;
 

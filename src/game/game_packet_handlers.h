@@ -16,7 +16,7 @@
   X(OnNotifyBan, 1)                \
   X(OnPlayerMoveAck, 1)            \
   X(OnStopMove, 1)                 \
-  X(OnNotifyActPosition, 0)        \
+  X(OnNotifyActPosition, 1)        \
   X(OnNotifyChat, 1)               \
   X(OnNotifyOwnChat, 1)            \
   X(OnChangeMap, 1)                \

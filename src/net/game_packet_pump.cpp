@@ -220,8 +220,6 @@ bool GameMode::OnStandEntry6(PacketView packet) {
 
 // ---- hooks whose handlers are not built yet ----
 
-void GameMode::OnNotifyAct(uint32_t, uint32_t, uint32_t, int32_t, int32_t, int32_t, int16_t,
-                           uint8_t, int32_t) {}
 void GameMode::ShowNoticeBox(const NoticeBoxText&) {}
 void GameMode::AddNoticeChatLine(const std::string&, uint32_t) {}
 

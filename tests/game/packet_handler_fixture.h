@@ -39,6 +39,7 @@ struct ActorMsg {
   ActorEntryRecord stand{};
   ActorMovingEntry walk{};
   ActorMoveRecord move{};
+  ActionRecord act{};
 };
 
 // An actor (standing in for the local player and every other actor) that keeps what it was
@@ -73,6 +74,9 @@ class RecordingActor : public LocalPlayer {
         break;
       case OM_MOVE:
         if (a) m.move = *reinterpret_cast<const ActorMoveRecord*>(a);
+        break;
+      case OM_ACTION:
+        if (a) m.act = *reinterpret_cast<const ActionRecord*>(a);
         break;
       default:
         break;
