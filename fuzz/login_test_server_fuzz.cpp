@@ -1,7 +1,8 @@
 // libFuzzer target for the test server's reading of the client: chunks of client bytes (the
 // first byte of each picks the account, character or map server) are cut into requests by the
-// packet-length table and answered by the login flow. No request may be read past its end or
-// cut to another length than its own, whatever the length fields say. Build and run with
+// packet-length table and answered by the login flow, the map server's requests also by the demo
+// map of an entered character (with time passing between chunks). No request may be read past
+// its end or cut to another length than its own, whatever the length fields say. Build and run with
 // fuzz/run.sh login_test_server_fuzz.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "chunk_sequence.h"
 #include "core/byte_order.h"
 #include "net/packet_length_table.h"
+#include "testserver/demo_map.h"
 #include "testserver/login_flow.h"
 #include "testserver/test_server.h"
 
@@ -36,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testserver::LoginFlow flow(options);
   testserver::Bytes input[3];
   CountingPeer peer;
+  testserver::DemoMap demo(nullptr, 7);
+  demo.Enter(2000001, "Hero1", 50, 50);
+  uint32_t now = 0;
   ChunkSequence chunks(data, size, 1);
   const uint8_t* bytes;
   size_t length;
@@ -50,8 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(request.bytes.size() == expected && request.bytes.size() >= 2);
       flow.OnRequest(request, peer);
       Check(flow.Characters().size() <= 16);
+      if (server == testserver::kMap) {
+        demo.OnRequest(request, peer);
+        Check(demo.SelfX() >= 0 && demo.SelfX() < 100 && demo.SelfY() >= 0 && demo.SelfY() < 100);
+      }
       return true;
     });
+    now += 1000u * bytes[0];
+    demo.OnTick(peer, now);
   }
   return 0;
 }

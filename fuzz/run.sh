@@ -12,6 +12,7 @@ declare -A sources=(
   [xml_document_fuzz]="src/core/xml_document.cpp"
   [skill_tree_fuzz]="src/session/tables/skill_tree_readers.cpp"
   [tokenizer_fuzz]="src/core/tokenizer.cpp src/core/text_util.cpp src/session/tables/code_page_text.cpp src/platform/codepage.cpp"
+  [chat_command_fuzz]="src/game/chat_command_parser.cpp src/game/chat_file_lines.cpp src/core/tokenizer.cpp src/core/text_util.cpp src/session/tables/code_page_text.cpp src/platform/codepage.cpp"
   [archive_fuzz]="src/core/archive.cpp src/core/archive_descrambler.cpp src/core/hashed_name.cpp"
   [packet_framing_fuzz]="src/net/packet_framing.cpp src/net/ring_buffer.cpp src/net/packet_length_table.cpp"
   [settings_text_fuzz]="src/platform/settings.cpp"
@@ -24,6 +25,8 @@ declare -A sources=(
   [eot_load_fuzz]="src/platform/font.cpp src/platform/font_freetype.cpp"
   [zip_skin_fuzz]="src/ui/zip_skin.cpp src/platform/fs.cpp src/platform/folder.cpp src/platform/codepage.cpp"
   [saved_chat_log_fuzz]="src/ui/controls/saved_chat_log.cpp src/core/crypto/md5_context.cpp src/core/crypto/secure_wipe.cpp src/platform/file_save.cpp src/platform/fs.cpp src/platform/codepage.cpp"
+  [ai_script_loader_fuzz]="src/actor/ai/ai_lua_sandbox.cpp src/platform/fs.cpp src/platform/codepage.cpp src/platform/settings.cpp src/platform/message_box.cpp"
+  [actor_text_fuzz]="src/actor/text_board_layout.cpp src/actor/ground_item_label.cpp"
   [movie_fuzz]="src/platform/video_ffmpeg.cpp src/platform/audio.cpp src/platform/audio_decode.cpp src/platform/audio_recording.cpp src/platform/audio_openal.cpp src/platform/clock.cpp"
 )
 declare -A libs=(
@@ -35,10 +38,11 @@ declare -A libs=(
   [rsx_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
   [wave_decode_fuzz]="-I/usr/include/x86_64-linux-gnu -lsndfile -lmpg123"
   [zip_skin_fuzz]="-I/usr/include/minizip -lminizip -lz"
+  [ai_script_loader_fuzz]="$(pkg-config --cflags --libs lua5.1) -I/usr/include/SDL2 -lSDL2"
   [movie_fuzz]="-I/usr/include/x86_64-linux-gnu -lavformat -lavcodec -lswscale -lswresample -lavutil -lsndfile -lmpg123 -lopenal"
 )
 # Targets built from the whole client library by a clang build of the project (build-fuzz/lib).
-declare -A library_targets=([game_packet_pump_fuzz]=1 [game_packet_handlers_fuzz]=1 [game_request_fuzz]=1 [ui_text_fuzz]=1 [world_load_fuzz]=1 [login_mode_fuzz]=1 [text_drawer_fuzz]=1 [ui_layout_fuzz]=1 [sprite_button_fuzz]=1 [login_test_server_fuzz]=1 [thai_lexicon_fuzz]=1 [edit_composition_fuzz]=1)
+declare -A library_targets=([game_packet_pump_fuzz]=1 [game_packet_handlers_fuzz]=1 [game_request_fuzz]=1 [ui_text_fuzz]=1 [world_load_fuzz]=1 [login_mode_fuzz]=1 [text_drawer_fuzz]=1 [ui_layout_fuzz]=1 [sprite_button_fuzz]=1 [login_test_server_fuzz]=1 [thai_lexicon_fuzz]=1 [edit_composition_fuzz]=1 [game_actor_message_fuzz]=1 [notice_text_fuzz]=1)
 mkdir -p build-fuzz/"$target".corpus
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 if [[ -n "${library_targets[$target]:-}" ]]; then

@@ -28,7 +28,6 @@ enum ActorMessage : int {
   OM_HIT_NO_FLINCH = 39,
   OM_USE_SKILL_ON_ACTOR = 41,  // a: target id; b: skill id; c: the skill-use word
   OM_SET_OPTION = 43,       // a: ActorOptionRecord*
-  OM_SET_LEVEL = 44,        // to an effect: a level, b its value
   OM_MARKER_GONE = 48,      // sender: the display object
   OM_OWNER_GONE = 49,
   OM_ATTACH = 50,
@@ -65,19 +64,81 @@ enum ActorMessage : int {
   OM_QUEUE_HIT_TOTAL = 131,   // a: HitNotice*; b: total (non-zero: delivered as 130)
   OM_HIT_TOTAL2 = 133,
   OM_QUEUE_HIT_TOTAL2 = 134,  // a: HitNotice*; b: total (non-zero: delivered as 133)
+  OM_SHOW_BALLOON = 7,      // a: text; b: colour (0: the default)
+  OM_ACTION = 11,           // a: ActorActionRecord*; sender: the packet side
+  OM_ITEM_USED = 20,
+  OM_EMOTION = 21,          // a: emotion number (34: the persistent one)
+  OM_FLY_TO = 29,           // to the falcon: a vector3d* point
+  OM_CHATROOM_SIGN_ON = 32,  // a: title
+  OM_CHATROOM_SIGN_OFF = 33,
+  OM_HIDE_HP_BAR = 35,
+  OM_MVP = 36,
+  OM_SKILL_ACTION = 37,         // a: ActorSkillRecord*
+  OM_GROUND_SKILL_ACTION = 38,  // a: ActorGroundSkillRecord*
+  OM_EFFECT_LEVEL = 44,         // to effects: a level, b and c values
+  OM_CART_ON = 51,
+  OM_CART_OFF = 52,
+  OM_STORE_SIGN_OFF = 54,
+  OM_STORE_SIGN_ON = 55,  // a: title
+  OM_EMOTION2_ON = 56,
+  OM_EMOTION2_OFF = 57,
+  OM_ICE_ON = 58,
+  OM_ICE_OFF = 59,
+  OM_ICE_SHATTER = 62,
+  OM_SMOKE_PUFF = 63,
+  OM_SHOW_NUMBER = 64,  // to digit markers: a vector3d* position, b digit, c horizontal offset
+  OM_CURSE_ON = 67,
+  OM_CURSE_OFF = 68,
+  OM_STUN_ON = 71,
+  OM_STUN_OFF = 72,
+  OM_SILENCE_ON = 73,
+  OM_SILENCE_OFF = 74,
+  OM_MARK10_ON = 75,
+  OM_MARK10_OFF = 76,
+  OM_MARK11_ON = 78,
+  OM_MARK11_OFF = 79,
+  OM_SHOW_DAMAGE = 88,  // a: value, b: colour, c: digit kind
+  OM_SHOW_MARKER = 89,  // a: value
+  OM_MARK12 = 92,
+  OM_MARK13 = 95,
+  OM_FALCON_ON = 101,
+  OM_FALCON_OFF = 102,
+  OM_MOUNT_ON = 105,
+  OM_MOUNT_OFF = 106,
+  OM_ICE_OFF2 = 107,
+  OM_STATUS = 110,  // a: status id, b: non-zero on
+  OM_PERSISTENT_EMOTION_OFF = 118,
+  OM_AURA = 126,
+  OM_MISS_EFFECT = 127,
+  OM_MARK22 = 132,
+  OM_SHOW_MARK = 135,
+  OM_HIDE_MARK = 136,
   // Sent by the game packet handlers.
-  OM_SHOW_BALLOON = 7,       // a: text
-  OM_ACTION = 11,            // a: ActionRecord*
-  OM_ITEM_USED = 20,         // the local player used a healing item
-  OM_EMOTION = 21,           // a: emotion
   OM_STAND = 8,              // the actor stops and stands
   OM_STOP_ATTACK = 13,       // the local player drops its attack or follow target
   OM_SKILLUNIT_JOB = 47,     // a: the skill unit's new job
   OM_SET_HEAD_DIR = 100,     // a: head direction
   OM_SETUP_AT_CELL2 = 121,   // as OM_SETUP_AT_CELL, from the later entry layouts
   OM_PLACE_AT_CELL2 = 124,   // as OM_PLACE_AT_CELL, from the later entry layouts
-  OM_LEVEL_AURA = 126,       // the level aura
 };
+
+// The hit messages a HitNotice is delivered as (its first argument).
+constexpr bool IsHitMessage(int message) {
+  switch (message) {
+    case OM_HIT:
+    case OM_HIT_NO_FLINCH:
+    case OM_HIT_YELLOW:
+    case OM_HIT_ZERO:
+    case OM_HIT_TINTED:
+    case OM_HIT_TINTED2:
+    case OM_HIT_COMBO:
+    case OM_HIT_TOTAL:
+    case OM_HIT_TOTAL2:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The picture OM_PLACE gives a marker: its sprite and action file names (code page 949).
 struct MarkerPicture {
@@ -85,16 +146,3 @@ struct MarkerPicture {
   const char* actName;
 };
 
-// The record of an action notice, handed to the acting actor with OM_ACTION: ten 32-bit fields.
-struct ActionRecord {
-  int32_t damage = 0;
-  int32_t damage2 = 0;
-  int32_t kind = 0;
-  int32_t targetId = 0;
-  int32_t serverTick = 0;
-  int32_t count = 1;     // hits the damage is split into (at least 1)
-  int32_t extra1 = -1;   // handed on to the target
-  int32_t extra2 = -1;
-  int32_t attackMotion = 0;  // ms
-  int32_t damageMotion = 0;  // ms
-};

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "actor/actor_services.h"
+#include "actor/game_actor.h"
 #include "core/client_info.h"
 #include "platform/settings.h"
 #include "session/session.h"
@@ -14,6 +15,19 @@
 #include "session/tables/code_page_text.h"
 
 GameActor* FindActorInWorld(uint32_t gid) { return actor_link::FindActor(gid); }
+
+bool GetMapFlagA() { return actor_link::MapFlag(1) != 0; }
+bool GetMapFlagB() { return actor_link::MapFlag(2) != 0; }
+
+bool IsOwnGuildId(int32_t guildId) {
+  const GameActor* player = actor_link::LocalPlayer();
+  return player && guildId != 0 && player->GetGuildId() == guildId;
+}
+
+bool HasStatus(int32_t statusId) {
+  const std::vector<int32_t>& list = g_session.m_activeStatuses;
+  return std::find(list.begin(), list.end(), statusId) != list.end();
+}
 
 namespace {
 bool Within(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }

@@ -73,6 +73,13 @@ inline bool IsHiddenSkillName(int32_t skillId) { return skillId >= 291 && skillI
 
 // World::FindActor of the current world; null without one.
 GameActor* FindActorInWorld(uint32_t gid);
+// The world's map flags A and B (false without a world).
+bool GetMapFlagA();
+bool GetMapFlagB();
+// A guild id that is not 0 and is the local player's; false without a local player.
+bool IsOwnGuildId(int32_t guildId);
+// The local player's active-status list holds the status.
+bool HasStatus(int32_t statusId);
 
 // Weapon kind of an item id (-1 outside every range), shield kind (0 for none), and the kind of
 // a pair of hands (the left weapon taken as the right one when the right hand is empty).

@@ -6,8 +6,10 @@
 #include "engine/formats/gat_res.h"
 #include "engine/wave_res.h"
 #include "session/session.h"
+#include "world/ground.h"
 #include "world/view.h"
 #include "world/world.h"
+#include "world/world_object.h"
 
 ActorServices& GetActorServices() {
   static ActorServices services;
@@ -23,6 +25,10 @@ void BindActorServices(World* world, View* view) {
     s.localPlayerPos = nullptr;
     s.altitudeHeight = nullptr;
     s.groundLight = nullptr;
+    s.localPlayer = nullptr;
+    s.removeObject = nullptr;
+    s.setPlayerBlind = nullptr;
+    s.mapFlag = nullptr;
   } else {
     s.objectList = [world] { return &world->m_objectList; };
     s.findActor = [world](uint32_t gid) { return world->FindActor(gid); };
@@ -45,6 +51,14 @@ void BindActorServices(World* world, View* view) {
         return false;
       ground->GetActorColour(cx, cy, r, g, b);
       return true;
+    };
+    s.localPlayer = [world]() -> GameActor* { return world->m_player; };
+    s.removeObject = [world](WorldObject* object) { world->RemoveObject(object); };
+    s.setPlayerBlind = [world](bool on) {
+      if (world->m_ground) world->m_ground->m_playerBlind = on;
+    };
+    s.mapFlag = [world](int index) {
+      return index >= 0 && index < 4 ? world->m_mapFlags[index] : 0u;
     };
   }
   if (!view) {
@@ -111,6 +125,42 @@ void PlayWave(const char* name, float x, float y, float z, int maxDistance, int 
     f(name, x, y, z, maxDistance, minDistance, volumeFactor);
   else
     ::PlayWave(name, x, y, z, maxDistance, minDistance, volumeFactor);
+}
+
+GameActor* LocalPlayer() {
+  const auto& f = GetActorServices().localPlayer;
+  return f ? f() : nullptr;
+}
+
+void RemoveObject(WorldObject* object) {
+  if (const auto& f = GetActorServices().removeObject) f(object);
+}
+
+GameActor* FindSkillUnit(uint32_t id) {
+  const auto& f = GetActorServices().findSkillUnit;
+  return f ? f(id) : nullptr;
+}
+
+uint32_t MapFlag(int index) {
+  const auto& f = GetActorServices().mapFlag;
+  return f ? f(index) : 0;
+}
+
+bool PickPreferenceInverted() {
+  const auto& f = GetActorServices().pickPreferenceInverted;
+  return f && f();
+}
+
+void ClearPendingRequest() {
+  if (const auto& f = GetActorServices().clearPendingRequest) f();
+}
+
+void SetPlayerBlind(bool on) {
+  if (const auto& f = GetActorServices().setPlayerBlind) f(on);
+}
+
+void ResetWalkRepeatTimers() {
+  if (const auto& f = GetActorServices().resetWalkRepeatTimers) f();
 }
 
 }  // namespace actor_link

@@ -11,6 +11,7 @@
 #include "core/math/vector3d.h"
 
 class GameActor;
+class GameObject;
 class View;
 class World;
 class WorldObject;
@@ -35,6 +36,52 @@ struct ActorServices {
   std::function<void(const char* name, float x, float y, float z, int maxDistance,
                      int minDistance, float volumeFactor)>
       playWave;
+
+  // ---- what the actions, hits and display objects use ----
+  // The local player as an actor; null while there is none.
+  std::function<GameActor*()> localPlayer;
+  // World::RemoveObject: takes an object out of the object list and deletes it.
+  std::function<void(WorldObject* object)> removeObject;
+  // A skill unit on the ground by id (a target of actions); null when none.
+  std::function<GameActor*(uint32_t id)> findSkillUnit;
+  // The world's map flag 0-3 (World::m_mapFlags); 0 without a world. Flag 1 is map flag A (guild
+  // emblems, guild-aware picking), flag 2 map flag B; flags 0 and 3 mark party-fight maps.
+  std::function<uint32_t(int index)> mapFlag;
+  // Whether the pick preference is inverted: exactly one of the Shift key held and a support
+  // skill being aimed (both kept by the game mode).
+  std::function<bool()> pickPreferenceInverted;
+  // The world-wide blindness of the scene (ground and models drawn plain); the local player's
+  // blind bit alone sets it.
+  std::function<void(bool on)> setPlayerBlind;
+  // Clears the game mode's pending-request flag; resets its two walk-repeat timers to 0.
+  std::function<void()> clearPendingRequest;
+  std::function<void()> resetWalkRepeatTimers;
+
+  // ---- the game mode's object factories ----
+  // Each makes its object, appends it to the world's object list (the world owns and deletes it)
+  // and returns it; null, nothing made, while unbound or without a world. An actor that keeps the
+  // object appends it to its attached list and sends it OM_ATTACH itself.
+  // A display object of a numbered kind (0-34: carts, falcons, emotions, ice, smoke, status and
+  // message marks) over the owner.
+  std::function<WorldObject*(int32_t kind, GameActor* owner)> addOverheadObject;
+  // An emotion marker over the owner (emotion 34 is the persistent one).
+  std::function<WorldObject*(GameActor* owner, int32_t emotion)> addEmotionObject;
+  // An actor marker over the owner showing a value (the miss marks: -1 or a colour).
+  std::function<WorldObject*(GameActor* owner, int32_t value)> addActorMarker;
+  // A new, unlisted actor marker for one digit of a number: the actor sends it OM_SET_MARKER_KIND
+  // and OM_SHOW_NUMBER and lists it itself.
+  std::function<WorldObject*()> newDigitMarker;
+  // The fading copy of a picture left where a dead monster lay.
+  std::function<void(const vector3d& pos, const char* actName, const char* sprName,
+                     int32_t baseAction, int32_t frame, float heading)>
+      addFadingCopy;
+  // A monster's attack sprite on the target; a projectile from a position to the target.
+  std::function<void(uint32_t targetGid, int32_t job)> addMonsterAttackEffect;
+  std::function<void(const vector3d& from, uint32_t targetGid, float value, int32_t job)>
+      addMarkerObject;
+  // The guild emblem window over an actor (kept in its m_emblemWnd) unless it is hidden from the
+  // local player.
+  std::function<void(GameActor* actor, int32_t guildId, int32_t version)> attachBitmapOverlay;
 };
 
 // The process's services (empty members: not registered).
@@ -56,4 +103,12 @@ bool CameraYaw(float* yaw);
 bool CameraDistance(float* distance);
 void PlayWave(const char* name, float x, float y, float z, int maxDistance, int minDistance,
               float volumeFactor);
+GameActor* LocalPlayer();
+void RemoveObject(WorldObject* object);
+GameActor* FindSkillUnit(uint32_t id);
+uint32_t MapFlag(int index);
+bool PickPreferenceInverted();
+void ClearPendingRequest();
+void ResetWalkRepeatTimers();
+void SetPlayerBlind(bool on);
 }  // namespace actor_link

@@ -8,13 +8,16 @@
 #include "actor/actor_messages.h"
 #include "actor/actor_predicates.h"
 #include "actor/actor_services.h"
+#include "core/game_random.h"
 #include "core/mode_manager.h"
 #include "core/resource_manager.h"
 #include "engine/formats/act_res.h"
+#include "engine/formats/spr_res.h"
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "platform/clock.h"
 #include "session/session.h"
+#include "session/session_services.h"
 #include "session/tables/per_class_tables.h"
 #include "ui/ui_window_mgr.h"
 
@@ -72,6 +75,13 @@ void GameActor::SetJobId(int32_t job) {
 
 bool GameActor::IsPlayerJobOf(int32_t job) { return IsPlayerJob(job); }
 
+void GameActor::GetSessionFacts(SessionActorFacts* facts) const {
+  facts->accountId = int32_t(m_gid);
+  facts->screenX = m_screenX;
+  facts->screenY = m_screenY;
+  facts->scale = m_pixelRatio;
+}
+
 AiCommandRecord* GameActor::GetAiMsg(int kind) {
   return kind == 0 || kind == 1 ? &m_aiMsg[kind] : nullptr;
 }
@@ -106,11 +116,6 @@ void GameActor::ReportCell() {
 }
 void GameActor::ReportSelf() { SendModeMsg(MM_REMOVE_ACTOR_CELL, intptr_t(m_gid)); }
 
-void GameActor::AddPickBox(const PickBox& /*box*/, int screenX, int screenY) {
-  // The pick tree records come with the world scene's picking; the screen place is kept now.
-  SetScreenPos(float(screenX), float(screenY));
-}
-
 // ---- movement ----
 
 bool GameActor::FindPath(int sx, int sy, int subX, int subY, int dx, int dy, int msPerCell) {
@@ -123,8 +128,9 @@ bool GameActor::FindPath(int sx, int sy, int subX, int subY, int dx, int dy, int
   if (!TimeReached(now, arrival)) return true;
   // The move would already be over: walk it again from now, about 30 % faster.
   m_moveStartTime = now;
-  return finder.FindPath(m_moveStartTime, sx, sy, subX, subY, dx, dy, msPerCell * 10 / 13,
-                         m_path);
+  // In 64 bits: a hostile speed near the int limit would overflow the product.
+  const int faster = int(int64_t(msPerCell) * 10 / 13);
+  return finder.FindPath(m_moveStartTime, sx, sy, subX, subY, dx, dy, faster, m_path);
 }
 
 void GameActor::StartMove(uint32_t startTime, int sx, int sy, int subX, int subY, int dx, int dy,
@@ -179,6 +185,7 @@ bool GameActor::StepPath(uint32_t t) {
       SetMotion(96, 2, 2, 96, 2, true, 3000, false);
       m_seqTickDiv = div;
     }
+    actor_link::ResetWalkRepeatTimers();
   }
   return moved;
 }
@@ -317,8 +324,23 @@ bool GameActor::ProcessState() {
   return true;
 }
 
-void GameActor::PetTalkChance(uint32_t /*now*/) {
-  // The pet's talk needs the session's pet table; until then the chance never fires.
+void GameActor::PetTalkChance(uint32_t now) {
+  const int32_t job = GetJob();
+  if (job < 1000 || job > 2007 || m_entryClass != 100 ||
+      m_gid != uint32_t(g_session.m_petActorId) || !m_petTalkTime ||
+      int32_t(now - m_petTalkTime) <= 3000)
+    return;
+  if (GameRand() % 100 < 25) {
+    // The stand state's reaction is the last column of the pet's hunger and intimacy row.
+    constexpr int32_t kPetTalk = 161;
+    const int32_t hunger = GetPetHungerLevel(g_session.m_petFullness);
+    const int32_t intimacy = GetPetIntimacyLevel(g_session.m_petIntimacy);
+    const size_t row = size_t(hunger * 5 + intimacy);
+    const int32_t emotion =
+        row < g_session.m_petReactions.size() ? g_session.m_petReactions[row][6] : -1;
+    SendModeMsg(kPetTalk, MakePetTalkId(job, 4, hunger));
+    SendModeMsg(kPetTalk, emotion);
+  }
   m_petTalkTime = 0;
 }
 
@@ -365,7 +387,9 @@ int GameActor::GetViewDirection(float heading) {
 }
 
 void GameActor::SpawnAfterimage() {
-  // The fading copy is the game mode's object; nothing is left behind until it can make one.
+  const auto& make = GetActorServices().addFadingCopy;
+  if (!make || !m_actRes || !m_sprRes) return;
+  make(m_pos, m_actRes->GetName(), m_sprRes->GetName(), m_baseAction, m_curFrame, m_heading);
 }
 
 void GameActor::SetAttackSpeed(int32_t delay) {
@@ -378,9 +402,11 @@ void GameActor::ProcessTimedMsgs() {
   const uint32_t now = plat::TimeMs();
   for (auto it = m_timedMsgs.begin(); it != m_timedMsgs.end();) {
     if (TimeReached(now, uint32_t(it->dueTime))) {
-      // Delivered while still queued: the last notice sees itself as the one left.
+      // Delivered while still queued: the last notice sees itself as the one left. Only the
+      // ids a notice can carry are delivered: another id would read the record as a larger one.
       HitNotice record = *it;
-      SendMsg(nullptr, record.messageId, reinterpret_cast<intptr_t>(&record), 0, 0);
+      if (IsHitMessage(record.messageId) || record.messageId == OM_ATTACK_POSE)
+        SendMsg(nullptr, record.messageId, reinterpret_cast<intptr_t>(&record), 0, 0);
       it = m_timedMsgs.erase(it);
     } else {
       ++it;

@@ -12,6 +12,7 @@
 #include "world/path_finder.h"
 
 class CompanionAiController;
+struct SessionActorFacts;
 class UIWindow;
 
 // The companions' command record: what the player told a homunculus or mercenary to do.
@@ -52,6 +53,25 @@ struct ActorMovingEntry {
 // The option record: body state, option word, health state, pet state.
 struct ActorOptionRecord {
   int32_t bodyState = 0, option = 0, healthState = 0, petState = 0;
+};
+
+// An attack from the action packet (OM_ACTION).
+struct ActorActionRecord {
+  int32_t damage = 0, damage2 = 0, actionType = 0, targetId = 0, unused = 0, count = 1;
+  int32_t slideX = -1, slideY = -1;
+  int32_t attackDelay = 0, damageDelay = 0;  // ms
+};
+
+// A skill used on a target (OM_SKILL_ACTION).
+struct ActorSkillRecord {
+  int32_t skillId = 0, damage = 0, actionType = 0, targetId = 0, unused = 0, level = 0, count = 1;
+  int32_t slideX = -1, slideY = -1;
+  int32_t attackDelay = 0, damageDelay = 0;
+};
+
+// A skill used on a cell (OM_GROUND_SKILL_ACTION).
+struct ActorGroundSkillRecord {
+  int32_t skillId = 0, unused = 0, x = 0, y = 0, level = 0;
 };
 
 // The display objects an actor shows at most once, in slot order.
@@ -154,6 +174,8 @@ class GameActor : public RenderObject {
   void SetPetState(int32_t value) { m_petState = value; }
   // Clears whichever display slot holds the object (the attached list is left alone).
   void DetachDisplayObject(WorldObject* object);
+  // What the session's services tell of this actor: its id, screen point and display scale.
+  void GetSessionFacts(SessionActorFacts* facts) const;
   // Whether the fading body of a vanished actor: kept out of the id look-ups.
   bool IsVanished() const { return m_vanished != 0; }
 
@@ -173,6 +195,28 @@ class GameActor : public RenderObject {
   void StopAura();
   // Heading towards the actor m_targetGid (the local player for the own account).
   void TurnTowardsTarget();
+
+  // ---- action results (game_actor_actions.cpp) ----
+  // The acting side: turns, plays the motion and queues a HitNotice on the target for each hit,
+  // due when the own animation reaches its hit frame.
+  void ProcessAction(WorldObject* sender, const ActorActionRecord& record);
+  void ProcessSkillAction(WorldObject* sender, const ActorSkillRecord& record);
+  void ProcessGroundSkill(WorldObject* sender, const ActorGroundSkillRecord& record);
+  // The floating digits of a value (clamped to 0-999999), one marker per digit, units rightmost.
+  void ShowDigits(int32_t value, uint32_t colour, int32_t kind);
+  // Takes away the running-total digits (kind 22) still shown.
+  void RemoveTotalDigits();
+  void LaunchMonsterProjectile(uint32_t targetGid, float value);
+
+  // ---- display objects and overhead windows (game_actor_display.cpp) ----
+  // Keeps the overhead windows over the actor; every frame, from the concrete actors.
+  void UpdateOverheadWindows();
+  // Effect 160 over a party member of the local player on party-fight maps.
+  void MarkPartyMember(int32_t accountId);
+  // The periodic sight effects of the sight bits; once per tick, from the concrete actors.
+  void ProcessSightEffects();
+  // Appends to the attached list and sends OM_ATTACH.
+  void AttachDisplayObject(WorldObject* object);
 
   // Scripted motions (played by GameObject::ProcessAnimation).
   void SetMotion(int action, int startFrame, int lastFrame, int endAction, int endFrame,
@@ -254,6 +298,33 @@ class GameActor : public RenderObject {
   void PlaceAtCell(int32_t x, int32_t y);
   // The pet's talk chance of the stand state.
   void PetTalkChance(uint32_t now);
+  // The target of an action: the local player, an actor or a skill unit, and the point to face
+  // (mirrored through the actor from the local player without a target).
+  GameActor* FindActionTarget(int32_t targetId, vector3d* point);
+  // Milliseconds until the own animation reaches the hit frame.
+  int32_t HitDelay() const;
+  // The picture of a delivered hit message.
+  void ShowHit(int message, const HitNotice& notice);
+  // The display messages; false for a message they do not answer.
+  bool HandleDisplayMsg(WorldObject* sender, int message, intptr_t a, intptr_t b, intptr_t c);
+  void ShowSlot(DisplaySlot slot, int32_t kind);
+  void HideSlot(DisplaySlot slot);
+  void ShowOneShot(int32_t kind);
+  void ShowCart();
+  void ShowFalcon();
+  void ShowAura();
+  void ApplyStatus(int32_t status, bool on);
+  void ShowBalloon(const char* text, uint32_t colour);
+  // The hide and show steps of the option changes.
+  void HideSteps();
+  void ShowSteps();
+  // While the status effect E is attached, OM_STOP_EFFECT E.
+  void ClearEffect(int32_t effectId);
+
+  // Kind-22 digit markers still attached (the running totals).
+  std::list<WorldObject*> m_totalDigits;
+  // The local player's poison and blind looks, and the option calls since the player entered.
+  uint8_t m_poisonShown = 0, m_blindShown = 0;
 };
 
 // `a` has reached `b` on the wrapping millisecond clock.

@@ -9,6 +9,7 @@
 #include "actor/game_actor.h"
 #include "core/game_random.h"
 #include "core/mode_manager.h"
+#include "engine/text_drawer.h"
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "net/game_packet_decoding.h"
@@ -119,9 +120,7 @@ void GameActor::SetState(int32_t state) {
   const auto attack = [this](int action) {
     SetAction(action, 0, 1);
     TurnTowardsTarget();
-    if (GetJob() == 1285) {
-      // The monster projectile comes with the action results.
-    }
+    if (GetJob() == 1285) LaunchMonsterProjectile(uint32_t(m_targetGid), 28.0f);
     m_attackFrame = float(GetAttackFrame());
     ReportCell();
   };
@@ -205,6 +204,17 @@ void GameActor::SetOptionState(int32_t bodyState, int32_t option, int32_t health
   const int32_t changed = oldOption ^ option;
   const bool local = IsLocalActor(*this);
   const bool seesHidden = g_session.IsAdminAccount(7);
+  const auto self = [this](int message) { SendMsg(nullptr, message, 0, 0, 0); };
+  const auto sound = [this, withSound](const char* name) {
+    if (withSound) ActorSound(*this, name);
+  };
+  // Hidden from others: no shadow, no overhead bar, no effect 159 (display only).
+  const auto hideFromOthers = [&] {
+    if (local || seesHidden) return;
+    m_hasShadow = 0;
+    SendMsg(nullptr, OM_STOP_EFFECT, 159, 0, 0);
+    self(OM_HIDE_HP_BAR);
+  };
   if (actor_link::ObjectList()) {
     if ((changed & OPT_SIGHT) && (option & OPT_SIGHT)) ActorSound(*this, "effect\\EF_Sight.wav");
     if ((changed & OPT_SIGHT2) && (option & OPT_SIGHT2)) ActorSound(*this, "effect\\EF_Sight.wav");
@@ -212,30 +222,42 @@ void GameActor::SetOptionState(int32_t bodyState, int32_t option, int32_t health
   if (changed & OPT_HIDE) {
     StopAura();
     if (option & OPT_HIDE) {
-      if (withSound && GetJob() != 25) LaunchEffect(16, {0, 0, 0}, 0);
-      m_isBodyShown = 0;
-      if (!local && !seesHidden) {
-        m_hasShadow = 0;
-        SendMsg(nullptr, OM_STOP_EFFECT, 159, 0, 0);
+      if (withSound) {
+        self(OM_SMOKE_PUFF);
+        if (GetJob() != 25) LaunchEffect(16, {0, 0, 0}, 0);
       }
+      m_isBodyShown = 0;
+      hideFromOthers();
+      HideSteps();
     } else {
+      if (withSound) {
+        self(OM_SMOKE_PUFF);
+        actor_link::ClearPendingRequest();
+      }
       m_isBodyShown = 1;
       if (!local) m_hasShadow = 1;
+      ShowSteps();
     }
   }
   if (changed & OPT_CLOAK) {
     StopAura();
     if (option & OPT_CLOAK) {
       m_isBodyShown = m_isVisible = 0;
-      if (!local && !seesHidden) {
-        m_hasShadow = 0;
-        SendMsg(nullptr, OM_STOP_EFFECT, 159, 0, 0);
-      }
+      hideFromOthers();
+      HideSteps();
     } else {
       m_isBodyShown = m_isVisible = 1;
       if (!local) m_hasShadow = 1;
+      ShowSteps();
     }
   }
+  if (changed & kOptCartBits) {
+    self(OM_CART_OFF);
+    if (HasCart(option)) self(OM_CART_ON);
+  }
+  if (changed & OPT_FALCON) self((option & OPT_FALCON) ? OM_FALCON_ON : OM_FALCON_OFF);
+  if (changed & OPT_RIDING) self((option & OPT_RIDING) ? OM_MOUNT_ON : OM_MOUNT_OFF);
+  if (changed & OPT_RIDING2) self((option & OPT_RIDING2) ? OM_MOUNT_ON : OM_MOUNT_OFF);
   if (changed & OPT_INVISIBLE) {
     StopAura();
     if (option & OPT_INVISIBLE) {
@@ -246,8 +268,10 @@ void GameActor::SetOptionState(int32_t bodyState, int32_t option, int32_t health
         m_isBodyShown = m_isVisible = m_hasShadow = 0;
         SendMsg(nullptr, OM_STOP_EFFECT, 159, 0, 0);
       }
+      HideSteps();
     } else {
       m_isBodyShown = m_isVisible = m_hasShadow = 1;
+      ShowSteps();
     }
   }
   if (bodyState != oldBody) {
@@ -256,33 +280,41 @@ void GameActor::SetOptionState(int32_t bodyState, int32_t option, int32_t health
         ActorSound(*this, "_stone_explosion.wav");
         break;
       case 2:
+        self(OM_ICE_OFF);
+        self(OM_ICE_SHATTER);
         ActorSound(*this, "_frozen_explosion.wav");
         m_isMotionFrozen = 0;
         m_isColorLocked = 0;
         m_isMotionFinished = 1;
         SetRgb(this, 255, 255, 255);
         break;
+      case 3:
+        self(OM_STUN_OFF);
+        break;
       case 4:
-        SendMsg(nullptr, OM_SLEEP_OFF, 0, 0, 0);
+        self(OM_SLEEP_OFF);
         break;
       default:
         break;
     }
+    if (oldBody >= 1 && oldBody <= 4) actor_link::ClearPendingRequest();
     switch (bodyState) {
       case 1:
-      case 2:
         m_isMotionFrozen = m_isColorLocked = m_isMotionFinished = 1;
-        if (bodyState == 1)
-          SetRgb(this, 64, 64, 64);
-        else
-          SetRgb(this, 0, 128, 255);
-        if (bodyState == 2 && withSound) ActorSound(*this, "_stonecurse.wav");
+        SetRgb(this, 64, 64, 64);
+        break;
+      case 2:
+        self(OM_ICE_ON);
+        m_isMotionFrozen = m_isColorLocked = m_isMotionFinished = 1;
+        SetRgb(this, 0, 128, 255);
+        sound("_stonecurse.wav");
         break;
       case 3:
-        if (withSound) ActorSound(*this, "_stun.wav");
+        self(OM_STUN_ON);
+        sound("_stun.wav");
         break;
       case 4:
-        SendMsg(nullptr, OM_SLEEP_ON, 0, 0, 0);
+        self(OM_SLEEP_ON);
         break;
       case 6:
         SetRgb(this, 128, 128, 128);
@@ -293,18 +325,43 @@ void GameActor::SetOptionState(int32_t bodyState, int32_t option, int32_t health
     }
   }
   if (healthState & 0x81) {
-    SetRgb(this, 255, (healthState & 0x80) ? 50 : 128, 255);
+    if (local) m_poisonShown = 1;
     m_isColorLocked = 1;
-    if (withSound) ActorSound(*this, "_poison.wav");
+    SetRgb(this, 255, (healthState & 0x80) ? 50 : 128, 255);
+    sound("_poison.wav");
+    if (withSound && local && !HasEffect(335)) LaunchEffect(335, {0, 0, 0}, 0);
+  } else if (local && m_poisonShown) {
+    SendMsg(nullptr, OM_STOP_EFFECT, 335, 0, 0);
+    m_poisonShown = 0;
   }
   if (healthState & 0x02) {
-    SetRgb(this, 200, 50, 50);
+    self(OM_CURSE_ON);
     m_isColorLocked = 1;
-    if (withSound) ActorSound(*this, "_curse.wav");
+    SetRgb(this, 200, 50, 50);
+    sound("_curse.wav");
+  } else {
+    self(OM_CURSE_OFF);
   }
-  if ((healthState & 0x04) && withSound) ActorSound(*this, "_silence.wav");
-  if ((healthState & 0x08) && withSound) ActorSound(*this, "_confusion.wav");
-  if ((healthState & 0x10) && withSound) ActorSound(*this, "_blind.wav");
+  if (healthState & 0x04) {
+    sound("_silence.wav");
+    self(OM_SILENCE_ON);
+  } else {
+    self(OM_SILENCE_OFF);
+  }
+  self((healthState & 0x20) ? OM_MARK10_ON : OM_MARK10_OFF);
+  if (healthState & 0x08) sound("_confusion.wav");
+  if (healthState & 0x10) {
+    if (local) {
+      m_blindShown = 1;
+      actor_link::SetPlayerBlind(true);
+    }
+    sound("_blind.wav");
+    if (withSound && local && !HasEffect(334)) LaunchEffect(334, {0, 0, 0}, 0);
+  } else if (local && m_blindShown) {
+    SendMsg(nullptr, OM_STOP_EFFECT, 334, 0, 0);
+    m_blindShown = 0;
+    actor_link::SetPlayerBlind(false);
+  }
   if (bodyState == 0) m_isMotionFrozen = 0;
   if (!(healthState & 0x83) && bodyState != 1 && bodyState != 2 && bodyState != 6) {
     m_isColorLocked = 0;
@@ -334,6 +391,10 @@ void GameActor::DiePendingCheck() {
 
 int GameActor::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b, intptr_t c) {
   const uint32_t now = plat::TimeMs();
+  if (IsHitMessage(message)) {
+    if (a) ShowHit(message, *reinterpret_cast<const HitNotice*>(a));
+    return 0;
+  }
   switch (message) {
     case OM_MOVE: {
       const auto* m = reinterpret_cast<const ActorMoveRecord*>(a);
@@ -352,7 +413,8 @@ int GameActor::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b,
         m_moveSpeed = e->speed;
       }
       PlaceAtCell(e->cellX, e->cellY);
-      m_heading = float(((e->dir + 4) * 45) % 360);
+      // Direction codes are 0-7; a hostile code still gives a heading in [0, 360).
+      m_heading = float(((int64_t(e->dir) + 4) * 45 % 360 + 360) % 360);
       m_xSize = e->xSize;
       m_ySize = e->ySize;
       m_cellX = e->cellX;
@@ -409,18 +471,6 @@ int GameActor::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b,
     case OM_DIE:
       if (m_state != AS_DEAD) SetState(AS_DEAD);
       return 0;
-    case OM_HIT:
-    case OM_HIT_NO_FLINCH:
-    case OM_HIT_YELLOW:
-    case OM_HIT_ZERO:
-    case OM_HIT_TINTED:
-    case OM_HIT_TINTED2:
-    case OM_HIT_COMBO:
-    case OM_HIT_TOTAL:
-    case OM_HIT_TOTAL2:
-      // The hit's picture comes with the action results; a death waits for its last notice.
-      DiePendingCheck();
-      return 0;
     case OM_QUEUE_HIT:
       QueueHit(reinterpret_cast<const HitNotice*>(a), int32_t(b), 111);
       return 0;
@@ -462,24 +512,22 @@ int GameActor::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b,
       if (GameMode* gm = g_modeMgr.GetGameMode()) gm->CellToWorld(m_cellX, m_cellY, &m_pos.x, &m_pos.z);
       return 0;
     case OM_SLEEP_ON:
+      ShowSlot(DS_SLEEP, 7);
       SetState(AS_SLEEP);
       return 0;
     case OM_SLEEP_OFF:
+      HideSlot(DS_SLEEP);
       SetState(m_prevState);
       return 0;
     case OM_SET_TARGET:
       m_targetGid = int32_t(a);
       return 0;
-    case OM_CAST_BEGIN:
-      m_castEndTime = now + uint32_t(a);
-      m_castStartTime = now;
-      return 0;
-    case OM_CAST_END:
-      return 0;
     case OM_RESURRECTION:
+      DebugTrace("AM_RESURRECTION");
       m_state = AS_STAND;
       m_isLyingFlat = 0;
       m_collectPickBox = 1;
+      actor_link::ClearPendingRequest();
       SetState(AS_STAND);
       return 0;
     case OM_VANISH:
@@ -516,6 +564,7 @@ int GameActor::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b,
       m_isColorLocked = 0;
       return 0;
     default:
+      if (HandleDisplayMsg(sender, message, a, b, c)) return 0;
       return RenderObject::SendMsg(sender, message, a, b, c);
   }
 }

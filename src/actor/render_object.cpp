@@ -105,14 +105,15 @@ int RenderObject::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t
   const vector3d none{0, 0, 0};
   switch (message) {
     case OM_EFFECT_ENDED: {
-      auto* e = static_cast<EffectObject*>(sender);
-      if (e) {
-        auto it = std::find(m_effects.begin(), m_effects.end(), e);
-        if (it != m_effects.end()) m_effects.erase(it);
-      }
-      if (m_effectSlot1 == e)
+      // Matched by address (upcasts only): a sender that is not one of this object's effects
+      // changes nothing.
+      if (!sender) return 0;
+      auto it = std::find_if(m_effects.begin(), m_effects.end(),
+                             [sender](const EffectObject* e) { return e == sender; });
+      if (it != m_effects.end()) m_effects.erase(it);
+      if (m_effectSlot1 && m_effectSlot1 == sender)
         m_effectSlot1 = nullptr;
-      else if (m_effectSlot2 == e)
+      else if (m_effectSlot2 && m_effectSlot2 == sender)
         m_effectSlot2 = nullptr;
       return 0;
     }

@@ -20,7 +20,7 @@ int EffectObject::SendMsg(WorldObject* /*sender*/, int message, intptr_t a, intp
     m_owner = nullptr;
   } else if (message == OM_SET_DURATION) {
     m_duration = static_cast<int32_t>(a);
-  } else if (message == OM_SET_LEVEL) {
+  } else if (message == OM_EFFECT_LEVEL) {
     m_level = static_cast<int32_t>(a);
     m_levelValue = static_cast<int32_t>(b);
   }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <optional>
@@ -128,11 +129,15 @@ struct ChatRoomInfo {
   int32_t m_chatRoomValue4 = 0;  // room id
 };
 
-// A mini-map mark: a place and its colour.
+// A mini-map mark: a place and its colour; compass marks also carry their type and when they
+// were set (type 0 fades after 15000 ms).
 struct MiniMapMark {
   int32_t x = 0, y = 0;
   uint32_t colour = 0;
+  int32_t type = 0;
+  uint32_t time = 0;
 };
+struct MiniMapView;
 
 class GameMode : public Mode {
  public:
@@ -288,6 +293,8 @@ class GameMode : public Mode {
     std::function<WorldObject*(const FadingSpriteSetup&)> fadingSprite;
   };
   WorldObjectMakers m_objectMakers;
+  // Lends the factories to the actors (ActorServices), or takes them back.
+  void BindActorFactories(bool on);
   // The item id text of the dragged item (inventory by index, equipment by slot, else the drag
   // record's own text), or null.
   const char* GetDraggedItemName();
@@ -316,6 +323,103 @@ class GameMode : public Mode {
   bool IsCellBlocked(int32_t x, int32_t y) const;
   bool IsBlockedCell(int32_t x, int32_t y) const;
   static int32_t StepValuesToward(int32_t a, int32_t b, int32_t* c, int32_t* d, int32_t step);
+
+  // ---- chat sending and flood control (chat_sending.cpp) ----
+  // The chat message ids (6, 7, 11, 72, 129, 142, 179, 271) and MM_PROCESS_COMMAND (47): true
+  // when `message` is one of them.
+  bool SendChatMsg(int32_t message, intptr_t a, intptr_t b, int* result);
+  void SendChat();
+  void SendGroupChat(uint16_t packetId);  // party, guild or battle chat
+  void SendWhisper(const char* receiver);
+  void SendBroadcast(int32_t kind);
+  void SendEmptyChat();
+  void SendFileLine(intptr_t kind);
+  // Commands 0 and 50: the '%' and '$' prefixes, Ctrl and Alt, the chat window's mode.
+  void RouteChatInput(bool alwaysNormal);
+  // True (after telling the player) when the line repeats too often.
+  bool IsChatRepeatTooOften(int32_t repeatCount);
+  void ApplySelfChatBan();
+  // The common head of the chat messages: input, word filter, repeat rule; false to stop.
+  bool BeginChatLine(size_t buffer, std::string* text);
+  bool IsChatMutedByStatus() const;
+  std::string ChatInput() const;
+  void ClearChatInput();
+  // A chat line (after bringing the chat window up when `showChat`).
+  static void AddCommandChatLine(const char* text, uint32_t colour, bool showChat);
+
+  // ---- the command processor (command_processor.cpp) ----
+  // Command ids 0 to 192 (MM_PROCESS_COMMAND); `args` holds up to three texts (may be null).
+  void ProcessCommand(int32_t command, const char* const* args);
+  void ToggleOption(int32_t command);
+  // Commands through the current mode's MM_PROCESS_COMMAND, in order.
+  void RunOptionSet(std::initializer_list<int32_t> commands);
+  void ShowWhere();
+  void SetVolumeCommand(bool music, const char* text);
+  void ShowHelp();
+  void TurnHead();
+  void TurnBody(float degrees);
+  void GreetFriends(const char* text);
+  void ToggleChatAutoSave();
+  void ToggleAiTrace();
+  // The local player's head direction as the head-turn command last set it.
+  int32_t m_localHeadDir = 0;
+
+  // ---- the chat log (chat_log.cpp) ----
+  void ChooseChatLogPath();
+  void WriteChatLog(const char* text);
+  void CloseChatLog();
+  // The game path of the log ("" until logging starts).
+  static const std::string& ChatLogPath();
+
+  // ---- the status display (status_display.cpp) ----
+  void DrawMiniMap();
+  void DrawBossMark(const MiniMapView& view);
+  void DrawMemberMarks(const MiniMapView& view);
+  void DrawMarkTriangle(float x, float y, float size, uint32_t colour);
+  void DrawMiniMapMarks(const MiniMapView& view);
+  void UpdateNpcImage();
+  void DrawRank();
+  // The rank-one timer and animation while the player ranks first of more than one.
+  void DrawRankOne();
+  void DrawTimer(uint32_t value, int32_t kind);
+  void DrawDragSprite();
+  void DrawSkillLevel();
+  // One stat-raise request per stat with a pending count (none while requests are blocked).
+  void SendStatusUp();
+  void ShowMousePointer(float x, float z, int32_t value);
+  // The frame's calls: the mini-map and the NPC picture before the windows; the rank, the timers
+  // and the dragged item after them (the skill level goes after the cursor); the repeated
+  // sounds, the party names and the stat raises once per frame that is not skipped.
+  void DrawStatusBeforeWindows();
+  void DrawStatusAfterWindows();
+  void RunStatusServices();
+  // The glyphs of the timer drawn last (digits 0-9, 10 for a colon).
+  std::vector<int32_t> m_lastTimerGlyphs;
+
+  // ---- overlays, item-use feedback, repeated sounds (overlays.cpp) ----
+  // A sound repeated at an interval, at an actor (0: at the listener).
+  struct RepeatSound {
+    std::string name;
+    int32_t actorId = 0;
+    uint32_t interval = 0, next = 0;
+  };
+  // Whether overlays of the actor are shown: never for an administrator's actor; for an invisible,
+  // cloaked or hidden one only to an administrator.
+  bool MayShowOverlay(const GameActor* actor) const;
+  void AttachBitmapOverlay(GameActor* actor, int32_t a, int32_t b);
+  void AttachEnemyMark(GameActor* actor);
+  void PlayItemUseFeedback(int32_t item, uint32_t userId);
+  // Adds (or renews) the sound of an actor; one entry per sound and actor, at most 64 in all.
+  void AddRepeatSound(const std::string& name, int32_t actorId, uint32_t interval);
+  void PlayRepeatSounds();
+  void RefreshPartyNames();
+  void SetFollowClocks(int32_t step, int32_t lost);
+  bool IsMarkedId(uint32_t id) const;
+  bool HasInventoryItem(int32_t itemId) const;
+  bool CheckSpecialItem() const;
+  std::vector<RepeatSound> m_repeatSounds;
+  // The bitmap overlay of each actor that has one, by game id.
+  std::map<uint32_t, UIWindow*> m_bitmapOverlays;
 
   // ---- the player's requests (game/requests/, one file per subject) ----
   // The request or local work of a message that no case of SendMsg takes; 0 for ids of none.

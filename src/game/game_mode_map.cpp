@@ -37,6 +37,7 @@
 #include "world/pick_tree.h"
 #include "world/view.h"
 #include "world/world.h"
+#include "world/world_object.h"
 
 CameraPair g_outdoorCamera;
 CameraPair g_indoorCamera;
@@ -165,6 +166,7 @@ void GameMode::OnInit(const char* mapName) {
   m_showCellGrid = 0;
   SetupCamera();
   BindActorServices(m_world, m_view);
+  BindActorFactories(true);
   BindSessionServices(true);
   BindWindowServices(true);
   // 6.
@@ -389,6 +391,7 @@ void GameMode::OnUpdate() {
       }
       if (m_view) m_view->Update();
     }
+    RunStatusServices();
   }
   // 12. Inactive full screen draws nothing.
   if (!g_appActive && GetDeviceSettings().fullScreen) return;
@@ -397,9 +400,12 @@ void GameMode::OnUpdate() {
     if (g_renderer) g_renderer->ClearBackground();
     g_pickTree.Clear();
     if (m_view) m_view->Render();
+    DrawStatusBeforeWindows();
     windowMgr.BeginFrame();
     windowMgr.Render();
+    DrawStatusAfterWindows();
     DrawCursor();
+    DrawSkillLevel();
     DrawFade();
     GetAppServices().PresentFrame();
   }
@@ -432,11 +438,7 @@ void GameMode::BindSessionServices(bool on) {
   s.charNameById = [this](uint32_t charId) { return GetCharNameById(charId); };
   auto factsOf = [](const GameActor* actor, SessionActorFacts* facts) {
     if (!actor) return false;
-    if (facts) {
-      facts->accountId = int32_t(actor->m_gid);
-      facts->screenX = actor->m_screenX;
-      facts->screenY = actor->m_screenY;
-    }
+    if (facts) actor->GetSessionFacts(facts);
     return true;
   };
   s.findActor = [this, factsOf](int32_t actorId, SessionActorFacts* facts) {
@@ -457,6 +459,7 @@ void GameMode::BindSessionServices(bool on) {
 
 void GameMode::OnExit() {
   BindActorServices(nullptr, nullptr);
+  BindActorFactories(false);
   BindSessionServices(false);
   BindWindowServices(false);
   StopAllSounds();

@@ -47,6 +47,7 @@ bool GameMode::IsPassedOnMessage(int32_t message) {
 
 int GameMode::SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) {
   if (IsPassedOnMessage(message)) return Mode::SendMsg(message, a, b, c);
+  if (int chatResult; SendChatMsg(message, a, b, &chatResult)) return chatResult;
   switch (message) {
     case MM_DISCONNECTED:
       // World clicks stay ignored until a left press releases the lock.

@@ -72,6 +72,9 @@ void UILoginWnd::OnCreate(int w, int h) {
   m_passwordEdit->SetTextColor(242, 242, 242);
   m_accountEdit = loginui::AddEdit(this, 92, 30, 24);
   m_accountEdit->SetTextColor(242, 242, 242);
+  // The light text needs a dark box: on the edit box's own white it could not be read.
+  m_passwordEdit->SetBackColor(14, 22, 36);
+  m_accountEdit->SetBackColor(14, 22, 36);
   LoadSettings();
   m_passwordEdit->WipeText();
   m_saveBox = new UICheckBox;

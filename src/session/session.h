@@ -49,6 +49,14 @@ struct CompanionBlock {
   std::array<int32_t, 6> command{};
   int32_t inSight = 0;
   std::array<int32_t, 5> values{};
+  // What the companion AI reads: the actor the player designated as the companion's target, a
+  // pending ground command (cell and flag), the feeding mark (29 after a successful feeding), the
+  // attack interval in ms and the value scripts read as GetV 4.
+  int32_t targetId = 0;
+  int32_t groundX = 0, groundY = 0, groundFlag = 0;
+  int32_t feedMark = 0;
+  int32_t attackInterval = 0;
+  int32_t aiValue = 0;
 };
 
 // The game tables live in their own classes; the session carries them (Session::GetJobName,
@@ -598,6 +606,7 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_partyItemShareB = 0;
   int32_t onHoUserAI = 0;   // homunculus uses the player's AI script
   int32_t onMerUserAI = 0;  // mercenary uses the player's AI script
+  int32_t m_isAiTrace = 0;  // the scripts' TraceAI writes "TraceAI.txt"
 
   // Texts and values of the message handler and the packet loops.
   std::string m_modeText0;
@@ -687,6 +696,11 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t GetActorDelay(int32_t actorId) const;
   std::vector<std::pair<int32_t, int32_t>> m_actorDelays;
   int32_t m_petTalkSex = 0;
+  // The local player's active statuses (kept by the status packets), the aura option ("/aura")
+  // and the flag that the end of the casting bar is to be reported (PACKET_CZ_PROGRESS_END).
+  std::vector<int32_t> m_activeStatuses;
+  int32_t m_auraOption = 1;
+  int32_t m_isProgressReport = 0;
 
   // ---- skill tree tables (tables/skill_tree_tables.cpp) ----
   int32_t LoadSkillTreeView();
@@ -705,6 +719,34 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   void SaveEmblemFile(const uint8_t* bytes, uint32_t count, int32_t guildId, int32_t version);
   int32_t m_guildId = 0;        // the player's own guild, 0 for none
   int32_t m_emblemVersion = 0;  // the own guild's emblem version
+
+  // ---- chat-line commands (game/chat_commands.cpp) ----
+  // Fills the command table (sorted, stable, by unsigned bytes) and the command list window's
+  // four lists; after the message table is loaded.
+  void BuildChatCommandTable();
+  // Turns a typed line into a command id and up to three arguments (args[0..2]); the result is
+  // -1 or where the command's free text begins in the line.
+  int32_t ProcessChatCommand(const char* line, int32_t* command, std::string* args);
+  // The id of the first row with the word, 3 when there is none.
+  int32_t FindChatCommand(const char* word) const;
+  // Word (static text) and command id, sorted by the words' unsigned bytes.
+  std::vector<std::pair<const char*, int32_t>> m_chatCommandTable;
+  std::vector<std::pair<const char*, int32_t>> m_optionCommandList, m_otherCommandList,
+      m_windowHotKeyList;  // word and command id; window name and key
+  std::vector<const char*> m_hotKeyLabelList;
+  // The minimal-effects option: two flags that always hold the same 0 or 1.
+  std::array<int32_t, 2> m_minEffect{};
+  // The option words switched by commands that have no field of their own, by command id.
+  std::array<int32_t, 193> m_commandOptions{};
+  // The server timer (shown while m_timerShown is 1; kinds 0 to 3), when the player reached rank
+  // one (0: never) and whether the map shows PvP ranks.
+  int32_t m_timerShown = 0;
+  int32_t m_timerMode = 0;
+  int32_t m_timerValue = 0;
+  uint32_t m_rankOneTime = 0;
+  int32_t m_mapFlagRanking = 0;
 };
 
 extern Session g_session;
+// Whispers of the friends greeting not yet answered (the greeting switch is on while above 0).
+extern uint8_t g_pendingGreetingWhispers;

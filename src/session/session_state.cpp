@@ -114,6 +114,8 @@ void Session::InitTables() {
   // indoor map list (sorted by its loader), view points, messages, word filter, talk tables, map
   // names, items, skills, fog and class names.
   InitGameTables();
+  // The chat commands: some words are message texts.
+  BuildChatCommandTable();
   ResetCharacter();
   // The same list resets as at each start of the login mode.
   ResetForLoginMode();

@@ -6,17 +6,9 @@
 #include <cstdint>
 
 #include "actor/game_actor.h"
+#include "actor/ground_item.h"
+#include "actor/skill_unit_actor.h"
 #include "actor/world_object.h"
-
-class GroundItem : public WorldObject {
- public:
-  uint32_t m_itemId = 0;
-};
-
-class SkillUnitActor : public WorldObject {
- public:
-  uint32_t m_unitId = 0;
-};
 
 // The world's local player until the player classes exist: the game actor's tick alone.
 class LocalPlayer : public GameActor {

@@ -219,3 +219,20 @@ TEST_F(RenderObjectTest, PointerAnimatesActionThreeWithoutDirection) {
 }
 
 }  // namespace
+
+namespace {
+
+// Found by the actor message fuzz target: an "effect ended" whose sender is not an effect (here
+// another render object) was taken for one; it now changes nothing.
+TEST_F(RenderObjectTest, AnEndReportFromANonEffectChangesNothing) {
+  RenderObject o, other;
+  EffectObject* e = o.LaunchEffect(5, {0, 0, 0}, 0);
+  ASSERT_NE(e, nullptr);
+  o.SendMsg(&other, OM_EFFECT_ENDED, 0, 0, 0);
+  o.SendMsg(nullptr, OM_EFFECT_ENDED, 0, 0, 0);
+  EXPECT_EQ(o.m_effects.size(), 1u);
+  o.SendMsg(e, OM_EFFECT_ENDED, 0, 0, 0);
+  EXPECT_TRUE(o.m_effects.empty());
+}
+
+}  // namespace

@@ -63,12 +63,12 @@ TEST_F(ActionPackets, MotionDefaultsAndHitCounts) {
     f.count = c.count;
     Pump(NotifyActPacket(f));
     ASSERT_EQ(a->Of(OM_ACTION).size(), 1u);
-    const ActionRecord r = a->Of(OM_ACTION)[0].act;
-    EXPECT_EQ(r.attackMotion, c.wantAttack) << int(c.kind);
-    EXPECT_EQ(r.damageMotion, c.wantDamage) << int(c.kind);
+    const ActorActionRecord r = a->Of(OM_ACTION)[0].act;
+    EXPECT_EQ(r.attackDelay, c.wantAttack) << int(c.kind);
+    EXPECT_EQ(r.damageDelay, c.wantDamage) << int(c.kind);
     EXPECT_EQ(r.count, c.wantCount) << int(c.kind);
     EXPECT_EQ(r.damage, 50);
-    EXPECT_EQ(r.extra1, -1);
+    EXPECT_EQ(r.slideX, -1);
   }
   // Unknown sources are dropped.
   Pump(NotifyActPacket(Act(9999, 2, 50, 0)));
@@ -80,11 +80,11 @@ TEST_F(ActionPackets, PositionFormHasFixedMotionTimes) {
            .U32(2, 702).U32(6, 3).U32(10, 9).I16(14, 11).I16(16, 12).I16(18, 40).I16(20, 2).U8(22, 0)
            .Build());
   ASSERT_EQ(a->Of(OM_ACTION).size(), 1u);
-  const ActionRecord r = a->Of(OM_ACTION)[0].act;
-  EXPECT_EQ(r.attackMotion, 432);
-  EXPECT_EQ(r.damageMotion, 288);
-  EXPECT_EQ(r.extra1, 11);
-  EXPECT_EQ(r.extra2, 12);
+  const ActorActionRecord r = a->Of(OM_ACTION)[0].act;
+  EXPECT_EQ(r.attackDelay, 432);
+  EXPECT_EQ(r.damageDelay, 288);
+  EXPECT_EQ(r.slideX, 11);
+  EXPECT_EQ(r.slideY, 12);
   EXPECT_EQ(r.count, 2);
 }
 

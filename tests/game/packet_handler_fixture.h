@@ -39,7 +39,7 @@ struct ActorMsg {
   ActorEntryRecord stand{};
   ActorMovingEntry walk{};
   ActorMoveRecord move{};
-  ActionRecord act{};
+  ActorActionRecord act{};
 };
 
 // An actor (standing in for the local player and every other actor) that keeps what it was
@@ -76,7 +76,7 @@ class RecordingActor : public LocalPlayer {
         if (a) m.move = *reinterpret_cast<const ActorMoveRecord*>(a);
         break;
       case OM_ACTION:
-        if (a) m.act = *reinterpret_cast<const ActionRecord*>(a);
+        if (a) m.act = *reinterpret_cast<const ActorActionRecord*>(a);
         break;
       default:
         break;

@@ -241,11 +241,14 @@ std::vector<SampleFile> LoginUiWriter::Pictures() {
       c.Fill(58 + 163 * i, 42, 132, 146, 0x223250);
       c.Fill(70 + 163 * i, 150, 108, 10, 0x18243C);  // the floor the character stands on
     }
+    // The values are drawn in dark text: a light card under them.
+    c.Fill(20, 200, 300, 104, 0xDCE4F0);
+    c.Frame(20, 200, 300, 104, kPanelEdge);
     const char* left[6] = {"NAME", "JOB", "LV.", "EXP", "HP", "SP"};
     const char* right[6] = {"STR", "AGI", "VIT", "INT", "DEX", "LUK"};
     for (int k = 0; k < 6; ++k) {
-      c.Text(30, 210 + 16 * k, left[k], 0xB8C8E8);
-      c.Text(30 + 144, 210 + 16 * k, right[k], 0xB8C8E8);
+      c.Text(30, 210 + 16 * k, left[k], 0x2A3A5C);
+      c.Text(30 + 144, 210 + 16 * k, right[k], 0x2A3A5C);
     }
     c.Fill(0, 312, 576, 30, 0x14203A);
     add(li + "win_select.bmp", c.Bmp());
@@ -266,7 +269,9 @@ std::vector<SampleFile> LoginUiWriter::Pictures() {
     c.Fill(59, 241, 106, 20, kFieldFill), c.Frame(59, 241, 106, 20, kPanelEdge);
     c.Text(24, 247, "NAME", kInk);
     const char* names[6] = {"STR", "AGI", "VIT", "INT", "DEX", "LUK"};
-    for (int k = 0; k < 6; ++k) c.Text(455, 46 + 16 * k, names[k], 0xB8C8E8);
+    c.Fill(445, 36, 110, 104, 0xDCE4F0);
+    c.Frame(445, 36, 110, 104, kPanelEdge);
+    for (int k = 0; k < 6; ++k) c.Text(455, 46 + 16 * k, names[k], 0x2A3A5C);
     c.Fill(0, 312, 576, 30, 0x14203A);
     add(li + "win_make.bmp", c.Bmp());
   }
@@ -309,13 +314,11 @@ std::vector<SampleFile> LoginUiWriter::Pictures() {
   AddButton(f, "btn_disagree", "NO", 42);
   AddButton(f, "btn_back", "BACK");
   AddButton(f, "btn_next", "NEXT");
-  // The boxes' background (waiting, notices, questions): light, for dark text.
-  {
-    Canvas c(280, 120, 0xE8EDF6);
-    c.Fill(0, 0, 280, 17, kTitleBar);
-    c.Frame(0, 0, 280, 120, 0x4A5A78);
-    add("win_msgbox.bmp", c.Bmp());
-  }
+  // The boxes' background (waiting, notices, questions): dark, under the skin's light text.
+  add("win_msgbox.bmp", Panel(280, 120, "").Bmp());
+  // Labelled faces of the standard OK and Cancel buttons.
+  AddButton(f, "btn_ok", "OK");
+  AddButton(f, "btn_cancel", "CANCEL");
   // Button bars and the notice window's edges.
   add("basic_interface/btnbar_left2.bmp", Canvas(21, 21, 0x2A3A5C).Bmp());
   add("basic_interface/btnbar_mid2.bmp", Canvas(21, 21, 0x2A3A5C).Bmp());
@@ -415,12 +418,20 @@ std::vector<SampleFile> LoginUiWriter::PreviewSprites() {
     AddSprite(f, std::string("인간족/몸통/남/") + job.folder + "_남", body(job.male), bodyAct);
     AddSprite(f, std::string("인간족/몸통/여/") + job.folder + "_여", body(job.female), bodyAct);
   }
-  // Hair style 2 is "2" for both sexes; 13 has its own number.
+  // Hair numbers 1, 2 and 4 (the first styles of both sexes) and 13, 14 (the make window's).
   for (const char* sex : {"남", "여"}) {
-    AddSprite(f, std::string("인간족/머리통/") + sex + "/2_" + sex, head(0x5A3A20, false),
-              headAct);
-    AddSprite(f, std::string("인간족/머리통/") + sex + "/13_" + sex, head(0xE0C060, true),
-              headAct);
+    const struct {
+      const char* number;
+      uint32_t colour;
+      bool longHair;
+    } hairs[] = {{"1", 0x302018, false},
+                 {"2", 0x5A3A20, false},
+                 {"4", 0x803020, true},
+                 {"13", 0xE0C060, true},
+                 {"14", 0x404870, false}};
+    for (const auto& hair : hairs)
+      AddSprite(f, std::string("인간족/머리통/") + sex + "/" + hair.number + "_" + sex,
+                head(hair.colour, hair.longHair), headAct);
     // View id 5: a flowered hairband over the head.
     SprDesc band = Sprite(Image(28, 10,
                                 [](int x, int y) {

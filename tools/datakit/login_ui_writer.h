@@ -16,9 +16,9 @@ class LoginUiWriter {
  public:
   // The pictures, named under the data folder ("texture/유저인터페이스/...", UTF-8).
   static std::vector<SampleFile> Pictures();
-  // Bodies of the novice and the swordsman of both sexes, hair styles 2 and 13 of both sexes and
-  // one upper headgear (view id 5), each standing over eight directions with attach points
-  // ("sprite/인간족/...", "sprite/악세사리/..."), and the imf files of the novice's preview.
+  // Bodies of the novice and the swordsman of both sexes, heads of the hair numbers 1, 2, 4, 13
+  // and 14 of both sexes and one upper headgear (view id 5): standing, walking and sitting over
+  // eight directions, with attach points ("sprite/인간족/...", "sprite/악세사리/...").
   static std::vector<SampleFile> PreviewSprites();
   // 0xRRGGBB pixels of `text` in the built-in 5 x 7 letter set (capitals, digits, "+-<>.:/"), each
   // dot `scale` pixels, drawn into a w-wide picture at (x, y); other characters leave a gap.

@@ -4,19 +4,20 @@
 // pictures with a sample skin as a folder and as a .zip in skin/, the title and login windows'
 // pictures, the actor sprites (the shared "shadow" and "cursors" ones, bodies, heads and a
 // headgear for the character previews), the client information naming the local demo servers
-// (127.0.0.1, --port, 6900 by default), and the intro movie (left out with --no-movie).
+// (127.0.0.1, --port, 6900 by default), the demo map, and the intro movie (left out with
+// --no-movie).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 
 #include "datakit/actor_sprite_kit.h"
 #include "datakit/bink_writer.h"
 #include "datakit/client_info_writer.h"
 #include "datakit/login_ui_writer.h"
+#include "datakit/map_generator.h"
 #include "datakit/eot_writer.h"
 #include "datakit/model_samples.h"
 #include "datakit/msg_string_writer.h"
@@ -74,15 +75,17 @@ int main(int argc, char** argv) {
                  game.c_str());
     return 1;
   }
-  // The login pictures; the actor sprites, the preview sprites where the actor kit has none.
+  // The login pictures; the actor sprites, then the preview bodies, heads and headgear in place of
+  // the kit's plain ones of the same names; the demo map (100 x 100 cells).
   std::vector<datakit::SampleFile> files = datakit::LoginUiWriter::Pictures();
-  std::set<std::string> written;
-  for (const datakit::KitFile& f : datakit::ActorSpriteKit()) {
-    files.push_back({f.path, f.bytes});
-    written.insert(f.path);
-  }
-  for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites())
-    if (!written.count(f.name)) files.push_back(std::move(f));
+  for (const datakit::KitFile& f : datakit::ActorSpriteKit()) files.push_back({f.path, f.bytes});
+  for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites()) files.push_back(std::move(f));
+  datakit::MapGeneratorDesc map;
+  map.name = "demo";
+  map.width = map.height = 50;
+  map.models = 24;
+  map.seed = 7;
+  for (datakit::SampleFile& f : datakit::MapGenerator::Files(map)) files.push_back(std::move(f));
   if (!SkinWriter::WriteFolder((game / "data").string(), files) ||
       !datakit::WriteFileBytes(
           (game / "data" / "sclientinfo.xml").string(),

@@ -33,7 +33,8 @@ void Usage() {
       "  --map NAME             map of every character (demo)\n"
       "  --refuse CODE          refuse every login with CODE\n"
       "  --once                 exit 0 once the map server has accepted a character\n"
-      "  --write-clientinfo DIR write DIR/data/sclientinfo.xml naming this server and exit\n");
+      "  --write-clientinfo DIR write DIR/data/sclientinfo.xml naming this server and exit\n"
+      "  --log FILE             also write every line (one per request) to FILE\n");
 }
 
 // The value of "--name=value" or "--name value"; null when `arg` is not the option.
@@ -63,7 +64,7 @@ bool WriteClientInfo(const std::string& folder, const std::string& address, long
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   testserver::LoginOptions options;
-  std::string bind = "127.0.0.1", clientInfoFolder;
+  std::string bind = "127.0.0.1", clientInfoFolder, logPath;
   long port = 6900;
   for (int i = 1; i < argc; ++i) {
     const char* v = nullptr;
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
       options.refuse = static_cast<int>(number);
     } else if (!std::strcmp(argv[i], "--once")) {
       options.once = true;
+    } else if ((v = OptionValue("--log", argc, argv, i))) {
+      logPath = v;
     } else if ((v = OptionValue("--write-clientinfo", argc, argv, i))) {
       clientInfoFolder = v;
     } else {
@@ -125,25 +128,37 @@ int main(int argc, char** argv) {
                  "README)\n");
     return 1;
   }
+  FILE* logFile = nullptr;
+  if (!logPath.empty() && !(logFile = std::fopen(logPath.c_str(), "a"))) {
+    std::fprintf(stderr, "cannot open the log %s\n", logPath.c_str());
+    return 1;
+  }
   testserver::TestServer server;
   if (!server.Start(bind, static_cast<uint16_t>(port))) {
-    std::fprintf(stderr, "%s\n", server.Error().c_str());
+    std::fprintf(stderr, "%s: is another server (or a second quillfen-testserver) on these ports?\n",
+                 server.Error().c_str());
     return 1;
   }
   options.publicAddress = bind == "0.0.0.0" ? "127.0.0.1" : bind;
   options.charPort = server.Port(testserver::kChar);
   options.mapPort = server.Port(testserver::kMap);
   testserver::LoginFlow flow(options);
-  const auto print = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  const auto print = [logFile](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    if (logFile) std::fprintf(logFile, "%s\n", line.c_str()), std::fflush(logFile);
+  };
   server.log = print;
   flow.log = print;
-  std::printf("listening on %s: account %u, character %u, map %u\n", bind.c_str(),
-              server.Port(testserver::kAccount), server.Port(testserver::kChar),
-              server.Port(testserver::kMap));
+  char ports[128];
+  std::snprintf(ports, sizeof ports, "listening on %s: account %u, character %u, map %u",
+                bind.c_str(), server.Port(testserver::kAccount), server.Port(testserver::kChar),
+                server.Port(testserver::kMap));
+  print(ports);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   const bool done = server.Serve(flow, -1, &g_stop);
   server.Linger(2000);
   server.Stop();
+  if (logFile) std::fclose(logFile);
   return done || g_stop ? 0 : 1;
 }

@@ -24,15 +24,10 @@ Bytes U32Bytes(uint32_t v) {
   return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
 }
 
-std::string Hex(uint32_t v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%04x", v);
-  return text;
-}
-
 }  // namespace
 
-LoginFlow::LoginFlow(LoginOptions options) : m_options(std::move(options)) {
+LoginFlow::LoginFlow(LoginOptions options)
+    : m_options(std::move(options)), m_demo([this](const std::string& line) { Log(line); }) {
   std::random_device random;
   m_loginKey1 = random();
   m_loginKey2 = random();
@@ -118,13 +113,13 @@ void LoginFlow::OnLogin(const Request& request, Peer& peer) {
   datakit::LoginRequestFields f;
   if (!datakit::ParseLoginRequest(request.bytes.data(), request.bytes.size(), f) ||
       f.account.empty()) {
-    Log("account: " + Hex(request.id) + " not a login request, ignored");
+    Log("account: " + HexId(request.id) + " not a login request, ignored");
     return;
   }
   SecureWipe(f.secret.data(), f.secret.size());
   char line[160];
   std::snprintf(line, sizeof line, "account: %s login account=%s version=%u clienttype=%u",
-                Hex(f.id).c_str(), f.account.c_str(), f.version, f.clientType);
+                HexId(f.id).c_str(), f.account.c_str(), f.version, f.clientType);
   Log(line);
   const bool wantedKind = m_options.service0   ? f.id == PACKET_CA_LOGIN2
                           : m_options.keyed    ? f.id != PACKET_CA_LOGIN && f.id != PACKET_CA_LOGIN2
@@ -154,7 +149,7 @@ void LoginFlow::OnLogin(const Request& request, Peer& peer) {
 void LoginFlow::OnCharRequest(const Request& request, Peer& peer) {
   datakit::LoginRequestFields f;
   if (!datakit::ParseLoginRequest(request.bytes.data(), request.bytes.size(), f)) {
-    Log("char: " + Hex(request.id) + " ignored");
+    Log("char: " + HexId(request.id) + " ignored");
     return;
   }
   char line[160];
@@ -179,6 +174,7 @@ void LoginFlow::OnCharRequest(const Request& request, Peer& peer) {
       for (const CharacterInfo& c : m_chars) {
         if (c.m_charNum != f.slot) continue;
         m_chosenCharId = c.m_charId;
+        m_chosenName = c.Name();
         uint8_t ip[4];
         PublicIp(ip);
         peer.Send(LoginPacketWriter::NotifyZoneServer(c.m_charId, m_options.map + ".gat", ip,
@@ -226,7 +222,7 @@ void LoginFlow::OnCharRequest(const Request& request, Peer& peer) {
     case PACKET_CR_DELETE_CHAR:
     case PACKET_CR_DELETE_CHAR2: {
       SecureWipe(f.text.data(), f.text.size());
-      std::snprintf(line, sizeof line, "char: %s delete char=%u", Hex(f.id).c_str(), f.charId);
+      std::snprintf(line, sizeof line, "char: %s delete char=%u", HexId(f.id).c_str(), f.charId);
       Log(line);
       for (size_t i = 0; i < m_chars.size(); ++i) {
         if (m_chars[i].m_charId != f.charId) continue;
@@ -238,15 +234,19 @@ void LoginFlow::OnCharRequest(const Request& request, Peer& peer) {
       return;
     }
     case PACKET_CR_PING: return;
-    default: Log("char: " + Hex(f.id) + " ignored"); return;
+    default: Log("char: " + HexId(f.id) + " ignored"); return;
   }
 }
 
 void LoginFlow::OnMapRequest(const Request& request, Peer& peer) {
   datakit::LoginRequestFields f;
+  if (request.id != PACKET_CZ_ENTER && m_mapAccepted) {
+    m_demo.OnRequest(request, peer);
+    return;
+  }
   if (request.id != PACKET_CZ_ENTER ||
       !datakit::ParseLoginRequest(request.bytes.data(), request.bytes.size(), f)) {
-    Log("map: " + Hex(request.id));
+    Log("map: " + HexId(request.id));
     return;
   }
   char line[160];
@@ -259,9 +259,15 @@ void LoginFlow::OnMapRequest(const Request& request, Peer& peer) {
     peer.Send(LoginPacketWriter::CodeReply(0x0074, 0));
     return;
   }
-  peer.Send(LoginPacketWriter::AcceptEnter(0, 100, 100, 0));
+  // The middle of the demo map (100 x 100 cells).
+  peer.Send(LoginPacketWriter::AcceptEnter(0, 50, 50, 0));
   m_mapAccepted = true;
+  m_demo.Enter(f.accountId, m_chosenName, 50, 50);
   Log("map: accepted");
+}
+
+void LoginFlow::OnTick(uint32_t nowMs, Peer* const clients[3]) {
+  if (m_mapAccepted && clients[kMap]) m_demo.OnTick(*clients[kMap], nowMs);
 }
 
 }  // namespace testserver

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "login/character_info.h"
+#include "testserver/demo_map.h"
 #include "testserver/test_server.h"
 
 namespace testserver {
@@ -42,6 +43,7 @@ class LoginFlow : public Handler {
 
   void OnRequest(const Request& request, Peer& peer) override;
   bool Done() const override { return m_options.once && m_mapAccepted; }
+  void OnTick(uint32_t nowMs, Peer* const clients[3]) override;
 
   const std::vector<CharacterInfo>& Characters() const { return m_chars; }
   bool MapAccepted() const { return m_mapAccepted; }
@@ -65,6 +67,9 @@ class LoginFlow : public Handler {
   std::vector<CharacterInfo> m_chars;
   uint32_t m_nextCharId = 150001;
   uint32_t m_chosenCharId = 0;
+  std::string m_chosenName;
+  // The map once the character is in it.
+  DemoMap m_demo;
 };
 
 }  // namespace testserver

@@ -10,6 +10,12 @@
 namespace testserver {
 namespace net = plat::net;
 
+std::string HexId(uint32_t id) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04x", id);
+  return text;
+}
+
 const char* ServerName(Server server) {
   switch (server) {
     case kAccount: return "account";
@@ -178,6 +184,11 @@ bool TestServer::Serve(Handler& handler, int timeoutMs, const std::atomic<bool>*
       sockets[3 + i] = m_clients[i] ? m_clients[i]->m_socket : net::kInvalidSocket;
     }
     if (net::WaitAnyReadable(sockets, ready, 6, wait) < 0) return false;
+    Peer* const clients[3] = {m_clients[0], m_clients[1], m_clients[2]};
+    handler.OnTick(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             Clock::now().time_since_epoch())
+                                             .count()),
+                   clients);
     for (int i = 0; i < 3; ++i) {
       if (ready[i]) AcceptWaiting(i, handler);
       if (ready[3 + i] && m_clients[i] && !ReadRequests(i, handler)) {

@@ -19,6 +19,8 @@ using Bytes = std::vector<uint8_t>;
 
 enum Server : int { kAccount = 0, kChar = 1, kMap = 2 };
 const char* ServerName(Server server);
+// A packet id as the logs write it ("0x0064").
+std::string HexId(uint32_t id);
 
 // One complete request of the client.
 struct Request {
@@ -51,6 +53,12 @@ class Handler {
   }
   virtual void OnRequest(const Request& request, Peer& peer) = 0;
   virtual void OnClose(Server server) { (void)server; }
+  // Called at least every 50 ms while serving, with the real time in milliseconds and the
+  // connected clients (null where none), so a handler can send unasked.
+  virtual void OnTick(uint32_t nowMs, Peer* const clients[3]) {
+    (void)nowMs;
+    (void)clients;
+  }
   // True once the conversation is over (TestServer::Serve returns).
   virtual bool Done() const { return false; }
 };

@@ -3,6 +3,9 @@
 // actor gets the action record; a monster speaks its attack line, and the own pet reacts to the
 // player's attacks.
 //
+// The record's fields by the actor's names: actionType is the kind, unused the server tick,
+// slideX and slideY the position values, attackDelay and damageDelay the motion times.
+//
 // 0x008b (23, little-endian): actor id 2, target id 6, server tick 10, position values 14 and 16
 // (16-bit), damage 18 (16-bit), hit count 20 (16-bit), kind 22.
 #include <cstdlib>
@@ -39,15 +42,15 @@ void GameMode::OnNotifyAct(uint32_t sourceId, uint32_t targetId, uint32_t server
                            int32_t attackMotion, int32_t attackedMotion, int32_t damage,
                            int16_t count, uint8_t action, int32_t damage2) {
   if (damage == kNoNotice) return;
-  ActionRecord r;
+  ActorActionRecord r;
   r.damage = damage;
   r.damage2 = damage2;
-  r.kind = action;
+  r.actionType = action;
   r.targetId = static_cast<int32_t>(targetId);
-  r.serverTick = static_cast<int32_t>(serverTick);
+  r.unused = static_cast<int32_t>(serverTick);
   r.count = HitCount(count);
-  r.attackMotion = attackMotion == 0 ? kDefaultMotionMs : attackMotion;
-  r.damageMotion =
+  r.attackDelay = attackMotion == 0 ? kDefaultMotionMs : attackMotion;
+  r.damageDelay =
       attackedMotion == 0 && action != 0 && action != 4 ? kDefaultMotionMs : attackedMotion;
 
   const bool own = sourceId == static_cast<uint32_t>(g_session.m_accountId);
@@ -95,16 +98,16 @@ void GameMode::OnNotifyActPosition(PacketView packet) {
       !packet.I16(20, count) || !packet.U8(22, kind))
     return;
   if (damage == kNoNotice) return;
-  ActionRecord r;
+  ActorActionRecord r;
   r.damage = damage;
-  r.kind = kind;
+  r.actionType = kind;
   r.targetId = static_cast<int32_t>(targetId);
-  r.serverTick = static_cast<int32_t>(tick);
+  r.unused = static_cast<int32_t>(tick);
   r.count = HitCount(count);
-  r.extra1 = extra1;
-  r.extra2 = extra2;
-  r.attackMotion = kPositionAttackMs;
-  r.damageMotion = kPositionDamageMs;
+  r.slideX = extra1;
+  r.slideY = extra2;
+  r.attackDelay = kPositionAttackMs;
+  r.damageDelay = kPositionDamageMs;
   if (GameActor* actor = FindActorOrPlayer(sourceId))
     actor->SendMsg(nullptr, OM_ACTION, reinterpret_cast<intptr_t>(&r), 0, 0);
 }

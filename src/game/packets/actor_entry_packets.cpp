@@ -515,7 +515,7 @@ void GameMode::ApplyEffectState(uint32_t actorId, int32_t option, int32_t level,
                                 int32_t effectState) {
   GameActor* actor = FindWorldActor(actorId);
   if (!actor) return;
-  if (level == 99 && !IsInvisible(option)) actor->SendMsg(nullptr, OM_LEVEL_AURA, 0, 0, 0);
+  if (level == 99 && !IsInvisible(option)) actor->SendMsg(nullptr, OM_AURA, 0, 0, 0);
   const int32_t own = actor->m_option;
   const bool hidden = IsOptHide(own) || IsOptCloak(own);
   const int32_t bits = effectState;
@@ -527,7 +527,7 @@ void GameMode::ApplyEffectState(uint32_t actorId, int32_t option, int32_t level,
     for (const EffectBit& b : kAuraChain) {
       if (!(bits & b.bit)) continue;
       EffectObject* effect = LaunchIfAbsent(actor, b.effectId);
-      if (effect && b.preset >= 0) effect->SendMsg(nullptr, OM_SET_LEVEL, 0xffff, b.preset, 0);
+      if (effect && b.preset >= 0) effect->SendMsg(nullptr, OM_EFFECT_LEVEL, 0xffff, b.preset, 0);
       break;
     }
     for (const EffectBit& b : kPlayerBits) {

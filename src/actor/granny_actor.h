@@ -1,0 +1,110 @@
+// GrannyActor: an actor drawn as a skinned 3D model instead of sprites. It instantiates its
+// job's model, turns the game actor's actions into the model's motions (stand, move, attack,
+// dead, damage have animations), runs the model's clock, turns the model towards its heading
+// and draws every mesh of the posed model as lit triangles. A dying one leaves a GrannyObject:
+// a corpse that plays the death motion once and fades out over ten seconds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actor/game_actor.h"
+#include "engine/renderer.h"
+#include "platform/model.h"
+
+class C3dGrannyModelRes;
+class CTexture;
+
+// A model instance and its animation controls, freed together (controls first).
+class GrannyModelHandle {
+ public:
+  static constexpr int kControls = 20;
+
+  GrannyModelHandle() = default;
+  ~GrannyModelHandle() { Reset(); }
+  GrannyModelHandle(const GrannyModelHandle&) = delete;
+  GrannyModelHandle& operator=(const GrannyModelHandle&) = delete;
+
+  // A new instance of the resource's first model (any earlier one freed); false without one.
+  bool Instantiate(const C3dGrannyModelRes* res);
+  void Reset();
+  void StopControls(C3dGrannyModelRes* res);
+  plat::granny::ModelInstance* Instance() const { return m_instance; }
+
+  plat::granny::ModelInstance* m_instance = nullptr;
+  std::array<plat::granny::Control*, kControls> m_controls{};
+};
+
+// The mesh faces of a posed model: one triangle list per mesh, at most 30.
+struct GrannyMeshFaces {
+  static constexpr int kMaxMeshes = 30;
+  void Build(const C3dGrannyModelRes* res);
+  void Clear();
+  ~GrannyMeshFaces() { Clear(); }
+  std::vector<CRenderFace> faces;
+};
+
+class GrannyActor : public GameActor {
+ public:
+  explicit GrannyActor(const char* modelName);
+  ~GrannyActor() override;
+
+  bool OnProcess() override;
+  void Render(const matrix& view) override;
+  void SetAction(int action, int ignored, int playMode) override;
+  void ProcessAnimation() override;
+  void SetJobAndSex(int32_t job, int32_t sex) override;
+  void SyncFrame() override {}
+  int GetAttackFrame() const override { return 0; }
+  void SpawnAfterimage() override;
+
+  // The motion of an action (0 stand, 1 move, 2 attack, 3 dead, 4 damage, 5, 11, 12).
+  static int MotionOfAction(int action);
+  // One step of the display heading towards 180 - heading: 6 degrees outside a dead zone of 12.
+  static float TurnDisplayHeading(float display, float heading);
+
+  CTexture* m_emblemTexture = nullptr;
+  C3dGrannyModelRes* m_modelRes = nullptr;
+  GrannyModelHandle m_model;
+  GrannyMeshFaces m_meshFaces;
+  double m_clockNow = 0, m_clockLast = 0;
+  float m_modelClock = 0;
+  float m_displayHeading = 0;
+  uint8_t m_alpha = 255;
+  int32_t m_motion = 0;
+  std::string m_modelName;
+  uint8_t m_isFirstTick = 1;
+
+ private:
+  // Advances the model clock by the time since the last advance times `factor`, poses the model,
+  // and returns to standing once an attack has run out.
+  void AdvanceClock(float factor, bool fromTick);
+  void DrawMeshes(const matrix& view);
+};
+
+class GrannyObject : public WorldObject {
+ public:
+  static constexpr int32_t kLifeTicks = 600;
+
+  explicit GrannyObject(const char* modelName);
+  ~GrannyObject() override;
+  bool OnProcess() override;
+  void Render(const matrix& view) override;
+
+  vector3d m_pos{0, 0, 0};
+  C3dGrannyModelRes* m_modelRes = nullptr;
+  GrannyModelHandle m_model;
+  GrannyMeshFaces m_meshFaces;
+  double m_clockLast = 0;
+  float m_modelClock = 0;
+  int32_t m_age = 0;
+  float m_heading = 0;
+  uint8_t m_alpha = 255;
+  std::string m_modelName;
+};
+
+// The model clock's time source in seconds (the multimedia clock, so tests can drive it).
+double GrannyClockSeconds();

@@ -1,0 +1,146 @@
+// The demo map server's answers, read back with the client's own decoders: the characters shown
+// at map entry and their wandering, the walk acknowledgement, the chat echo and reply, the ground
+// item picked up, the time and name replies.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/byte_order.h"
+#include "net/game_packet_decoding.h"
+#include "net/packet_length_table.h"
+#include "testserver/demo_map.h"
+
+namespace {
+
+using testserver::Bytes;
+using testserver::DemoMap;
+
+class RecordingPeer : public testserver::Peer {
+ public:
+  void Send(const Bytes& bytes) override { sent.push_back(bytes); }
+  void Close() override { closed = true; }
+  std::vector<Bytes> sent;
+  bool closed = false;
+};
+
+testserver::Request Req(uint16_t id, Bytes bytes) {
+  WriteU16(bytes.data(), id);
+  return {testserver::kMap, id, bytes};
+}
+
+class DemoMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override { map.Enter(2000001, "Hero1", 50, 50); }
+  std::vector<std::string> log;
+  DemoMap map{[this](const std::string& l) { log.push_back(l); }};
+  RecordingPeer peer;
+};
+
+TEST(DemoMapPacking, CellsAndMovesReadBackWithTheClientsDecoders) {
+  const int cells[][3] = {{0, 0, 0}, {50, 50, 3}, {99, 98, 7}, {1023, 1023, 15}, {513, 260, 1}};
+  for (const auto& c : cells) {
+    uint8_t b[3];
+    testserver::PackCell(c[0], c[1], c[2], b);
+    const PosDir p = UnpackPosDir(b);
+    EXPECT_EQ((std::vector<int>{p.x, p.y, p.dir}), (std::vector<int>{c[0], c[1], c[2]}));
+    uint8_t m[6];
+    testserver::PackMove(c[0], c[1], c[1], c[0], m);
+    const MoveData d = UnpackMoveData(m);
+    EXPECT_EQ((std::vector<int>{d.startX, d.startY, d.destX, d.destY, d.subX, d.subY}),
+              (std::vector<int>{c[0], c[1], c[1], c[0], 8, 8}));
+  }
+}
+
+TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneComesAndGoes) {
+  map.OnRequest(Req(0x007d, Bytes(2)), peer);
+  ASSERT_EQ(peer.sent.size(), 4u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const Bytes& b = peer.sent[i];
+    EXPECT_EQ(ReadU16(b.data()), 0x0078);
+    EXPECT_EQ(int(b.size()), GetPacketLength(0x0078));
+    StandEntryFields f;
+    ASSERT_TRUE(ReadStandEntry(PacketView(b.data(), uint32_t(b.size())), 0, &f));
+    const DemoMap::Actor& a = map.Actors()[i];
+    EXPECT_EQ(f.actorId, a.id);
+    EXPECT_EQ(f.job, a.job);
+    const PosDir p = UnpackPosDir(f.position);
+    EXPECT_EQ(std::make_pair(p.x, p.y), std::make_pair(a.x, a.y));
+  }
+  const Bytes& item = peer.sent[3];
+  EXPECT_EQ(ReadU16(item.data()), 0x009d);
+  EXPECT_EQ(ReadU32(&item[2]), DemoMap::kItemObjectId);
+  EXPECT_EQ(ReadU16(&item[9]), 51);
+
+  // Time passes: a move every three seconds; every fourth step the last one leaves, and is back
+  // at the next.
+  peer.sent.clear();
+  std::vector<uint16_t> ids;
+  for (uint32_t t = 1000; t <= 1000 + 3000 * 6; t += 500) map.OnTick(peer, t);
+  for (const Bytes& b : peer.sent) ids.push_back(ReadU16(b.data()));
+  EXPECT_EQ(ids, (std::vector<uint16_t>{0x0086, 0x0086, 0x0086, 0x0080, 0x0078, 0x0086, 0x0086}));
+  for (const Bytes& b : peer.sent) {
+    if (ReadU16(b.data()) != 0x0086) continue;
+    EXPECT_EQ(int(b.size()), GetPacketLength(0x0086));
+    const MoveData d = UnpackMoveData(&b[6]);
+    EXPECT_LE(std::abs(d.destX - d.startX), 3);
+    EXPECT_LE(std::abs(d.destY - d.startY), 3);
+  }
+}
+
+TEST_F(DemoMapTest, WalkChatPickUpTimeAndNames) {
+  Bytes walk(8);
+  testserver::PackCell(57, 44, 0, &walk[5]);
+  map.OnRequest(Req(0x00a7, walk), peer);
+  ASSERT_EQ(peer.sent.size(), 1u);
+  EXPECT_EQ(ReadU16(peer.sent[0].data()), 0x0087);
+  const MoveData d = UnpackMoveData(&peer.sent[0][6]);
+  EXPECT_EQ((std::vector<int>{d.startX, d.startY, d.destX, d.destY}),
+            (std::vector<int>{50, 50, 57, 44}));
+  EXPECT_EQ(map.SelfX(), 57);
+
+  peer.sent.clear();
+  const std::string line = "Hero1 : hello";
+  Bytes chat(4 + line.size() + 1);
+  WriteU16(&chat[2], uint16_t(chat.size()));
+  std::memcpy(&chat[4], line.data(), line.size());
+  map.OnRequest(Req(0x00f3, chat), peer);
+  ASSERT_EQ(peer.sent.size(), 2u);
+  EXPECT_EQ(ReadU16(peer.sent[0].data()), 0x008e);
+  EXPECT_EQ(ReadU16(&peer.sent[0][2]), peer.sent[0].size());
+  EXPECT_STREQ(reinterpret_cast<const char*>(&peer.sent[0][4]), "Hero1 : hello");
+  EXPECT_EQ(ReadU16(peer.sent[1].data()), 0x008d);
+  EXPECT_EQ(ReadU32(&peer.sent[1][4]), map.Actors()[0].id);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&peer.sent[1][8]), "Rowan : I heard \"hello\"");
+
+  // The item once: a second pick-up (or another id) gets nothing.
+  for (uint32_t id : {DemoMap::kItemObjectId + 1, DemoMap::kItemObjectId, DemoMap::kItemObjectId}) {
+    peer.sent.clear();
+    Bytes pick(8);
+    WriteU32(&pick[4], id);
+    map.OnRequest(Req(0x00f5, pick), peer);
+    if (peer.sent.empty()) continue;
+    ASSERT_EQ(peer.sent.size(), 2u);
+    EXPECT_EQ(ReadU16(peer.sent[0].data()), 0x00a0);
+    EXPECT_EQ(int(peer.sent[0].size()), GetPacketLength(0x00a0));
+    EXPECT_EQ(ReadU16(&peer.sent[0][6]), DemoMap::kItemId);
+    EXPECT_EQ(ReadU16(peer.sent[1].data()), 0x00a1);
+  }
+  EXPECT_FALSE(map.ItemOnGround());
+
+  peer.sent.clear();
+  map.OnTick(peer, 777);
+  map.OnRequest(Req(0x0089, Bytes(8)), peer);
+  Bytes name(11);
+  WriteU32(&name[7], map.Actors()[1].id);
+  map.OnRequest(Req(0x008c, name), peer);
+  ASSERT_EQ(peer.sent.size(), 2u);
+  EXPECT_EQ(ReadU16(peer.sent[0].data()), 0x007f);
+  EXPECT_EQ(ReadU32(&peer.sent[0][2]), 777u);
+  EXPECT_EQ(ReadU16(peer.sent[1].data()), 0x0095);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&peer.sent[1][6]), "Tamsin");
+  // One line per request.
+  EXPECT_EQ(log.size(), 7u);
+}
+
+}  // namespace

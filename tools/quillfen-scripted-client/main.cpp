@@ -1,0 +1,151 @@
+// quillfen-scripted-client: the client with a script of player input, for end-to-end runs. It is
+// the client's own start-up; each presented frame first plays the script's next step through the
+// platform's test input (keys, text, mouse moves and buttons, the close box) and can write the
+// frame as a PPM image. Usage: quillfen-scripted-client SCRIPT [client options]
+//
+// Script lines (one step per frame; '#' starts a comment):
+//   wait N           N frames (at least N x 16 ms)
+//   move X Y         the mouse to (X, Y): all the way to the top left, then on to the point
+//   down, up, click  the left button (click: down, then up on the next frame)
+//   key VK           a key pressed and released (its virtual-key code)
+//   type TEXT        text typed (the rest of the line)
+//   shot FILE        this frame as a PPM image (the whole screen)
+//   quit             the window's close box
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/app_globals.h"
+#include "core/app_services.h"
+#include "core/startup.h"
+#include "datakit/frame_writer.h"
+#include "engine/3d_device.h"
+#include "engine/renderer.h"
+#include "platform/clock.h"
+#include "platform/process.h"
+#include "platform/testing/input.h"
+#include "platform/window.h"
+
+namespace {
+
+using plat::testing::Input;
+
+class ScriptedServices : public DefaultAppServices {
+ public:
+  bool Load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (const size_t hash = line.find('#'); hash != std::string::npos && line.rfind("type", 0) != 0)
+        line.resize(hash);
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+      if (!line.empty()) steps_.push_back(line);
+    }
+    return true;
+  }
+
+  void PresentFrame() override {
+    std::string shot = Step();
+    if (g_renderer && g_appActive) {
+      g_3dDevice.Clear(0);
+      g_renderer->DrawScene();
+      if (!shot.empty() &&
+          !datakit::WriteRenderTargetPpm(shot, g_renderer->m_width, g_renderer->m_height))
+        std::fprintf(stderr, "scripted client: cannot write %s\n", shot.c_str());
+      g_3dDevice.ShowFrame(false);
+    } else if (g_renderer) {
+      g_renderer->ResetLists();
+    }
+    plat::SleepMs(16);
+  }
+
+ private:
+  // Plays the next step; the name of a frame to write, if the step asks for one.
+  std::string Step() {
+    plat::win::Window* w = GetMainWindow();
+    if (waitFrames_ > 0) {
+      --waitFrames_;
+      return "";
+    }
+    if (releaseNext_) {
+      Input::PostMouseButton(w, 0, false);
+      releaseNext_ = false;
+      return "";
+    }
+    if (moveTo_) {
+      Input::PostMouseMotion(w, moveX_, moveY_);
+      moveTo_ = false;
+      return "";
+    }
+    if (steps_.empty()) return "";
+    std::istringstream in(steps_.front());
+    const std::string line = steps_.front();
+    steps_.pop_front();
+    std::string op;
+    in >> op;
+    // Typed text is not echoed: scripts type passwords.
+    if (op == "type")
+      std::fprintf(stderr, "scripted client: type (%zu bytes)\n", line.size() > 5 ? line.size() - 5 : 0);
+    else
+      std::fprintf(stderr, "scripted client: %s\n", line.c_str());
+    if (op == "wait") {
+      in >> waitFrames_;
+    } else if (op == "move") {
+      in >> moveX_ >> moveY_;
+      Input::PostMouseMotion(w, -100000, -100000);
+      moveTo_ = true;
+    } else if (op == "down" || op == "click") {
+      Input::PostMouseButton(w, 0, true);
+      releaseNext_ = op == "click";
+    } else if (op == "up") {
+      Input::PostMouseButton(w, 0, false);
+    } else if (op == "key") {
+      uint32_t vk = 0;
+      in >> vk;
+      Input::PostKey(w, vk, true);
+      Input::PostKey(w, vk, false);
+    } else if (op == "type") {
+      Input::PostText(w, line.size() > 5 ? line.substr(5) : "");
+    } else if (op == "shot") {
+      std::string file;
+      in >> file;
+      return file;
+    } else if (op == "quit") {
+      Input::PostClose(w);
+    } else {
+      std::fprintf(stderr, "scripted client: unknown step \"%s\"\n", line.c_str());
+    }
+    return "";
+  }
+
+  std::deque<std::string> steps_;
+  int waitFrames_ = 0;
+  bool releaseNext_ = false, moveTo_ = false;
+  int moveX_ = 0, moveY_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: quillfen-scripted-client SCRIPT [client options]\n");
+    return 2;
+  }
+  static ScriptedServices services;
+  if (!services.Load(argv[1])) {
+    std::fprintf(stderr, "scripted client: cannot read %s\n", argv[1]);
+    return 2;
+  }
+  SetAppServices(&services);
+  plat::proc::InstallQuitSignalHandlers();
+  std::string commandLine;
+  for (int i = 2; i < argc; ++i) {
+    if (i > 2) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  return WinMain(commandLine, plat::win::kSwShowNormal);
+}
