@@ -101,6 +101,7 @@ TEST_F(ActionPackets, OwnPetReactsToAQuarterOfTheAttacks) {
                         {99, 12, false}, {124, 13, true}};
   for (const Case& c : cases) {
     mode_.m_handlerRand = [&] { return c.roll; };
+    player_->m_state = 0;  // standing again (the last notice started an attack)
     mode_.messages.clear();
     Pump(NotifyActPacket(Act(uint32_t(kOwnId), c.target, 50, 0)));
     int reactions = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,21 @@ class PacketHandlerTest : public ::testing::Test {
   static constexpr int kGrid = 40;
 
   void SetUp() override {
+    // The globals the handlers and these tests touch, put back as they were in TearDown.
+    savedServiceType_ = g_clientInfo.m_serviceType;
+    savedAccountId_ = g_session.m_accountId;
+    savedEffectOn_ = g_session.isEffectOn;
+    savedWhisperWnd_ = g_session.m_isShowWhisperWnd;
+    savedFriendWhisperWnd_ = g_session.m_isShowWhisperWnd_Friend;
+    savedWindowWave_ = GetWindowMgr().m_hooks.playWave;
+    savedMode_ = g_modeMgr.m_curMode;
+    savedModeType_ = g_modeMgr.m_curModeType;
+    std::memcpy(savedMapName_, g_loginMapName, sizeof savedMapName_);
+    savedMapServer_ = g_mapServerAddress;
+    savedLoginState_ = g_loginStartState;
+    savedWeight_ = g_session.m_weight;
+    savedMaxWeight_ = g_session.m_maxWeight;
+    savedJob_ = g_session.m_job;
     g_clientInfo.m_serviceType = SERVICE_KOREA + 1;  // no hourly notice
     g_expectAccountId = 0;
     g_session.m_accountId = kOwnId;
@@ -137,15 +153,28 @@ class PacketHandlerTest : public ::testing::Test {
   }
   void TearDown() override {
     BindActorServices(nullptr, nullptr);
-    GetWindowMgr().m_hooks.playWave = nullptr;
-    g_modeMgr.m_curMode = nullptr;
-    g_modeMgr.m_curModeType = MT_LOGIN;
+    // The windows the handlers open go with the test.
+    for (int id : {WID_WAITWND, WID_LEVELUPWND, WID_LEVELUPWND2, WID_CHATROOMWND, WID_ESCAPEMENUWND})
+      GetWindowMgr().DeleteWindow(id);
+    g_session.m_weight = savedWeight_;
+    g_session.m_maxWeight = savedMaxWeight_;
+    g_session.m_job = savedJob_;
+    GetWindowMgr().m_hooks.playWave = savedWindowWave_;
+    g_modeMgr.m_curMode = savedMode_;
+    g_modeMgr.m_curModeType = savedModeType_;
+    g_clientInfo.m_serviceType = savedServiceType_;
+    g_session.isEffectOn = savedEffectOn_;
+    g_session.m_isShowWhisperWnd = savedWhisperWnd_;
+    g_session.m_isShowWhisperWnd_Friend = savedFriendWhisperWnd_;
+    std::memcpy(g_loginMapName, savedMapName_, sizeof savedMapName_);
+    g_mapServerAddress = savedMapServer_;
+    g_loginStartState = savedLoginState_;
     GetPathFinder().SetGrid(nullptr);
     world_.m_attr = nullptr;
     world_.ClearObjects();
     world_.m_player = nullptr;
     mode_.m_world = nullptr;
-    g_session.m_accountId = 0;
+    g_session.m_accountId = savedAccountId_;
   }
 
   // One pump frame over the bytes.
@@ -166,6 +195,18 @@ class PacketHandlerTest : public ::testing::Test {
   RecordingActor* player_ = nullptr;
   std::vector<RecordingActor*> made_;
   bool refuseActors_ = false;
+
+ private:
+  int32_t savedServiceType_ = 0, savedAccountId_ = 0;
+  decltype(g_session.isEffectOn) savedEffectOn_{};
+  decltype(g_session.m_isShowWhisperWnd) savedWhisperWnd_{}, savedFriendWhisperWnd_{};
+  decltype(UIWindowMgrHooks::playWave) savedWindowWave_;
+  Mode* savedMode_ = nullptr;
+  ModeType savedModeType_ = MT_LOGIN;
+  char savedMapName_[sizeof g_loginMapName] = {};
+  ServerAddress savedMapServer_{};
+  int32_t savedLoginState_ = 0;
+  int32_t savedWeight_ = 0, savedMaxWeight_ = 0, savedJob_ = 0;
 };
 
 }  // namespace qftest
