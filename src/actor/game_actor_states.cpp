@@ -17,8 +17,13 @@
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
 #include "session/tables/per_class_tables.h"
+#include "ui/ui_window_mgr.h"
 
 namespace {
+
+// The companions' information and skill-list windows.
+constexpr int kHomunInfoWnd = 113, kHomunSkillListWnd = 114;
+constexpr int kMercenaryInfoWnd = 132, kMercenarySkillListWnd = 133;
 
 bool IsLocalActor(const GameActor& a) { return a.m_gid == uint32_t(g_session.m_accountId); }
 
@@ -481,6 +486,20 @@ int GameActor::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b,
       QueueHit(reinterpret_cast<const HitNotice*>(a), int32_t(b), 133);
       return 0;
     case OM_DIE_VANISH: {
+      // The local player's own companions leave their windows and records with them.
+      if (m_gid && m_gid == uint32_t(g_session.m_homun.actorId)) {
+        windowMgr.DeleteWindow(kHomunInfoWnd);
+        windowMgr.DeleteWindow(kHomunSkillListWnd);
+        g_session.ClearHomunInfo();
+        g_session.m_homun.inSight = 0;
+      }
+      if (m_gid && m_gid == uint32_t(g_session.m_merc.actorId)) {
+        g_session.m_merc.actorId = 0;
+        windowMgr.DeleteWindow(kMercenaryInfoWnd);
+        windowMgr.DeleteWindow(kMercenarySkillListWnd);
+        g_session.ClearMercenaryInfo();
+        g_session.m_merc.inSight = 0;
+      }
       const int32_t job = GetJob();
       // The fading body leaves the id look-ups (a new actor with the id may come) by a flag:
       // renaming it to another id could hit a live actor.

@@ -23,10 +23,6 @@ namespace {
 // Messages of this class (the bars) and those it sends itself.
 constexpr int kNpcMsgShowHpBar = 34;         // a: current, b: maximum
 constexpr int kNpcMsgShowCompanionBar = 125;  // a: 0 homunculus, 1 mercenary
-constexpr int kNpcMsgIceOff = 59;
-constexpr int kNpcMsgIceShatter = 62;
-constexpr int kNpcMsgShowMark = 135;
-constexpr int kNpcMsgHideMark = 136;
 constexpr int32_t kNpcModeMsgPetTalk = 161;  // to the game mode: a: talk line id
 
 constexpr int32_t kPortalJob = 45, kFountainJob = 104, kPickAreaJob = 111, kEmptyJob = 139;
@@ -36,7 +32,7 @@ void NpcModeMsg(int32_t message, intptr_t a) {
   if (GameMode* gm = g_modeMgr.GetGameMode()) gm->SendMsg(message, a, 0, 0);
 }
 
-int NpcScreenHeight() { return g_renderer ? g_renderer->m_height : 0; }
+int NpcScreenHeight() { return windowMgr.ScreenHeight(); }
 
 }  // namespace
 
@@ -173,8 +169,8 @@ void NonPlayerActor::SetState(int32_t state) {
   };
   const auto iceOff = [this] {
     if (m_bodyState != 2) return;
-    SendMsg(this, kNpcMsgIceOff, 0, 0, 0);
-    SendMsg(this, kNpcMsgIceShatter, 0, 0, 0);
+    SendMsg(this, OM_ICE_OFF, 0, 0, 0);
+    SendMsg(this, OM_ICE_SHATTER, 0, 0, 0);
   };
   if (job == kPortalJob) {
     if (!m_isPortalEffectOn && m_isBodyShown) {
@@ -223,6 +219,8 @@ void NonPlayerActor::SetState(int32_t state) {
         SetAction(action, 0, 1);
         m_attackFrame = float(GetAttackFrame());
         ReportCell();
+        // Ranged monsters launch their shot, due at the hit frame; the actor does not turn.
+        LaunchMonsterProjectile(uint32_t(m_targetGid), m_motionSpeed * m_attackFrame);
         break;
       }
       case AS_DEAD:
@@ -303,12 +301,14 @@ bool NonPlayerActor::OnProcess() {
       break;
     case kPickAreaJob:
       ProcessTimedMsgs();
+      UpdateOverheadWindows();
       result = ProcessState();
       break;
     default:
       FreezeByBodyState();
       ProcessTimedMsgs();
       if (m_color != 0xFFFFFFFF) AddColor(8, 8, 8, 8);
+      UpdateOverheadWindows();
       result = ProcessState();
       break;
   }
@@ -324,7 +324,7 @@ bool NonPlayerActor::OnProcess() {
   if (m_hpBar) PlaceBar(m_hpBar, true);
   const bool marked = (homun.inSight && homun.targetId != 0 && uint32_t(homun.targetId) == m_gid) ||
                       (merc.inSight && merc.targetId != 0 && uint32_t(merc.targetId) == m_gid);
-  SendMsg(this, marked ? kNpcMsgShowMark : kNpcMsgHideMark, 0, 0, 0);
+  SendMsg(this, marked ? OM_SHOW_MARK : OM_HIDE_MARK, 0, 0, 0);
   return result;
 }
 
@@ -365,13 +365,23 @@ void NonPlayerActor::Render(const matrix& view) {
     default:
       break;
   }
+  const bool isMonster = job >= 1000 && job <= 2007;
+  const bool merc = GetNpcKind(job) == NpcKind::kMercenary;
+  // Status 184 shows the hidden: black, with their alpha.
+  const std::vector<int32_t>& statuses = g_session.m_activeStatuses;
+  if (!merc && !(m_isVisible && m_isBodyShown) &&
+      std::find(statuses.begin(), statuses.end(), 184) != statuses.end()) {
+    SetColor(-1, 0, 0, 0);
+    RenderSprite(view, isMonster);
+    return;
+  }
   if (!m_isVisible) return;
   if (m_color == 0xFFFFFFFF) RenderShadow(view, m_zoom);
   if (!m_isBodyShown) {
     UpdateScreenPos(view);
-  } else if (GetNpcKind(job) == NpcKind::kMercenary) {
+  } else if (merc) {
     RenderMercenary(view, job);
   } else {
-    RenderSprite(view, job >= 1000 && job <= 2007);
+    RenderSprite(view, isMonster);
   }
 }

@@ -235,6 +235,7 @@ void LoadDeploymentSettings() {
     if (key->QueryString("AdminAids", ids)) d.m_adminAids = ParseIdList(ids);
     if (key->QueryString("YellowAids", ids)) d.m_yellowAids = ParseIdList(ids);
     if (key->QueryString("SpecialAids", ids)) d.m_specialAids = ParseIdList(ids);
+    key->QueryString("EffectExcludedName", d.m_effectExcludedName);
   }
   g_deployment = std::move(d);
 }

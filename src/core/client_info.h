@@ -97,6 +97,7 @@ struct ClientDeployment {
   std::vector<uint32_t> m_adminAids;            // "AdminAids" (list A)
   std::vector<uint32_t> m_yellowAids;           // "YellowAids" (list B)
   std::vector<uint32_t> m_specialAids;          // "SpecialAids" (GetSpecialAidColor)
+  std::string m_effectExcludedName;             // "EffectExcludedName": no status-152 effects
 };
 constexpr const char* kDeploymentKey = "Software\\Brannox Soft\\Quillfen\\Deployment";
 extern ClientDeployment g_deployment;

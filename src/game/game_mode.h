@@ -68,6 +68,8 @@ struct CameraPair {
 };
 extern CameraPair g_outdoorCamera;
 extern CameraPair g_indoorCamera;
+// Set by the login mode; the first map entry after it clears it (and resets the guild state).
+extern int32_t g_isFirstMapEntry;
 // World ticks run in the current frame (read by the effects).
 extern int32_t g_ticksThisFrame;
 // Following another actor (program-wide): its game id (0: none), when the last step was taken
@@ -163,6 +165,8 @@ class GameMode : public Mode {
   // Per-map reset, the first requests and the weather; at OnInit and at each same-server map
   // change (after ResetWorld).
   void EnterMap();
+  // The session's per-map resets of the first map entry after login and of every entry.
+  void ResetSessionForMap();
   // For a same-server map change: the world's objects made again around a new local player.
   void ResetWorld();
   void SetupCamera();
@@ -283,9 +287,8 @@ class GameMode : public Mode {
   void AddToSecondList(WorldObject* object);
   // Message 2 with the data to the ground pointer, when there is one.
   void SendToMousePointer(intptr_t data);
-  // The classes the factories make. An unset maker uses the class's default (a plain actor for
-  // both actor makers until the non-player and model actors exist; nothing for the marker and
-  // the afterimage until theirs exist).
+  // The classes the factories make (tests set their own). Unset: the non-player actor, the model
+  // actor and the actor marker; nothing for the afterimage until its class exists.
   struct WorldObjectMakers {
     std::function<GameActor*()> nonPlayerActor;
     std::function<GameActor*(const char* className)> modelActor;

@@ -3,22 +3,16 @@
 #include <cstring>
 
 #include "actor/actor_messages.h"
+#include "actor/actor_marker_object.h"
 #include "actor/game_actor.h"
+#include "actor/granny_actor.h"
+#include "actor/non_player_actor.h"
 #include "game/game_mode.h"
 #include "session/session.h"
 #include "session/tables/code_page_text.h"
 #include "world/world.h"
 
 namespace {
-
-// The actor of a job until its own class exists: the game actor's tick alone.
-class PlainJobActor : public GameActor {
- public:
-  bool OnProcess() override {
-    ProcessTimedMsgs();
-    return ProcessState();
-  }
-};
 
 // Marker types of the chat-balloon and emotion markers.
 constexpr int32_t kChatBalloonType = 13;
@@ -29,8 +23,9 @@ constexpr int32_t kEmotionType = 1;
 GameActor* GameMode::NewActorByJob(int32_t job) {
   const char* className = g_session.GetJobName(job);
   if (std::strstr(className, ".gr2"))
-    return m_objectMakers.modelActor ? m_objectMakers.modelActor(className) : new PlainJobActor();
-  return m_objectMakers.nonPlayerActor ? m_objectMakers.nonPlayerActor() : new PlainJobActor();
+    return m_objectMakers.modelActor ? m_objectMakers.modelActor(className)
+                                     : new GrannyActor(className);
+  return m_objectMakers.nonPlayerActor ? m_objectMakers.nonPlayerActor() : new NonPlayerActor();
 }
 
 namespace {
@@ -40,8 +35,8 @@ namespace {
 WorldObject* PlaceMarker(World* world, const GameMode::WorldObjectMakers& makers,
                          GameObject* owner, int32_t value, int32_t type, const char* spr,
                          const char* act, int32_t action) {
-  if (!world || !owner || !makers.marker) return nullptr;
-  WorldObject* marker = makers.marker();
+  if (!world || !owner) return nullptr;
+  WorldObject* marker = makers.marker ? makers.marker() : new ActorMarkerObject();
   if (!marker) return nullptr;
   world->m_objectList.push_back(marker);
   const MarkerPicture picture{spr, act};

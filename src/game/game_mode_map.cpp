@@ -15,6 +15,7 @@
 #include "core/device_settings.h"
 #include "core/event_timer.h"
 #include "core/frame_clock.h"
+#include "core/mode_manager.h"
 #include "core/option_services.h"
 #include "core/resource_manager.h"
 #include "core/startup.h"
@@ -28,10 +29,13 @@
 #include "net/server_connection.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
+#include "session/guild_info.h"
 #include "session/session.h"
 #include "session/session_services.h"
 #include "session/tables/code_page_text.h"
+#include "session/tables/msg_string_table.h"
 #include "ui/ui_dock_group.h"
+#include "ui/ui_hot_keys.h"
 #include "ui/ui_window_mgr.h"
 #include "world/path_finder.h"
 #include "world/pick_tree.h"
@@ -42,6 +46,7 @@
 CameraPair g_outdoorCamera;
 CameraPair g_indoorCamera;
 int32_t g_ticksThisFrame = 0;
+int32_t g_isFirstMapEntry = 0;
 
 namespace {
 
@@ -187,6 +192,8 @@ void GameMode::OnInit(const char* mapName) {
   m_timerShowStart = 0;
   m_chatHistoryCount = m_chatStrikeCount = 0;
   std::fill(std::begin(m_headTurnTime), std::end(m_headTurnTime), 0u);
+  // 16. The guild window made once and deleted, so its layout record exists.
+  if (windowMgr.MakeWindow(WID_GUILDWND)) windowMgr.DeleteWindow(WID_GUILDWND);
   GetEventTimer();
 }
 
@@ -252,6 +259,7 @@ void GameMode::EnterMap() {
   m_lastShownSkillId = -1;
   m_pingCount = 0;
   m_nameBalloonPos = 0;
+  g_pickSupportSkillFlag = 0;
   LoadNameBalloonPos();
   g_mouse.ResetButtons();
   // 5.
@@ -262,13 +270,40 @@ void GameMode::EnterMap() {
   m_lastChatRoomReqTime = m_lastVendingListTime = now;
   std::fill(std::begin(m_pendingStatUp), std::end(m_pendingStatUp), uint8_t(0));
   if (m_view) SetListenerYaw(m_view->m_yaw);
+  // 6, 7.
+  ResetSessionForMap();
   // 9. The map is loaded; then the first time request.
   RequestWriter(PACKET_CZ_NOTIFY_MAP_LOADED).Send();
   m_isTimeReqForced = 0;
   RequestTime(true);
   // 11. The companions of the last map are forgotten.
+  g_session.m_homun.actorId = g_session.m_homun.inSight = 0;
   g_session.ClearHomunInfo();
+  g_session.m_merc.actorId = g_session.m_merc.inSight = 0;
   g_session.ClearMercenaryInfo();
+}
+
+void GameMode::ResetSessionForMap() {
+  if (g_isFirstMapEntry) {
+    g_isFirstMapEntry = 0;
+    g_guildInfo.Reset();
+    if (GetAppServices().ServiceType() == 0) {
+      if (Mode* current = g_modeMgr.GetCurMode()) current->SendMsg(MM_PROCESS_COMMAND, 14, 0, 0);
+      SendMsg(MM_REQ_BILLING_INFO, 0, 0, 0);
+    }
+    windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
+    windowMgr.SendMsg(UIMGR_CHATLINE, reinterpret_cast<intptr_t>(GetMsgStr(22)), 0xFFE6E6, 0, 0);
+  }
+  // The item lists of the last map.
+  g_session.ClearInventory();
+  session_link::RefreshItemWindows();
+  g_session.ClearEquipSlots();
+  g_session.ClearStorageItems();
+  g_session.ClearShopLists();
+  g_session.ClearCartItems();
+  g_session.ClearShopSaleItems();
+  g_session.ClearMyShopItems();
+  g_session.ClearVendingLists();
 }
 
 void GameMode::ResetWorld() {

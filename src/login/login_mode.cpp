@@ -140,6 +140,9 @@ void LoginMode::OnInit(const char* mapName) {
   m_pendingSubState = -1;
   OnChangeState(m_subState);
   g_loginStartState = LOGINSTATE_LOGIN;
+  // The next map entry is the first after login; battle mode starts off.
+  g_isFirstMapEntry = 1;
+  g_session.m_isBattleMode = 0;
 }
 
 void LoginMode::OnExit() {

@@ -444,6 +444,7 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_cartMaxWeight = 0;
   int32_t m_vendingSlotCount = 13;
   int32_t m_attackRange = 20;
+  int32_t m_walkSpeed = 150;  // ms per cell of the own character
   int32_t m_charSlot = 0;
   int32_t m_musicVolume = 0;
 

@@ -7,14 +7,6 @@
 
 #include "actor/game_actor.h"
 #include "actor/ground_item.h"
+#include "actor/local_player.h"
 #include "actor/skill_unit_actor.h"
 #include "actor/world_object.h"
-
-// The world's local player until the player classes exist: the game actor's tick alone.
-class LocalPlayer : public GameActor {
- public:
-  bool OnProcess() override {
-    ProcessTimedMsgs();
-    return ProcessState();
-  }
-};

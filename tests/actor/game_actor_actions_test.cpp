@@ -762,3 +762,29 @@ TEST_F(ActionTest, EntryDirectionsGiveHeadingsInRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActionTest, TheOwnCompanionsVanishWithTheirRecords) {
+  GameActor* homun = Actor(20000, 6001);
+  GameActor* merc = Actor(20001, 6020);
+  GameActor* stranger = Actor(20002, 6002);
+  g_session.m_homun.actorId = 20000;
+  g_session.m_homun.inSight = 1;
+  g_session.m_homun.command = {1, 2, 3, 4, 5, 6};
+  g_session.m_merc.actorId = 20001;
+  g_session.m_merc.inSight = 1;
+  stranger->SendMsg(nullptr, OM_DIE_VANISH, 0, 0, 0);
+  EXPECT_EQ(g_session.m_homun.inSight, 1);
+  EXPECT_EQ(g_session.m_merc.actorId, 20001);
+  homun->SendMsg(nullptr, OM_DIE_VANISH, 0, 0, 0);
+  EXPECT_EQ(g_session.m_homun.inSight, 0);
+  EXPECT_EQ(g_session.m_homun.command[0], 0);
+  merc->SendMsg(nullptr, OM_DIE_VANISH, 0, 0, 0);
+  EXPECT_EQ(g_session.m_merc.actorId, 0);
+  EXPECT_EQ(g_session.m_merc.inSight, 0);
+  g_session.m_homun = CompanionBlock();
+  g_session.m_merc = CompanionBlock();
+}
+
+}  // namespace

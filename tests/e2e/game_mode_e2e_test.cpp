@@ -118,12 +118,14 @@ TEST(GameModeEndToEnd, EntersAGeneratedMapTurnsTheCameraAndWalksToTheClickedCell
     ASSERT_NE(player, nullptr);
     ASSERT_NE(mode.m_world->m_attr, nullptr);
 
-    // The server sees the map loaded, then the time request.
-    ASSERT_TRUE(server.WaitForBytes(2 + 8));
+    // The server sees the new player's effect setting (effects on: 0), the map loaded, then the
+    // time request.
+    ASSERT_TRUE(server.WaitForBytes(6 + 2 + 8));
     const std::vector<qftest::Bytes> sent = server.ReceivedPackets();
-    ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(ReadU16(sent[0].data()), 0x007D);
-    EXPECT_EQ(ReadU16(sent[1].data()), 0x0089);
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(sent[0], (qftest::Bytes{0x1D, 0x02, 0, 0, 0, 0}));
+    EXPECT_EQ(ReadU16(sent[1].data()), 0x007D);
+    EXPECT_EQ(ReadU16(sent[2].data()), 0x0089);
 
     mode.m_world->WaitModelThread();
     Settle(mode);

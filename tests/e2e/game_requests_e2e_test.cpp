@@ -99,13 +99,13 @@ TEST(GameRequestsEndToEnd, GroundClickWalksAndAStackOfOneIsDroppedOverTheWorld) 
   stack.m_itemIndex = 5;
   stack.SetItemName(909);
   stack.m_num = 1;
-  g_session.m_inventory = {stack};
 
   {
     GameMode mode;
     WalkRequester* player = nullptr;
     mode.m_playerFactory = [&] { return player = new WalkRequester(&mode); };
     mode.OnInit("gen.rsw");
+    g_session.m_inventory = {stack};  // the map entry emptied the last map's lists
     windowMgr.RemoveAllWindows();  // the world alone under the mouse
     ASSERT_NE(player, nullptr);
     mode.m_world->WaitModelThread();

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "actor/actor_marker_object.h"
 #include "actor/actor_messages.h"
+#include "actor/granny_actor.h"
+#include "actor/non_player_actor.h"
 #include "game/game_mode.h"
+#include "datakit/marker_sprite_kit.h"
 #include "session/session.h"
 #include "session/tables/code_page_text.h"
 #include "support/actor_kit_folder.h"
@@ -80,14 +84,14 @@ TEST_F(GameModeFactories, AJobWhoseClassNameHoldsGr2MakesAModelActor) {
   EXPECT_EQ(modelNames[0], g_session.GetJobName(1284));
   EXPECT_NE(modelNames[0].find(".gr2"), std::string::npos);
   EXPECT_EQ(plain, 4);
-  // Without makers every job still gets an actor of its own.
+  // Without makers: the model actor and the non-player actor themselves.
   mode_.m_objectMakers = {};
-  for (int32_t job : {1284, 1002}) {
-    GameActor* actor = mode_.NewActorByJob(job);
-    ASSERT_NE(actor, nullptr);
-    EXPECT_TRUE(actor->OnProcess());
-    delete actor;
-  }
+  GameActor* model = mode_.NewActorByJob(1284);
+  EXPECT_NE(dynamic_cast<GrannyActor*>(model), nullptr);
+  delete model;
+  GameActor* monster = mode_.NewActorByJob(1002);
+  EXPECT_NE(dynamic_cast<NonPlayerActor*>(monster), nullptr);
+  delete monster;
 }
 
 TEST_F(GameModeFactories, MarkersAreListedAndSetUpByKind) {
@@ -134,17 +138,23 @@ TEST_F(GameModeFactories, MarkersAreListedAndSetUpByKind) {
     EXPECT_EQ(got[1].act, Korean(c.act)) << c.what;
     EXPECT_EQ(got[1].c, c.action) << c.what;
   }
-  // No owner, no world or no marker class: nothing is made or listed.
+  // No owner or no world: nothing is made or listed.
   markers_.clear();
   const size_t listed = world_.m_objectList.size();
   EXPECT_EQ(mode_.AddActorMarker(1, nullptr, 1), nullptr);
   mode_.m_world = nullptr;
   EXPECT_EQ(mode_.AddEmotionMarker(&owner, 1, 1), nullptr);
   mode_.m_world = &world_;
-  mode_.m_objectMakers.marker = nullptr;
-  EXPECT_EQ(mode_.AddChatBalloonMarker(&owner, 1, 1), nullptr);
   EXPECT_TRUE(markers_.empty());
   EXPECT_EQ(world_.m_objectList.size(), listed);
+  // Without a maker: the actor marker itself, of the chat-balloon type.
+  for (const datakit::KitFile& f : datakit::MarkerSpriteKit()) kit_.Write(f.path, f.bytes);
+  mode_.m_objectMakers.marker = nullptr;
+  auto* real = dynamic_cast<ActorMarkerObject*>(mode_.AddChatBalloonMarker(&owner, 1, 77));
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(real->m_kind, 13);
+  EXPECT_EQ(real->m_ownerId, 77);
+  EXPECT_EQ(world_.m_objectList.back(), real);
 }
 
 TEST_F(GameModeFactories, AnAfterimageIsMadeFromItsSetupAndListed) {

@@ -15,6 +15,7 @@
 #include "platform/settings.h"
 #include "platform/testing/fake_clock.h"
 #include "login/login_mode.h"
+#include "session/guild_info.h"
 #include "session/session.h"
 #include "support/scripted_server.h"
 #include "world/view.h"
@@ -292,6 +293,39 @@ TEST(GameModeCamera, DragAndWheelLimits) {
   EXPECT_EQ(distance, 300);
   EXPECT_EQ(pitch, -60);
   mode.m_view = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The first map entry after login resets the guild and shows the welcome line; every entry
+// empties the item lists of the last map and forgets the companions.
+TEST(GameModeEntry, FirstEntryAfterLoginAndEveryEntry) {
+  plat::testing::FakeClock clock{60000};
+  GameMode mode;
+  ItemInfo potion;
+  potion.m_itemIndex = 3;
+  potion.SetItemName(501);
+  g_session.AddInventoryItem(potion);
+  g_session.m_homun.actorId = 9001;
+  g_session.m_homun.inSight = 1;
+  g_session.m_merc.actorId = 9002;
+  g_guildInfo.m_guildId = 77;
+  g_isFirstMapEntry = 1;
+  mode.EnterMap();
+  EXPECT_EQ(g_isFirstMapEntry, 0);
+  EXPECT_EQ(g_guildInfo.m_guildId, 0);
+  EXPECT_FALSE(g_session.HasInventoryItem(3));
+  EXPECT_EQ(g_session.m_homun.actorId, 0);
+  EXPECT_EQ(g_session.m_homun.inSight, 0);
+  EXPECT_EQ(g_session.m_merc.actorId, 0);
+  // A later entry keeps the guild.
+  g_guildInfo.m_guildId = 77;
+  mode.EnterMap();
+  EXPECT_EQ(g_guildInfo.m_guildId, 77);
+  g_guildInfo.Reset();
+  GetServerConnection()->ResetBuffers();
 }
 
 }  // namespace

@@ -109,6 +109,94 @@ std::vector<KitFile> ActorSpriteKit() {
     KitActShape hat{2, 4, -10, -8, 20, 8, 3.0f, false, true, 0, 4};
     Add(out, "악세사리/남/남_귀찮은너구리", KitSprite({{20, 8}}), KitAct(hat));
   }
+  for (KitFile& f : DressedPlayerKit()) out.push_back(std::move(f));
+  return out;
+}
+
+ImfDesc KitImf(int frames, bool headFirst) {
+  ImfDesc d;
+  d.slots.resize(2);
+  for (int slot = 0; slot < 2; ++slot) {
+    // The slot that draws layer 1 comes first for the body-first order.
+    const int32_t layer = (slot == 0) != headFirst ? 1 : 0;
+    d.slots[size_t(slot)].assign(104, std::vector<ImfFrameDesc>(size_t(frames), {layer, 0, 0}));
+  }
+  return d;
+}
+
+namespace {
+
+// A one-image sprite of one colour.
+SprDesc ColouredSprite(int w, int h, std::array<uint8_t, 3> rgb) {
+  SprDesc spr = KitSprite({{w, h}});
+  spr.palette[1] = rgb;
+  return spr;
+}
+
+void AddPart(std::vector<KitFile>& out, const std::string& stem, int w, int h,
+             std::array<uint8_t, 3> rgb, KitActShape shape) {
+  shape.groups = 13;
+  shape.frames = 4;
+  shape.width = w;
+  shape.height = h;
+  Add(out, stem, ColouredSprite(w, h, rgb), KitAct(shape));
+}
+
+PaletteDesc ShiftedPalette(uint8_t red) {
+  PaletteDesc p = KitSprite({{3, 3}}).palette;
+  p[1] = {red, 200, 90};
+  return p;
+}
+
+}  // namespace
+
+std::vector<KitFile> DressedPlayerKit() {
+  std::vector<KitFile> out;
+  // Bodies: the anchor at the neck (0, -36).
+  const KitActShape body{13, 4, -12, -40, 24, 40, 3.0f, true, true, 0, -36};
+  const struct {
+    const char* stem;
+    const char* imf;
+    std::array<uint8_t, 3> rgb;
+  } bodies[] = {
+      {"인간족/몸통/남/검사_남", "검사_남", {60, 90, 200}},
+      {"인간족/몸통/여/검사_여", "검사_여", {200, 80, 160}},
+      {"인간족/몸통/남/기사_남", "기사_남", {90, 90, 110}},
+      {"인간족/몸통/여/초보자_여", "초보자_여", {150, 120, 60}},
+      {"인간족/몸통/남/운영자_남", "", {250, 250, 250}},
+  };
+  for (const auto& b : bodies) {
+    AddPart(out, b.stem, 24, 40, b.rgb, body);
+    if (b.imf[0]) out.push_back({std::string("imf/") + b.imf + ".imf", SpriteWriter::Imf(KitImf(4))});
+  }
+  // Heads of hair style 2 ("1_남", "4_여"): the anchor at the chin.
+  const KitActShape head{13, 4, -9, -16, 18, 16, 3.0f, false, true, 0, -2};
+  AddPart(out, "인간족/머리통/남/1_남", 18, 16, {240, 200, 150}, head);
+  AddPart(out, "인간족/머리통/여/4_여", 18, 16, {250, 210, 170}, head);
+  // Headgears: goggles (1), ribbon (17), santa hat (20), anchored like the head.
+  const KitActShape hat{13, 4, -10, -8, 20, 8, 3.0f, false, true, 0, 4};
+  for (const char* sex : {"남", "여"}) {
+    const std::string folder = std::string("악세사리/") + sex + "/" + sex;
+    AddPart(out, folder + "_고글", 20, 6, {40, 40, 40}, hat);
+    AddPart(out, folder + "_리본", 14, 6, {230, 40, 80}, hat);
+    AddPart(out, folder + "_산타모자", 20, 10, {220, 20, 20}, hat);
+  }
+  // The sword (kind 2) and its glow, the guard (kind 1), the game master's sword.
+  const KitActShape hand{13, 4, 6, -34, 6, 30, 3.0f};
+  const KitActShape guard{13, 4, -18, -30, 10, 14, 3.0f};
+  for (const char* job : {"검사/검사", "기사/기사"}) {
+    const std::string j = job;
+    AddPart(out, "인간족/" + j + "_남_검", 6, 30, {200, 200, 220}, hand);
+    AddPart(out, "인간족/" + j + "_남_검_검광", 8, 32, {120, 200, 255}, hand);
+    AddPart(out, "인간족/" + j + "_여_검", 6, 30, {200, 200, 220}, hand);
+    AddPart(out, "방패/" + j + "_남_가드", 10, 14, {160, 110, 40}, guard);
+    AddPart(out, "방패/" + j + "_여_가드", 10, 14, {160, 110, 40}, guard);
+  }
+  AddPart(out, "인간족/운영자/운영자_남_검", 6, 30, {255, 215, 0}, hand);
+  // Palettes 1 of the male hair style 2 and of the swordman bodies.
+  out.push_back({"palette/머리/머리1_남_1.pal", SpriteWriter::Pal(ShiftedPalette(30))});
+  out.push_back({"palette/몸/검사_남_1.pal", SpriteWriter::Pal(ShiftedPalette(90))});
+  out.push_back({"palette/몸/검사_여_1.pal", SpriteWriter::Pal(ShiftedPalette(120))});
   return out;
 }
 

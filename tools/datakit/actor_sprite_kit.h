@@ -1,6 +1,6 @@
 // The data kit's actor sprites: the shared "shadow" and "cursors" sprites, the default NPC
 // sprite, a body and a head with attach points over eight directions with ".wav" frame events,
-// and the mercenary part sprites, each as a sprite file and an action file.
+// the mercenary part sprites, each as a sprite file and an action file, and a dressed player set.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +39,17 @@ struct KitActShape {
 };
 ActDesc KitAct(const KitActShape& shape);
 
-// Every file of the kit's actor sprites.
+// The dressed player set: bodies of the novice, swordman (both sexes) and knight, heads of hair
+// style 2 of both sexes, three headgears (view ids 1, 17 and 20), the sword (weapon kind 2) with
+// its glow, the guard (shield kind 1), hair and body palettes 1, the game-master body and sword,
+// and the image-frame file of each body (body before head). Every action file has 13 groups of
+// eight directions (actions 0-103) of four frames, the body and head meeting at their anchors.
+std::vector<KitFile> DressedPlayerKit();
+// The kit's image-frame file that draws the body before the head in every action and frame of
+// 104 actions of `frames` frames (or the head first with `headFirst`).
+ImfDesc KitImf(int frames, bool headFirst = false);
+
+// Every file of the kit's actor sprites (the dressed player set included).
 std::vector<KitFile> ActorSpriteKit();
 
 }  // namespace datakit
