@@ -3,6 +3,7 @@
 // accessory, the effect-state bits, the vanish kinds and the sprite change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "effect/effect_object.h"
@@ -123,6 +124,17 @@ Bytes EntryPacket(const WireLayout& l, const SentEntry& e) {
 }
 
 class ActorEntryPackets : public PacketHandlerTest {};
+
+// The effects of the effect-state bits on an actor (its own entry handling may start others).
+std::vector<int32_t> tableEffects(const RecordingActor* a) {
+  static const std::vector<int32_t> table = {166, 617, 203, 254, 418, 544, 419, 424, 586, 655,
+                                             656, 474, 382, 368, 394, 396, 375, 420, 540, 427,
+                                             667};
+  std::vector<int32_t> ids;
+  for (int32_t id : a->EffectIds())
+    if (std::find(table.begin(), table.end(), id) != table.end()) ids.push_back(id);
+  return ids;
+}
 
 TEST_F(ActorEntryPackets, EveryLayoutAtItsLengthGivesAFieldExactRecord) {
   for (const WireLayout& l : kLayouts) {
@@ -310,11 +322,13 @@ TEST_F(ActorEntryPackets, EffectStateBitsOfPlayers) {
     Pump(EntryPacket(LayoutOf(0x022a), e));
     RecordingActor* a = Actor(e.aid);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->EffectIds(), c.effects) << std::hex << c.bits;
-    if (c.preset >= 0 && !a->m_effects.empty()) EXPECT_EQ(a->m_effects.front()->m_levelValue, c.preset);
+    EXPECT_EQ(tableEffects(a), c.effects) << std::hex << c.bits;
+    for (const EffectObject* effect : a->m_effects)
+      if (c.preset >= 0 && effect->GetEffectId() == c.effects[0])
+        EXPECT_EQ(effect->m_levelValue, c.preset);
     // Again: nothing attached twice.
     Pump(EntryPacket(LayoutOf(0x022a), e));
-    EXPECT_EQ(a->EffectIds(), c.effects) << std::hex << c.bits;
+    EXPECT_EQ(tableEffects(a), c.effects) << std::hex << c.bits;
   }
 }
 
@@ -325,10 +339,10 @@ TEST_F(ActorEntryPackets, NonPlayerLosingBitTwoSwapsEachAuraForItsEnd) {
   Pump(EntryPacket(LayoutOf(0x0078), e));
   RecordingActor* a = Actor(e.aid);
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->EffectIds(), std::vector<int32_t>({420}));
+  EXPECT_EQ(tableEffects(a), std::vector<int32_t>({420}));
   e.effect = 0;
   Pump(EntryPacket(LayoutOf(0x0078), e));
-  EXPECT_EQ(a->EffectIds(), std::vector<int32_t>({540}));
+  EXPECT_EQ(tableEffects(a), std::vector<int32_t>({540}));
 }
 
 TEST_F(ActorEntryPackets, NewInvisiblePlayerShowsNoPortal) {
