@@ -6,18 +6,25 @@
 // past a packet (ASan) and nothing may crash. Build and run with fuzz/run.sh
 // game_packet_handlers_fuzz.
 #include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <cstdint>
 #include <vector>
 
 #include "actor/actor_services.h"
 #include "actor/world_object.h"
 #include "core/client_info.h"
+#include "core/file.h"
+#include "datakit/actor_sprite_kit.h"
 #include "core/mode.h"
 #include "core/mode_manager.h"
 #include "engine/formats/gat_res.h"
 #include "game/game_mode.h"
 #include "login/login_mode.h"
 #include "net/packet_length_table.h"
+#include "platform/fs.h"
+#include "platform/message_box.h"
 #include "platform/testing/fake_clock.h"
 #include "session/session.h"
 #include "support/recording_game_mode.h"
@@ -45,6 +52,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static plat::testing::FakeClock clock(100000);
   static bool once = [] {
     GetWindowMgr().m_hooks.playWave = [](const char*, float, float, float, int, int, float) {};
+    plat::SetMessageBoxHandler([](const plat::MessageBoxCall&) { return plat::kMbOk; });
+    // The sprites every actor starts with, in a private data folder.
+    char pattern[] = "/tmp/qf-handlers-fuzz-XXXXXX";
+    const char* root = mkdtemp(pattern);
+    for (const datakit::KitFile& f : datakit::ActorSpriteKit()) {
+      const std::filesystem::path path = std::filesystem::path(root) / "data" / f.path;
+      std::filesystem::create_directories(path.parent_path());
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(f.bytes.data()), std::streamsize(f.bytes.size()));
+    }
+    plat::fs::SetRoot(root);
+    g_readFolder = true;
+    g_session.FillClassNames();
     return true;
   }();
   (void)once;
