@@ -113,6 +113,13 @@ enum ActorMessage : int {
   OM_MARK22 = 132,
   OM_SHOW_MARK = 135,
   OM_HIDE_MARK = 136,
+  // Sent by the game packet handlers.
+  OM_STAND = 8,              // the actor stops and stands
+  OM_STOP_ATTACK = 13,       // the local player drops its attack or follow target
+  OM_SKILLUNIT_JOB = 47,     // a: the skill unit's new job
+  OM_SET_HEAD_DIR = 100,     // a: head direction
+  OM_SETUP_AT_CELL2 = 121,   // as OM_SETUP_AT_CELL, from the later entry layouts
+  OM_PLACE_AT_CELL2 = 124,   // as OM_PLACE_AT_CELL, from the later entry layouts
 };
 
 // The hit messages a HitNotice is delivered as (its first argument).
@@ -138,3 +145,4 @@ struct MarkerPicture {
   const char* sprName;
   const char* actName;
 };
+

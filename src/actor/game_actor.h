@@ -280,6 +280,9 @@ class GameActor : public RenderObject {
   AiCommandRecord m_aiResMsg[2];
   WorldObject* m_displaySlots[DS_COUNT] = {};
   std::list<WorldObject*> m_attachedObjects;
+  // Set by the later entry layouts: the level and the chat-balloon font.
+  int32_t m_level = 0;
+  int32_t m_balloonFont = 0;
 
  protected:
   // The walk along m_path at server time t; true when the actor moved.

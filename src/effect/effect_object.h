@@ -20,7 +20,8 @@ class EffectObject : public WorldObject {
 
   // Sets the owner, effect id and offset from the owner.
   void Init(RenderObject* owner, int32_t effectId, const vector3d& offset);
-  // OM_DETACH_OWNER forgets the owner; OM_SET_DURATION sets the duration in frames.
+  // OM_DETACH_OWNER forgets the owner; OM_SET_DURATION sets the duration in frames;
+  // OM_EFFECT_LEVEL the level and its value.
   int SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b, intptr_t c) override;
 
   int32_t GetEffectId() const { return m_effectId; }
@@ -30,4 +31,6 @@ class EffectObject : public WorldObject {
   RenderObject* m_owner = nullptr;
   vector3d m_offset{0, 0, 0};
   int32_t m_duration = 0;  // frames
+  // OM_EFFECT_LEVEL's level and value (the persistent aura's colour preset).
+  int32_t m_level = 0, m_levelValue = 0;
 };

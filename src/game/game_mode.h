@@ -21,6 +21,7 @@
 #include "core/math/vector3d.h"
 #include "core/mode.h"
 #include "game/game_packet_handlers.h"
+#include "game/packets/ground_item_record.h"
 #include "game/packets/packet_dispatch_table.h"
 #include "net/game_packet_decoding.h"
 #include "net/packet_pump_stats.h"
@@ -31,6 +32,7 @@ struct PickRect;
 struct AiCommandRecord;
 class GameActor;
 class GameObject;
+class GroundItem;
 class LocalPlayer;
 class ServerConnection;
 class UIAlignedTextBox;
@@ -646,6 +648,61 @@ class GameMode : public Mode {
   virtual void ShowNoticeBox(const NoticeBoxText& notice);
   // The notice's lines in the chat window (UIMGR_SHOWCHAT, UIMGR_CHATLINE, UIMGR_CHATLINE2).
   virtual void AddNoticeChatLine(const std::string& text, uint32_t colour);
+
+  // ---- the packet handlers' shared steps (game/packets/) ----
+  // Every actor entry layout (told apart by the id at offset 0) and the decoded ones.
+  void OnActorEntry(PacketView packet);
+  // Starts and stops the persistent effects an actor's effect-state bits stand for.
+  void ApplyEffectState(uint32_t actorId, int32_t option, int32_t level, int32_t effectState);
+  // The own character died: the local player dies, requests stop, the dialogs close and the
+  // escape menu opens.
+  void OnOwnDeath();
+  // The local player for the own account id, else the world's actor of the id (null: unknown).
+  GameActor* FindActorOrPlayer(uint32_t id) const;
+  // The world's actor of the id, never the local player (null: unknown or no world).
+  GameActor* FindWorldActor(uint32_t id) const;
+  // True when the cell lies inside the loaded altitude grid (false without one).
+  bool IsCellOnGrid(int32_t x, int32_t y) const;
+  // Makes the actor an entry announces: by job (companions, NPCs, monsters) or a player
+  // character. m_entryActorFactory (tests) goes first; null when nothing can be made.
+  GameActor* MakeEntryActor(int32_t job, bool byJob);
+  std::function<GameActor*(int32_t job, bool byJob)> m_entryActorFactory;
+  // The random numbers of the handlers (0 to 32767; tests fix them).
+  std::function<int32_t()> m_handlerRand;
+  // The connection the handlers use (the one the pump reads).
+  ServerConnection* ActiveConnection() const;
+  // The window manager's chat messages (UIMGR_CHATLINE, UIMGR_CHATLINE2, UIMGR_CHATROOMLINE,
+  // UIMGR_SHOWCHAT) with a line, its colour, kind and extra value; tests record them.
+  virtual void SendChatMsg(int message, const std::string& text, uint32_t colour, int kind,
+                           intptr_t extra);
+  // The chat window brought up, then the line.
+  void ShowChatLine(const std::string& text, uint32_t colour, int kind, intptr_t extra);
+  bool IsChatRoomOpen() const;
+  // Whisper answers still to be silenced after a greeting went to every friend.
+  int32_t m_silentWhisperAcks = 0;
+  // A ground item entered or updated with its record (a cell off the grid taken to the nearest).
+  void PlaceGroundItem(uint32_t objectId, uint16_t itemId, uint8_t identified, uint16_t count,
+                       int16_t x, int16_t y, uint8_t subX, uint8_t subY, bool falling);
+  GroundItem* MakeGroundItem();
+  // 0x009d (lying) and 0x009e (falling): the same fields, count and sub-cells swapped.
+  void ReadGroundItem(PacketView packet, bool falling);
+  std::function<GroundItem*()> m_groundItemFactory;  // tests
+  // The inventory lists of `recordSize`-byte records (whole records only).
+  void ReadInventoryList(PacketView packet, uint32_t recordSize);
+  // Stores one status value by id with its reactions (ids outside the table change nothing);
+  // `withJobEffect`: the job level's effect is shown.
+  void SetStatusValue(int32_t id, int32_t value, bool withJobEffect);
+  // A weight warning: the chat window up, then the message's line.
+  void WeightLine(int32_t msgId, uint32_t colour);
+  void LaunchOnPlayer(int32_t effectId);
+  // The message text with its first "%d" filled (the table is data, never a format).
+  static std::string FillStatusMessage(const char* format, int64_t number);
+  // The random numbers of the handlers: m_handlerRand when set, else the process generator.
+  int32_t HandlerRand();
+  // The target of each actor's last action notice, by the acting actor's id.
+  std::map<uint32_t, int32_t> m_lastActionTargets;
+  // Whether the connection to the last map server asked for was started.
+  bool m_serverMoveConnected = false;
 
   UIAlignedTextBox* m_noticeBox = nullptr;
   uint32_t m_noticeTime = 0;

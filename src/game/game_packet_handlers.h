@@ -6,60 +6,60 @@
 
 // clang-format off
 #define QF_GAME_PACKET_HANDLERS(X) \
-  X(OnAcceptEnter, 0)              \
-  X(OnActorStandEntry, 0)          \
-  X(OnActorNewEntry, 0)            \
-  X(OnActorMoveEntry, 0)           \
-  X(OnActorSpawn, 0)               \
-  X(OnNotifyTime, 0)               \
-  X(OnActorVanish, 0)              \
-  X(OnNotifyBan, 0)                \
-  X(OnPlayerMoveAck, 0)            \
-  X(OnStopMove, 0)                 \
-  X(OnNotifyActPosition, 0)        \
-  X(OnNotifyChat, 0)               \
-  X(OnNotifyOwnChat, 0)            \
-  X(OnChangeMap, 0)                \
-  X(OnChangeMapServer, 0)          \
-  X(OnActorNameAck, 0)             \
-  X(OnWhisper, 0)                  \
-  X(OnWhisperAck, 0)               \
-  X(OnBroadcast, 0)                \
-  X(OnChangeDirection, 0)          \
-  X(OnItemEntry, 0)                \
-  X(OnItemFallEntry, 0)            \
-  X(OnItemPickupAck, 0)            \
-  X(OnItemDisappear, 0)            \
-  X(OnInventoryItemList, 0)        \
-  X(OnInventoryEquipList, 0)       \
+  X(OnAcceptEnter, 1)              \
+  X(OnActorStandEntry, 1)          \
+  X(OnActorNewEntry, 1)            \
+  X(OnActorMoveEntry, 1)           \
+  X(OnActorSpawn, 1)               \
+  X(OnNotifyTime, 1)               \
+  X(OnActorVanish, 1)              \
+  X(OnNotifyBan, 1)                \
+  X(OnPlayerMoveAck, 1)            \
+  X(OnStopMove, 1)                 \
+  X(OnNotifyActPosition, 1)        \
+  X(OnNotifyChat, 1)               \
+  X(OnNotifyOwnChat, 1)            \
+  X(OnChangeMap, 1)                \
+  X(OnChangeMapServer, 1)          \
+  X(OnActorNameAck, 1)             \
+  X(OnWhisper, 1)                  \
+  X(OnWhisperAck, 1)               \
+  X(OnBroadcast, 1)                \
+  X(OnChangeDirection, 1)          \
+  X(OnItemEntry, 1)                \
+  X(OnItemFallEntry, 1)            \
+  X(OnItemPickupAck, 1)            \
+  X(OnItemDisappear, 1)            \
+  X(OnInventoryItemList, 1)        \
+  X(OnInventoryEquipList, 1)       \
   X(OnStorageItemList, 0)          \
   X(OnStorageEquipList, 0)         \
-  X(OnUseItemAck, 0)               \
-  X(OnWearEquipAck, 0)             \
-  X(OnTakeOffEquipAck, 0)          \
-  X(OnItemThrowAck, 0)             \
-  X(OnStatusValue, 0)              \
-  X(OnStatusLongValue, 0)          \
-  X(OnRestartAck, 0)               \
+  X(OnUseItemAck, 1)               \
+  X(OnWearEquipAck, 1)             \
+  X(OnTakeOffEquipAck, 1)          \
+  X(OnItemThrowAck, 1)             \
+  X(OnStatusValue, 1)              \
+  X(OnStatusLongValue, 1)          \
+  X(OnRestartAck, 1)               \
   X(OnNpcSay, 0)                   \
   X(OnNpcWaitNext, 0)              \
   X(OnNpcClose, 0)                 \
   X(OnNpcMenu, 0)                  \
-  X(OnStatusUpAck, 0)              \
-  X(OnStatus, 0)                   \
-  X(OnStatusCost, 0)               \
-  X(OnEmotion, 0)                  \
-  X(OnUserCount, 0)                \
-  X(OnSpriteChange, 0)             \
+  X(OnStatusUpAck, 1)              \
+  X(OnStatus, 1)                   \
+  X(OnStatusCost, 1)               \
+  X(OnEmotion, 1)                  \
+  X(OnUserCount, 1)                \
+  X(OnSpriteChange, 1)             \
   X(OnShopDealType, 0)             \
   X(OnShopBuyList, 0)              \
   X(OnShopSellList, 0)             \
   X(OnShopBuyAck, 0)               \
   X(OnShopSellAck, 0)              \
-  X(OnDisconnectCharacterAck, 0)   \
-  X(OnWhisperExcludeAck, 0)        \
-  X(OnWhisperExcludeAllAck, 0)     \
-  X(OnWhisperExcludeList, 0)       \
+  X(OnDisconnectCharacterAck, 1)   \
+  X(OnWhisperExcludeAck, 1)        \
+  X(OnWhisperExcludeAllAck, 1)     \
+  X(OnWhisperExcludeList, 1)       \
   X(OnCreateChatRoomAck, 0)        \
   X(OnChatRoomSign, 0)             \
   X(OnChatRoomDestroy, 0)          \
@@ -178,8 +178,8 @@
   X(OnMakeItemAck, 0)              \
   X(OnSkillUnitText, 0)            \
   X(OnCellChange, 0)               \
-  X(OnCharNameAck, 0)              \
-  X(OnActorNameFull, 0)            \
+  X(OnCharNameAck, 1)              \
+  X(OnActorNameFull, 1)            \
   X(OnStatusEffect, 0)             \
   X(OnMapProperty, 0)              \
   X(OnPvpRank, 0)                  \
@@ -219,9 +219,9 @@
   X(OnNpcInputRequest, 0)          \
   X(OnMapType, 0)                  \
   X(OnSpriteChange2, 0)            \
-  X(OnActorStandEntry2, 0)         \
-  X(OnActorNewEntry2, 0)           \
-  X(OnActorMoveEntry2, 0)          \
+  X(OnActorStandEntry2, 1)         \
+  X(OnActorNewEntry2, 1)           \
+  X(OnActorMoveEntry2, 1)          \
   X(OnNotifySkillAct2, 0)          \
   X(OnAckMemberName, 0)            \
   X(OnSpiritSpheres2, 0)           \
@@ -232,7 +232,7 @@
   X(OnWeddingEffect, 0)            \
   X(OnGuildMemberPosition, 0)      \
   X(OnGuildMemberMap, 0)           \
-  X(OnInventoryItemList2, 0)       \
+  X(OnInventoryItemList2, 1)       \
   X(OnCartItemList2, 0)            \
   X(OnStorageItemList2, 0)         \
   X(OnGuildMemberStatus2, 0)       \
@@ -243,7 +243,7 @@
   X(OnStartCapture3, 0)            \
   X(OnRepairItemList, 0)           \
   X(OnRepairAck, 0)                \
-  X(OnSetPosition, 0)              \
+  X(OnSetPosition, 1)              \
   X(OnFriendList, 0)               \
   X(OnDivorce, 0)                  \
   X(OnFriendState, 0)              \
@@ -252,7 +252,7 @@
   X(OnFriendRemoved, 0)            \
   X(OnSunMoonStarNotice, 0)        \
   X(OnPvpPoint, 0)                 \
-  X(OnDebugStatus, 0)              \
+  X(OnDebugStatus, 1)              \
   X(OnSkillBuffNotice, 0)          \
   X(OnAdoptAck, 0)                 \
   X(OnBlacksmithRank, 0)           \
@@ -266,9 +266,9 @@
   X(OnTaekwonPoint, 0)             \
   X(OnTaekwonRank, 0)              \
   X(OnActorStateChange2, 0)        \
-  X(OnActorStandEntry3, 0)         \
-  X(OnActorNewEntry3, 0)           \
-  X(OnActorMoveEntry3, 0)          \
+  X(OnActorStandEntry3, 1)         \
+  X(OnActorNewEntry3, 1)           \
+  X(OnActorMoveEntry3, 1)          \
   X(OnHomunProperty, 0)            \
   X(OnHomunChange, 0)              \
   X(OnSlayerPoint, 0)              \
@@ -329,7 +329,7 @@
   X(OnInventoryEquipList3, 0)      \
   X(OnStorageEquipList3, 0)        \
   X(OnCartEquipList3, 0)           \
-  X(OnItemBound, 0)                \
+  X(OnItemBound, 1)                \
   X(OnItemPickupAck3, 0)           \
   X(OnMemorialError, 0)            \
   X(OnOtherEquipList, 0)           \
@@ -341,13 +341,13 @@
   X(OnTeamMemberPos, 0)            \
   X(OnTeamMemberValues, 0)         \
   X(OnMapProperty3, 0)             \
-  X(OnInventoryItemList3, 0)       \
+  X(OnInventoryItemList3, 1)       \
   X(OnCartItemList3, 0)            \
   X(OnStorageItemList3, 0)         \
-  X(OnAcceptEnter2, 0)             \
-  X(OnActorMoveEntry4, 0)          \
-  X(OnActorNewEntry4, 0)           \
-  X(OnActorStandEntry4, 0)         \
+  X(OnAcceptEnter2, 1)             \
+  X(OnActorMoveEntry4, 1)          \
+  X(OnActorNewEntry4, 1)           \
+  X(OnActorStandEntry4, 1)         \
   X(OnBalloonFont, 0)              \
   X(OnProgress, 0)                 \
   X(OnProgressCancel, 0)

@@ -218,17 +218,8 @@ bool GameMode::OnStandEntry6(PacketView packet) {
   return true;
 }
 
-// ---- hooks: the actors, the world and the window manager are not built yet ----
+// ---- hooks whose handlers are not built yet ----
 
-void GameMode::HandleStandEntry5(const StandEntryFields&) {}
-void GameMode::HandleStandEntry6(const StandEntryFields&) {}
-void GameMode::HandleMoveEntry5(const MoveEntryFields&) {}
-void GameMode::HandleMoveEntry6(const MoveEntryFields&) {}
-void GameMode::AddFallingItem(uint32_t, uint16_t, uint8_t, int16_t, int16_t, int16_t, uint8_t,
-                              uint8_t) {}
-void GameMode::OnNotifyAct(uint32_t, uint32_t, uint32_t, int32_t, int32_t, int32_t, int16_t,
-                           uint8_t, int32_t) {}
-void GameMode::SendMoveToActor(uint32_t, const ActorMoveRecord&) {}
 void GameMode::ShowNoticeBox(const NoticeBoxText&) {}
 void GameMode::AddNoticeChatLine(const std::string&, uint32_t) {}
 

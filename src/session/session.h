@@ -470,6 +470,9 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_petIntimacy = 100;
   int32_t m_petEggIndex = -1;
   int32_t m_petValueC = 100;
+  // The accessory the own pet wears and the own chat-balloon font (set by the game packets).
+  int32_t m_petAccessory = 0;
+  int32_t m_balloonFont = 0;
   // By hunger level * 5 + intimacy level: seven emotion numbers (-1: none).
   std::array<std::array<int32_t, 7>, kPetReactionRows> m_petReactions{};
 

@@ -265,7 +265,10 @@ Bytes MixedGameStream(int packets, uint32_t seed, PacketPumpStats* expected) {
   for (int32_t i = 0; i < kDispatchEntryCount; ++i) {
     const PacketDispatchEntry& e = GetPacketDispatchEntry(i);
     const uint16_t id = static_cast<uint16_t>(kFirstDispatchId + i);
-    if (e.kind == PacketCase::kHandler || e.kind == PacketCase::kSharedHandler)
+    // Only handlers not built yet: the built ones act on the session, the windows and the
+    // connection (the disconnect notice closes it), which the stream's tests do not set up.
+    if ((e.kind == PacketCase::kHandler || e.kind == PacketCase::kSharedHandler) &&
+        !IsPacketHandlerBuilt(e.slot))
       handlerIds.push_back(id);
     else if (e.kind == PacketCase::kIgnored)
       ignoredIds.push_back(id);

@@ -26,27 +26,32 @@ int RecordingGameMode::SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t
     events.push_back("disconnected");
     return 0;
   }
+  messages.push_back({message, a});
   return GameMode::SendMsg(message, a, b, c);
 }
 
 void RecordingGameMode::HandleStandEntry5(const StandEntryFields& f) {
   standEntries.push_back(f);
   events.push_back(EventText("stand5 %u", f.actorId));
+  GameMode::HandleStandEntry5(f);
 }
 
 void RecordingGameMode::HandleStandEntry6(const StandEntryFields& f) {
   standEntries.push_back(f);
   events.push_back(EventText("stand6 %u", f.actorId));
+  GameMode::HandleStandEntry6(f);
 }
 
 void RecordingGameMode::HandleMoveEntry5(const MoveEntryFields& f) {
   moveEntries.push_back(f);
   events.push_back(EventText("move5 %u", f.actorId));
+  GameMode::HandleMoveEntry5(f);
 }
 
 void RecordingGameMode::HandleMoveEntry6(const MoveEntryFields& f) {
   moveEntries.push_back(f);
   events.push_back(EventText("move6 %u", f.actorId));
+  GameMode::HandleMoveEntry6(f);
 }
 
 void RecordingGameMode::AddFallingItem(uint32_t itemId, uint16_t itemType, uint8_t identified,
@@ -54,6 +59,7 @@ void RecordingGameMode::AddFallingItem(uint32_t itemId, uint16_t itemType, uint8
                                        uint8_t subY) {
   items.push_back({itemId, itemType, identified, x, y, subX, subY, count});
   events.push_back(EventText("item %u", itemId));
+  GameMode::AddFallingItem(itemId, itemType, identified, count, x, y, subX, subY);
 }
 
 void RecordingGameMode::OnNotifyAct(uint32_t sourceId, uint32_t targetId, uint32_t serverTick,
@@ -62,6 +68,8 @@ void RecordingGameMode::OnNotifyAct(uint32_t sourceId, uint32_t targetId, uint32
   actions.push_back({sourceId, targetId, serverTick, attackMotion, attackedMotion, damage, count,
                      action, damage2});
   events.push_back(EventText("act %u>%u %d", sourceId, targetId, damage));
+  GameMode::OnNotifyAct(sourceId, targetId, serverTick, attackMotion, attackedMotion, damage, count,
+                        action, damage2);
 }
 
 void RecordingGameMode::OnNoticeText(const std::string& text, int32_t fontHeight, uint32_t colour) {
@@ -73,6 +81,7 @@ void RecordingGameMode::OnNoticeText(const std::string& text, int32_t fontHeight
 void RecordingGameMode::SendMoveToActor(uint32_t actorId, const ActorMoveRecord& move) {
   events.push_back(
       EventText("walk %u %d,%d>%d,%d", actorId, move.startX, move.startY, move.destX, move.destY));
+  GameMode::SendMoveToActor(actorId, move);
 }
 
 void RecordingGameMode::ShowNoticeBox(const NoticeBoxText& notice) {

@@ -1,10 +1,12 @@
-// A game mode whose packet hooks record what reaches them, and a connection fed by the test
-// instead of a socket: the pump's fixtures. The recorded events are texts in arrival order, so a
-// test compares a whole sequence at once; the decoded records are kept whole beside them.
+// A game mode whose packet hooks record what reaches them (then do what the mode does), and a
+// connection fed by the test instead of a socket: the pump's fixtures. The recorded events are
+// texts in arrival order, so a test compares a whole sequence at once; the decoded records are
+// kept whole beside them.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game_mode.h"
@@ -45,6 +47,8 @@ class RecordingGameMode : public GameMode {
   std::vector<std::string> noticeTexts;  // as OnNoticeText received them
   std::vector<NoticeBoxText> noticeBoxes;
   int disconnects = 0;
+  // Every mode message but the disconnection, with its first argument (then handled as usual).
+  std::vector<std::pair<int32_t, intptr_t>> messages;
 };
 
 }  // namespace qftest

@@ -1,6 +1,7 @@
 // Talk tables: XML walks, random line choice, the built-in pet tables.
 #include "session/tables/talk_tables.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -267,6 +268,11 @@ int32_t TalkTables::GetMonsterSkillInfo(const char* monsterName, int32_t skillNu
 const char* GetPetAccessoryActName(int32_t accessoryId) {
   return Lookup(std::begin(kPetAccessories), std::end(kPetAccessories), accessoryId,
                 "몬스터\\chocho_방독면.act");
+}
+
+bool IsPetAccessory(int32_t accessoryId) {
+  return std::any_of(std::begin(kPetAccessories), std::end(kPetAccessories),
+                     [&](const IdName& e) { return e.id == accessoryId; });
 }
 
 void GetPetIllustName(int32_t petClassId, char* out, size_t outSize) {

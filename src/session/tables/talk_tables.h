@@ -80,5 +80,7 @@ class TalkTables {
 
 // The sprite action of a pet accessory.
 const char* GetPetAccessoryActName(int32_t accessoryId);
+// True for an accessory id of the table (its action is the table's, not the fallback).
+bool IsPetAccessory(int32_t accessoryId);
 // Copies the illustration of a pet ("유저인터페이스\illust\펫_....bmp") into `out`.
 void GetPetIllustName(int32_t petClassId, char* out, size_t outSize);
