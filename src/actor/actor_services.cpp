@@ -20,6 +20,7 @@ void BindActorServices(World* world, View* view) {
   ActorServices& s = GetActorServices();
   if (!world) {
     s.objectList = nullptr;
+    s.addObject = nullptr;
     s.findActor = nullptr;
     s.localPlayerId = nullptr;
     s.localPlayerPos = nullptr;
@@ -31,6 +32,7 @@ void BindActorServices(World* world, View* view) {
     s.mapFlag = nullptr;
   } else {
     s.objectList = [world] { return &world->m_objectList; };
+    s.addObject = [world](WorldObject* object) { world->AddObject(object); };
     s.findActor = [world](uint32_t gid) { return world->FindActor(gid); };
     s.localPlayerId = [] { return static_cast<uint32_t>(g_session.m_accountId); };
     s.localPlayerPos = [world](vector3d* pos) {
@@ -81,6 +83,16 @@ namespace actor_link {
 std::list<WorldObject*>* ObjectList() {
   const auto& f = GetActorServices().objectList;
   return f ? f() : nullptr;
+}
+
+bool AddObject(WorldObject* object) {
+  std::list<WorldObject*>* list = ObjectList();
+  if (!object || !list) return false;
+  if (const auto& f = GetActorServices().addObject)
+    f(object);
+  else
+    list->push_back(object);
+  return true;
 }
 
 GameActor* FindActor(uint32_t gid) {

@@ -19,6 +19,9 @@ class WorldObject;
 struct ActorServices {
   // The world's object list (it owns what is appended), or null while no world is loaded.
   std::function<std::list<WorldObject*>*()> objectList;
+  // World::AddObject: appends an object (after the pass when the world is updating or drawing);
+  // unset: appended to objectList's list.
+  std::function<void(WorldObject* object)> addObject;
   // World::FindActor: another actor by game id, or null.
   std::function<GameActor*(uint32_t gid)> findActor;
   // The local player's game id, and its position (false while there is no local player).
@@ -94,6 +97,8 @@ void BindActorServices(World* world, View* view);
 // Wrappers that answer "none" while a service is unset.
 namespace actor_link {
 std::list<WorldObject*>* ObjectList();
+// Hands an object to the world; false (the caller keeps it) while no world is loaded.
+bool AddObject(WorldObject* object);
 GameActor* FindActor(uint32_t gid);
 uint32_t LocalPlayerId();
 bool LocalPlayerPos(vector3d* pos);

@@ -39,15 +39,14 @@ EffectObject* RenderObject::LaunchEffect(int32_t effectId, const vector3d& offse
                      IsAlwaysShownEffect(effectId);
   if (!shown) return nullptr;
   // Without a world nothing would own the effect.
-  std::list<WorldObject*>* objects = actor_link::ObjectList();
-  if (!objects) return nullptr;
+  if (!actor_link::ObjectList()) return nullptr;
   RecordLaunch(effectId);
   auto* effect = new EffectObject();
   const int32_t a = static_cast<int32_t>(angle);
   const float c = GetCos(a), s = GetSin(a);
   const vector3d turned{offset.x * c - offset.z * s, offset.y, offset.z * c + offset.x * s};
   effect->Init(this, effectId, turned);
-  objects->push_back(effect);
+  actor_link::AddObject(effect);
   m_effects.push_back(effect);
   return effect;
 }

@@ -3,8 +3,13 @@
 // effects, darkening and the sun belong to the effect engine and join this class there.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "effect/effect_object.h"
+
+class RenderObject;
 
 struct MapWeatherEntry {
   std::string m_mapName;      // map file name, lower-cased by the reader ("xmas.rsw")
@@ -25,6 +30,33 @@ class WeatherManager {
   float m_diffuseTarget[3] = {1.0f, 1.0f, 1.0f};  // the map's diffuse colour (world file)
   float m_ambient[3] = {0.0f, 0.0f, 0.0f};        // the map's ambient colour (world file)
   float m_lightColor[3] = {1.0f, 1.0f, 1.0f};     // 1 - (1 - ambient)(1 - diffuse) per channel
+
+  // ---- the ambient effect keepers (weather_keepers.cpp) ----
+  // Map-wide weather is an effect on the local player, so it follows the camera. The held starts
+  // (petals, leaves, fog) remember their effect so a second start does not stack a copy while the
+  // held one winds down.
+  void StartSakura();  // effect 163, held
+  void StartMaple();   // effect 333, held
+  // The kind's fog effect, held (kinds 0-8; kind 6 and unknown kinds have none).
+  void StartFog(uint8_t kind);
+  // One effect 301 and 160 effects 297, none held.
+  void StartFireworks();
+  // The held effect ends 300 frames from now.
+  void EndHeldEffect();
+  void EndHeldEffect2();
+  void SetDark() { m_isDark = true; }
+  void ClearDark() { m_isDark = false; }
+  // The rule of the held starts: refused while the held effect has 300 frames or fewer left.
+  bool HeldEffectAllowsStart() const;
+  // The effect of a fog kind, -1 for none.
+  static int32_t FogEffectId(uint8_t kind);
+  // The object the weather effects were last launched on (the local player then).
+  RenderObject* m_player = nullptr;
+  // The effect started last by a held start; cleared when that effect is deleted.
+  EffectHandle m_heldEffect;
+
+ private:
+  void StartHeld(int32_t effectId);
 };
 
 // The process-wide instance.

@@ -243,7 +243,7 @@ void View::Render() {
       ground->RenderGrid(m_viewMatrix, m_groundTargetX, m_groundTargetY, 0xFEFF0000u);
     ground->AfterRender(m_viewMatrix);
   }
-  for (WorldObject* o : m_world->m_objectList) o->Render(m_viewMatrix);
+  m_world->RenderObjects(m_viewMatrix);
   vector3d dir;
   GetViewVector(&dir);
   g_renderer->SetViewVector(dir.x, dir.y, dir.z);

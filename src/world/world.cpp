@@ -278,6 +278,7 @@ void World::CreatePlayer() {
 }
 
 void World::ClearObjects() {
+  AppendPendingAdds();
   for (WorldObject* o : m_objectList) delete o;
   m_objectList.clear();
   m_actorList.clear();
@@ -294,9 +295,44 @@ void World::UnlinkEverywhere(WorldObject* o) {
   if (o == m_player) m_player = nullptr;
 }
 
+void World::AddObject(WorldObject* o) {
+  if (!o) return;
+  if (m_walking || m_rendering)
+    m_pendingAdds.push_back(o);
+  else
+    m_objectList.push_back(o);
+}
+
+void World::AppendPendingAdds() {
+  // An object appended by one appended during this loop goes to the end as well.
+  for (size_t i = 0; i < m_pendingAdds.size(); ++i) m_objectList.push_back(m_pendingAdds[i]);
+  m_pendingAdds.clear();
+}
+
+void World::RenderObjects(const matrix& view) {
+  const bool outer = !m_rendering;
+  m_rendering = true;
+  for (WorldObject* o : m_objectList) o->Render(view);
+  if (!outer) return;
+  m_rendering = false;
+  if (!m_walking) AppendPendingAdds();
+}
+
 void World::RemoveObject(WorldObject* o) {
   auto it = std::find(m_objectList.begin(), m_objectList.end(), o);
-  if (it == m_objectList.end()) return;
+  if (it == m_objectList.end()) {
+    // Not appended yet: it leaves the queue (or waits for the walk's end like the others).
+    auto pending = std::find(m_pendingAdds.begin(), m_pendingAdds.end(), o);
+    if (pending == m_pendingAdds.end()) return;
+    if (m_walking) {
+      if (std::find(m_deferred.begin(), m_deferred.end(), o) == m_deferred.end())
+        m_deferred.push_back(o);
+      return;
+    }
+    m_pendingAdds.erase(pending);
+    delete o;
+    return;
+  }
   if (m_walking) {
     // The walk may be inside this object's own call: delete it once the walk is over.
     if (std::find(m_deferred.begin(), m_deferred.end(), o) == m_deferred.end())
@@ -354,6 +390,7 @@ void World::Update() {
     ++it;
   }
   m_walking = false;
+  AppendPendingAdds();
   for (WorldObject* o : m_deferred) {
     m_objectList.remove(o);
     UnlinkEverywhere(o);

@@ -64,6 +64,11 @@ class World {
   void BuildModelTree();
   void CreatePlayer();
   void ClearObjects();
+  // Appends an object the world then owns; one made while the objects are updated or drawn is
+  // appended once that pass is over, in the order of creation.
+  void AddObject(WorldObject* object);
+  // Draws every object once (the view's pass).
+  void RenderObjects(const matrix& view);
   void RemoveObject(WorldObject* object);
   GameActor* FindActor(uint32_t gid) const;
   GroundItem* FindGroundItem(uint32_t itemId) const;
@@ -127,4 +132,8 @@ class World {
   // Objects finished during the walk of Update, deleted once the walk is over.
   bool m_walking = false;
   std::vector<WorldObject*> m_deferred;
+  // Objects made during a pass, appended after it.
+  bool m_rendering = false;
+  std::vector<WorldObject*> m_pendingAdds;
+  void AppendPendingAdds();
 };

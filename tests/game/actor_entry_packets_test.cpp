@@ -304,11 +304,11 @@ TEST_F(ActorEntryPackets, EffectStateBitsOfPlayers) {
   struct Case {
     int32_t bits;
     std::vector<int32_t> effects;
-    int32_t preset;  // of the first effect, -1: none checked
+    float tint;  // red of the first effect's colour preset, -1: none checked
   };
   const Case cases[] = {
-      {0x1 | 0x2, {166}, 130},
-      {0x2 | 0x4, {166}, 128},
+      {0x1 | 0x2, {166}, 200},
+      {0x2 | 0x4, {166}, 250},
       {0x4000, {617}, -1},
       {0x1000, {418, 544}, -1},
       {0x8 | 0x800, {203, 375}, -1},
@@ -324,8 +324,8 @@ TEST_F(ActorEntryPackets, EffectStateBitsOfPlayers) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(tableEffects(a), c.effects) << std::hex << c.bits;
     for (const EffectObject* effect : a->m_effects)
-      if (c.preset >= 0 && effect->GetEffectId() == c.effects[0])
-        EXPECT_EQ(effect->m_levelValue, c.preset);
+      if (c.tint >= 0 && effect->GetEffectId() == c.effects[0])
+        EXPECT_EQ(effect->m_pos.x, c.tint);
     // Again: nothing attached twice.
     Pump(EntryPacket(LayoutOf(0x022a), e));
     EXPECT_EQ(tableEffects(a), c.effects) << std::hex << c.bits;

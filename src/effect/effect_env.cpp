@@ -1,0 +1,56 @@
+// EffectEnv: the process's environment of the effect engine and its defaults (the running game
+// mode, its view and the window manager's chat list).
+#include "effect/effect_env.h"
+
+#include <cstdio>
+
+#include "core/mode_manager.h"
+#include "game/game_mode.h"
+#include "game/game_mode_messages.h"
+#include "ui/ui_window_mgr.h"
+#include "world/view.h"
+
+EffectEnv& GetEffectEnv() {
+  static EffectEnv env;
+  return env;
+}
+
+namespace effect_link {
+
+void Shake(int32_t kind) {
+  EffectEnv& env = GetEffectEnv();
+  if (env.shake) return env.shake(kind);
+  if (GameMode* mode = g_modeMgr.GetGameMode()) mode->SendMsg(MM_START_SHAKE, kind, 0, 0);
+}
+
+bool ViewMatrix(matrix* view) {
+  EffectEnv& env = GetEffectEnv();
+  if (env.viewMatrix) return env.viewMatrix(view);
+  GameMode* mode = g_modeMgr.GetGameMode();
+  if (!mode || !mode->m_view) return false;
+  *view = mode->m_view->m_viewMatrix;
+  return true;
+}
+
+void Notice(const char* text) {
+  EffectEnv& env = GetEffectEnv();
+  if (env.notice) return env.notice(text);
+  // Red, in the chat list: the frame goes on.
+  windowMgr.SendMsg(UIMGR_CHATLINE, reinterpret_cast<intptr_t>(text), 0x0000FF, 0, 0);
+}
+
+void Trace(const char* text) {
+  EffectEnv& env = GetEffectEnv();
+  if (env.trace) return env.trace(text);
+  std::fprintf(stderr, "effect: %s\n", text);
+}
+
+bool FirstReport(int32_t effectId) { return GetEffectEnv().reportedIds.insert(effectId).second; }
+
+SpawnedPrimitive MakePrimitive(EffectObject* effect, int32_t primitiveId, const vector3d& offset) {
+  EffectEnv& env = GetEffectEnv();
+  if (env.makePrimitive) return env.makePrimitive(effect, primitiveId, offset);
+  return {};
+}
+
+}  // namespace effect_link

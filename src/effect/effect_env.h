@@ -1,0 +1,50 @@
+// EffectEnv: what the effect engine asks of the game mode and the rest of the client: screen
+// shakes, the camera's view transform for the .str anchor, non-blocking notices and traces, and
+// the maker of primitives. Unset members fall back to the running game mode (or do nothing), so
+// tests and tools replace only what they watch.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <set>
+
+#include "core/math/matrix.h"
+#include "core/math/vector3d.h"
+
+class EffectObject;
+class EffectPrimitive;
+class WorldObject;
+
+// A new primitive as the world keeps it and as its own type (the same object).
+struct SpawnedPrimitive {
+  WorldObject* object = nullptr;
+  EffectPrimitive* primitive = nullptr;
+};
+
+struct EffectEnv {
+  // MM_START_SHAKE to the game mode: 0 the long shake, 1 the short one.
+  std::function<void(int32_t kind)> shake;
+  // The camera's current view transform; false while no camera runs.
+  std::function<bool(matrix* view)> viewMatrix;
+  // A text the player is shown without stopping the frame (a chat line), and a trace line.
+  std::function<void(const char* text)> notice;
+  std::function<void(const char* text)> trace;
+  // Makes a primitive bound to the effect at its position plus the offset (not yet listed).
+  std::function<SpawnedPrimitive(EffectObject* effect, int32_t primitiveId, const vector3d& offset)>
+      makePrimitive;
+  // The ids already reported this run (invalid ids and ids without a duration are told once).
+  std::set<int32_t> reportedIds;
+};
+
+// The process's environment (empty members: the defaults).
+EffectEnv& GetEffectEnv();
+
+namespace effect_link {
+void Shake(int32_t kind);
+bool ViewMatrix(matrix* view);
+void Notice(const char* text);
+void Trace(const char* text);
+// True the first time an id is reported this run.
+bool FirstReport(int32_t effectId);
+SpawnedPrimitive MakePrimitive(EffectObject* effect, int32_t primitiveId, const vector3d& offset);
+}  // namespace effect_link
