@@ -320,26 +320,19 @@ void World::RenderObjects(const matrix& view) {
 
 void World::RemoveObject(WorldObject* o) {
   auto it = std::find(m_objectList.begin(), m_objectList.end(), o);
-  if (it == m_objectList.end()) {
-    // Not appended yet: it leaves the queue (or waits for the walk's end like the others).
-    auto pending = std::find(m_pendingAdds.begin(), m_pendingAdds.end(), o);
-    if (pending == m_pendingAdds.end()) return;
-    if (m_walking) {
-      if (std::find(m_deferred.begin(), m_deferred.end(), o) == m_deferred.end())
-        m_deferred.push_back(o);
-      return;
-    }
-    m_pendingAdds.erase(pending);
-    delete o;
-    return;
-  }
+  auto pending = std::find(m_pendingAdds.begin(), m_pendingAdds.end(), o);
+  // An object not appended yet leaves the queue.
+  if (it == m_objectList.end() && pending == m_pendingAdds.end()) return;
   if (m_walking) {
     // The walk may be inside this object's own call: delete it once the walk is over.
     if (std::find(m_deferred.begin(), m_deferred.end(), o) == m_deferred.end())
       m_deferred.push_back(o);
     return;
   }
-  m_objectList.erase(it);
+  if (it != m_objectList.end())
+    m_objectList.erase(it);
+  else
+    m_pendingAdds.erase(pending);
   delete o;
 }
 
