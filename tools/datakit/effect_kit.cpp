@@ -1,0 +1,83 @@
+// The effect kit: two textures and the .str clips built from them.
+#include "datakit/effect_kit.h"
+
+#include <cstdint>
+#include <string>
+
+#include "datakit/bitmap_writer.h"
+#include "datakit/str_writer.h"
+
+namespace datakit {
+namespace {
+
+// A square picture of `side` pixels: a disc of `rgb` fading to black at its rim.
+std::vector<uint32_t> Disc(int side, uint32_t rgb) {
+  std::vector<uint32_t> px(size_t(side) * side);
+  const float c = (side - 1) / 2.0f;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const float dx = (x - c) / c, dy = (y - c) / c;
+      const float d = dx * dx + dy * dy;
+      const float f = d >= 1 ? 0 : 1 - d;
+      uint32_t out = 0xFF000000u;
+      for (int shift : {0, 8, 16}) out |= uint32_t(float((rgb >> shift) & 0xFF) * f) << shift;
+      px[size_t(y) * side + x] = out;
+    }
+  }
+  return px;
+}
+
+StrKeyDesc Square(int32_t frame, int32_t type, float half) {
+  StrKeyDesc k;
+  k.frame = frame;
+  k.type = type;
+  k.pos[0] = 320;
+  k.pos[1] = 240;
+  const float x[4] = {-half, half, half, -half}, y[4] = {-half, -half, half, half};
+  for (int i = 0; i < 4; ++i) k.x[i] = x[i], k.y[i] = y[i];
+  return k;
+}
+
+// A growing, fading, turning ring: set at 0, then every frame larger, dimmer and turned, until
+// `frames`; a second layer pulses between two textures.
+std::vector<uint8_t> RingClip(int32_t frames) {
+  StrDesc d;
+  StrLayerDesc timing, ring, star;
+  timing.keys = {Square(0, 0, 1), Square(frames, 0, 1)};
+  ring.textures = {"kit_ring.bmp"};
+  StrKeyDesc grow = Square(0, 1, 0);
+  grow.pos[0] = grow.pos[1] = 0;
+  for (float& v : grow.uv) v = 0;
+  const float gx[4] = {-1.5f, 1.5f, 1.5f, -1.5f}, gy[4] = {-1.5f, -1.5f, 1.5f, 1.5f};
+  for (int i = 0; i < 4; ++i) grow.x[i] = gx[i], grow.y[i] = gy[i];
+  grow.color[0] = grow.color[1] = grow.color[2] = 0;
+  grow.color[3] = -255.0f / float(frames);
+  grow.angle = 8;
+  ring.keys = {Square(0, 0, 16), grow, Square(frames, 0, 16)};
+  star.textures = {"kit_star.bmp", "kit_ring.bmp"};
+  StrKeyDesc flip = Square(0, 1, 0);
+  flip.pos[0] = flip.pos[1] = 0;
+  for (float& v : flip.uv) v = 0;
+  for (float& v : flip.x) v = 0;
+  for (float& v : flip.y) v = 0;
+  for (float& v : flip.color) v = 0;
+  flip.aniType = 3;
+  flip.aniDelta = 0.25f;
+  star.keys = {Square(5, 0, 10), flip, Square(frames, 0, 10)};
+  d.layers = {timing, ring, star};
+  return StrWriter::Str(d);
+}
+
+}  // namespace
+
+std::vector<KitFile> EffectKit() {
+  std::vector<KitFile> files;
+  files.push_back({"texture/effect/kit_ring.bmp", BitmapWriter::Bmp24(32, 32, Disc(32, 0x40A0FF))});
+  files.push_back({"texture/effect/kit_star.bmp", BitmapWriter::Bmp24(32, 32, Disc(32, 0xFFE040))});
+  // The clips of the effects the viewer's tests and the demo use.
+  for (const char* name : {"Impositio.str", "LevelUP.str", "JobLvUP.str", "StoneCurse.str"})
+    files.push_back({std::string("texture/effect/") + name, RingClip(90)});
+  return files;
+}
+
+}  // namespace datakit

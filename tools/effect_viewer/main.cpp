@@ -1,0 +1,301 @@
+// effect_viewer: plays one effect id headless on a standing dummy owner and writes the frames at
+// fixed times. The effect is launched through the owner's LaunchEffect and advanced in whole world
+// ticks on a fake clock; at each requested tick the scene is drawn and written as
+// <out>/frame_<tick>.ppm. Each wave the effect plays is printed as "wave <tick> <name>", each
+// screen shake as "shake <tick> <kind>". Without --data the kit's actor sprites and effect
+// animations are written into a temporary game folder first. With --compare each frame is held
+// against DIR/frame_<tick>.ppm within the tolerance in DIR/tolerance.txt ("<percent of pixels>
+// <channel difference>", default "1 6").
+//   effect_viewer --id N [--level L] [--params a,b,c,d] --times t0,t1,... --out DIR
+//                 [--data FOLDER] [--seed S] [--size W H] [--compare DIR]
+// Exit status: 0 done, 1 no drawing device or the launch gave no effect (the id is named), 2 usage,
+// 3 a frame differs from its image.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "actor/actor_services.h"
+#include "actor/render_object.h"
+#include "core/device_settings.h"
+#include "core/file.h"
+#include "core/game_random.h"
+#include "core/math/trig_tables.h"
+#include "core/resource_manager.h"
+#include "datakit/actor_sprite_kit.h"
+#include "datakit/effect_kit.h"
+#include "datakit/frame_writer.h"
+#include "effect/effect_env.h"
+#include "effect/effect_object.h"
+#include "engine/3d_device.h"
+#include "engine/renderer.h"
+#include "engine/texture_cache.h"
+#include "game/game_mode.h"
+#include "platform/fs.h"
+#include "platform/message_box.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/window.h"
+#include "session/session.h"
+#include "world/view.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: effect_viewer --id N [--level L] [--params a,b,c,d] --times t0,t1,... "
+               "--out DIR [--data FOLDER] [--seed S] [--size W H] [--compare DIR]\n");
+  return 2;
+}
+
+// Comma-separated numbers; false on anything else.
+template <typename T>
+bool ParseList(const char* text, std::vector<T>* out) {
+  out->clear();
+  const char* p = text;
+  while (*p) {
+    char* end = nullptr;
+    const double v = std::strtod(p, &end);
+    if (end == p) return false;
+    out->push_back(T(v));
+    p = end;
+    if (*p == ',')
+      ++p;
+    else if (*p)
+      return false;
+  }
+  return !out->empty();
+}
+
+bool ReadPpm(const std::filesystem::path& path, int* w, int* h, std::vector<uint8_t>* rgb) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  if (!(in >> magic >> *w >> *h >> maxValue) || magic != "P6" || maxValue != 255 || *w <= 0 ||
+      *h <= 0 || *w > 4096 || *h > 4096)
+    return false;
+  in.get();
+  rgb->resize(size_t(*w) * size_t(*h) * 3);
+  in.read(reinterpret_cast<char*>(rgb->data()), std::streamsize(rgb->size()));
+  return bool(in);
+}
+
+// Whether two frames agree: at most `percent` of the pixels differ by more than `channel` in a
+// colour channel.
+bool FramesMatch(const std::filesystem::path& a, const std::filesystem::path& b, double percent,
+                 int channel) {
+  int wa = 0, ha = 0, wb = 0, hb = 0;
+  std::vector<uint8_t> pa, pb;
+  if (!ReadPpm(a, &wa, &ha, &pa) || !ReadPpm(b, &wb, &hb, &pb) || wa != wb || ha != hb)
+    return false;
+  size_t off = 0;
+  for (size_t i = 0; i < pa.size(); i += 3) {
+    for (int c = 0; c < 3; ++c) {
+      if (std::abs(int(pa[i + c]) - int(pb[i + c])) > channel) {
+        ++off;
+        break;
+      }
+    }
+  }
+  return double(off) * 100.0 <= percent * double(pa.size() / 3);
+}
+
+void WriteKit(const std::filesystem::path& root, const std::vector<datakit::KitFile>& files) {
+  for (const datakit::KitFile& f : files) {
+    const auto p = root / "data" / f.path;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(f.bytes.data()), std::streamsize(f.bytes.size()));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long id = -1, level = -1, seed = 1;
+  bool haveId = false;
+  std::vector<float> params;
+  std::vector<long> times;
+  std::string out, data, compare;
+  int width = 160, height = 120;
+  for (int i = 1; i < argc; ++i) {
+    auto arg = [&](int k) { return i + k < argc ? argv[i + k] : nullptr; };
+    if (!std::strcmp(argv[i], "--id") && arg(1)) {
+      id = std::strtol(argv[++i], nullptr, 10);
+      haveId = true;
+    } else if (!std::strcmp(argv[i], "--level") && arg(1)) {
+      level = std::strtol(argv[++i], nullptr, 10);
+    } else if (!std::strcmp(argv[i], "--params") && arg(1)) {
+      if (!ParseList(argv[++i], &params) || params.size() != 4) return Usage();
+    } else if (!std::strcmp(argv[i], "--times") && arg(1)) {
+      if (!ParseList(argv[++i], &times)) return Usage();
+    } else if (!std::strcmp(argv[i], "--out") && arg(1)) {
+      out = argv[++i];
+    } else if (!std::strcmp(argv[i], "--data") && arg(1)) {
+      data = argv[++i];
+    } else if (!std::strcmp(argv[i], "--compare") && arg(1)) {
+      compare = argv[++i];
+    } else if (!std::strcmp(argv[i], "--seed") && arg(1)) {
+      seed = std::strtol(argv[++i], nullptr, 10);
+    } else if (!std::strcmp(argv[i], "--size") && arg(2)) {
+      width = std::atoi(arg(1));
+      height = std::atoi(arg(2));
+      i += 2;
+      if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return Usage();
+    } else {
+      return Usage();
+    }
+  }
+  if (!haveId || times.empty() || out.empty()) return Usage();
+  for (long t : times)
+    if (t < 0 || t > 1000000) return Usage();
+  std::sort(times.begin(), times.end());
+  std::filesystem::create_directories(out);
+
+  std::filesystem::path root;
+  bool ownRoot = false;
+  if (data.empty()) {
+    root =
+        std::filesystem::temp_directory_path() / ("qf-effect-viewer-" + std::to_string(getpid()));
+    WriteKit(root, datakit::ActorSpriteKit());
+    WriteKit(root, datakit::EffectKit());
+    ownRoot = true;
+  } else {
+    root = data;
+  }
+  plat::fs::SetRoot(root.string());
+  g_readFolder = true;
+  InitTrigTables();
+  g_session.FillClassNames();
+  SeedGameRand(uint32_t(seed));
+  // Missing files are told on stderr; the run goes on.
+  plat::SetMessageBoxHandler([](const plat::MessageBoxCall& call) {
+    std::fprintf(stderr, "effect_viewer: %s\n", call.text.c_str());
+    return plat::kIdOk;
+  });
+  plat::testing::FakeClock clock(100000);
+
+  plat::win::WindowDesc desc;
+  desc.className = "QuillfenEffectViewer";
+  desc.title = "effect viewer";
+  desc.clientWidth = width;
+  desc.clientHeight = height;
+  plat::win::Window* window = plat::win::Window::Create(desc);
+  DeviceSettings settings;
+  settings.width = uint32_t(width);
+  settings.height = uint32_t(height);
+  settings.bitsPerPixel = 32;
+  settings.textureDivisor = 1;
+  if (!window || InitDeviceFromSettings(window, settings, 6) != 0) {
+    std::fprintf(stderr, "effect_viewer: no drawing device\n");
+    if (ownRoot) std::filesystem::remove_all(root);
+    return 1;
+  }
+  g_renderer = g_3dDevice.CreateRenderer();
+  g_renderer->m_backgroundColor = 0xFF304030u;
+
+  // A fixed camera: the owner stands 100 units ahead, its feet a little below the centre.
+  matrix view = g_identityMatrix;
+  view.m43 = 100.0f;
+  view.m42 = 20.0f * view.m43 / g_renderer->m_yScale;
+  g_spriteSlope = 0;
+  g_spriteSlopeFlat = 0;
+  std::list<WorldObject*> objects;
+  long tick = 0;
+  ActorServices& services = GetActorServices();
+  services.objectList = [&objects] { return &objects; };
+  services.cameraYaw = [](float* yaw) {
+    *yaw = 0;
+    return true;
+  };
+  services.cameraDistance = [](float* d) {
+    *d = 400;
+    return true;
+  };
+  services.localPlayerPos = [](vector3d* p) {
+    *p = {0, 0, 0};
+    return true;
+  };
+  services.playWave = [&tick](const char* name, float, float, float, int, int, float) {
+    std::printf("wave %ld %s\n", tick, name);
+  };
+  EffectEnv& env = GetEffectEnv();
+  env.viewMatrix = [&view](matrix* m) {
+    *m = view;
+    return true;
+  };
+  env.shake = [&tick](int32_t kind) { std::printf("shake %ld %d\n", tick, int(kind)); };
+  env.notice = [](const char* text) { std::printf("notice %s\n", text); };
+  env.trace = [](const char* text) { std::fprintf(stderr, "effect_viewer: %s\n", text); };
+
+  int status = 0;
+  auto* owner = new RenderObject();
+  owner->m_hasShadow = 1;
+  objects.push_back(owner);
+  g_ticksThisFrame = 1;
+  EffectObject* effect = owner->LaunchEffect(int32_t(id), {0, 0, 0}, 0);
+  if (!effect) {
+    std::fprintf(stderr, "effect_viewer: effect %ld was not launched\n", id);
+    status = 1;
+  } else {
+    if (level >= 0) effect->SendMsg(nullptr, OM_SET_LEVEL, level, 0, 0);
+    if (params.size() == 4)
+      effect->SendMsg(nullptr, OM_SET_PARAMS, reinterpret_cast<intptr_t>(params.data()), 0, 0);
+  }
+  size_t next = 0;
+  for (tick = 0; (status == 0 || status == 3) && next < times.size(); ++tick) {
+    // One world tick: every object once, the finished ones deleted.
+    for (auto it = objects.begin(); it != objects.end();) {
+      WorldObject* o = *it;
+      if (o->OnProcess() || o == owner) {
+        ++it;
+        continue;
+      }
+      it = objects.erase(it);
+      delete o;
+    }
+    clock.Advance(16);
+    while (next < times.size() && times[size_t(next)] == tick) {
+      g_renderer->m_frameCount++;
+      g_renderer->ClearBackground();
+      for (WorldObject* o : objects) o->Render(view);
+      g_renderer->DrawScene();
+      char name[64];
+      std::snprintf(name, sizeof name, "frame_%ld.ppm", tick);
+      const std::filesystem::path frame = std::filesystem::path(out) / name;
+      datakit::WriteRenderTargetPpm(frame.string(), width, height);
+      g_renderer->ShowFrame(false);
+      if (!compare.empty()) {
+        double percent = 1;
+        int channel = 6;
+        std::ifstream(std::filesystem::path(compare) / "tolerance.txt") >> percent >> channel;
+        if (!FramesMatch(frame, std::filesystem::path(compare) / name, percent, channel)) {
+          std::fprintf(stderr, "effect_viewer: effect %ld: %s differs from %s\n", id,
+                       frame.string().c_str(), (std::filesystem::path(compare) / name).c_str());
+          status = 3;
+        }
+      }
+      ++next;
+    }
+  }
+  for (WorldObject* o : objects) delete o;
+  objects.clear();
+  GetActorServices() = ActorServices();
+  GetEffectEnv() = EffectEnv();
+  g_textureCache.DestroyAll();
+  GetResourceManager()->UnloadAll();
+  g_3dDevice.DestroyRenderer(g_renderer);
+  g_renderer = nullptr;
+  g_3dDevice.Release();
+  window->Destroy();
+  if (ownRoot) std::filesystem::remove_all(root);
+  return status;
+}
