@@ -2,6 +2,7 @@
 #include "actor/render_object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "actor/actor_messages.h"
@@ -42,7 +43,8 @@ EffectObject* RenderObject::LaunchEffect(int32_t effectId, const vector3d& offse
   if (!actor_link::ObjectList()) return nullptr;
   RecordLaunch(effectId);
   auto* effect = new EffectObject();
-  const int32_t a = static_cast<int32_t>(angle);
+  // Whole degrees; an angle beyond any turn (or not a number) must not overflow the conversion.
+  const int32_t a = static_cast<int32_t>(std::isfinite(angle) ? std::fmod(angle, 360.0f) : 0.0f);
   const float c = GetCos(a), s = GetSin(a);
   const vector3d turned{offset.x * c - offset.z * s, offset.y, offset.z * c + offset.x * s};
   effect->Init(this, effectId, turned);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "actor/actor_messages.h"
 #include "core/game_random.h"
 #include "effect/effect_dispatch.h"
@@ -254,6 +257,17 @@ TEST_F(EffectObjectTest, InvalidIdsShowTheirTextOnceAndEnd) {
   }
   EXPECT_EQ(notices, (std::vector<std::string>{"Invalid Effect Id 19", "Invalid Effect Id 243"}));
   for (const std::string& b : boxes) EXPECT_EQ(b.find("Invalid"), std::string::npos);
+}
+
+TEST_F(EffectObjectTest, LaunchAnglesBeyondATurn) {
+  // Found by the launch fuzz target: a launch angle of 3.476e12 overflowed the whole degrees.
+  const float cases[] = {3.476e12f, -3.476e12f, std::numeric_limits<float>::quiet_NaN(), 450.0f};
+  for (float angle : cases) {
+    EffectObject* e = owner->LaunchEffect(7, {10, 0, 0}, angle);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(std::isfinite(e->m_offset.x)) << angle;
+    EXPECT_NEAR(std::hypot(e->m_offset.x, e->m_offset.z), 10, 1e-3) << angle;
+  }
 }
 
 TEST_F(EffectObjectTest, HandleClearedWhenTheEffectIsDeleted) {
