@@ -445,6 +445,8 @@ int EffectObject::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t
       return 0;
     }
     case OM_DETACH_OWNER:
+      // Detached by someone else than the owner: the owner must not keep listing it.
+      if (m_owner && sender != m_owner) m_owner->SendMsg(this, OM_EFFECT_ENDED, 0, 0, 0);
       m_owner = nullptr;
       return 0;
     case OM_DETACH_PRIMITIVE:

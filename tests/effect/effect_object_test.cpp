@@ -259,6 +259,19 @@ TEST_F(EffectObjectTest, InvalidIdsShowTheirTextOnceAndEnd) {
   for (const std::string& b : boxes) EXPECT_EQ(b.find("Invalid"), std::string::npos);
 }
 
+TEST_F(EffectObjectTest, DetachedByAStrangerLeavesTheOwnersList) {
+  // Found by the launch fuzz target: the owner kept listing an effect that a third party had
+  // detached, and reached it after the world deleted it.
+  EffectObject* e = Launch(7);
+  EffectObject* kept = Launch(7);
+  e->SendMsg(nullptr, OM_DETACH_OWNER, 0, 0, 0);
+  EXPECT_EQ(owner->m_effects, std::list<EffectObject*>{kept});
+  EXPECT_EQ(Run(e, 5), 1);
+  kept->SendMsg(owner, OM_DETACH_OWNER, 0, 0, 0);  // the owner's own detach: its list is its own
+  EXPECT_EQ(owner->m_effects.size(), 1u);
+  owner->m_effects.clear();
+}
+
 TEST_F(EffectObjectTest, LaunchAnglesBeyondATurn) {
   // Found by the launch fuzz target: a launch angle of 3.476e12 overflowed the whole degrees.
   const float cases[] = {3.476e12f, -3.476e12f, std::numeric_limits<float>::quiet_NaN(), 450.0f};
