@@ -31,8 +31,8 @@ inline intptr_t Text(const char* s) { return reinterpret_cast<intptr_t>(s); }
 struct ModeMessage {
   int32_t id = 0;
   intptr_t a = 0, b = 0, c = 0;
-  std::string text;                // a as a text (MM_WHISPER, MM_REQ_CHATROOM_EXPEL, ...)
-  std::vector<std::string> args;   // b as three argument strings (MM_PROCESS_COMMAND)
+  std::string text;               // a as a text (MM_WHISPER, MM_REQ_CHATROOM_EXPEL, ...)
+  std::vector<std::string> args;  // b as three argument strings (MM_PROCESS_COMMAND)
   std::string chatText;
 };
 

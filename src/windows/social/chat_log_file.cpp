@@ -31,9 +31,7 @@ bool StaysInFolder(const std::string& path, const char* folder) {
 
 }  // namespace
 
-std::string ShownLogPath(const std::string& gamePath) {
-  return plat::fs::Root() + "\\" + gamePath;
-}
+std::string ShownLogPath(const std::string& gamePath) { return plat::fs::Root() + "\\" + gamePath; }
 
 std::optional<std::string> FirstFreeLogName(const LogFileName& name) {
   const std::string folder = std::string(name.folder) + "\\";

@@ -12,9 +12,9 @@ class UIChatLogList;
 namespace social {
 
 struct LogFileName {
-  const char* folder;   // game folder, e.g. "Chat"
-  std::string first;    // the name tried first, without ".txt"
-  std::string stem;     // numbered names: stem + "%03d" + suffix + ".txt"
+  const char* folder;  // game folder, e.g. "Chat"
+  std::string first;   // the name tried first, without ".txt"
+  std::string stem;    // numbered names: stem + "%03d" + suffix + ".txt"
   std::string suffix;
 };
 

@@ -6,17 +6,23 @@
 #include "core/client_info.h"
 #include "core/mode.h"
 #include "core/mode_manager.h"
+#include "engine/formats/bitmap_res.h"
 #include "game/chat_messages.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/controls/ui_button.h"
+#include "ui/controls/ui_chat_log_list.h"
 #include "ui/controls/ui_control_util.h"
+#include "ui/controls/ui_edit_ctrl.h"
+#include "ui/controls/ui_panel.h"
+#include "ui/controls/ui_scroll_bar.h"
 #include "ui/controls/ui_text_box.h"
-#include "engine/formats/bitmap_res.h"
 #include "ui/ui_hot_keys.h"
-#include "ui/ui_skin_mgr.h"
 #include "ui/ui_mouse_input.h"
+#include "ui/ui_skin_mgr.h"
 #include "ui/ui_window_mgr.h"
+#include "windows/social/chat_log_file.h"
+#include "windows/social/chat_text_rules.h"
 
 namespace social {
 namespace {
@@ -78,8 +84,7 @@ TypedCommand ParseTypedCommand(const std::string& line) {
 }
 
 void SendCommand(const TypedCommand& command) {
-  const char* args[3] = {command.args[0].c_str(), command.args[1].c_str(),
-                         command.args[2].c_str()};
+  const char* args[3] = {command.args[0].c_str(), command.args[1].c_str(), command.args[2].c_str()};
   SendMode(MM_PROCESS_COMMAND, command.id, reinterpret_cast<intptr_t>(args));
 }
 
@@ -99,6 +104,50 @@ uint32_t ChipColor(int column, int row) {
   int r = 0, g = 0, b = 0;
   g_skinMgr.GetChipColor(column, row, &r, &g, &b);
   return uictl::Rgb(r, g, b);
+}
+
+UIEditCtrl* MakeEdit(UIWindow* parent, int x, int y, int w, int h, int limit, int light,
+                     char mask) {
+  auto* edit = new UIEditCtrl;
+  edit->Create(w, h);
+  edit->Move(x, y);
+  edit->m_limit = limit;
+  edit->m_maskChar = mask;
+  edit->SetTextColor(light, light, light);
+  parent->AddChild(edit);
+  return edit;
+}
+
+UIPanel* MakeCornerGrip(UIWindow* parent, int size) {
+  auto* grip = new UIPanel;
+  grip->Create(size, size);
+  grip->SetBitmap(uictl::UIName("btn_resize.bmp").c_str());
+  grip->Resize(size, size);
+  grip->SetEdge(UIPanel::kBottomRight);
+  grip->Move(parent->m_w - 15, parent->m_h - 15);
+  parent->AddChild(grip);
+  return grip;
+}
+
+int SnapToSteps(int value, int minimum, int maximum) {
+  value = std::min(value, maximum);
+  return minimum + 32 * (std::max(value - minimum, 0) / 32);
+}
+
+void PageLog(UIWindow* owner, UIChatLogList* log, int keyMessage) {
+  constexpr int kKeyPageUp = 3;
+  if (log && log->m_isVertScrEnabled)
+    log->SendMsg(owner, keyMessage == kKeyPageUp ? UM_PAGE_UP : UM_PAGE_DOWN, 0, 0, 0, 0);
+}
+
+void SaveConversation(UIChatLogList& log, const char* folder, const std::string& name) {
+  const std::string base = CleanLogBaseName(name, g_codePage);
+  SaveChatLogFile(log, {folder, base, base, ""}, false);
+}
+
+void SaveConversationReport(UIChatLogList& log) {
+  const std::string base = CleanLogBaseName(g_session.GetCharName(), g_codePage);
+  SaveChatLogFile(log, {"Report", base, base, ""}, true);
 }
 
 void OpenPopupMenu(const std::vector<MenuItem>& items, int targetId) {

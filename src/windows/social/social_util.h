@@ -9,6 +9,9 @@
 #include <vector>
 
 class UIBitmapButton;
+class UIChatLogList;
+class UIEditCtrl;
+class UIPanel;
 class UIWindow;
 
 // Window ids of the chat windows that the window manager's id list does not name.
@@ -53,6 +56,21 @@ void DrawPictureBar(UIWindow* w, int y, const char* left, const char* mid, const
                     int step);
 // A colour of the skin's colour chip in the window drawing's order.
 uint32_t ChipColor(int column, int row);
+
+// A child edit box of w x h at (x, y) holding at most `limit` bytes in the light text colour
+// (grey level `light`), shown as `mask` characters when it is not 0.
+UIEditCtrl* MakeEdit(UIWindow* parent, int x, int y, int w, int h, int limit, int light,
+                     char mask = 0);
+// The corner resize grip (bottom right) of a size x size picture, added to the parent.
+UIPanel* MakeCornerGrip(UIWindow* parent, int size);
+// A size asked for by a grip: at most `maximum`, then in 32-pixel steps above `minimum`.
+int SnapToSteps(int value, int minimum, int maximum);
+// Page Up and Page Down keys (the window messages 3 and 4) to a log with a scroll bar.
+void PageLog(UIWindow* owner, UIChatLogList* log, int keyMessage);
+// The conversation saved under a cleaned name in `folder`; the report under the player's own
+// name in "Report" with the key line.
+void SaveConversation(UIChatLogList& log, const char* folder, const std::string& name);
+void SaveConversationReport(UIChatLogList& log);
 
 // One item of a window's right-click menu.
 struct MenuItem {

@@ -17,7 +17,6 @@ UIWindow* MakeSocialWindowOf(int32_t) {
   return new T;
 }
 
-
 }  // namespace
 
 void RegisterSocialWindows() {

@@ -132,14 +132,16 @@ int UIChatOptionWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_
 
 void UIChatOptionWnd::OnDraw() {
   ClearDC(social::ChipColor(2, 2));
-  social::DrawPictureBar(this, 0, "titlebar_left.bmp", "titlebar_mid.bmp", "titlebar_right.bmp", 12);
+  social::DrawPictureBar(this, 0, "titlebar_left.bmp", "titlebar_mid.bmp", "titlebar_right.bmp",
+                         12);
   const CBitmapRes* left = uictl::SkinBitmap(social::BasicPic("itemwin_left.bmp"));
   const CBitmapRes* right = uictl::SkinBitmap(social::BasicPic("itemwin_right.bmp"));
   for (int y = 17; y < m_h - 21; y += 8) {
     if (left) DrawBitmap(0, y, left, false);
     if (right) DrawBitmap(m_w - right->m_width, y, right, false);
   }
-  social::DrawPictureBar(this, m_h - 21, "btnbar_left.bmp", "btnbar_mid.bmp", "btnbar_right.bmp", 21);
+  social::DrawPictureBar(this, m_h - 21, "btnbar_left.bmp", "btnbar_mid.bmp", "btnbar_right.bmp",
+                         21);
   TextOutWithShadow(17, 2, GetMsgStr(kMsgOptionTitle), 0, 0xFFFFFF, 0, 0, 12);
   const CBitmapRes* on = uictl::SkinBitmap(social::BasicPic("grp_online.bmp"));
   const CBitmapRes* off = uictl::SkinBitmap(social::BasicPic("grp_offline.bmp"));

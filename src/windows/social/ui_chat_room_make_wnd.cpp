@@ -101,19 +101,8 @@ void UIChatRoomMakeWnd::OnCreate(int w, int) {
   social::MakeButton(this, kIdTypeList, "", "txtbox_btn_a.bmp", "txtbox_btn_b.bmp",
                      "txtbox_btn_c.bmp")
       ->Move(256, 46);
-  m_titleEdit = new UIEditCtrl;
-  m_titleEdit->Create(228, 16);
-  m_titleEdit->Move(45, 24);
-  m_titleEdit->m_limit = 36;
-  m_titleEdit->SetTextColor(242, 242, 242);
-  AddChild(m_titleEdit);
-  m_passwordEdit = new UIEditCtrl;
-  m_passwordEdit->Create(90, 16);
-  m_passwordEdit->Move(182, 70);
-  m_passwordEdit->m_limit = 8;
-  m_passwordEdit->m_maskChar = '*';
-  m_passwordEdit->SetTextColor(242, 242, 242);
-  AddChild(m_passwordEdit);
+  m_titleEdit = social::MakeEdit(this, 45, 24, 228, 16, 36, 242);
+  m_passwordEdit = social::MakeEdit(this, 182, 70, 90, 16, 8, 242, '*');
   const int radioX[2] = {44, 84}, radioW[2] = {40, 52}, radioMsg[2] = {201, 200};
   for (int i = 0; i < 2; ++i) {
     m_publicRadio[i] = new UIRadioButton;
@@ -189,8 +178,8 @@ void UIChatRoomMakeWnd::OpenDropDown(int which) {
   list->Move(m_x + 137 * m_dropDown + 45, m_y + 64);
 }
 
-int UIChatRoomMakeWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2,
-                               intptr_t a3, intptr_t a4) {
+int UIChatRoomMakeWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
+                               intptr_t a4) {
   switch (message) {
     case UM_COMMAND:
       switch (a1) {
@@ -248,8 +237,8 @@ int UIChatRoomChangeWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, int
     const auto& info = *reinterpret_cast<const ChatRoomInfo*>(a1);
     m_limit = info.m_chatRoomLimit;
     const auto it = std::find(m_limitValues.begin(), m_limitValues.end(), m_limit);
-    const size_t row = it == m_limitValues.end() ? m_limitValues.size() - 1
-                                                 : size_t(it - m_limitValues.begin());
+    const size_t row =
+        it == m_limitValues.end() ? m_limitValues.size() - 1 : size_t(it - m_limitValues.begin());
     m_limitLabel->SetText(m_limitTexts[row].c_str(), 0);
     m_passwordEdit->SetText(info.m_chatRoomPassword.c_str());
     m_titleEdit->SetText(info.m_chatRoomTitle.c_str());
@@ -276,13 +265,7 @@ void UIChatRoomEnterWnd::SetShow(int flag) {
 }
 
 void UIChatRoomEnterWnd::OnCreate(int w, int h) {
-  m_passwordEdit = new UIEditCtrl;
-  m_passwordEdit->Create(90, 16);
-  m_passwordEdit->Move(15, 22);
-  m_passwordEdit->m_limit = 8;
-  m_passwordEdit->m_maskChar = '*';
-  m_passwordEdit->SetTextColor(232, 232, 232);
-  AddChild(m_passwordEdit);
+  m_passwordEdit = social::MakeEdit(this, 15, 22, 90, 16, 8, 232, '*');
   m_prompt = new UIStaticText;
   m_prompt->Create(w - 30, 15);
   m_prompt->Move(15, 6);

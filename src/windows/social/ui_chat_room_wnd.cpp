@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int kRoomMaxW = 512, kRoomMaxH = 384, kRoomMinW = 280, kRoomMinH = 120;
-constexpr int kRoomSnap = 32;
 constexpr int kIdRoomClose = 135, kIdRoomEscape = 117;
 constexpr uint32_t kOwnerColor = 0x808000;
 constexpr uint32_t kMemberColor = 0x000000;
@@ -38,11 +37,6 @@ constexpr int kRoomCmdReport = 115, kRoomCmdReportRoom = 116;
 // Member menu commands.
 constexpr int kRoomMenuExpel = 0, kRoomMenuGiveOwner = 1, kRoomMenuSettings = 2, kRoomMenuInfo = 3;
 constexpr int kRoomMenuSave = 11, kRoomMenuFriend = 21;
-
-int SnapRoom(int value, int minimum, int maximum) {
-  value = std::min(value, maximum);
-  return minimum + kRoomSnap * (std::max(value - minimum, 0) / kRoomSnap);
-}
 
 int MemberListWidth(int w) { return w * 56 / 280; }
 
@@ -64,12 +58,7 @@ UIChatRoomWnd::~UIChatRoomWnd() = default;
 void UIChatRoomWnd::OnCreate(int w, int h) {
   m_defPushId = ID_OK;
   m_defCancelPushId = kIdRoomEscape;
-  m_resizeGrip = new UIPanel;
-  m_resizeGrip->Create(16, 16);
-  m_resizeGrip->SetBitmap(uictl::UIName("btn_resize.bmp").c_str());
-  m_resizeGrip->Resize(16, 16);
-  m_resizeGrip->SetEdge(UIPanel::kBottomRight);
-  AddChild(m_resizeGrip);
+  m_resizeGrip = social::MakeCornerGrip(this, 16);
   m_inputEdit = new UIHistoryEditCtrl;
   m_inputEdit->Create(w - 30, 16);
   m_inputEdit->m_limit = 70;
@@ -236,8 +225,7 @@ int UIChatRoomWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t 
       return UIChatRoomWnd::SendMsg(this, UM_COMMAND, kIdRoomEscape, 0, 0, 0);
     case UM_KEY_PAGEUP:
     case UM_KEY_PAGEDOWN:
-      if (m_log->m_isVertScrEnabled)
-        m_log->SendMsg(this, message == UM_KEY_PAGEUP ? UM_PAGE_UP : UM_PAGE_DOWN, 0, 0, 0, 0);
+      social::PageLog(this, m_log, message);
       return 0;
     case UM_COMMAND:
       if (a1 == ID_OK) SendTypedLine();
@@ -248,8 +236,8 @@ int UIChatRoomWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t 
       return 0;
     case UM_RESIZE: {
       if (a1 != UIPanel::kBottomRight) return 0;
-      const int w = SnapRoom(int(a2), kRoomMinW, kRoomMaxW);
-      const int h = SnapRoom(int(a3), kRoomMinH, kRoomMaxH);
+      const int w = social::SnapToSteps(int(a2), kRoomMinW, kRoomMaxW);
+      const int h = social::SnapToSteps(int(a3), kRoomMinH, kRoomMaxH);
       if (w != m_w || h != m_h) {
         Resize(w, h);
         Layout(w, h);
@@ -321,14 +309,10 @@ int UIChatRoomWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t 
 }
 
 void UIChatRoomWnd::SaveChat() {
-  const std::string base = social::CleanLogBaseName(m_roomInfo.m_chatRoomTitle, g_codePage);
-  social::SaveChatLogFile(*m_log, {"Chat", base, base, ""}, false);
+  social::SaveConversation(*m_log, "Chat", m_roomInfo.m_chatRoomTitle);
 }
 
-void UIChatRoomWnd::SaveReport() {
-  const std::string base = social::CleanLogBaseName(g_session.GetCharName(), g_codePage);
-  social::SaveChatLogFile(*m_log, {"Report", base, base, ""}, true);
-}
+void UIChatRoomWnd::SaveReport() { social::SaveConversationReport(*m_log); }
 
 void UIChatRoomWnd::OnDraw() {
   ClearDC(social::ChipColor(2, 2));

@@ -84,10 +84,10 @@ bool UIChatWnd::LogShown() const { return windowMgr.CHATWNDSTICKON == 1 && m_sta
 void UIChatWnd::OnCreate(int w, int h) {
   m_state = h <= 24 ? 0 : std::min((h - 90) / 42 + 1, 4);
   m_tabWidth = ChatTabWidth();
-  m_stickButton = social::MakeButton(this, ID_CHAT_STICK_OFF, "stickoff", "_a.bmp", "_b.bmp",
-                                     "_b.bmp");
-  m_battleOptionButton = social::MakeButton(this, ID_CHAT_BATTLE_OPTION, "battle_option",
-                                            "_a.bmp", "_b.bmp", "_b.bmp");
+  m_stickButton =
+      social::MakeButton(this, ID_CHAT_STICK_OFF, "stickoff", "_a.bmp", "_b.bmp", "_b.bmp");
+  m_battleOptionButton = social::MakeButton(this, ID_CHAT_BATTLE_OPTION, "battle_option", "_a.bmp",
+                                            "_b.bmp", "_b.bmp");
   for (int id : {WID_SUBCHATWND_ST, WID_SUBCHATWND_BT, WID_SUBCHATTOGGLEWND})
     if (!windowMgr.DeleteWindow(id)) windowMgr.MakeWindow(id);
 
@@ -324,7 +324,8 @@ void UIChatWnd::AddChatLine(int message, const char* text, uint32_t color, int32
       sub->SendMsg(this, UM_CHAT_LINE, reinterpret_cast<intptr_t>(text), color, nameArg, 0);
   };
   auto toBattle = [&] {
-    for (const std::string& piece : pieces) m_battleLog->AddLine(piece.c_str(), color, name.c_str());
+    for (const std::string& piece : pieces)
+      m_battleLog->AddLine(piece.c_str(), color, name.c_str());
     copyTo(WID_SUBCHATWND_BT);
   };
   if (message == UM_CHAT_LINE_BATTLE) {
@@ -332,7 +333,8 @@ void UIChatWnd::AddChatLine(int message, const char* text, uint32_t color, int32
     return;
   }
   if (kind != CHAT_KIND_PARTY_ITEM && kind != CHAT_KIND_PARTY_STATUS) {
-    for (const std::string& piece : pieces) m_normalLog->AddLine(piece.c_str(), color, name.c_str());
+    for (const std::string& piece : pieces)
+      m_normalLog->AddLine(piece.c_str(), color, name.c_str());
     copyTo(WID_SUBCHATWND_ST);
   }
   const auto& options = windowMgr.m_chatOptions;
@@ -425,7 +427,8 @@ int UIChatWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, 
     case UM_KEY_PAGEUP:
     case UM_KEY_PAGEDOWN:
       if (LogShown() && ActiveLog()->m_isVertScrEnabled)
-        ActiveLog()->SendMsg(this, message == UM_KEY_PAGEUP ? UM_PAGE_UP : UM_PAGE_DOWN, 0, 0, 0, 0);
+        ActiveLog()->SendMsg(this, message == UM_KEY_PAGEUP ? UM_PAGE_UP : UM_PAGE_DOWN, 0, 0, 0,
+                             0);
       return 0;
     case UM_RESIZE:
       if (a1 == UIPanel::kTop && attached)

@@ -23,15 +23,8 @@ constexpr uint32_t kSubGrey = 0x8E8E8E;
 constexpr uint32_t kSubBoxColor = 0x66000000u;
 constexpr int kSubMaxW = 512, kSubMaxH = 384;
 constexpr int kSubMinW = 280, kSubMinH = 74;
-constexpr int kSnap = 32;
 constexpr int kToggleApply = 205;
 constexpr int kToggleMoveTo = 131;
-
-int SnapUp(int value, int minimum, int maximum) {
-  value = std::min(value, maximum);
-  const int above = std::max(value - minimum, 0);
-  return minimum + kSnap * (above / kSnap);
-}
 
 }  // namespace
 
@@ -46,23 +39,17 @@ UISubChatWnd::~UISubChatWnd() = default;
 
 void UISubChatWnd::OnCreate(int w, int h) {
   m_tabWidth = ChatTabWidth();
-  m_stickButton = social::MakeButton(this, ID_CHAT_STICK_ON, "stickon", "_a.bmp", "_b.bmp",
-                                     "_b.bmp");
+  m_stickButton =
+      social::MakeButton(this, ID_CHAT_STICK_ON, "stickon", "_a.bmp", "_b.bmp", "_b.bmp");
   m_stickButton->Move(m_tabWidth + 1, 4);
-  m_battleOptionButton = social::MakeButton(this, ID_CHAT_BATTLE_OPTION, "battle_option",
-                                            "_a.bmp", "_b.bmp", "_b.bmp");
+  m_battleOptionButton = social::MakeButton(this, ID_CHAT_BATTLE_OPTION, "battle_option", "_a.bmp",
+                                            "_b.bmp", "_b.bmp");
   m_battleOptionButton->Move(m_tabWidth + 15, 5);
   m_miniButton = social::MakeButton(this, ID_CHAT_MINI, "wnd_mini", "_a.bmp", "_b.bmp", "_b.bmp");
   m_log = new UIChatLogList;
   m_log->Create(5, 20, w - 8, h - 35, 1);
   AddChild(m_log);
-  m_resizeGrip = new UIPanel;
-  m_resizeGrip->Create(14, 14);
-  m_resizeGrip->SetBitmap(uictl::UIName("btn_resize.bmp").c_str());
-  m_resizeGrip->Resize(14, 14);
-  m_resizeGrip->SetEdge(UIPanel::kBottomRight);
-  m_resizeGrip->Move(w - 15, h - 15);
-  AddChild(m_resizeGrip);
+  m_resizeGrip = social::MakeCornerGrip(this, 14);
   m_miniButton->Move(m_tabWidth + 1, 5);
   PlaceBox();
 }
@@ -130,8 +117,7 @@ int UISubChatWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a
   switch (message) {
     case UM_KEY_PAGEUP:
     case UM_KEY_PAGEDOWN:
-      if (m_log->m_isVertScrEnabled)
-        m_log->SendMsg(this, message == UM_KEY_PAGEUP ? UM_PAGE_UP : UM_PAGE_DOWN, 0, 0, 0, 0);
+      social::PageLog(this, m_log, message);
       return 0;
     case UM_COMMAND:
       switch (a1) {
@@ -156,8 +142,8 @@ int UISubChatWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a
       }
     case UM_RESIZE: {
       if (a1 != UIPanel::kBottomRight) return 0;
-      const int w = SnapUp(int(a2), kSubMinW, kSubMaxW);
-      const int h = SnapUp(int(a3), kSubMinH, kSubMaxH);
+      const int w = social::SnapToSteps(int(a2), kSubMinW, kSubMaxW);
+      const int h = social::SnapToSteps(int(a3), kSubMinH, kSubMaxH);
       if (w == m_w && h == m_h) return 0;
       const bool widthChanged = w != m_w;
       Resize(w, h);

@@ -24,15 +24,9 @@ namespace {
 
 constexpr int kWhisperMaxW = 512, kWhisperMaxH = 384;
 constexpr int kWhisperMinW = 280, kWhisperMinH = 120;
-constexpr int kWhisperSnap = 32;
 constexpr int kIdWhisperClose = 135;
 constexpr int kWhisperCmdQuit = 24, kWhisperCmdSave = 51, kWhisperCmdReport = 115;
 constexpr int kWhisperMenuSave = 11, kWhisperMenuFriend = 21;
-
-int SnapSize(int value, int minimum, int maximum) {
-  value = std::min(value, maximum);
-  return minimum + kWhisperSnap * (std::max(value - minimum, 0) / kWhisperSnap);
-}
 
 }  // namespace
 
@@ -52,13 +46,7 @@ void UIWhisperWnd::ForgetInMap() {
 }
 
 void UIWhisperWnd::OnCreate(int w, int h) {
-  m_resizeGrip = new UIPanel;
-  m_resizeGrip->Create(16, 16);
-  m_resizeGrip->SetBitmap(uictl::UIName("btn_resize.bmp").c_str());
-  m_resizeGrip->Resize(16, 16);
-  m_resizeGrip->SetEdge(UIPanel::kBottomRight);
-  m_resizeGrip->Move(w - 15, h - 15);
-  AddChild(m_resizeGrip);
+  m_resizeGrip = social::MakeCornerGrip(this, 16);
   m_inputEdit = new UIHistoryEditCtrl;
   m_inputEdit->Create(w - 30, 16);
   m_inputEdit->Move(3, h - 18);
@@ -69,7 +57,8 @@ void UIWhisperWnd::OnCreate(int w, int h) {
   m_log->Create(1, 17, w - 2, h - 38, 0);
   m_log->SetId(ID_OK);
   AddChild(m_log);
-  m_closeButton = social::MakeButton(this, kIdWhisperClose, "sys_close", "_off.bmp", "_on.bmp", "_on.bmp");
+  m_closeButton =
+      social::MakeButton(this, kIdWhisperClose, "sys_close", "_off.bmp", "_on.bmp", "_on.bmp");
   m_closeButton->Move(w - 14, 3);
   m_closeButton->SetToolTip("/q");
   m_defPushId = ID_OK;
@@ -127,8 +116,7 @@ int UIWhisperWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a
   switch (message) {
     case UM_KEY_PAGEUP:
     case UM_KEY_PAGEDOWN:
-      if (m_log->m_isVertScrEnabled)
-        m_log->SendMsg(this, message == UM_KEY_PAGEUP ? UM_PAGE_UP : UM_PAGE_DOWN, 0, 0, 0, 0);
+      social::PageLog(this, m_log, message);
       return 0;
     case UM_COMMAND:
       if (a1 == ID_OK) SendTypedLine();
@@ -136,8 +124,8 @@ int UIWhisperWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a
       return 0;
     case UM_RESIZE: {
       if (a1 != UIPanel::kBottomRight) return 0;
-      const int w = SnapSize(int(a2), kWhisperMinW, kWhisperMaxW);
-      const int h = SnapSize(int(a3), kWhisperMinH, kWhisperMaxH);
+      const int w = social::SnapToSteps(int(a2), kWhisperMinW, kWhisperMaxW);
+      const int h = social::SnapToSteps(int(a3), kWhisperMinH, kWhisperMaxH);
       if (w != m_w || h != m_h) {
         Resize(w, h);
         m_resizeGrip->Move(w - 15, h - 15);
@@ -160,11 +148,13 @@ int UIWhisperWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a
       return 0;
     }
     case UM_CHAT_LINE:
-      for (const std::string& piece : social::PiecesForWidth(reinterpret_cast<const char*>(a1), m_w))
+      for (const std::string& piece :
+           social::PiecesForWidth(reinterpret_cast<const char*>(a1), m_w))
         m_log->AddLine(piece.c_str(), uint32_t(a2), nullptr);
       return 0;
     case UM_POPUP_SELECTED:
-      if (a1 >= 0 && size_t(a1) < m_menuItems.size() && m_menuItems[size_t(a1)].command == kWhisperMenuSave)
+      if (a1 >= 0 && size_t(a1) < m_menuItems.size() &&
+          m_menuItems[size_t(a1)].command == kWhisperMenuSave)
         SaveWhisper();
       return 0;
     case UM_OPEN_POPUP:
@@ -175,23 +165,19 @@ int UIWhisperWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a
   }
 }
 
-void UIWhisperWnd::SaveWhisper() {
-  const std::string base = social::CleanLogBaseName(m_partnerName, g_codePage);
-  social::SaveChatLogFile(*m_log, {"Whisper", base, base, ""}, false);
-}
+void UIWhisperWnd::SaveWhisper() { social::SaveConversation(*m_log, "Whisper", m_partnerName); }
 
-void UIWhisperWnd::SaveReport() {
-  const std::string base = social::CleanLogBaseName(g_session.GetCharName(), g_codePage);
-  social::SaveChatLogFile(*m_log, {"Report", base, base, ""}, true);
-}
+void UIWhisperWnd::SaveReport() { social::SaveConversationReport(*m_log); }
 
 void UIWhisperWnd::OnDraw() {
   ClearDC(social::ChipColor(2, 2));
-  social::DrawPictureBar(this, 0, "titlebar_left.bmp", "titlebar_mid.bmp", "titlebar_right.bmp", 12);
+  social::DrawPictureBar(this, 0, "titlebar_left.bmp", "titlebar_mid.bmp", "titlebar_right.bmp",
+                         12);
   const uint32_t edge = social::ChipColor(20, 6);
   DrawBox(0, 0, 1, m_h, edge);
   DrawBox(m_w - 1, 0, 1, m_h, edge);
-  social::DrawPictureBar(this, m_h - 21, "btnbar_left.bmp", "btnbar_mid.bmp", "btnbar_right.bmp", 21);
+  social::DrawPictureBar(this, m_h - 21, "btnbar_left.bmp", "btnbar_mid.bmp", "btnbar_right.bmp",
+                         21);
   TextOutA(10, 3, "With", 0, 0, 12, 0xFFFFFF);
   TextOutA(9, 2, ("With  " + m_title).c_str(), 0, 0, 12, 0);
 }

@@ -107,8 +107,12 @@ TEST_F(ChatRoomTest, RoomLineSpeakers) {
     std::string text;
     std::string name;
   } cases[] = {
-      {join, "Ann"}, {leave, "Bob"}, {"Cid : hello", "Cid"}, {"Me : mine", ""},
-      {std::string("Ann") + ChatRoomJoinMarker(), ""}, {"no name here", ""},
+      {join, "Ann"},
+      {leave, "Bob"},
+      {"Cid : hello", "Cid"},
+      {"Me : mine", ""},
+      {std::string("Ann") + ChatRoomJoinMarker(), ""},
+      {"no name here", ""},
   };
   for (const Case& c : cases) {
     room->m_log->ClearItems();
@@ -127,7 +131,7 @@ TEST_F(ChatRoomTest, TypedLinesGoToTheRoomOrTheSelectedMember) {
     int id;
     int command;
   } cases[] = {
-      {"", "hi all", 47, 50},  {"Bob", "psst", 11, 0},  {"Me", "to myself", 47, 50},
+      {"", "hi all", 47, 50},       {"Bob", "psst", 11, 0},   {"Me", "to myself", 47, 50},
       {"Bob", "/savechat", 47, 52}, {"", "/report", 47, 116}, {"", "/sit", 47, -1},
   };
   for (const Case& c : cases) {
@@ -163,12 +167,8 @@ TEST_F(ChatRoomTest, MemberMenus) {
     bool owner;
     std::vector<int> commands;
   } cases[] = {
-      {"", true, {2, 11}},
-      {"Me", true, {3, 2}},
-      {"Bob", true, {0, 1, 3, 21, 2}},
-      {"Cid", true, {0, 1, 3, 2}},
-      {"", false, {11}},
-      {"Bob", false, {3, 21}},
+      {"", true, {2, 11}},         {"Me", true, {3, 2}}, {"Bob", true, {0, 1, 3, 21, 2}},
+      {"Cid", true, {0, 1, 3, 2}}, {"", false, {11}},    {"Bob", false, {3, 21}},
       {"Me", false, {3}},
   };
   for (const Case& c : cases) {

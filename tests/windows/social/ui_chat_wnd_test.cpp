@@ -57,12 +57,12 @@ TEST_F(ChatWndTest, LinesGoToTheLogsByKindAndOption) {
     int message, kind, optionOff;
     size_t normal, battle;
   } cases[] = {
-      {UM_CHAT_LINE, 0, -1, 1, 0},         {UM_CHAT_LINE, 1, -1, 1, 1},
-      {UM_CHAT_LINE, 2, 1, 1, 0},          {UM_CHAT_LINE, 8, -1, 0, 1},
-      {UM_CHAT_LINE, 8, 7, 0, 0},          {UM_CHAT_LINE, 9, 8, 0, 0},
-      {UM_CHAT_LINE, 13, -1, 1, 1},        {UM_CHAT_LINE, 13, 12, 1, 0},
-      {UM_CHAT_LINE, 14, -1, 1, 0},        {UM_CHAT_LINE, -3, -1, 1, 0},
-      {UM_CHAT_LINE_BATTLE, 0, -1, 0, 1},  {UM_CHAT_LINE_BATTLE, 8, 7, 0, 1},
+      {UM_CHAT_LINE, 0, -1, 1, 0},        {UM_CHAT_LINE, 1, -1, 1, 1},
+      {UM_CHAT_LINE, 2, 1, 1, 0},         {UM_CHAT_LINE, 8, -1, 0, 1},
+      {UM_CHAT_LINE, 8, 7, 0, 0},         {UM_CHAT_LINE, 9, 8, 0, 0},
+      {UM_CHAT_LINE, 13, -1, 1, 1},       {UM_CHAT_LINE, 13, 12, 1, 0},
+      {UM_CHAT_LINE, 14, -1, 1, 0},       {UM_CHAT_LINE, -3, -1, 1, 0},
+      {UM_CHAT_LINE_BATTLE, 0, -1, 0, 1}, {UM_CHAT_LINE_BATTLE, 8, 7, 0, 1},
   };
   for (const Case& c : cases) {
     windowMgr.m_chatOptions.fill(1);
@@ -226,17 +226,14 @@ TEST_F(ChatWndTest, TypedLinesBecomeModeMessages) {
     int service;
     const char* partner;
     std::string line;
-    int messageId;  // 0: nothing sent
-    std::string text;       // the whisper partner
+    int messageId;     // 0: nothing sent
+    std::string text;  // the whisper partner
     int commandId;
     std::string chatText;
   } cases[] = {
-      {0, "", "hello", 47, "", 0, "hello"},
-      {0, "Bob", "hello", 11, "Bob", 0, "hello"},
-      {0, "Bob", "/sit", 47, "", -2, ""},
-      {0, "", "", 0, "", 0, ""},
-      {1, "", "caf\xE9", 0, "", 0, ""},
-      {1, "Bob", "plain", 11, "Bob", 0, "plain"},
+      {0, "", "hello", 47, "", 0, "hello"}, {0, "Bob", "hello", 11, "Bob", 0, "hello"},
+      {0, "Bob", "/sit", 47, "", -2, ""},   {0, "", "", 0, "", 0, ""},
+      {1, "", "caf\xE9", 0, "", 0, ""},     {1, "Bob", "plain", 11, "Bob", 0, "plain"},
   };
   for (const Case& c : cases) {
     g_clientInfo.m_serviceType = c.service;

@@ -124,9 +124,7 @@ TEST_F(SubChatTest, InvalidRecordsTakeTheDefaultsOfTheirKind) {
 
 class ChatOptionTest : public SocialWindowTest {
  protected:
-  UIChatOptionWnd* Open() {
-    return dynamic_cast<UIChatOptionWnd*>(windowMgr.MakeWindow(139));
-  }
+  UIChatOptionWnd* Open() { return dynamic_cast<UIChatOptionWnd*>(windowMgr.MakeWindow(139)); }
   std::optional<uint32_t> Stored(int i) {
     auto key = plat::SettingsKey::Open(std::string(kRegistryBaseKey) + "\\ChatOption");
     uint32_t v = 0;
@@ -187,7 +185,8 @@ TEST_F(ChatOptionTest, TheBattleOptionButtonsToggleTheWindow) {
   EXPECT_NE(windowMgr.WindowOf(139), nullptr);
   chat->SendMsg(nullptr, UM_COMMAND, ID_CHAT_BATTLE_OPTION, 0, 0, 0);
   EXPECT_EQ(windowMgr.WindowOf(139), nullptr);
-  windowMgr.WindowOf(WID_SUBCHATWND_BT)->SendMsg(nullptr, UM_COMMAND, ID_CHAT_BATTLE_OPTION, 0, 0, 0);
+  windowMgr.WindowOf(WID_SUBCHATWND_BT)
+      ->SendMsg(nullptr, UM_COMMAND, ID_CHAT_BATTLE_OPTION, 0, 0, 0);
   EXPECT_NE(windowMgr.WindowOf(139), nullptr);
 }
 

@@ -157,10 +157,16 @@ TEST(LogBaseName, CleansOutsideBytes) {
       {"", 949, "_"},
       {"a\\b:c*d?e\"f<g>h|i", 949, "a_b_c_d_e_f_g_h_i"},
       {"x\x01y\x7Fz", 949, "x_y_z"},
-      {"\x83\x5C" "a", 932, "_a"},          // the trail byte is a separator: the character goes
-      {"\x83\x7C" "a", 932, "\x83\x7C" "a"},  // a trail byte '|' stays inside its character
+      {"\x83\x5C"
+       "a",
+       932, "_a"},  // the trail byte is a separator: the character goes
+      {"\x83\x7C"
+       "a",
+       932,
+       "\x83\x7C"
+       "a"},  // a trail byte '|' stays inside its character
       {"\xB0\xA1", 949, "\xB0\xA1"},
-      {"\xB0", 949, "_"},                    // a lone lead byte
+      {"\xB0", 949, "_"},  // a lone lead byte
       {"\xE9t\xE9", 1252, "\xE9t\xE9"},
       {"..a", 949, "..a"},
   };
@@ -181,8 +187,8 @@ TEST(ChatSpeaker, RoomMarkersAndNameCuts) {
   } cases[] = {
       {"(Ann)joined", "Ann"},
       {"(Bob)left", "Bob"},
-      {"Ann)joined", ""},           // no opening bracket: no name
-      {"(Ann)joined!", ""},         // the marker must end the text
+      {"Ann)joined", ""},    // no opening bracket: no name
+      {"(Ann)joined!", ""},  // the marker must end the text
       {")joined", ""},
       {"(Ann)joined : x", "(Ann)joined"},
       {"Cid : hi", "Cid"},
