@@ -24,7 +24,6 @@
 #include "core/app_services.h"
 #include "core/startup.h"
 #include "datakit/frame_writer.h"
-#include "engine/3d_device.h"
 #include "engine/renderer.h"
 #include "platform/clock.h"
 #include "platform/process.h"
@@ -52,13 +51,14 @@ class ScriptedServices : public DefaultAppServices {
 
   void PresentFrame() override {
     std::string shot = Step();
+    // As the client's own present, with the shot taken between the scene and the present.
     if (g_renderer && g_appActive) {
-      g_3dDevice.Clear(0);
-      g_renderer->DrawScene();
-      if (!shot.empty() &&
-          !datakit::WriteRenderTargetPpm(shot, g_renderer->m_width, g_renderer->m_height))
-        std::fprintf(stderr, "scripted client: cannot write %s\n", shot.c_str());
-      g_3dDevice.ShowFrame(false);
+      if (g_renderer->DrawScene()) {
+        if (!shot.empty() &&
+            !datakit::WriteRenderTargetPpm(shot, g_renderer->m_width, g_renderer->m_height))
+          std::fprintf(stderr, "scripted client: cannot write %s\n", shot.c_str());
+        g_renderer->ShowFrame(false);
+      }
     } else if (g_renderer) {
       g_renderer->ResetLists();
     }

@@ -57,6 +57,7 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y) {
   m_itemOnGround = true;
   m_entered = true;
   m_wanders = 0;
+  m_nextWander = 0;
 }
 
 Bytes DemoMap::StandEntry(const Actor& a) const {
