@@ -55,8 +55,10 @@ TEST(DemoMapPacking, CellsAndMovesReadBackWithTheClientsDecoders) {
 
 TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneComesAndGoes) {
   map.OnRequest(Req(0x007d, Bytes(2)), peer);
-  ASSERT_EQ(peer.sent.size(), 4u);
-  for (size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(peer.sent.size(), 6u);
+  // Three characters, the NPC and the monster.
+  const int jobs[] = {0, 1, 0, 47, 1004}, kinds[] = {0, 0, 0, 6, 5};
+  for (size_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     const Bytes& b = peer.sent[i];
     EXPECT_EQ(ReadU16(b.data()), 0x0078);
@@ -65,24 +67,29 @@ TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneCome
     ASSERT_TRUE(ReadStandEntry(PacketView(b.data(), uint32_t(b.size())), 0, &f));
     const DemoMap::Actor& a = map.Actors()[i];
     EXPECT_EQ(f.actorId, a.id);
-    EXPECT_EQ(f.job, a.job);
+    EXPECT_EQ(f.job, jobs[i]);
+    EXPECT_EQ(f.objectKind, kinds[i]);
     const PosDir p = UnpackPosDir(f.position);
     EXPECT_EQ(std::make_pair(p.x, p.y), std::make_pair(a.x, a.y));
   }
-  const Bytes& item = peer.sent[3];
+  const Bytes& item = peer.sent[5];
   EXPECT_EQ(ReadU16(item.data()), 0x009d);
   EXPECT_EQ(ReadU32(&item[2]), DemoMap::kItemObjectId);
   EXPECT_EQ(ReadU16(&item[9]), 51);
 
-  // Time passes: a move every three seconds; every fourth step the last one leaves, and is back
-  // at the next.
+  // Time passes: a move every three seconds (never the NPC's); every fourth step the third
+  // character leaves, and is back at the next.
   peer.sent.clear();
   std::vector<uint16_t> ids;
   for (uint32_t t = 1000; t <= 1000 + 3000 * 6; t += 500) map.OnTick(peer, t);
   for (const Bytes& b : peer.sent) ids.push_back(ReadU16(b.data()));
   EXPECT_EQ(ids, (std::vector<uint16_t>{0x0086, 0x0086, 0x0086, 0x0080, 0x0078, 0x0086, 0x0086}));
   for (const Bytes& b : peer.sent) {
+    const uint16_t id = ReadU16(b.data());
+    if (id == 0x0080 || id == 0x0078)
+      EXPECT_EQ(ReadU32(&b[id == 0x0078 ? 3 : 2]), map.Actors()[DemoMap::kComingAndGoing].id);
     if (ReadU16(b.data()) != 0x0086) continue;
+    EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kNpc].id);
     EXPECT_EQ(int(b.size()), GetPacketLength(0x0086));
     const MoveData d = UnpackMoveData(&b[6]);
     EXPECT_LE(std::abs(d.destX - d.startX), 3);

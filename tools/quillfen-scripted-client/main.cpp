@@ -12,10 +12,12 @@
 //   keyup VK         a held key released
 //   type TEXT        text typed (the rest of the line)
 //   shot FILE        this frame as a PPM image (the whole screen)
+//   waitfor FILE     frames pass until FILE exists (at most 60 s): the test's cue
 //   quit             the window's close box
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -73,6 +75,12 @@ class ScriptedServices : public DefaultAppServices {
       --waitFrames_;
       return "";
     }
+    if (!waitFile_.empty()) {
+      std::error_code error;
+      if (!std::filesystem::exists(waitFile_, error) && plat::TimeMs() - waitStart_ < 60000)
+        return "";
+      waitFile_.clear();
+    }
     if (releaseNext_) {
       Input::PostMouseButton(w, 0, false);
       releaseNext_ = false;
@@ -116,6 +124,9 @@ class ScriptedServices : public DefaultAppServices {
       Input::PostKey(w, vk, op == "keydown");
     } else if (op == "type") {
       Input::PostText(w, line.size() > 5 ? line.substr(5) : "");
+    } else if (op == "waitfor") {
+      in >> waitFile_;
+      waitStart_ = plat::TimeMs();
     } else if (op == "shot") {
       std::string file;
       in >> file;
@@ -130,6 +141,8 @@ class ScriptedServices : public DefaultAppServices {
 
   std::deque<std::string> steps_;
   int waitFrames_ = 0;
+  std::string waitFile_;
+  uint32_t waitStart_ = 0;
   bool releaseNext_ = false, moveTo_ = false;
   int moveX_ = 0, moveY_ = 0;
 };

@@ -28,6 +28,7 @@ Bytes U32Bytes(uint32_t v) {
 
 LoginFlow::LoginFlow(LoginOptions options)
     : m_options(std::move(options)), m_demo([this](const std::string& line) { Log(line); }) {
+  m_demo.SetStill(m_options.still);
   std::random_device random;
   m_loginKey1 = random();
   m_loginKey2 = random();

@@ -28,6 +28,8 @@ struct LoginOptions {
   int refuse = -1;
   // Done once the map server has accepted a character.
   bool once = false;
+  // The other characters on the demo map stand still (for comparing frames).
+  bool still = false;
   uint32_t accountId = 2000001;
   uint8_t sex = 1;
   // The address the replies name for the character and map servers.
