@@ -10,6 +10,7 @@
 #include "platform/mouse.h"
 #include "platform/testing/input.h"
 #include "session/session.h"
+#include "support/mouse_read.h"
 #include "ui/ui_window_mgr.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -55,13 +56,7 @@ void GameModeScene::Settle(GameMode& mode, int ticks) {
 }
 
 void GameModeScene::MousePass(GameMode& mode, int dx, int dy, bool left, bool right, int wheel) {
-  plat::input::MouseState s;
-  s.dx = dx;
-  s.dy = dy;
-  s.wheel = wheel;
-  s.buttons[0] = left ? 0x80 : 0;
-  s.buttons[1] = right ? 0x80 : 0;
-  Input::InjectMouse(s);
+  InjectMouseRead(dx, dy, left, right, wheel);
   mode.ProcessInput();
 }
 
