@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <set>
+#include <string>
 
 #include "actor/actor_messages.h"
 #include "actor/actor_services.h"
@@ -399,6 +401,17 @@ void EffectObject::Init(RenderObject* owner, int32_t effectId, const vector3d& o
 }
 
 bool EffectObject::LoadStr(const char* name) {
+  // A missing animation is traced once, not reported in a box: effects start every frame, and a
+  // modal box for each would stop the game.
+  if (!GetResourceManager()->Exists(name)) {
+    static std::set<std::string> traced;
+    if (traced.insert(name).second) {
+      char text[200];
+      std::snprintf(text, sizeof text, "no effect animation %s", name);
+      effect_link::Trace(text);
+    }
+    return false;
+  }
   auto* res = dynamic_cast<CStrRes*>(GetResourceManager()->GetRes(name, false));
   if (!res) return false;
   res->AddRef();

@@ -22,10 +22,9 @@ int AttachedDisplayObject::SendMsgEx(WorldObject* sender, int message, const vec
   EffectObject* effect = LaunchEffect(effectId, vector3d{0, 0, 0}, 0.0f);
   m_lifetime = lifetime != 0 ? lifetime : kDefaultLifetime;
   if (m_lifetime == 333 && effect) {
-    const float f = float(value);
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    effect->SendMsg(this, kPlaceMessage, intptr_t(bits), 0, 0);
+    // The effect's placement message takes its offset by pointer: the value goes in its x.
+    const float placement[3] = {float(value), 0, 0};
+    effect->SendMsg(this, kPlaceMessage, reinterpret_cast<intptr_t>(placement), 0, 0);
   }
   return 0;
 }
