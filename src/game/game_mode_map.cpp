@@ -42,6 +42,8 @@
 #include "world/view.h"
 #include "world/world.h"
 #include "world/world_object.h"
+#include "windows/misc/ui_msg_box_windows.h"
+#include "windows/misc/ui_tip_of_the_day_wnd.h"
 
 CameraPair g_outdoorCamera;
 CameraPair g_indoorCamera;
@@ -174,6 +176,7 @@ void GameMode::OnInit(const char* mapName) {
   BindActorFactories(true);
   BindSessionServices(true);
   BindWindowServices(true);
+  RegisterMsgBoxWindows();
   // 6.
   m_mousePointer = new MousePointer();
   m_world->m_objectList.push_back(m_mousePointer);
@@ -272,6 +275,8 @@ void GameMode::EnterMap() {
   if (m_view) SetListenerYaw(m_view->m_yaw);
   // 6, 7.
   ResetSessionForMap();
+  // 8.
+  OpenTipOfTheDayOnFirstMap();
   // 9. The map is loaded; then the first time request.
   RequestWriter(PACKET_CZ_NOTIFY_MAP_LOADED).Send();
   m_isTimeReqForced = 0;

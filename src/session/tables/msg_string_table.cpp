@@ -428,3 +428,26 @@ void ResetMsgStringTable() {
   MsgState& s = State();
   s.Reset();
 }
+
+std::string FillMessage(const char* format, std::initializer_list<std::string> texts,
+                        std::initializer_list<long long> numbers) {
+  std::string out;
+  auto text = texts.begin();
+  auto number = numbers.begin();
+  for (const char* p = format ? format : ""; *p; ++p) {
+    if (p[0] == '%' && p[1] == 's' && text != texts.end()) {
+      out += *text++;
+      ++p;
+    } else if (p[0] == '%' && p[1] == 'd' && number != numbers.end()) {
+      out += std::to_string(*number++);
+      ++p;
+    } else if (p[0] == '%' && p[1] == '%') {
+      out += '%';
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <string>
 
 constexpr int32_t MSG_COUNT = 1396;
 
@@ -44,3 +46,8 @@ void SetUISkinFolderSource(std::function<const char*()> source);
 
 // Back to the start state: every id "NO MSG", no tag cache, no file buffers (tests).
 void ResetMsgStringTable();
+
+// A message text with its "%s" and "%d" directives filled in turn by the texts and the numbers
+// (the table is data: never a format); "%%" becomes "%", other directives stay as they are.
+std::string FillMessage(const char* format, std::initializer_list<std::string> texts,
+                        std::initializer_list<long long> numbers);
