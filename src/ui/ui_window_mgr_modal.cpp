@@ -96,8 +96,9 @@ int UIWindowMgr::InputNumberMsg() {
   // A quit is no confirmation: 118 would delete the character.
   const int result = RunModal(box, -1);
   if (box->m_edit) {
-    if (m_focusWnd == box->m_edit) SetFocus(nullptr);
+    // Wiped while it may still hold the focus, so the language object's copy goes too.
     box->m_edit->WipeText();  // the box is only queued for deletion
+    if (m_focusWnd == box->m_edit) SetFocus(nullptr);
   }
   return result;
 }
