@@ -197,8 +197,10 @@ void GameMode::OnInit(const char* mapName) {
   m_timerShowStart = 0;
   m_chatHistoryCount = m_chatStrikeCount = 0;
   std::fill(std::begin(m_headTurnTime), std::end(m_headTurnTime), 0u);
-  // 16. The guild window made once and deleted, so its layout record exists.
-  if (windowMgr.MakeWindow(WID_GUILDWND)) windowMgr.DeleteWindow(WID_GUILDWND);
+  // 16. The guild window made once and deleted, so its layout record exists. The family id
+  // makes its last tab and returns no window of its own: the delete does not depend on it.
+  windowMgr.MakeWindow(WID_GUILDWND);
+  windowMgr.DeleteWindow(WID_GUILDWND);
   GetEventTimer();
 }
 
