@@ -19,24 +19,6 @@ constexpr int kNameFontHeight = 12;
 constexpr int32_t kMsgUnnamedMaker = 581;
 constexpr int32_t kMsgCountGained = 696;
 
-bool IsNameEquipType(int32_t type) {
-  switch (type) {
-    case 4:
-    case 5:
-    case 8:
-    case 9:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 19:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 void ItemNameRuns::CloseRun() {
@@ -100,7 +82,7 @@ void UIWindow::BuildItemNameRuns(const ItemInfo& item, bool withSlotCount, ItemN
     }
     return;
   }
-  if (IsNameEquipType(item.m_itemType)) {
+  if (item.IsEquipmentType()) {
     if (item.m_refiningLevel != 0) run(&ItemInfo::PrintRefine);
     if (item.HasCardNames()) {
       run(&ItemInfo::PrintCardPrefixes);

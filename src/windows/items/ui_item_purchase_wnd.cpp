@@ -67,14 +67,6 @@ int64_t PurchaseTotal() {
   return total;
 }
 
-UIStaticText* AddLabel(UIWindow* parent, int w, int h, int x, int y) {
-  auto* label = new UIStaticText;
-  label->Create(w, h);
-  label->Move(x, y);
-  parent->AddChild(label);
-  return label;
-}
-
 // The begin-drag of a cart row: (item-id text, NPC price, index).
 void BeginCartDrag(int32_t message, const ItemInfo& item) {
   itemdrag::Send(message, reinterpret_cast<intptr_t>(item.m_itemName.c_str()), item.m_price,
@@ -82,6 +74,29 @@ void BeginCartDrag(int32_t message, const ItemInfo& item) {
 }
 
 }  // namespace
+
+// ---- both carts ----
+
+void UIShopColumnWnd::AddCartControls(int titleWidth, int32_t titleMsg, const char* okButton,
+                                      UIStaticText** total, UIStaticText** title) {
+  const auto label = [this](int w, int x, int y) {
+    auto* l = new UIStaticText;
+    l->Create(w, 15);
+    l->Move(x, y);
+    AddChild(l);
+    return l;
+  };
+  *total = label(160, 12, m_h - 21);
+  *title = label(titleWidth, 16, 2);
+  (*title)->SetText(GetMsgStr(titleMsg), 1);
+  AddResizeGrip(UIPanel::kBottom);
+  AddScrollBar(14, m_h - 38);
+  m_child1 = loginui::AddButton(this, ID_OK, okButton, m_w - 106, m_h - 24);
+  m_child2 = loginui::AddButton(this, ID_CANCEL, "btn_cancel", m_w - 61, m_h - 24);
+  m_visibleRows = (m_h - 38) / 32;
+  m_columns = 1;
+  SendMsg(this, UM_REFRESHITEM, 0, 0, 0, 0);
+}
 
 // ---- purchase cart ----
 
@@ -95,16 +110,8 @@ void UIItemPurchaseWnd::OnCreate(int w, int h) {
   AddChild(m_freeCashEdit);
   windowMgr.SetFocus(m_freeCashEdit);
   m_defPushId = kFreeCashEnter;
-  m_totalLabel = AddLabel(this, 160, 15, 12, h - 21);
-  m_titleLabel = AddLabel(this, 160, 15, 16, 2);
-  m_titleLabel->SetText(GetMsgStr(166), 1);
-  AddResizeGrip(UIPanel::kBottom);
-  AddScrollBar(14, h - 38);
-  m_child1 = loginui::AddButton(this, ID_OK, "btn_buy", w - 106, h - 24);
-  m_child2 = loginui::AddButton(this, ID_CANCEL, "btn_cancel", w - 61, h - 24);
-  m_visibleRows = (h - 38) / 32;
-  m_columns = 1;
-  SendMsg(this, UM_REFRESHITEM, 0, 0, 0, 0);
+  AddCartControls(160, 166, "btn_buy", &m_totalLabel, &m_titleLabel);
+  (void)w, (void)h;
 }
 
 void UIItemPurchaseWnd::PlaceChildren() {
@@ -283,17 +290,8 @@ int UIItemPurchaseWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intpt
 // ---- sell window ----
 
 void UIItemSellWnd::OnCreate(int w, int h) {
-  m_totalLabel = AddLabel(this, 160, 15, 12, h - 21);
-  m_totalLabel->SetText(shoptext::TotalText(0, "Zeny").c_str(), 0);
-  m_titleLabel = AddLabel(this, 90, 15, 16, 2);
-  m_titleLabel->SetText(GetMsgStr(168), 1);
-  AddResizeGrip(UIPanel::kBottom);
-  AddScrollBar(14, h - 38);
-  m_child1 = loginui::AddButton(this, ID_OK, "btn_sell", w - 106, h - 24);
-  m_child2 = loginui::AddButton(this, ID_CANCEL, "btn_cancel", w - 61, h - 24);
-  m_visibleRows = (h - 38) / 32;
-  m_columns = 1;
-  SendMsg(this, UM_REFRESHITEM, 0, 0, 0, 0);
+  AddCartControls(90, 168, "btn_sell", &m_totalLabel, &m_titleLabel);
+  (void)w, (void)h;
 }
 
 void UIItemSellWnd::PlaceChildren() {

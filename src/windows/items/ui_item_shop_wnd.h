@@ -51,6 +51,10 @@ class UIShopColumnWnd : public UIItemListWnd {
   void ShowBalloon(int x, int y, const std::string& text, const ItemInfo& item);
   // UM_SETINFO: check the record, resize by the grip direction, move.
   void ApplyLayout(WndInfo* record, int direction);
+  // The carts' children: the total and title labels, the height grip, the scroll bar, the OK
+  // button of `okButton` and the cancel button.
+  void AddCartControls(int titleWidth, int32_t titleMsg, const char* okButton,
+                       UIStaticText** total, UIStaticText** title);
   // The cart windows' resize (direction 3): true when the size changed.
   bool ResizeColumn(int w, int h);
 };
