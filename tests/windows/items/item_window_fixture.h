@@ -22,6 +22,8 @@
 #include "support/numbered_msg_table.h"
 #include "support/request_recorder.h"
 #include "support/temp_data_folder.h"
+#include "ui/ui_dock_group.h"
+#include "ui/ui_message_box.h"
 #include "ui/ui_mouse_input.h"
 #include "ui/ui_window_mgr.h"
 #include "windows/items/item_windows.h"
@@ -47,6 +49,20 @@ class MsgRecordingMode : public GameMode {
     return GameMode::SendMsg(message, a, b, c);
   }
   void ShowRequestBox(int32_t) override {}
+  // Answers an open modal box (the window manager runs the mode's frames until it answers) with
+  // the next scripted answer, 122 (no) when none is left, and keeps its text.
+  void OnUpdate() override {
+    UIWindow* box = windowMgr.GetModalWindow();
+    if (!box) return;
+    std::string text;
+    if (auto* b = dynamic_cast<UIOkCancelBox*>(box))
+      for (const std::string& line : b->Lines()) text += line;
+    boxes.push_back(text);
+    windowMgr.m_modalResult = answers.empty() ? 122 : answers.front();
+    if (!answers.empty()) answers.erase(answers.begin());
+  }
+  std::vector<std::string> boxes;
+  std::vector<int> answers;
   // The ids of the messages sent, in order.
   std::vector<int32_t> Ids() const {
     std::vector<int32_t> ids;
@@ -100,6 +116,7 @@ class ItemWindowTest : public ::testing::Test {
     windowMgr.SetScreenSize(640, 480);
     SetUIMouseInput({});
     RegisterItemWindows();
+    GetDockGroup().Clear();
     ClearSessionItems();
     g_modeMgr.m_curMode = &mode_;
     g_modeMgr.m_curModeType = MT_GAME;
@@ -113,6 +130,7 @@ class ItemWindowTest : public ::testing::Test {
     g_modeMgr.m_curModeType = MT_LOGIN;
     g_modeMgr.m_curMode = nullptr;
     SetWindowFactory(WID_CHATWND, nullptr);
+    GetDockGroup().Clear();
     ClearSessionItems();
     qftest::DropNumberedMessages(root_);
   }
