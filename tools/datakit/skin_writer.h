@@ -24,6 +24,10 @@ class SkinWriter {
   // The indicator controls' pictures among them (tab strips, gauges, radio buttons, the resize
   // grip, the auction menu and its frames, the battlefield mark), appended to `files`.
   static void AddIndicatorPictures(std::vector<SampleFile>* files);
+  // The item windows' pictures (title bar, side frames, slot cell, button bars, system, buy and
+  // sell buttons), appended to `files`; not among the standard files, whose frames existing
+  // images show without them.
+  static void AddItemWindowPictures(std::vector<SampleFile>* files);
   // The sample skin's files, named inside the skin ("colorchip.bmp", "btn_ok.bmp"): a chip whose
   // cell (2, 2) is pure green and a red OK button.
   static std::vector<SampleFile> SampleSkinFiles();
