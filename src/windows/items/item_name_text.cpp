@@ -190,10 +190,11 @@ int UIWindow::DrawItemRunsInWidth(int x, int y, int width, const ItemNameRuns& r
       if (next > end) next = end;
       const int n = next - p;
       const int charWidth = widthOf(p, n);
-      const int rest = widthOf(next, length - next);
       // A character that would pass the width on the second line, or a rest that no longer fits
-      // the last 15 pixels, ends the name: there is no third line.
-      if (line == 2 && ((pen >= width - 15 && pen + rest > width) || pen + charWidth > width)) {
+      // the last 15 pixels, ends the name: there is no third line. (The rest is measured only
+      // when it can matter.)
+      if (line == 2 && (pen + charWidth > width ||
+                        (pen >= width - 15 && pen + widthOf(next, length - next) > width))) {
         TextOutWithShadow(x + pen + n, marked ? y : y - 1, "...", 3, runColor,
                           itemname::kShadowColor, 0, kNameFontHeight);
         return x;
