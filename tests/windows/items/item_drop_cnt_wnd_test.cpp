@@ -162,6 +162,22 @@ TEST_F(DropCountWindow, ShownWithTheDragCountSelectedAndTheItemName) {
   EXPECT_STREQ(w->m_countEdit->GetText(), "40");
 }
 
+TEST_F(DropCountWindow, TwoOfAStackDroppedOnTheGroundAreThrown) {
+  for (int32_t id : kDestinations) SetWindowFactory(id, nullptr);
+  RegisterItemWindows();
+  windowMgr.MakeWindow(WID_ITEMWND)->Move(-1000, -1000);  // open, but not under the drop
+  Drag(MM_DRAG_INVENTORY_ITEM, 4, 20);
+  mode_.SendMsg(MM_DROP_DRAGGED, 300, 300, 0);
+  auto* w = static_cast<UIItemDropCntWnd*>(windowMgr.WindowOf(WID_ITEMDROPCNTWND));
+  ASSERT_TRUE(w && w->m_show);
+  EXPECT_EQ(w->m_state, 0);
+  w->m_countEdit->SetText("2");
+  w->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
+  ASSERT_EQ(requests_.sent.size(), 1u);
+  EXPECT_EQ(qftest::MatchBytes(requests_.sent[0], "16 01 ??*3 04 00 ?? 02 00"), "");
+  EXPECT_EQ(mode_.m_dragType, 0);
+}
+
 TEST(DropCountReader, ReadsTheLeadingNumberOnly) {
   struct Case {
     const char* text;
