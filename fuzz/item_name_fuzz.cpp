@@ -40,7 +40,7 @@ std::string Piece(const uint8_t*& p, const uint8_t* end) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 14) return 0;
+  if (size < 16) return 0;
   static plat::testing::RecordingFonts fonts;
   static Canvas canvas;
   static bool made = false;
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   static FuzzTables tables;
   static std::string display, unidentified, prefix, postfix, maker;
-  const uint8_t* p = data + 14;
+  const uint8_t* p = data + 16;
   const uint8_t* end = data + size;
   display = Piece(p, end);
   unidentified = Piece(p, end);
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[1] & 0x80) item.m_cards[0] = (data[1] & 0x40) ? 255 : 254;
   tables.cardId = item.m_cards[0];
   const bool slots = data[0] & 0x80;
-  const int width = data[13];
+  const int width = data[15];
 
   ItemNameRuns runs;
   canvas.BuildItemNameRuns(item, slots, &runs);
