@@ -42,6 +42,7 @@
 #include "world/view.h"
 #include "windows/items/item_windows.h"
 #include "world/world.h"
+#include "windows/misc/ui_hud_windows.h"
 #include "world/world_object.h"
 
 CameraPair g_outdoorCamera;
@@ -147,6 +148,7 @@ void GameMode::ApplyFog(int32_t on) {
 
 void GameMode::OnInit(const char* mapName) {
   LoadPumpSettings();
+  RegisterHudWindows();
   RegisterItemWindows();
   // 1.
   m_bossX = m_bossY = -1;
@@ -194,8 +196,10 @@ void GameMode::OnInit(const char* mapName) {
   m_timerShowStart = 0;
   m_chatHistoryCount = m_chatStrikeCount = 0;
   std::fill(std::begin(m_headTurnTime), std::end(m_headTurnTime), 0u);
-  // 16. The guild window made once and deleted, so its layout record exists.
-  if (windowMgr.MakeWindow(WID_GUILDWND)) windowMgr.DeleteWindow(WID_GUILDWND);
+  // 16. The guild window made once and deleted, so its layout record exists. The family id
+  // makes its last tab and returns no window of its own: the delete does not depend on it.
+  windowMgr.MakeWindow(WID_GUILDWND);
+  windowMgr.DeleteWindow(WID_GUILDWND);
   GetEventTimer();
 }
 
@@ -227,6 +231,7 @@ void GameMode::EnterMap() {
   windowMgr.ReleaseBackBitmap();
   GetDockGroup().Clear();  // the removed windows leave no dock links behind
   windowMgr.MakeWindow(WID_BASICINFOWND);
+  if (g_session.m_memorialValueA) windowMgr.MakeWindow(WID_STATUSLISTWND);  // the dungeon window
   // 3.
   m_loopFlag = 1;
   g_pickTree.Build(1, 0, 0, g_renderer ? g_renderer->m_width : 0,

@@ -19,6 +19,7 @@
 #include "actor/actor_entry_record.h"
 #include "actor/actor_messages.h"
 #include "actor/actor_predicates.h"
+#include "actor/player_character.h"
 #include "actor/world_object.h"
 #include "core/client_info.h"
 #include "effect/effect_object.h"
@@ -394,9 +395,7 @@ void GameMode::HandleMoveEntry6(const MoveEntryFields& f) {
 
 GameActor* GameMode::MakeEntryActor(int32_t job, bool byJob) {
   if (m_entryActorFactory) return m_entryActorFactory(job, byJob);
-  // The player character joins here when it exists; until then players are made by job too.
-  (void)byJob;
-  return NewActorByJob(job);
+  return byJob ? NewActorByJob(job) : new PlayerCharacter();
 }
 
 namespace {
@@ -633,12 +632,14 @@ void GameMode::OnOwnDeath() {
   m_isBusy = 1;
   m_blockRequests = 1;
   UIWindowMgr& windows = GetWindowMgr();
-  for (int id : {WID_ESCAPEMENUWND, WID_SAYDIALOGWND, WID_CHOOSEWND, WID_ITEMPURCHASEWND})
+  for (int id : {WID_ESCAPEMENUWND, WID_SAYDIALOGWND, WID_CHOOSEWND, WID_CHOOSESELLBUYWND,
+                 WID_ITEMSHOPWND, WID_ITEMPURCHASEWND, WID_ITEMSELLWND})
     windows.DeleteWindow(id);
+  // The death menu: window 136 offers the special item's choice, window 19 the plain ones.
   if (GetServiceType() == 4)
     windows.ErrorMsg(GetMsgStr(695));
   else
-    windows.MakeWindow(WID_ESCAPEMENUWND);
+    windows.MakeWindow(CheckSpecialItem() ? WID_ESCAPEWND : WID_ESCAPEMENU4WND);
 }
 
 void GameMode::OnSpriteChange(PacketView packet) {
