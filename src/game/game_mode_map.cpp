@@ -43,6 +43,7 @@
 #include "windows/items/item_windows.h"
 #include "world/world.h"
 #include "windows/misc/ui_hud_windows.h"
+#include "windows/social/social_windows.h"
 #include "world/world_object.h"
 
 CameraPair g_outdoorCamera;
@@ -149,6 +150,7 @@ void GameMode::ApplyFog(int32_t on) {
 void GameMode::OnInit(const char* mapName) {
   LoadPumpSettings();
   RegisterHudWindows();
+  RegisterSocialWindows();
   RegisterItemWindows();
   // 1.
   m_bossX = m_bossY = -1;

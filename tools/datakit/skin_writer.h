@@ -24,6 +24,9 @@ class SkinWriter {
   // The indicator controls' pictures among them (tab strips, gauges, radio buttons, the resize
   // grip, the auction menu and its frames, the battlefield mark), appended to `files`.
   static void AddIndicatorPictures(std::vector<SampleFile>* files);
+  // The chat windows' pictures (input bar, stick and option buttons, switches, check marks, title
+  // and button bars, the chat room dialogs' background), appended to `files`.
+  static void AddSocialPictures(std::vector<SampleFile>* files);
   // The item windows' pictures (title bar, side frames, slot cell, button bars, system, buy and
   // sell buttons), appended to `files`; not among the standard files, whose frames existing
   // images show without them.
