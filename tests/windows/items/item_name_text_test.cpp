@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/client_info.h"
+#include "engine/font_cache.h"
 #include "engine/text_drawer.h"
 #include "platform/testing/recording_fonts.h"
 #include "session/session_services.h"
@@ -46,6 +47,7 @@ class Surface : public UIWindow {};
 class ItemNameRunsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    g_fontCache.Clear();  // fonts another test made hold that test's backend
     qftest::LoadNumberedMsgTable(root_, {{581, "Unnamed"}, {696, " x%d"}}, SERVICE_AMERICA);
     longName_ = std::string(300, 'a');
     wideName_.clear();
@@ -75,6 +77,7 @@ class ItemNameRunsTest : public ::testing::Test {
     g_useCharsetCodes = 0;
     g_clientInfo.m_serviceType = SERVICE_AMERICA;
     qftest::DropNumberedMessages(root_);
+    g_fontCache.Clear();
   }
   void Add(int32_t id, const char* name, const char* unidentified, int32_t slots) {
     ItemDbEntry e;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/client_info.h"
+#include "engine/font_cache.h"
 #include "core/mode_manager.h"
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
@@ -110,6 +111,7 @@ inline void ClearSessionItems() {
 class ItemWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    g_fontCache.Clear();  // fonts another test made hold that test's backend
     qftest::LoadNumberedMsgTable(root_, {}, SERVICE_KOREA);
     std::destroy_at(&windowMgr);
     std::construct_at(&windowMgr);
@@ -133,6 +135,7 @@ class ItemWindowTest : public ::testing::Test {
     GetDockGroup().Clear();
     ClearSessionItems();
     qftest::DropNumberedMessages(root_);
+    g_fontCache.Clear();
   }
   // Begins a drag the way its source window would.
   void Drag(int32_t message, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) {
