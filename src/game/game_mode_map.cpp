@@ -40,9 +40,10 @@
 #include "world/path_finder.h"
 #include "world/pick_tree.h"
 #include "world/view.h"
-#include "windows/social/social_windows.h"
+#include "windows/items/item_windows.h"
 #include "world/world.h"
 #include "windows/misc/ui_hud_windows.h"
+#include "windows/social/social_windows.h"
 #include "world/world_object.h"
 #include "windows/misc/ui_msg_box_windows.h"
 #include "windows/misc/ui_tip_of_the_day_wnd.h"
@@ -152,6 +153,7 @@ void GameMode::OnInit(const char* mapName) {
   LoadPumpSettings();
   RegisterHudWindows();
   RegisterSocialWindows();
+  RegisterItemWindows();
   // 1.
   m_bossX = m_bossY = -1;
   m_isBossDetectorOn = m_copyNameMode = 0;

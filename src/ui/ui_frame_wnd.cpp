@@ -22,11 +22,15 @@ const CBitmapRes* GetBitmap(const char* name) {
   return dynamic_cast<const CBitmapRes*>(GetResourceManager()->GetRes(name));
 }
 
-// An interface picture by its name after the interface folder, through the skin path.
+// An interface picture by its name after the interface folder, through the skin path; null
+// without an error box when it is missing (an item without its icon is drawn without it, every
+// frame, so a box would come back at once).
 const CBitmapRes* GetUIBitmap(const char* name) {
   std::string path = Korean("유저인터페이스\\");
   path += name;
-  return GetBitmap(GetUISkinPath(path.c_str()));
+  const char* file = GetUISkinPath(path.c_str());
+  if (!GetResourceManager()->Exists(file)) return nullptr;
+  return GetBitmap(file);
 }
 
 }  // namespace
