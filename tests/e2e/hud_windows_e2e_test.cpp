@@ -98,9 +98,12 @@ TEST(HudWindowsEndToEnd, TheGameScreenWindowsOpenUseAndDraw) {
   for (const auto& f : datakit::ActorSpriteKit()) data.Write(f.path, f.bytes);
   for (const auto& f : datakit::SkinWriter::StandardFiles()) data.Write(f.name, f.bytes);
   for (const auto& f : datakit::LoginUiWriter::Pictures()) data.Write(f.name, f.bytes);
+  // Bodies and heads of two jobs with the sitting actions (the skill list shows action 23).
+  for (const auto& f : datakit::LoginUiWriter::PreviewSprites()) data.Write(f.name, f.bytes);
   for (const auto& f : datakit::HudUiWriter::Pictures({"SM_BASH"})) data.Write(f.name, f.bytes);
   g_readFolder = true;
   if (g_session.GetJobName(46)[0] == '\0') g_session.FillClassNames();
+  if (g_session.m_sexFolderNames.empty()) g_session.FillJobResourceNames();
   InitTrigTables();
   plat::SettingsStore settings;
   plat::UseSettingsStore(&settings);
@@ -110,6 +113,7 @@ TEST(HudWindowsEndToEnd, TheGameScreenWindowsOpenUseAndDraw) {
   s.m_hp = 180, s.m_maxHp = 240, s.m_sp = 60, s.m_maxSp = 80;
   s.m_baseLevel = 12, s.m_jobLevel = 8, s.m_weight = 300, s.m_maxWeight = 2400, s.m_zeny = 12345;
   s.m_job = 1;
+  s.m_spriteParts[0] = 2;  // the hair style
   SkillInfo bash;
   bash.m_isValid = 1, bash.m_skillId = kBash, bash.m_type = 4, bash.m_level = 3;
   bash.m_spCost = 8, bash.m_maxLevel = 10, bash.m_idName = "SM_BASH", bash.m_treePosition = 0;
@@ -170,6 +174,18 @@ TEST(HudWindowsEndToEnd, TheGameScreenWindowsOpenUseAndDraw) {
     EXPECT_EQ(mode.m_dragType, 0);
     frame = DrawHudFrame();
     ExpectWindowMatches(frame, skills, "skill_list");
+    // The tree form shows the own character in its lower left corner.
+    skills->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);
+    ASSERT_EQ(skills->m_w, 560);
+    frame = DrawHudFrame();
+    int inked = 0;
+    for (int y = skills->m_y + 200; y < skills->m_y + skills->m_h - 32; ++y)
+      for (int x = skills->m_x + 22; x < skills->m_x + 64; ++x) {
+        const uint8_t* p = &frame[(size_t(y) * kHudW + size_t(x)) * 3];
+        inked += p[0] < 200 || p[1] < 200 || p[2] < 200;
+      }
+    EXPECT_GT(inked, 20) << "the character picture";
+    skills->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);
     server.ClearReceived();
     windowMgr.ProcessHotKey(112, 1);  // F1
     // The bar's slot change went first (0x02ba, 11 bytes), then the use (0x0072, 25 bytes).
