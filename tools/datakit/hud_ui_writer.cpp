@@ -117,8 +117,7 @@ std::vector<SampleFile> HudUiWriter::Pictures(const std::vector<std::string>& sk
     for (int i = 0; i < 3; ++i) c.Fill(4 + 4 * i, 13 - 4 * i, 3 * (i + 1), 2, kHudEdge);
     add("btn_resize.bmp", c.Bmp());
   }
-  // The escape menus.
-  add("win_msgbox.bmp", Body(280, 120, 17));
+  // The escape menus (the 280 x 120 background is the login pictures' message box).
   add("win_msgbox1.bmp", Body(280, 143, 17));
   const char* esc[5] = {"CHARACTER SELECT", "CANCEL", "EXIT", "RESTART", "USE ITEM"};
   const char* state[3] = {"a", "b", "c"};
