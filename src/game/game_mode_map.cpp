@@ -40,6 +40,7 @@
 #include "world/path_finder.h"
 #include "world/pick_tree.h"
 #include "world/view.h"
+#include "windows/social/social_windows.h"
 #include "world/world.h"
 #include "windows/misc/ui_hud_windows.h"
 #include "world/world_object.h"
@@ -148,6 +149,7 @@ void GameMode::ApplyFog(int32_t on) {
 void GameMode::OnInit(const char* mapName) {
   LoadPumpSettings();
   RegisterHudWindows();
+  RegisterSocialWindows();
   // 1.
   m_bossX = m_bossY = -1;
   m_isBossDetectorOn = m_copyNameMode = 0;
