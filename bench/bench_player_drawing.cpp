@@ -11,6 +11,7 @@
 
 #include "actor/player_character.h"
 #include "bench_support/recording_scene.h"
+#include "world/pick_tree.h"
 
 namespace {
 
@@ -58,7 +59,9 @@ void BM_RenderLayers300Characters(benchmark::State& state) {
   if (!r) return state.SkipWithError("no device");
   size_t faces = 0;
   for (auto _ : state) {
+    // As the game's frame: the lists and the pick tree start empty.
     r->ResetLists();
+    g_pickTree.Clear();
     for (auto& pc : s.characters) pc->RenderLayers(s.device.view);
     faces = qfbench::QueuedFaceCount(*r);
     benchmark::DoNotOptimize(r->m_transZWriteList.data());

@@ -551,6 +551,9 @@ class GameMode : public Mode {
   int32_t m_bossX = -1, m_bossY = -1;
   uint8_t m_isBossDetectorOn = 0, m_copyNameMode = 0;
   uint8_t m_pendingStatUp[6] = {};
+  // The own walk's replies, counted 0-9 by the reply handler; a left press and the own
+  // character's walk request reset it.
+  uint8_t m_moveReplyCount = 0;
 
   // ---- world input's helpers ----
   LocalPlayer* Player() const;

@@ -8,6 +8,8 @@
 
 #include "actor/actor_messages.h"
 #include "actor/local_player.h"
+#include "effect/effect_object.h"
+#include "engine/renderer.h"
 #include "game_actor_fixture.h"
 #include "session/session.h"
 
@@ -27,6 +29,7 @@ class LocalPlayerTest : public qftest::GameActorTest {
     g_session.m_startDir = 0;
     g_session.m_walkSpeed = 150;
     g_session.m_attackRange = 1;
+    g_ownOptionStateCalls = 0;  // the first player after the login
     player_ = std::make_unique<LocalPlayer>();
     mode_.sent.clear();
   }
@@ -34,6 +37,8 @@ class LocalPlayerTest : public qftest::GameActorTest {
     player_.reset();
     for (GameActor* a : world_.m_actorList) delete a;
     world_.m_actorList.clear();
+    g_session.m_activeStatuses.clear();
+    g_ownOptionStateCalls = 0;
     GameActorTest::TearDown();
   }
   // A standing monster at a cell.
@@ -66,7 +71,9 @@ TEST_F(LocalPlayerTest, InitPlacesThePlayerAtTheSessionsStartCell) {
 TEST_F(LocalPlayerTest, WalkRequestsAreLimitedUntilTheServerAnswers) {
   Click(12, 10);
   kit_.clock.Advance(400);
+  mode_.m_moveReplyCount = 7;
   Click(13, 10);
+  EXPECT_EQ(mode_.m_moveReplyCount, 0) << "even a held-back walk order resets the reply count";
   kit_.clock.Advance(700);  // 1100 ms after the first
   Click(14, 10);
   auto moves = mode_.Of(LocalPlayer::MM_REQ_MOVE);
@@ -85,6 +92,40 @@ TEST_F(LocalPlayerTest, WalkRequestsAreLimitedUntilTheServerAnswers) {
   kit_.clock.Advance(10);
   Click(15, 10);
   EXPECT_EQ(mode_.Of(LocalPlayer::MM_REQ_MOVE).size(), 3u);
+}
+
+// The own status effects come back once: on the third option-state update after the login, or at
+// set-up for a player made after two or more (a map change).
+TEST_F(LocalPlayerTest, StatusEffectsAreRestoredOnTheThirdUpdateOrAtALaterSetUp) {
+  g_session.m_activeStatuses = {86};  // effect 203
+  const auto restored = [](const LocalPlayer& p) {
+    int n = 0;
+    for (const EffectObject* e : p.m_effects) n += e->GetEffectId() == 203;
+    return n;
+  };
+  // The fixture's player was the first after the login: its set-up was update 1.
+  EXPECT_EQ(restored(*player_), 0);
+  for (int expected : {0, 1, 1}) {  // updates 2, 3 and 4
+    player_->SetOptionState(0, 0, 0, false);
+    EXPECT_EQ(restored(*player_), expected) << g_ownOptionStateCalls;
+  }
+  struct Case {
+    int32_t before;
+    int effects;
+  } cases[] = {{0, 0}, {1, 0}, {2, 1}, {6, 1}};
+  for (const Case& c : cases) {
+    g_ownOptionStateCalls = c.before;
+    LocalPlayer later;
+    EXPECT_EQ(restored(later), c.effects) << "after " << c.before << " updates";
+  }
+}
+
+TEST_F(LocalPlayerTest, DeathHidesTheWalkPointerAndEndsTheScreenEffect) {
+  g_screenEffectFrames = 10000;
+  player_->SetState(AS_DEAD);
+  EXPECT_EQ(player_->m_state, AS_DEAD);
+  EXPECT_EQ(mode_.Of(LocalPlayer::MM_HIDE_WALK_POINTER).size(), 1u);
+  EXPECT_EQ(g_screenEffectFrames, 0);
 }
 
 TEST_F(LocalPlayerTest, AWalkWhileSittingWaitsForTheCharacterToStand) {
