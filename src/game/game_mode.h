@@ -585,8 +585,7 @@ class GameMode : public Mode {
   void RenewOrDropBalloon(UIWindow** balloon, int32_t* notRenewed, int32_t objectId);
   void FillNameBalloon(UIWindow* balloon, GameActor* actor, int32_t id);
 
-  // Makes the world's local player (the player-character class once it exists; tests set their
-  // own). Unset: a plain LocalPlayer.
+  // Makes the world's local player (tests set their own). Unset: the dressed LocalPlayer.
   std::function<LocalPlayer*()> m_playerFactory;
   // Cleared when a time request goes out, set by the handler of the time reply.
   bool m_timeReplyReceived = false;
