@@ -41,6 +41,7 @@
 #include "world/pick_tree.h"
 #include "world/view.h"
 #include "world/world.h"
+#include "windows/misc/ui_hud_windows.h"
 #include "world/world_object.h"
 
 CameraPair g_outdoorCamera;
@@ -146,6 +147,7 @@ void GameMode::ApplyFog(int32_t on) {
 
 void GameMode::OnInit(const char* mapName) {
   LoadPumpSettings();
+  RegisterHudWindows();
   // 1.
   m_bossX = m_bossY = -1;
   m_isBossDetectorOn = m_copyNameMode = 0;
@@ -225,6 +227,7 @@ void GameMode::EnterMap() {
   windowMgr.ReleaseBackBitmap();
   GetDockGroup().Clear();  // the removed windows leave no dock links behind
   windowMgr.MakeWindow(WID_BASICINFOWND);
+  if (g_session.m_memorialValueA) windowMgr.MakeWindow(WID_STATUSLISTWND);  // the dungeon window
   // 3.
   m_loopFlag = 1;
   g_pickTree.Build(1, 0, 0, g_renderer ? g_renderer->m_width : 0,

@@ -2,6 +2,7 @@
 // and the companions' command records it writes.
 #include "actor/actor_messages.h"
 #include "actor/game_actor.h"
+#include "core/resource_manager.h"
 #include "core/math/vector3d.h"
 #include "game/game_mode.h"
 #include "session/session.h"
@@ -9,6 +10,7 @@
 #include "ui/ui_hot_keys.h"
 #include "ui/ui_window.h"
 #include "ui/ui_window_mgr.h"
+#include "windows/misc/ui_hud_windows.h"
 #include "world/world.h"
 
 bool GameMode::SetCompanionCommand(int32_t actorId, int32_t index, const AiCommandRecord& record,
@@ -33,6 +35,8 @@ void GameMode::BindWindowServices(bool on) {
     keys.checkSpecialItem = nullptr;
     keys.setCompanionRecord = nullptr;
     preview = EffectPreviewTarget{};
+    GetHudServices() = HudServices{};
+    windowMgr.m_hooks.hasMiniMap = nullptr;
     return;
   }
   keys.isPlayerDead = [this] {
@@ -45,6 +49,9 @@ void GameMode::BindWindowServices(bool on) {
     const AiCommandRecord record{words[0], words[1], words[2], words[3], words[4], words[5]};
     SetCompanionCommand(actorId, index, record, false);
   };
+  GetHudServices().hasMiniMap = [this] { return GetResourceManager()->Exists(m_miniMapName); };
+  GetHudServices().dragKind = [this] { return m_dragType; };
+  windowMgr.m_hooks.hasMiniMap = GetHudServices().hasMiniMap;
   preview.available = [this] { return m_world && m_world->m_player; };
   preview.stopEffect = [this](int32_t effectId) {
     if (m_world && m_world->m_player)

@@ -317,21 +317,21 @@
   X(OnQuestMissionUpdate, 0)       \
   X(OnQuestActiveAck, 0)           \
   X(OnPartyItemPickup, 0)          \
-  X(OnShortcutList, 0)             \
+  X(OnShortcutList, 1)             \
   X(OnEquipDamaged, 0)             \
   X(OnActorColorChat, 0)           \
   X(OnFormattedMsg, 0)             \
   X(OnPartyRefuseState, 0)         \
-  X(OnMemorialReserved, 0)         \
-  X(OnMemorialReserveCancel, 0)    \
-  X(OnMemorialInfo, 0)             \
-  X(OnMemorialNotify, 0)           \
+  X(OnMemorialReserved, 1)         \
+  X(OnMemorialReserveCancel, 1)    \
+  X(OnMemorialInfo, 1)             \
+  X(OnMemorialNotify, 1)           \
   X(OnInventoryEquipList3, 0)      \
   X(OnStorageEquipList3, 0)        \
   X(OnCartEquipList3, 0)           \
   X(OnItemBound, 1)                \
   X(OnItemPickupAck3, 0)           \
-  X(OnMemorialError, 0)            \
+  X(OnMemorialError, 1)            \
   X(OnOtherEquipList, 0)           \
   X(OnEquipOpenState, 0)           \
   X(OnEquipOpenState2, 0)          \

@@ -1,7 +1,6 @@
 // The player choices the window manager keeps beside the layout: the 27 shortcut-bar slots per
 // server and character (ShortcutItem), the chosen skill levels per character (SkillUseLevelInfo)
-// and the chat window's 13 filters (ChatOption). The value names and types are a stored format:
-// they stay exactly as they are, collisions between names included.
+// and the chat window's 13 filters (ChatOption). The value names and types are a stored format.
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -41,9 +40,11 @@ std::optional<plat::SettingsKey> OpenTwice(const std::string& path) {
   return plat::SettingsKey::Open(path);
 }
 
+// "SITEM_<slot>_<service>_<character slot>": the numbers are kept apart, because glued together
+// ("SITEM%d%d%d") slot 1 of character slot 10 and slot 11 of character slot 0 would share a name.
 std::string SlotValueName(const char* prefix, int slot) {
   char name[64];
-  std::snprintf(name, sizeof name, "%s%d%d%d", prefix, slot, GetServiceType(),
+  std::snprintf(name, sizeof name, "%s_%d_%d_%d", prefix, slot, GetServiceType(),
                 g_session.m_charSlot);
   return name;
 }

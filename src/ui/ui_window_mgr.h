@@ -38,6 +38,7 @@ enum : int32_t {
   WID_SAYDIALOGWND = 16,
   WID_CHOOSEWND = 17,
   WID_POPUPMENUWND = 18,
+  WID_ESCAPEMENU4WND = 19,
   WID_LEVELUPWND = 21,
   WID_ITEMSHOPWND = 22,
   WID_ITEMPURCHASEWND = 23,
@@ -91,6 +92,7 @@ enum : int32_t {
   WID_MERCENARYSKILLLISTWND = 133,
   WID_SELECTCHARFORINTEGRATIONWND = 134,
   WID_CHANGENAMEWND = 135,
+  WID_ESCAPEWND = 136,
   WID_SUBCHATWND_ST = 137,
   WID_SUBCHATWND_BT = 138,
   WID_SUBCHATTOGGLEWND = 140,
@@ -154,8 +156,9 @@ void SetWindowFactory(int32_t id, UIWindow* (*factory)(int32_t id));
 // The hooks of facts other subsystems hold; unset hooks do nothing (the sound hook falls back to
 // PlayWave).
 struct UIWindowMgrHooks {
-  // The game mode's outdoor flag (window 0 then opens the minimap zoom window).
-  std::function<bool()> isOutdoorMap;
+  // The game mode has a mini-map picture for the current map (window 0 then opens the minimap
+  // zoom window).
+  std::function<bool()> hasMiniMap;
   // The number of characters of the account (window 134 widens above 12).
   std::function<int()> characterCount;
   // Replaces PlayWave (name, x, y, z, volume, range, factor) for the whisper sounds (tests).

@@ -542,7 +542,7 @@ void UIWindowMgr::ReopenBasicInfoSet() {
   if (OPTIONWNDINFO.show) MakeWindow(WID_OPTIONWND);
   if (SKILLLISTWNDINFO.show) MakeWindow(WID_SKILLLISTWND);
   if (QUESTWNDINFO.show) DeleteWindow(WID_QUESTWND);
-  if (m_hooks.isOutdoorMap && m_hooks.isOutdoorMap()) MakeWindow(WID_MINIMAPZOOMWND);
+  if (m_hooks.hasMiniMap && m_hooks.hasMiniMap()) MakeWindow(WID_MINIMAPZOOMWND);
   ShowWindow(WID_CHATWND, M_CHATWNDSHOW);
   ShowWindow(WID_SHORTCUTWND, SHORTCUTWNDINFO.show);
   ShowWindow(WID_ITEMDROPCNTWND, 0);
@@ -586,7 +586,8 @@ bool UIWindowMgr::DeleteWindow(int id) {
   if ((id >= WID_GUILDINFOWND && id <= WID_GUILDRELATIONWND) || id == WID_SUBCHATWND_ST ||
       id == WID_SUBCHATWND_BT)
     w->StoreWndInfo();
-  if (id == WID_STATUSLISTWND) g_session.m_memorialValueA = 0;  // the status-list flag
+  // The dungeon window: deleting it forgets the reservation's name and that it is wanted.
+  if (id == WID_STATUSLISTWND) g_session.m_memorialValueA = 0, g_session.m_memorialText.clear();
   if (id == WID_CHATWND) M_CHATWNDSHOW = 0;
   if (int32_t* show = ShowValueOf(*this, id)) *show = 0;
   for (int login : {WID_SELECTCHARWND, WID_SELECTCHARFORINTEGRATIONWND, WID_CHANGENAMEWND})

@@ -186,9 +186,9 @@ TEST_F(LoginSessionValues, ApplyCharReloadsTheSlotsShortcutBar) {
   auto key = plat::SettingsKey::Create(ShortcutItemKeyPath("Demo"));
   ASSERT_TRUE(key);
   const std::string service = std::to_string(GetServiceType());
-  key->SetString("SITEM0" + service + "0", "Apple");
-  key->SetString("SITEM0" + service + "3", "Red Potion");
-  key->SetDword("S_SKILL_USE_LEVEL0" + service + "3", 4);
+  key->SetString("SITEM_0_" + service + "_0", "Apple");
+  key->SetString("SITEM_0_" + service + "_3", "Red Potion");
+  key->SetDword("S_SKILL_USE_LEVEL_0_" + service + "_3", 4);
   key->Close();
   for (const int slot : {3, 0}) {
     SCOPED_TRACE(slot);

@@ -281,13 +281,13 @@ TEST_F(StoreTest, ShortcutSlotsRoundTripWithTheirValueNames) {
   {
     auto key = plat::SettingsKey::Create(SlotKey());
     // Slot 12 of character slot 3 under service type 0.
-    key->SetString("SITEM1203", "#AL_HEAL");
-    key->SetDword("S_SKILL_USE_LEVEL1203", 5);
-    key->SetString("SITEM1303", "#AL_BLESSING");  // no level value: level 0
-    key->SetString("SITEM003", "Red Potion");
-    key->SetString("SITEM503", "Red Potion");           // same page: only the later slot keeps it
-    key->SetString("SITEM2003", std::string(40, 'x'));  // longer than the field
-    key->SetDword("SITEM2103", 7);                      // wrong type: missing
+    key->SetString("SITEM_12_0_3", "#AL_HEAL");
+    key->SetDword("S_SKILL_USE_LEVEL_12_0_3", 5);
+    key->SetString("SITEM_13_0_3", "#AL_BLESSING");  // no level value: level 0
+    key->SetString("SITEM_0_0_3", "Red Potion");
+    key->SetString("SITEM_5_0_3", "Red Potion");           // same page: only the later slot keeps it
+    key->SetString("SITEM_20_0_3", std::string(40, 'x'));  // longer than the field
+    key->SetDword("SITEM_21_0_3", 7);                      // wrong type: missing
   }
   windowMgr.LoadShortcutItem();
   Session& s = g_session;
@@ -303,11 +303,41 @@ TEST_F(StoreTest, ShortcutSlotsRoundTripWithTheirValueNames) {
   windowMgr.SaveShortcutItem();
   auto key = plat::SettingsKey::Open(SlotKey());
   std::string stored;
-  ASSERT_TRUE(key->QueryString("SITEM2003", stored));
+  ASSERT_TRUE(key->QueryString("SITEM_20_0_3", stored));
   EXPECT_EQ(stored, std::string(31, 'x'));  // cut to 31 bytes when written
   uint32_t level = 0;
-  ASSERT_TRUE(key->QueryDword("S_SKILL_USE_LEVEL1203", level));
+  ASSERT_TRUE(key->QueryDword("S_SKILL_USE_LEVEL_12_0_3", level));
   EXPECT_EQ(level, 5u);
+}
+
+TEST_F(StoreTest, CharacterSlotsZeroAndTenKeepTheirOwnBars) {
+  // Under service type 1, slot 1 of character slot 10 and slot 11 of character slot 0 once shared
+  // one value name; each character's bar must come back as it was saved.
+  const int32_t savedService = g_clientInfo.m_serviceType;
+  g_clientInfo.m_serviceType = 1;
+  struct Bar {
+    int32_t charSlot, slot;
+    const char* name;
+  };
+  const Bar kBars[] = {{10, 1, "Apple"}, {0, 11, "#AL_HEAL"}};
+  for (const Bar& b : kBars) {
+    g_session.m_charSlot = b.charSlot;
+    g_session.ResetShortcutNames();
+    g_session.ClearShortcutLevels();
+    g_session.m_shortcutPage = uint8_t(b.slot / 9);
+    g_session.SetShortcutName(b.name, b.slot);
+    g_session.SetShortcutLevel(b.charSlot + 1, b.slot);
+    windowMgr.SaveShortcutItem();
+  }
+  for (const Bar& b : kBars) {
+    SCOPED_TRACE(b.charSlot);
+    g_session.m_charSlot = b.charSlot;
+    windowMgr.LoadShortcutItem();
+    EXPECT_EQ(g_session.GetShortcutName(b.slot), b.name);
+    EXPECT_EQ(g_session.GetShortcutLevel(b.slot), b.charSlot + 1);
+    EXPECT_EQ(g_session.GetShortcutName(b.slot == 1 ? 11 : 1), "nothing");
+  }
+  g_clientInfo.m_serviceType = savedService;
 }
 
 TEST_F(StoreTest, ServerNamesMapToOneKeyBelowShortcutItem) {

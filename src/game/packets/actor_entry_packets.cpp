@@ -633,12 +633,14 @@ void GameMode::OnOwnDeath() {
   m_isBusy = 1;
   m_blockRequests = 1;
   UIWindowMgr& windows = GetWindowMgr();
-  for (int id : {WID_ESCAPEMENUWND, WID_SAYDIALOGWND, WID_CHOOSEWND, WID_ITEMPURCHASEWND})
+  for (int id : {WID_ESCAPEMENUWND, WID_SAYDIALOGWND, WID_CHOOSEWND, WID_CHOOSESELLBUYWND,
+                 WID_ITEMSHOPWND, WID_ITEMPURCHASEWND, WID_ITEMSELLWND})
     windows.DeleteWindow(id);
+  // The death menu: window 136 offers the special item's choice, window 19 the plain ones.
   if (GetServiceType() == 4)
     windows.ErrorMsg(GetMsgStr(695));
   else
-    windows.MakeWindow(WID_ESCAPEMENUWND);
+    windows.MakeWindow(CheckSpecialItem() ? WID_ESCAPEWND : WID_ESCAPEMENU4WND);
 }
 
 void GameMode::OnSpriteChange(PacketView packet) {

@@ -1,0 +1,111 @@
+// The packets of the game screen's own windows: the server's shortcut list (0x02b9) and the
+// instance-dungeon notices (0x02cb-0x02ce, 0x02d5) that keep the session's dungeon state and its
+// status window.
+#include <string>
+
+#include "game/game_mode.h"
+#include "game/game_mode_messages.h"
+#include "net/server_connection.h"
+#include "session/session.h"
+#include "session/tables/msg_string_table.h"
+#include "ui/ui_window_mgr.h"
+#include "windows/misc/ui_dungeon_wnd.h"
+
+namespace {
+
+constexpr uint32_t kShortcutSlotBytes = 7;
+constexpr uint32_t kDungeonNameBytes = 61;
+constexpr uint32_t kDungeonLineColour = 0x64FFFF;
+
+void RefreshDungeonWindow(bool make) {
+  UIWindow* w =
+      make ? windowMgr.MakeWindow(WID_STATUSLISTWND) : windowMgr.WindowOf(WID_STATUSLISTWND);
+  if (!w) return;
+  if (make) memorial::Wanted() = 1;  // also when the window existed, hidden by its close button
+  w->SendMsg(nullptr, UIMemorialDunWnd::kUmRefresh, 0, 0, 0, 0);
+}
+
+// What 0x02cd and a kind-0 0x02ce do once the deadlines are stored: the new state, and the window
+// (made when needed) refreshed when the state changed, entry is open or the window is wanted.
+void ApplyDungeonState(int32_t oldState, int32_t newState) {
+  memorial::State() = newState;
+  if (newState != oldState || memorial::EnterDeadline() > 0 || memorial::Wanted())
+    RefreshDungeonWindow(true);
+}
+
+}  // namespace
+
+void GameMode::OnShortcutList(PacketView packet) {
+  Session& s = g_session;
+  for (int i = 0; i < Session::kShortcutSlotCount; ++i) {
+    const uint32_t at = 2 + kShortcutSlotBytes * uint32_t(i);
+    ShortcutSlot slot;
+    if (!packet.U8(at, slot.kind) || !packet.U32(at + 1, slot.id) ||
+        !packet.U16(at + 5, slot.count))
+      return;
+    s.m_shortcutSlots[size_t(i)] = slot;
+  }
+  if (UIWindow* bar = windowMgr.WindowOf(WID_SHORTCUTWND))
+    bar->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
+}
+
+void GameMode::OnMemorialReserved(PacketView packet) {
+  std::string name;
+  int16_t rank = 0;
+  if (!packet.Text(2, kDungeonNameBytes, name) || !packet.I16(63, rank)) return;
+  memorial::Name() = name;
+  memorial::Rank() = rank;
+  memorial::State() = 0;
+  RefreshDungeonWindow(true);
+}
+
+void GameMode::OnMemorialReserveCancel(PacketView packet) {
+  int16_t rank = 0;
+  if (!packet.I16(2, rank)) return;
+  memorial::Rank() = rank;
+  if (!windowMgr.MakeWindow(WID_STATUSLISTWND)) return;
+  if (rank < 0) {
+    windowMgr.DeleteWindow(WID_STATUSLISTWND);
+    SendChatMsg(UIMGR_CHATLINE, GetMsgStr(1345), kDungeonLineColour, 0, 0);
+    return;
+  }
+  memorial::State() = 0;
+  RefreshDungeonWindow(false);
+}
+
+void GameMode::OnMemorialInfo(PacketView packet) {
+  std::string name;
+  int32_t mission = 0, enter = 0;
+  if (!packet.Text(2, kDungeonNameBytes, name) || !packet.I32(63, mission) ||
+      !packet.I32(67, enter))
+    return;
+  const int32_t oldState = memorial::State();
+  memorial::Name() = name;
+  memorial::MissionDeadline() = mission;
+  memorial::EnterDeadline() = enter;
+  ApplyDungeonState(oldState, enter > 0 ? 1 : 2);
+}
+
+void GameMode::OnMemorialNotify(PacketView packet) {
+  int32_t kind = 0, enter = 0;
+  if (!packet.I32(2, kind) || !packet.I32(6, enter)) return;
+  const int32_t oldState = memorial::State();
+  memorial::EnterDeadline() = enter;
+  const int32_t newState = enter == 0 ? 2 : 1;
+  if (kind == 0) {
+    ApplyDungeonState(oldState, newState);
+    return;
+  }
+  memorial::State() = newState;
+  windowMgr.DeleteWindow(WID_STATUSLISTWND);
+  if (kind >= 1 && kind <= 3)
+    SendChatMsg(UIMGR_CHATLINE, GetMsgStr(1345 + kind), kDungeonLineColour, 0, 0);
+}
+
+void GameMode::OnMemorialError(PacketView) {
+  if (!windowMgr.WindowOf(WID_STATUSLISTWND)) return;
+  windowMgr.DeleteWindow(WID_STATUSLISTWND);
+  if (ServerConnection* connection = ActiveConnection()) connection->Close();
+  windowMgr.ErrorMsg(GetMsgStr(1349));
+  SendMsg(MM_RETURN_TO_LOGIN, 0, 0, 0);
+}
