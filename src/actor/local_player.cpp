@@ -83,7 +83,7 @@ void LocalPlayer::Init() {
   if (actor_link::AltitudeHeight(m_pos.x, m_pos.z, &h)) m_pos.y = h;
   m_lastDestX = g_session.m_startX;
   m_lastDestY = g_session.m_startY;
-  m_heading = WrapHeading(float((g_session.m_startDir + 4) * 45));
+  m_heading = float(((int64_t(g_session.m_startDir) + 4) * 45 % 360 + 360) % 360);
   // 2.
   m_gid = uint32_t(g_session.m_accountId);
   m_guildId = g_session.m_guildId;

@@ -283,7 +283,7 @@ void PlayerCharacter::RenderLayers(const matrix& view) {
     }
   }
   if (f.drawn > 0)
-    AddPickBox(f.box, int(f.sx), int(f.sy));
+    AddPickBox(f.box, ScreenCoord(f.sx), ScreenCoord(f.sy));
   else
     SetScreenPos(f.sx, f.sy);
   m_drawnOnce = 1;
@@ -506,7 +506,7 @@ void PlayerCharacter::RenderSpecial(const matrix& view) {
     }
   }
   if (f.drawn > 0)
-    AddPickBox(f.box, int(f.sx), int(f.sy));
+    AddPickBox(f.box, ScreenCoord(f.sx), ScreenCoord(f.sy));
   else
     SetScreenPos(f.sx, f.sy);
   m_drawnOnce = 1;
