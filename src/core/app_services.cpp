@@ -109,10 +109,11 @@ bool DefaultAppServices::DeviceIsFullScreen() { return g_3dDevice.IsFullscreen()
 void DefaultAppServices::DeviceShowFrame() { g_3dDevice.ShowFrame(true); }
 
 void DefaultAppServices::PresentFrame() {
+  // The mode cleared the frame before it queued its faces (the game mode with the map's
+  // background colour). The renderer's present counts the frame: drawing code stamps what it
+  // queued with that count, so a present that skipped it would draw the ground only once.
   if (g_renderer && g_appActive) {
-    g_3dDevice.Clear(0);
-    g_renderer->DrawScene();
-    g_3dDevice.ShowFrame(false);
+    if (g_renderer->DrawScene()) g_renderer->ShowFrame(false);
   } else if (g_renderer) {
     g_renderer->ResetLists();  // nothing is shown: what was queued is dropped
   }

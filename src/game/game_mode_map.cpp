@@ -40,6 +40,7 @@
 #include "world/path_finder.h"
 #include "world/pick_tree.h"
 #include "world/view.h"
+#include "windows/social/social_windows.h"
 #include "world/world.h"
 #include "windows/misc/ui_hud_windows.h"
 #include "world/world_object.h"
@@ -148,6 +149,7 @@ void GameMode::ApplyFog(int32_t on) {
 void GameMode::OnInit(const char* mapName) {
   LoadPumpSettings();
   RegisterHudWindows();
+  RegisterSocialWindows();
   // 1.
   m_bossX = m_bossY = -1;
   m_isBossDetectorOn = m_copyNameMode = 0;
@@ -194,8 +196,10 @@ void GameMode::OnInit(const char* mapName) {
   m_timerShowStart = 0;
   m_chatHistoryCount = m_chatStrikeCount = 0;
   std::fill(std::begin(m_headTurnTime), std::end(m_headTurnTime), 0u);
-  // 16. The guild window made once and deleted, so its layout record exists.
-  if (windowMgr.MakeWindow(WID_GUILDWND)) windowMgr.DeleteWindow(WID_GUILDWND);
+  // 16. The guild window made once and deleted, so its layout record exists. The family id
+  // makes its last tab and returns no window of its own: the delete does not depend on it.
+  windowMgr.MakeWindow(WID_GUILDWND);
+  windowMgr.DeleteWindow(WID_GUILDWND);
   GetEventTimer();
 }
 

@@ -171,6 +171,7 @@ void LoginMode::OnUpdate() {
     UpdateBalloonText();
   }
   windowMgr.OnProcess();
+  if (g_renderer) g_renderer->Clear(true);
   const int32_t service = GetServiceType();
   const bool titled = service == 0 || service == 1 || service == 3 || service == 4 ||
                       service == 8 || service == 9 || service == 10 || service == 11 ||

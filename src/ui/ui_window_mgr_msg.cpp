@@ -8,6 +8,7 @@
 #include "session/session.h"
 #include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
+#include "ui/chat_log_saver.h"
 #include "ui/ui_frame_wnd.h"
 #include "ui/ui_window_mgr.h"
 
@@ -67,6 +68,14 @@ int UIWindowMgr::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr
       return 0;
     case UIMGR_CHATROOMLINE:
       if (UIWindow* w = m_windows[WID_CHATROOMWND]) w->SendMsg(nullptr, kChatLineMsg, a, b, 0, 0);
+      return 0;
+    case UIMGR_SAVE_CHAT:
+      if (auto* chat = dynamic_cast<UIChatLogSaver*>(m_windows[WID_CHATWND])) chat->SaveLog();
+      return 0;
+    case UIMGR_SAVE_CHATROOM:
+    case UIMGR_REPORT_CHATROOM:
+      if (auto* room = dynamic_cast<UIChatLogSaver*>(m_windows[WID_CHATROOMWND]))
+        message == UIMGR_SAVE_CHATROOM ? room->SaveLog() : room->SaveReport();
       return 0;
     case UIMGR_OPENWHISPER:
       return MakeWhisperWindow(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b))

@@ -10,23 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "core/app_globals.h"
 #include "core/byte_order.h"
-#include "core/file.h"
-#include "core/math/trig_tables.h"
-#include "datakit/actor_sprite_kit.h"
 #include "datakit/bitmap_writer.h"
-#include "datakit/map_generator.h"
 #include "engine/formats/gat_res.h"
 #include "engine/renderer.h"
 #include "game/game_mode.h"
-#include "net/server_connection.h"
-#include "platform/settings.h"
 #include "session/session.h"
-#include "support/gl_scene.h"
+#include "support/game_mode_scene.h"
 #include "support/golden_image.h"
-#include "support/scripted_server.h"
-#include "support/temp_data_folder.h"
 #include "ui/ui_hot_keys.h"
 #include "ui/ui_window_mgr.h"
 #include "world/world.h"
@@ -60,14 +51,13 @@ void TypeChatAndSend(GameMode& mode, const std::string& line) {
   mode.SendMsg(MM_PROCESS_COMMAND, command.id, reinterpret_cast<intptr_t>(args), 0);
 }
 
-TEST(ChatStatusEndToEnd, ChatReachesTheServerAndTheMiniMapShowsAPartyMark) {
-  qftest::TempDataFolder data;
+using ChatStatusEndToEnd = qftest::GameModeScene;
+
+TEST_F(ChatStatusEndToEnd, ChatReachesTheServerAndTheMiniMapShowsAPartyMark) {
   datakit::MapGeneratorDesc desc;
   desc.width = desc.height = 40;
   desc.models = 4;
   desc.seed = 5;
-  for (const auto& f : datakit::MapGenerator::Files(desc)) data.Write(f.name, f.bytes);
-  for (const auto& f : datakit::ActorSpriteKit()) data.Write(f.path, f.bytes);
   // The mini-map bitmap: a green field with a darker band, and the arrow.
   std::vector<uint32_t> field(64 * 64, 0xFF40A040u);
   for (int y = 28; y < 36; ++y)
@@ -75,34 +65,23 @@ TEST(ChatStatusEndToEnd, ChatReachesTheServerAndTheMiniMapShowsAPartyMark) {
   data.Write("texture/유저인터페이스/map/gen.bmp", datakit::BitmapWriter::Bmp24(64, 64, field));
   data.Write("texture/유저인터페이스/map/map_arrow.bmp",
              datakit::BitmapWriter::Bmp24(8, 8, std::vector<uint32_t>(64, 0xFFFFFF00u)));
-  g_readFolder = true;
-  if (g_session.GetJobName(46)[0] == '\0') g_session.FillClassNames();
-  InitTrigTables();
-  plat::SettingsStore settings;
-  plat::UseSettingsStore(&settings);
   char name[64] = "Hero";
   g_session.SetCharName(name);
   g_session.BuildChatCommandTable();
-
-  qftest::GlScene scene(kChatW, kChatH);
-  if (!scene.renderer()) GTEST_SKIP() << "no OpenGL device";
-  qftest::ScriptedServer server;
-  ASSERT_TRUE(GetServerConnection()->Connect(server.Address()));
-  ASSERT_TRUE(server.Accept());
+  if (!Start(desc, kChatW, kChatH)) GTEST_SKIP() << "no OpenGL device";
   {
     GameMode mode;
     ChatSitRecorder* player = nullptr;
     mode.m_playerFactory = [&player] { return player = new ChatSitRecorder(); };
-    mode.OnInit("gen.rsw");
-    windowMgr.RemoveAllWindows();
+    Enter(mode);
     ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(server.WaitForBytes(2 + 8));  // map loaded, time request
-    server.ClearReceived();
+    ASSERT_TRUE(server->WaitForBytes(2 + 8));  // map loaded, time request
+    server->ClearReceived();
 
     TypeChatAndSend(mode, "hello there");
     const std::string line = "Hero : hello there";
-    ASSERT_TRUE(server.WaitForBytes(4 + line.size() + 1));
-    const qftest::Bytes got = server.Received();
+    ASSERT_TRUE(server->WaitForBytes(4 + line.size() + 1));
+    const qftest::Bytes got = server->Received();
     EXPECT_EQ(ReadU16(got.data()), 0x00F3);
     EXPECT_EQ(ReadU16(got.data() + 2), 4 + line.size() + 1);
     EXPECT_EQ(std::string(got.begin() + 4, got.end() - 1), line);
@@ -132,10 +111,6 @@ TEST(ChatStatusEndToEnd, ChatReachesTheServerAndTheMiniMapShowsAPartyMark) {
     EXPECT_LT(rgb[at + 1], 80);
     mode.OnExit();
   }
-  windowMgr.RemoveAllWindows();
-  GetServerConnection()->Close();
-  GetServerConnection()->ResetBuffers();
-  plat::UseSettingsStore(nullptr);
 }
 
 }  // namespace

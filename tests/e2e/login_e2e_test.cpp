@@ -1,12 +1,16 @@
 // The real client (its scripted start, the same modes and windows), headless, in the data kit's
 // demo folder against the real test server: typed account and password, the server list, the
 // character list with the previews, a new character made and one played until the map server's
-// acceptance, then on the map a chat line sent with the first chat shortcut (Alt+1, its line set
-// in the settings file). Frames at the login window, the select window and the make window are
-// compared with committed images (4 x 4 pixels averaged; see tests/README.md for the tolerance
-// and how QUILLFEN_UPDATE_GOLDEN=1 rewrites them), and the server's log shows what the client
-// sent. A refused login and a lost server show their boxes in the frame; the password is in no
-// log and no settings file.
+// acceptance, then on the map a click on the ground walks the player (the walk request, the
+// server's move answer, the camera following the player) and a chat line is sent with the first
+// chat shortcut (Alt+1, its line set in the settings file). Frames at the login window, the
+// select window, the make window and on the map before and after the walk are compared with
+// committed images (4 x 4 pixels averaged, the map's middle only: its windows are another
+// matter; see tests/README.md for the tolerance and how QUILLFEN_UPDATE_GOLDEN=1 rewrites them),
+// and the server's log shows what the client sent. A refused login and a lost server show their
+// boxes in the frame, and the server killed while the player is on the map shows the
+// lost-connection box and then the login window again, with the options saved; the password is
+// in no log and no settings file.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -38,12 +42,21 @@ fs::path LoginGolden(const std::string& name) {
   return fs::path(__FILE__).parent_path() / "data" / ("login_" + name + ".ppm");
 }
 
-// The shot averaged over kScale x kScale blocks.
-bool ReadShot(const fs::path& p, int* w, int* h, std::vector<uint8_t>* small) {
+// A part of a shot, in its own pixels; the whole shot when empty.
+struct Crop {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+// The middle of the 640 x 480 map frame: the player, the others and the item about it.
+constexpr Crop kMapMiddle{160, 120, 320, 240};
+
+// The shot (or its crop) averaged over kScale x kScale blocks.
+bool ReadShot(const fs::path& p, Crop crop, int* w, int* h, std::vector<uint8_t>* small) {
   std::vector<uint8_t> rgb;
   int W = 0, H = 0;
   if (!qftest::ReadPpm(p, &W, &H, &rgb)) return false;
-  *w = W / kScale, *h = H / kScale;
+  if (crop.w == 0) crop = {0, 0, W, H};
+  if (crop.x < 0 || crop.y < 0 || crop.x + crop.w > W || crop.y + crop.h > H) return false;
+  *w = crop.w / kScale, *h = crop.h / kScale;
   small->assign(size_t(*w) * *h * 3, 0);
   for (int y = 0; y < *h; ++y)
     for (int x = 0; x < *w; ++x)
@@ -51,10 +64,24 @@ bool ReadShot(const fs::path& p, int* w, int* h, std::vector<uint8_t>* small) {
         int sum = 0;
         for (int j = 0; j < kScale; ++j)
           for (int i = 0; i < kScale; ++i)
-            sum += rgb[(size_t(y * kScale + j) * W + size_t(x * kScale + i)) * 3 + size_t(c)];
+            sum += rgb[(size_t(crop.y + y * kScale + j) * W + size_t(crop.x + x * kScale + i)) * 3 +
+                       size_t(c)];
         (*small)[(size_t(y) * *w + x) * 3 + size_t(c)] = uint8_t(sum / (kScale * kScale));
       }
   return true;
+}
+
+// The share of averaged pixels that differ by more than 24 in a channel.
+double ChangedShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size() || a.empty()) return 1;
+  size_t changed = 0;
+  for (size_t i = 0; i < a.size(); i += 3)
+    for (size_t c = 0; c < 3; ++c)
+      if (std::abs(int(a[i + c]) - int(b[i + c])) > 24) {
+        ++changed;
+        break;
+      }
+  return double(changed) / double(a.size() / 3);
 }
 
 class LoginEndToEnd : public ::testing::Test {
@@ -83,12 +110,13 @@ class LoginEndToEnd : public ::testing::Test {
     if (!p || !p->Wait(60000, &code)) return -1;
     return code;
   }
-  // The test server on free ports, then the demo folder naming its account port.
+  // The test server on free ports, then the demo folder naming its account port: the others on
+  // the map stand still and the water neither moves nor changes, so the map's frames compare.
   void StartServerAndDemo() {
     const fs::path log = dir_ / "server.log";
     auto server = plat::proc::ChildProcess::Start(
         (build_ / "quillfen-testserver").string(),
-        {"--port", "0", "--password", kPassword, "--log", log.string()}, "", Env());
+        {"--port", "0", "--password", kPassword, "--still", "--log", log.string()}, "", Env());
     ASSERT_TRUE(server);
     server_ = std::make_unique<plat::proc::ChildProcess>(std::move(*server));
     unsigned account = 0, chars = 0, map = 0;
@@ -98,26 +126,44 @@ class LoginEndToEnd : public ::testing::Test {
       if (!account) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_NE(account, 0u) << "the test server did not start";
-    ASSERT_EQ(0, Run("quillfen-demo-data", {"--no-movie", "--port", std::to_string(account),
-                                            (dir_ / "game").string()}));
+    ASSERT_EQ(0, Run("quillfen-demo-data", {"--no-movie", "--still-water", "--port",
+                                            std::to_string(account), (dir_ / "game").string()}));
   }
-  // Runs the scripted client to its end (the script's last step closes it).
-  void RunClient(const std::string& script) {
+  // Starts the scripted client; WaitClient waits for its end (the script's last step closes it).
+  void StartClient(const std::string& script) {
     std::ofstream(dir_ / "script.txt") << script;
     auto client = plat::proc::ChildProcess::Start((build_ / "quillfen-scripted-client").string(),
                                                   {(dir_ / "script.txt").string()},
                                                   (dir_ / "game").string(), Env());
     ASSERT_TRUE(client);
-    int code = -1;
-    ASSERT_TRUE(client->Wait(120000, &code)) << "the client did not end";
-    EXPECT_EQ(code, 0);
+    client_ = std::make_unique<plat::proc::ChildProcess>(std::move(*client));
   }
-  void ExpectShot(const std::string& name) {
+  void WaitClient() {
+    ASSERT_TRUE(client_);
+    int code = -1;
+    ASSERT_TRUE(client_->Wait(120000, &code)) << "the client did not end";
+    EXPECT_EQ(code, 0);
+    client_.reset();
+  }
+  void RunClient(const std::string& script) {
+    StartClient(script);
+    WaitClient();
+  }
+  // Waits (at most 60 s) until the server's log holds `line`.
+  bool WaitForLog(const std::string& line) {
+    for (int i = 0; i < 6000; ++i) {
+      if (ServerLog().find(line) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  std::vector<uint8_t> ExpectShot(const std::string& name, Crop crop = {}) {
     SCOPED_TRACE("frame " + name);
     int w = 0, h = 0;
     std::vector<uint8_t> small;
-    ASSERT_TRUE(ReadShot(dir_ / (name + ".ppm"), &w, &h, &small)) << "no frame " << name;
-    qftest::ExpectMatchesGolden(LoginGolden(name), w, h, small);
+    EXPECT_TRUE(ReadShot(dir_ / (name + ".ppm"), crop, &w, &h, &small)) << "no frame " << name;
+    if (!small.empty()) qftest::ExpectMatchesGolden(LoginGolden(name), w, h, small);
+    return small;
   }
   std::string Shot(const std::string& name) const {
     return "shot " + (dir_ / (name + ".ppm")).string() + "\n";
@@ -128,11 +174,27 @@ class LoginEndToEnd : public ::testing::Test {
     return "move 320 338\nclick\ntype demo\nmove 320 370\nclick\ntype " + password + "\n";
   }
 
+  // Logs in with the first character of the list and waits on the map until it has settled.
+  static std::string ToTheMap() {
+    return "wait 40\n"
+           "key 13\n"  // the one server of the service list
+           "wait 30\n" +
+           Login(kPassword) +
+           "key 13\n"
+           "wait 90\n"
+           "key 13\n"  // the character server of the list
+           "wait 90\n"
+           "move 150 200\n"  // the first character, played
+           "click\n"
+           "key 13\n"
+           "wait 120\n";
+  }
+
   fs::path build_, dir_;
-  std::unique_ptr<plat::proc::ChildProcess> server_;
+  std::unique_ptr<plat::proc::ChildProcess> server_, client_;
 };
 
-TEST_F(LoginEndToEnd, LogsInMakesACharacterAndEntersTheMap) {
+TEST_F(LoginEndToEnd, LogsInMakesACharacterWalksAndChatsOnTheMap) {
   StartServerAndDemo();
   // The first chat shortcut's line, as the player's own settings keep it.
   std::ofstream(dir_ / "config" / "settings.reg", std::ios::app)
@@ -159,7 +221,12 @@ TEST_F(LoginEndToEnd, LogsInMakesACharacterAndEntersTheMap) {
             "move 150 200\n"  // the first character, played
             "click\n"
             "key 13\n"
-            "wait 120\n"
+            "wait 120\n" +
+            Shot("map") +
+            "move 400 300\n"  // the ground below and right of the player: a walk there
+            "click\n"
+            "wait 90\n" +
+            Shot("walked") +
             "keydown 18\n"  // Alt+1: the first chat shortcut's line said on the map
             "key 49\n"
             "keyup 18\n"
@@ -168,12 +235,16 @@ TEST_F(LoginEndToEnd, LogsInMakesACharacterAndEntersTheMap) {
   ExpectShot("window");
   ExpectShot("select");
   ExpectShot("make");
+  // The player walked and the camera followed: the middle of the map is another picture.
+  const std::vector<uint8_t> map = ExpectShot("map", kMapMiddle);
+  const std::vector<uint8_t> walked = ExpectShot("walked", kMapMiddle);
+  EXPECT_GT(ChangedShare(map, walked), 0.3) << "the player did not move";
   const std::string log = ServerLog();
   for (const char* line : {"account: 0x0064 login account=demo", "char: 0x0065 enter",
                            "char: 2 characters sent", "char: 0x0067 make name=Newbie slot=2",
                            "char: 0x0066 select slot=0", "map: 0x009b enter",
-                           "map: 0x007d map loaded: 3 characters and a ground item shown",
-                           "map: 0x0089 time", "map: 0x00f3 chat \"",
+                           "map: 0x007d map loaded: 3 characters, an NPC, a monster and a ground item shown",
+                           "map: 0x0089 time", "map: 0x00a7 walk to ", "map: 0x00f3 chat \"",
                            " : Hello from the demo\""}) {
     SCOPED_TRACE(line);
     EXPECT_NE(log.find(line), std::string::npos) << log;
@@ -205,6 +276,28 @@ TEST_F(LoginEndToEnd, RefusalAndLostServerShowTheirBoxes) {
             "wait 60\n" +
             Shot("lost") + "quit\n");
   ExpectShot("lost");
+}
+
+// The server killed while the player is on the map: the lost-connection box over the map, Enter
+// closes it and the login window comes back; the client ends normally and saves its options.
+TEST_F(LoginEndToEnd, ServerKilledOnTheMapShowsTheLostConnectionAndTheLoginWindow) {
+  StartServerAndDemo();
+  const fs::path cue = dir_ / "server-gone";
+  StartClient(ToTheMap() + "waitfor " + cue.string() + "\n" + "wait 60\n" + Shot("map_lost") +
+              "key 13\n"
+              "wait 90\n" +
+              Shot("login_again") + "quit\n");
+  ASSERT_TRUE(WaitForLog("map: 0x0089 time")) << ServerLog();
+  const std::string settings = ReadText(dir_ / "config" / "settings.reg");
+  server_.reset();  // killed
+  std::ofstream(cue) << "gone\n";
+  WaitClient();
+  ExpectShot("map_lost", kMapMiddle);
+  ExpectShot("login_again");
+  // The options are written when the client ends.
+  const std::string saved = ReadText(dir_ / "config" / "settings.reg");
+  EXPECT_EQ(settings.find("g_outdoorViewDistance"), std::string::npos);
+  EXPECT_NE(saved.find("g_outdoorViewDistance"), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/input.h"
 #include "support/message_box_script.h"
+#include "support/mouse_read.h"
 
 namespace {
 
@@ -36,12 +37,7 @@ class MouseTest : public ::testing::Test {
   // One poll at `time` with this read.
   void PollAt(uint32_t time, int dx, int dy, bool left, bool right = false) {
     clock_.Set(time);
-    MouseState s;
-    s.dx = dx;
-    s.dy = dy;
-    s.buttons[0] = left ? 0x80 : 0;
-    s.buttons[1] = right ? 0x80 : 0;
-    Input::InjectMouse(s);
+    qftest::InjectMouseRead(dx, dy, left, right);
     mouse_.Poll();
   }
 

@@ -21,6 +21,7 @@
 #include "platform/testing/input.h"
 #include "session/session.h"
 #include "support/actor_kit_folder.h"
+#include "support/mouse_read.h"
 #include "support/recording_device_fixture.h"
 #include "support/temp_data_folder.h"
 #include "ui/controls/ui_name_tag.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-using plat::input::MouseState;
 using plat::testing::Input;
 
 // A local player that records the actor messages it gets.
@@ -102,13 +102,7 @@ class GameModeInput : public qftest::RecordingDeviceTest {
   // One input pass at `time` with this mouse read.
   void PassAt(uint32_t time, int dx, int dy, bool left, bool right = false, int wheel = 0) {
     clock_.Set(time);
-    MouseState s;
-    s.dx = dx;
-    s.dy = dy;
-    s.wheel = wheel;
-    s.buttons[0] = left ? 0x80 : 0;
-    s.buttons[1] = right ? 0x80 : 0;
-    Input::InjectMouse(s);
+    qftest::InjectMouseRead(dx, dy, left, right, wheel);
     mode_.ProcessInput();
   }
   // Moves the cursor to (x, y) with the buttons up.

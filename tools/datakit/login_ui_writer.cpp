@@ -445,4 +445,81 @@ std::vector<SampleFile> LoginUiWriter::PreviewSprites() {
   return f;
 }
 
+std::vector<SampleFile> LoginUiWriter::MapSprites() {
+  std::vector<SampleFile> f;
+  // The guide: a long robe with a hood, a staff at the side. Palette: 1 robe, 2 outline, 3 skin,
+  // 4 hood and trim, 5 staff.
+  SprDesc guide = Sprite(Image(34, 70,
+                               [](int x, int y) {
+                                 if (x >= 29 && x < 31 && y >= 4) return 5;  // staff
+                                 const int dx = x - 15, dy = y - 11;
+                                 if (y < 22) {
+                                   if (dx * dx + dy * dy <= 36) return y == 11 && (x == 13 || x == 17) ? 2 : 3;
+                                   return dx * dx + dy * dy <= 81 ? 4 : 0;  // the hood
+                                 }
+                                 const int half = 7 + (y - 22) / 4;  // the robe widens
+                                 if (x < 15 - half || x > 15 + half) return 0;
+                                 if (x == 15 - half || x == 15 + half || y == 69) return 2;
+                                 return y % 12 == 0 ? 4 : 1;
+                               }),
+                         {0x3A5C8C, 0x182030, 0xE8C4A0, 0xD0B060, 0x7A5030});
+  AddSprite(f, "NPC/1_M_01", guide, Standing(-17, -70, 34, 70, false, 0, 0));
+
+  // The hornet: a striped round body, two wings and a sting. Palette: 1 yellow, 2 black, 3 wing,
+  // 4 eye.
+  auto hornet = [](int wingLift) {
+    return Image(40, 36, [wingLift](int x, int y) {
+      const int bx = x - 20, by = y - 22;
+      const int w1x = x - 12, w1y = y - 8 + wingLift, w2x = x - 28, w2y = y - 8 + wingLift;
+      if (bx * bx * 4 + by * by * 9 <= 900) {  // the body, 15 x 10
+        if (bx * bx * 4 + by * by * 9 >= 760) return 2;
+        if (x >= 30 && x <= 32 && y >= 20 && y <= 22) return 4;
+        return (x / 5) % 2 ? 2 : 1;
+      }
+      if (x >= 3 && x < 6 && y >= 21 && y <= 23) return 2;  // the sting
+      if (w1x * w1x + w1y * w1y * 4 <= 64 || w2x * w2x + w2y * w2y * 4 <= 64) return 3;
+      return 0;
+    });
+  };
+  SprDesc bee;
+  bee.palImages = {hornet(0), hornet(3)};
+  for (const auto& [i, c] : std::vector<std::pair<int, uint32_t>>{
+           {1, 0xF0C020}, {2, 0x201808}, {3, 0xC8E0F0}, {4, 0xE02020}})
+    bee.palette[size_t(i)] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
+  ActDesc beeAct;
+  // Stand, move, attack, hit and fallen: eight directions each, hovering 30 pixels up.
+  for (int group = 0; group < 5; ++group)
+    for (int dir = 0; dir < 8; ++dir) {
+      const int frames = group == 1 ? 4 : group == 2 ? 3 : 1;
+      std::vector<ActFrameDesc> fr(static_cast<size_t>(frames));
+      for (int k = 0; k < frames; ++k) {
+        const int lift = group == 4 ? 0 : 30, lunge = group == 2 ? k * 3 : group == 3 ? -4 : 0;
+        fr[size_t(k)].layers.push_back(
+            KitLayer(-20 + lunge, -36 - lift, 40, 36, group == 1 ? k % 2 : 0, dir >= 5));
+      }
+      beeAct.actions.push_back(std::move(fr));
+      beeAct.delays.push_back(group == 1 ? 2.0f : 4.0f);
+    }
+  AddSprite(f, "몬스터/hornet", bee, beeAct);
+
+  // The herb: three leaves on a stem. Palette: 1 leaf, 2 dark leaf, 3 stem.
+  SprDesc herb = Sprite(Image(20, 20,
+                              [](int x, int y) {
+                                if (x >= 9 && x <= 10 && y >= 8) return 3;
+                                auto leaf = [&](int cx, int cy) {
+                                  const int dx = x - cx, dy = y - cy;
+                                  return dx * dx + dy * dy * 3 <= 20;
+                                };
+                                if (leaf(10, 5)) return x < 10 ? 2 : 1;
+                                if (leaf(5, 10) || leaf(15, 10)) return y < 10 ? 1 : 2;
+                                return 0;
+                              }),
+                        {0x50C040, 0x2E7A28, 0x6A4A20});
+  ActDesc herbAct;
+  herbAct.actions.push_back({ActFrameDesc{}});
+  herbAct.actions[0][0].layers.push_back(KitLayer(-10, -20, 20, 20));
+  AddSprite(f, "아이템/herb", herb, herbAct);
+  return f;
+}
+
 }  // namespace datakit

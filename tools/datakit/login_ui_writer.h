@@ -1,7 +1,8 @@
 // LoginUiWriter: the pictures of the title and of the login windows (panels with their titles,
 // labelled buttons in three states, check boxes, stat arrows, the slot frame, the title
 // background's tiles, tape, marks and logo), drawn by code in plain flat colours with a small
-// built-in letter set, and the body, hair and headgear sprites of the character previews.
+// built-in letter set, the body, hair and headgear sprites of the character previews, and the
+// demo map's NPC, monster and item sprites.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,11 @@ class LoginUiWriter {
   // and 14 of both sexes and one upper headgear (view id 5): standing, walking and sitting over
   // eight directions, with attach points ("sprite/인간족/...", "sprite/악세사리/...").
   static std::vector<SampleFile> PreviewSprites();
+  // The demo map's other sprites: the NPC of job 47 (a robed guide: standing and walking over
+  // eight directions), the monster of job 1004 (a striped hornet: standing, flying, stinging, hit
+  // and fallen) and the item picture "herb" (a green sprig), under "sprite/NPC/",
+  // "sprite/몬스터/" and "sprite/아이템/".
+  static std::vector<SampleFile> MapSprites();
   // 0xRRGGBB pixels of `text` in the built-in 5 x 7 letter set (capitals, digits, "+-<>.:/"), each
   // dot `scale` pixels, drawn into a w-wide picture at (x, y); other characters leave a gap.
   static void DrawText(std::vector<uint32_t>& px, int w, int x, int y, const std::string& text,

@@ -86,7 +86,7 @@ std::vector<SampleFile> MapGenerator::Files(const MapGeneratorDesc& d) {
   rsw.gatFile = d.name + ".gat";
   rsw.waterLevel = 3.0f;  // hollows deeper than 3 (y down) lie under water
   rsw.waterType = 0;
-  rsw.waveHeight = 0.5f;
+  rsw.waveHeight = d.stillWater ? 0.0f : 0.5f;
   const float halfX = float(d.width) * 5.0f, halfZ = float(d.height) * 5.0f;
   for (int i = 0; i < d.models; ++i) {
     RswObjectDesc o;
@@ -105,13 +105,14 @@ std::vector<SampleFile> MapGenerator::Files(const MapGeneratorDesc& d) {
   }
   files.push_back({d.name + ".rsw", MapWriter::Rsw(rsw)});
 
-  // The water set of type 0: 32 small frames of shifting blue.
+  // The water set of type 0: 32 small frames of shifting blue (all the first one when still).
   for (int frame = 0; frame < 32; ++frame) {
     std::vector<uint32_t> px(16 * 16);
+    const int shift = d.stillWater ? 0 : frame;
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x)
-        px[size_t(y * 16 + x)] = 0xFF000000u | uint32_t(30 + (x + y + frame) % 16 * 4) << 8 |
-                                 uint32_t(150 + (x * y + frame) % 60);
+        px[size_t(y * 16 + x)] = 0xFF000000u | uint32_t(30 + (x + y + shift) % 16 * 4) << 8 |
+                                 uint32_t(150 + (x * y + shift) % 60);
     char name[64];
     std::snprintf(name, sizeof name, "texture/\xec\x9b\x8c\xed\x84\xb0/water0%02d.jpg", frame);
     files.push_back({name, BitmapWriter::Jpeg(16, 16, px)});

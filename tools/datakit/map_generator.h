@@ -18,6 +18,7 @@ struct MapGeneratorDesc {
   int32_t models = 10;
   uint32_t seed = 1;
   bool storedTree = false;  // a version 2.1 world file with a stored (unit) bin tree
+  bool stillWater = false;  // no waves and one water picture in every frame (frames compare)
 };
 
 class MapGenerator {

@@ -141,6 +141,7 @@ std::vector<SampleFile> SkinWriter::StandardFiles() {
     add(std::string(base) + "_b.bmp", Framed(42, 20, 0xA8B8D8, 0x203050));
   }
   AddIndicatorPictures(&f);
+  AddSocialPictures(&f);
   return f;
 }
 

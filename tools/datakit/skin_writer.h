@@ -24,6 +24,9 @@ class SkinWriter {
   // The indicator controls' pictures among them (tab strips, gauges, radio buttons, the resize
   // grip, the auction menu and its frames, the battlefield mark), appended to `files`.
   static void AddIndicatorPictures(std::vector<SampleFile>* files);
+  // The chat windows' pictures (input bar, stick and option buttons, switches, check marks, title
+  // and button bars, the chat room dialogs' background), appended to `files`.
+  static void AddSocialPictures(std::vector<SampleFile>* files);
   // The sample skin's files, named inside the skin ("colorchip.bmp", "btn_ok.bmp"): a chip whose
   // cell (2, 2) is pure green and a red OK button.
   static std::vector<SampleFile> SampleSkinFiles();

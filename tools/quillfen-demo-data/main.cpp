@@ -4,8 +4,9 @@
 // pictures with a sample skin as a folder and as a .zip in skin/, the title and login windows'
 // pictures, the actor sprites (the shared "shadow" and "cursors" ones, bodies, heads and a
 // headgear for the character previews), the client information naming the local demo servers
-// (127.0.0.1, --port, 6900 by default), the demo map, and the intro movie (left out with
-// --no-movie).
+// (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites and
+// the item's names, and the intro movie (left out with --no-movie). --still-water writes the map
+// with water that neither moves nor changes its picture, so that frames of it can be compared.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,19 +23,28 @@
 #include "datakit/model_samples.h"
 #include "datakit/msg_string_writer.h"
 #include "datakit/skin_writer.h"
+#include "datakit/table_writer.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::filesystem::path game = ".";
   long port = 6900;
-  bool withMovie = true;
+  bool withMovie = true, stillWater = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
-      std::printf("usage: quillfen-demo-data [--port N] [--no-movie] [game folder]\n");
+      std::printf("usage: quillfen-demo-data [--port N] [--no-movie] [--still-water] [game folder]\n");
       return 0;
     }
     if (a == "--no-movie") {
       withMovie = false;
+    } else if (a == "--still-water") {
+      stillWater = true;
     } else if (a == "--port" && i + 1 < argc) {
       char* end = nullptr;
       port = std::strtol(argv[++i], &end, 10);
@@ -76,15 +86,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The login pictures; the actor sprites, then the preview bodies, heads and headgear in place of
-  // the kit's plain ones of the same names; the demo map (100 x 100 cells).
+  // the kit's plain ones of the same names; the map's NPC, monster and item sprites; the names of
+  // the demo server's ground item (501); the demo map (100 x 100 cells).
   std::vector<datakit::SampleFile> files = datakit::LoginUiWriter::Pictures();
   for (const datakit::KitFile& f : datakit::ActorSpriteKit()) files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites()) files.push_back(std::move(f));
+  for (datakit::SampleFile& f : datakit::LoginUiWriter::MapSprites()) files.push_back(std::move(f));
+  for (const char* table : {"num2itemdisplaynametable.txt", "idnum2itemdisplaynametable.txt"})
+    files.push_back({table, Bytes(datakit::TextTableText({{"501", "Healing_Herb"}}))});
+  for (const char* table : {"num2itemresnametable.txt", "idnum2itemresnametable.txt"})
+    files.push_back({table, Bytes(datakit::TextTableText({{"501", "herb"}}))});
   datakit::MapGeneratorDesc map;
   map.name = "demo";
   map.width = map.height = 50;
   map.models = 24;
   map.seed = 7;
+  map.stillWater = stillWater;
   for (datakit::SampleFile& f : datakit::MapGenerator::Files(map)) files.push_back(std::move(f));
   if (!SkinWriter::WriteFolder((game / "data").string(), files) ||
       !datakit::WriteFileBytes(

@@ -12,10 +12,12 @@
 //   keyup VK         a held key released
 //   type TEXT        text typed (the rest of the line)
 //   shot FILE        this frame as a PPM image (the whole screen)
+//   waitfor FILE     frames pass until FILE exists (at most 60 s): the test's cue
 //   quit             the window's close box
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,7 +26,6 @@
 #include "core/app_services.h"
 #include "core/startup.h"
 #include "datakit/frame_writer.h"
-#include "engine/3d_device.h"
 #include "engine/renderer.h"
 #include "platform/clock.h"
 #include "platform/process.h"
@@ -52,13 +53,14 @@ class ScriptedServices : public DefaultAppServices {
 
   void PresentFrame() override {
     std::string shot = Step();
+    // As the client's own present, with the shot taken between the scene and the present.
     if (g_renderer && g_appActive) {
-      g_3dDevice.Clear(0);
-      g_renderer->DrawScene();
-      if (!shot.empty() &&
-          !datakit::WriteRenderTargetPpm(shot, g_renderer->m_width, g_renderer->m_height))
-        std::fprintf(stderr, "scripted client: cannot write %s\n", shot.c_str());
-      g_3dDevice.ShowFrame(false);
+      if (g_renderer->DrawScene()) {
+        if (!shot.empty() &&
+            !datakit::WriteRenderTargetPpm(shot, g_renderer->m_width, g_renderer->m_height))
+          std::fprintf(stderr, "scripted client: cannot write %s\n", shot.c_str());
+        g_renderer->ShowFrame(false);
+      }
     } else if (g_renderer) {
       g_renderer->ResetLists();
     }
@@ -72,6 +74,12 @@ class ScriptedServices : public DefaultAppServices {
     if (waitFrames_ > 0) {
       --waitFrames_;
       return "";
+    }
+    if (!waitFile_.empty()) {
+      std::error_code error;
+      if (!std::filesystem::exists(waitFile_, error) && plat::TimeMs() - waitStart_ < 60000)
+        return "";
+      waitFile_.clear();
     }
     if (releaseNext_) {
       Input::PostMouseButton(w, 0, false);
@@ -116,6 +124,9 @@ class ScriptedServices : public DefaultAppServices {
       Input::PostKey(w, vk, op == "keydown");
     } else if (op == "type") {
       Input::PostText(w, line.size() > 5 ? line.substr(5) : "");
+    } else if (op == "waitfor") {
+      in >> waitFile_;
+      waitStart_ = plat::TimeMs();
     } else if (op == "shot") {
       std::string file;
       in >> file;
@@ -130,6 +141,8 @@ class ScriptedServices : public DefaultAppServices {
 
   std::deque<std::string> steps_;
   int waitFrames_ = 0;
+  std::string waitFile_;
+  uint32_t waitStart_ = 0;
   bool releaseNext_ = false, moveTo_ = false;
   int moveX_ = 0, moveY_ = 0;
 };

@@ -33,6 +33,7 @@ void Usage() {
       "  --map NAME             map of every character (demo)\n"
       "  --refuse CODE          refuse every login with CODE\n"
       "  --once                 exit 0 once the map server has accepted a character\n"
+      "  --still                the other characters on the map stand still\n"
       "  --write-clientinfo DIR write DIR/data/sclientinfo.xml naming this server and exit\n"
       "  --log FILE             also write every line (one per request) to FILE\n");
 }
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
       options.refuse = static_cast<int>(number);
     } else if (!std::strcmp(argv[i], "--once")) {
       options.once = true;
+    } else if (!std::strcmp(argv[i], "--still")) {
+      options.still = true;
     } else if ((v = OptionValue("--log", argc, argv, i))) {
       logPath = v;
     } else if ((v = OptionValue("--write-clientinfo", argc, argv, i))) {

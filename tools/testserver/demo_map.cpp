@@ -53,15 +53,18 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y) {
   m_x = x, m_y = y;
   m_actors = {{110001, "Rowan", 0, 1, 1, x + 3, y + 1},
               {110002, "Tamsin", 1, 2, 0, x - 2, y + 3},
-              {110003, "Brook", 0, 2, 0, x + 1, y - 3}};
+              {110003, "Brook", 0, 2, 0, x + 1, y - 3},
+              {110004, "Guide Mora", 47, 0, 0, x - 3, y - 1, 6},
+              {110005, "Hornet", 1004, 0, 0, x + 4, y - 2, 5}};
   m_itemOnGround = true;
   m_entered = true;
   m_wanders = 0;
+  m_nextWander = 0;
 }
 
 Bytes DemoMap::StandEntry(const Actor& a) const {
   Bytes b = Zeroed(55, kStandEntry);
-  b[2] = 0;  // a player character
+  b[2] = a.objectType;
   WriteU32(&b[3], a.id);
   WriteU16(&b[7], 150);  // walking speed
   WriteU16(&b[15], uint16_t(a.job));
@@ -86,8 +89,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
   const Bytes& p = r.bytes;
   switch (r.id) {
     case kMapLoaded: {
-      Log("map: 0x007d map loaded: " + std::to_string(m_actors.size()) +
-          " characters and a ground item shown");
+      Log("map: 0x007d map loaded: " + std::to_string(kNpc) +
+          " characters, an NPC, a monster and a ground item shown");
       for (const Actor& a : m_actors)
         if (a.present) peer.Send(StandEntry(a));
       if (m_itemOnGround) {
@@ -169,29 +172,32 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
 
 void DemoMap::OnTick(Peer& peer, uint32_t nowMs) {
   m_tick = nowMs;
-  if (!m_entered) return;
+  if (!m_entered || m_still) return;
   if (m_nextWander == 0) m_nextWander = nowMs + kWanderMs;
   if (int32_t(nowMs - m_nextWander) < 0) return;
   m_nextWander = nowMs + kWanderMs;
   ++m_wanders;
-  // Every fourth step the last character leaves, and comes back at the next one.
-  Actor& last = m_actors.back();
+  // Every fourth step one character leaves, and comes back at the next one.
+  Actor& comer = m_actors[kComingAndGoing];
   if (m_wanders % 4 == 0) {
-    if (last.present) {
+    if (comer.present) {
       Bytes b = Zeroed(7, kActorVanish);
-      WriteU32(&b[2], last.id);
+      WriteU32(&b[2], comer.id);
       b[6] = 2;
       peer.Send(b);
-      last.present = false;
+      comer.present = false;
       return;
     }
   }
-  if (!last.present) {
-    last.present = true;
-    peer.Send(StandEntry(last));
+  if (!comer.present) {
+    comer.present = true;
+    peer.Send(StandEntry(comer));
   }
   std::uniform_int_distribution<int> step(-3, 3);
-  Actor& a = m_actors[size_t(m_wanders) % m_actors.size()];
+  // The NPC keeps its place: its turn goes to the one after it.
+  size_t who = size_t(m_wanders) % m_actors.size();
+  if (who == kNpc) who = (who + 1) % m_actors.size();
+  Actor& a = m_actors[who];
   if (!a.present) return;
   const int x = Clamp(a.x + step(m_random)), y = Clamp(a.y + step(m_random));
   Bytes b = Zeroed(16, kActorMove);

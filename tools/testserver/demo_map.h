@@ -1,6 +1,6 @@
-// DemoMap: the demo's map server once a character is accepted. Three other characters stand
-// about the start cell, wander a few cells every few seconds and one of them leaves and comes
-// back; a walk request is answered with the move acknowledgement, a chat line comes back to the
+// DemoMap: the demo's map server once a character is accepted. Three other characters, an NPC
+// and a monster stand about the start cell; the characters and the monster wander a few cells
+// every few seconds and one character leaves and comes back; a walk request is answered with the move acknowledgement, a chat line comes back to the
 // speaker and is answered by a second character, a ground item lies beside the start cell and
 // can be picked up into the inventory, and the time and name requests are answered. Every
 // request is logged in one line.
@@ -28,8 +28,12 @@ class DemoMap {
     std::string name;
     int16_t job, head, sex;
     int x, y;
+    uint8_t objectType = 0;  // 0 a character, 5 a monster, 6 an NPC
     bool present = true;
   };
+  // The actors: the three characters first (the first answers chat lines, the third comes and
+  // goes), then the NPC (job 47) and the monster (job 1004).
+  static constexpr size_t kComingAndGoing = 2, kNpc = 3;
   static constexpr uint32_t kItemObjectId = 120001;
   static constexpr uint16_t kItemId = 501;
 
@@ -37,6 +41,8 @@ class DemoMap {
   // The character entered at (x, y).
   void Enter(uint32_t accountId, const std::string& name, int x, int y);
   void OnRequest(const Request& request, Peer& peer);
+  // No wandering and no coming and going: the others stand where they entered.
+  void SetStill(bool still) { m_still = still; }
   // Time passing (real milliseconds): the wandering and the coming and going.
   void OnTick(Peer& peer, uint32_t nowMs);
 
@@ -60,6 +66,7 @@ class DemoMap {
   int m_x = 0, m_y = 0;
   bool m_itemOnGround = true;
   bool m_entered = false;
+  bool m_still = false;
   uint32_t m_nextWander = 0;
   int m_wanders = 0;
   uint32_t m_tick = 0;

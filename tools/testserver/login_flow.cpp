@@ -28,6 +28,7 @@ Bytes U32Bytes(uint32_t v) {
 
 LoginFlow::LoginFlow(LoginOptions options)
     : m_options(std::move(options)), m_demo([this](const std::string& line) { Log(line); }) {
+  m_demo.SetStill(m_options.still);
   std::random_device random;
   m_loginKey1 = random();
   m_loginKey2 = random();
@@ -240,7 +241,7 @@ void LoginFlow::OnCharRequest(const Request& request, Peer& peer) {
 
 void LoginFlow::OnMapRequest(const Request& request, Peer& peer) {
   datakit::LoginRequestFields f;
-  if (request.id != PACKET_CZ_ENTER && m_mapAccepted) {
+  if (request.id != PACKET_CZ_ENTER && m_inMap) {
     m_demo.OnRequest(request, peer);
     return;
   }
@@ -261,13 +262,21 @@ void LoginFlow::OnMapRequest(const Request& request, Peer& peer) {
   }
   // The middle of the demo map (100 x 100 cells).
   peer.Send(LoginPacketWriter::AcceptEnter(0, 50, 50, 0));
-  m_mapAccepted = true;
+  m_mapAccepted = m_inMap = true;
   m_demo.Enter(f.accountId, m_chosenName, 50, 50);
   Log("map: accepted");
 }
 
+void LoginFlow::OnConnect(Server server, Peer&) {
+  if (server == kMap) m_inMap = false;
+}
+
+void LoginFlow::OnClose(Server server) {
+  if (server == kMap) m_inMap = false;
+}
+
 void LoginFlow::OnTick(uint32_t nowMs, Peer* const clients[3]) {
-  if (m_mapAccepted && clients[kMap]) m_demo.OnTick(*clients[kMap], nowMs);
+  if (m_inMap && clients[kMap]) m_demo.OnTick(*clients[kMap], nowMs);
 }
 
 }  // namespace testserver

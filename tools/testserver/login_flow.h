@@ -28,6 +28,8 @@ struct LoginOptions {
   int refuse = -1;
   // Done once the map server has accepted a character.
   bool once = false;
+  // The other characters on the demo map stand still (for comparing frames).
+  bool still = false;
   uint32_t accountId = 2000001;
   uint8_t sex = 1;
   // The address the replies name for the character and map servers.
@@ -42,6 +44,10 @@ class LoginFlow : public Handler {
   ~LoginFlow() override;
 
   void OnRequest(const Request& request, Peer& peer) override;
+  // A new or closed map connection ends the character's stay on the map: the next one starts
+  // with the entry request, and nothing is sent unasked before its acceptance.
+  void OnConnect(Server server, Peer& peer) override;
+  void OnClose(Server server) override;
   bool Done() const override { return m_options.once && m_mapAccepted; }
   void OnTick(uint32_t nowMs, Peer* const clients[3]) override;
 
@@ -63,7 +69,8 @@ class LoginFlow : public Handler {
   std::vector<uint8_t> m_key;
   uint32_t m_loginKey1 = 0, m_loginKey2 = 0;
   bool m_loggedIn = false;
-  bool m_mapAccepted = false;
+  bool m_mapAccepted = false;  // once: a character was accepted (ends a --once run)
+  bool m_inMap = false;        // the connected map client's character is on the map
   std::vector<CharacterInfo> m_chars;
   uint32_t m_nextCharId = 150001;
   uint32_t m_chosenCharId = 0;

@@ -19,6 +19,7 @@
 #include "actor/actor_entry_record.h"
 #include "actor/actor_messages.h"
 #include "actor/actor_predicates.h"
+#include "actor/player_character.h"
 #include "actor/world_object.h"
 #include "core/client_info.h"
 #include "effect/effect_object.h"
@@ -394,9 +395,7 @@ void GameMode::HandleMoveEntry6(const MoveEntryFields& f) {
 
 GameActor* GameMode::MakeEntryActor(int32_t job, bool byJob) {
   if (m_entryActorFactory) return m_entryActorFactory(job, byJob);
-  // The player character joins here when it exists; until then players are made by job too.
-  (void)byJob;
-  return NewActorByJob(job);
+  return byJob ? NewActorByJob(job) : new PlayerCharacter();
 }
 
 namespace {

@@ -1,0 +1,33 @@
+// The social windows' factories.
+#include "windows/social/social_windows.h"
+
+#include "ui/ui_window_mgr.h"
+#include "windows/social/social_util.h"
+#include "windows/social/ui_chat_option_wnd.h"
+#include "windows/social/ui_chat_room_make_wnd.h"
+#include "windows/social/ui_chat_room_wnd.h"
+#include "windows/social/ui_chat_wnd.h"
+#include "windows/social/ui_sub_chat_wnd.h"
+#include "windows/social/ui_whisper_wnd.h"
+
+namespace {
+
+template <typename T>
+UIWindow* MakeSocialWindowOf(int32_t) {
+  return new T;
+}
+
+}  // namespace
+
+void RegisterSocialWindows() {
+  SetWindowFactory(WID_CHATWND, &MakeSocialWindowOf<UIChatWnd>);
+  SetWindowFactory(WID_SUBCHATWND_ST, &MakeSocialWindowOf<UISubChatWnd>);
+  SetWindowFactory(WID_SUBCHATWND_BT, &MakeSocialWindowOf<UISubChatWnd>);
+  SetWindowFactory(WID_CHATOPTIONWND, &MakeSocialWindowOf<UIChatOptionWnd>);
+  SetWindowFactory(WID_SUBCHATTOGGLEWND, &MakeSocialWindowOf<UISubChatToggleWnd>);
+  SetWindowFactory(WID_CHATROOMMAKEWND, &MakeSocialWindowOf<UIChatRoomMakeWnd>);
+  SetWindowFactory(WID_CHATROOMWND, &MakeSocialWindowOf<UIChatRoomWnd>);
+  SetWindowFactory(WID_CHATROOMENTERWND, &MakeSocialWindowOf<UIChatRoomEnterWnd>);
+  SetWindowFactory(WID_CHATROOMCHANGEWND, &MakeSocialWindowOf<UIChatRoomChangeWnd>);
+  windowMgr.m_whisperFactory = &MakeWhisperWnd;
+}

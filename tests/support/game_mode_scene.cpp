@@ -1,0 +1,90 @@
+#include "support/game_mode_scene.h"
+
+#include "core/app_globals.h"
+#include "core/byte_order.h"
+#include "core/file.h"
+#include "core/math/trig_tables.h"
+#include "datakit/actor_sprite_kit.h"
+#include "engine/mouse.h"
+#include "net/server_connection.h"
+#include "platform/mouse.h"
+#include "platform/testing/input.h"
+#include "session/session.h"
+#include "support/mouse_read.h"
+#include "ui/ui_window_mgr.h"
+#include "world/view.h"
+#include "world/world.h"
+
+namespace qftest {
+
+using plat::testing::Input;
+
+bool GameModeScene::Start(const datakit::MapGeneratorDesc& map, int w, int h) {
+  width = w, height = h;
+  for (const auto& f : datakit::MapGenerator::Files(map)) data.Write(f.name, f.bytes);
+  for (const auto& f : datakit::ActorSpriteKit()) data.Write(f.path, f.bytes);
+  g_readFolder = true;
+  if (g_session.GetJobName(46)[0] == '\0') g_session.FillClassNames();
+  InitTrigTables();
+  plat::UseSettingsStore(&settings_);
+  started_ = true;
+  scene = std::make_unique<GlScene>(w, h);
+  if (!scene->renderer()) return false;
+  server = std::make_unique<ScriptedServer>();
+  EXPECT_TRUE(GetServerConnection()->Connect(server->Address()));
+  EXPECT_TRUE(server->Accept());
+  Input::ResetMouse();
+  Input::SetMouseOpenResult(plat::input::MouseOpenResult::kOk);
+  g_mouse.SetScreenSize(w, h);
+  EXPECT_TRUE(g_mouse.Init());
+  savedActive_ = g_appActive;
+  g_appActive = 1;
+  return true;
+}
+
+void GameModeScene::Enter(GameMode& mode) {
+  mode.OnInit("gen.rsw");
+  windowMgr.RemoveAllWindows();
+}
+
+void GameModeScene::Settle(GameMode& mode, int ticks) {
+  mode.m_world->WaitModelThread();
+  for (int i = 0; i < ticks; ++i) {
+    mode.m_world->Update();
+    mode.m_view->Update();
+  }
+}
+
+void GameModeScene::MousePass(GameMode& mode, int dx, int dy, bool left, bool right, int wheel) {
+  InjectMouseRead(dx, dy, left, right, wheel);
+  mode.ProcessInput();
+}
+
+void GameModeScene::MouseTo(GameMode& mode, int x, int y) {
+  MousePass(mode, x - g_mouse.GetXPos(), y - g_mouse.GetYPos(), false);
+}
+
+std::vector<Bytes> GameModeScene::ReceivedOf(uint16_t id) const {
+  std::vector<Bytes> out;
+  if (!server) return out;
+  for (const Bytes& p : server->ReceivedPackets())
+    if (p.size() >= 2 && ReadU16(p.data()) == id) out.push_back(p);
+  return out;
+}
+
+void GameModeScene::TearDown() {
+  if (!started_) return;
+  windowMgr.RemoveAllWindows();
+  if (server) {
+    g_mouse.Release();
+    Input::ResetMouse();
+    g_appActive = savedActive_;
+    GetServerConnection()->Close();
+    GetServerConnection()->ResetBuffers();
+    server.reset();
+  }
+  scene.reset();
+  plat::UseSettingsStore(nullptr);
+}
+
+}  // namespace qftest

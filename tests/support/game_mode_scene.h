@@ -1,0 +1,54 @@
+// GameModeScene: the shared set-up of the game-mode end-to-end tests. A generated map and the
+// kit's actor sprites in a private data folder, the OpenGL scene (SDL offscreen, Mesa in CI), a
+// scripted map server the connection is joined to, the mouse on the platform's test input and
+// the application active; the game mode is entered on the map with the world alone under the
+// mouse. TearDown puts every global back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "datakit/map_generator.h"
+#include "game/game_mode.h"
+#include "platform/settings.h"
+#include "support/gl_scene.h"
+#include "support/scripted_server.h"
+#include "support/temp_data_folder.h"
+
+namespace qftest {
+
+class GameModeScene : public ::testing::Test {
+ protected:
+  // The map's files and the sprites written, the scene, the server and the mouse set up. False
+  // when no OpenGL device could be made: the test skips (`if (!Start(...)) GTEST_SKIP();`).
+  // Files a test needs beside them go into `data` before or after.
+  bool Start(const datakit::MapGeneratorDesc& map, int width, int height);
+  // OnInit on the generated map, then every window removed (the windows are placeholders, so
+  // the world is alone under the mouse).
+  void Enter(GameMode& mode);
+  // `ticks` world and view updates after the model thread finished: the camera settles.
+  static void Settle(GameMode& mode, int ticks = 40);
+  // One pass of the mode's input with the mouse moved by (dx, dy) and the buttons held as given.
+  static void MousePass(GameMode& mode, int dx, int dy, bool left, bool right = false,
+                        int wheel = 0);
+  // Moves the mouse to (x, y) of the scene in one pass.
+  static void MouseTo(GameMode& mode, int x, int y);
+  // The requests of one id the server received so far.
+  std::vector<Bytes> ReceivedOf(uint16_t id) const;
+  void TearDown() override;
+
+  int width = 0, height = 0;
+  TempDataFolder data;
+  std::unique_ptr<GlScene> scene;
+  std::unique_ptr<ScriptedServer> server;
+
+ private:
+  plat::SettingsStore settings_;
+  int32_t savedActive_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace qftest
