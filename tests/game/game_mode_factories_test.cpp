@@ -18,6 +18,7 @@
 #include "session/session_services.h"
 #include "support/recording_device_fixture.h"
 #include "ui/ui_effect_preview.h"
+#include "ui/ui_frame_wnd.h"
 #include "ui/ui_hot_keys.h"
 #include "ui/ui_window_mgr.h"
 #include "world/world.h"
@@ -283,8 +284,17 @@ TEST_F(GameModeFactories, ActorsReachTheEmblemOverlayAndThePickPreference) {
   ModelActor member;
   member.m_gid = 150001;
   ASSERT_TRUE(GetActorServices().attachBitmapOverlay);
+  // The set-up message carries the actor's id, not a layout record (it was read as one).
   GetActorServices().attachBitmapOverlay(&member, 77, 3);
-  EXPECT_EQ(mode_.m_bitmapOverlays.count(150001), 1u);
+  ASSERT_EQ(mode_.m_bitmapOverlays.count(150001), 1u);
+  auto* overlay = dynamic_cast<UIPlaceholderWnd*>(mode_.m_bitmapOverlays[150001]);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->m_lastMessage, 34);
+  EXPECT_EQ(overlay->m_lastArgs[0], 150001);
+  EXPECT_EQ(overlay->m_info, nullptr);
+  mode_.AttachEnemyMark(&member);
+  ASSERT_NE(member.m_enemyMarkWnd, nullptr);
+  member.m_enemyMarkWnd = nullptr;
   mode_.BindActorFactories(false);
   EXPECT_FALSE(actor_link::PickPreferenceInverted());
   EXPECT_FALSE(GetActorServices().attachBitmapOverlay);
