@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "actor/world_object.h"
+#include "bench_support/packet_stream.h"
 #include "core/client_info.h"
 #include "engine/formats/gat_res.h"
 #include "game/game_mode.h"
-#include "net/packet_framing.h"
-#include "net/ring_buffer.h"
-#include "net/socket_connection.h"
 #include "support/game_packet_writer.h"
 #include "support/packet_builder.h"
 #include "support/actor_kit_folder.h"
@@ -25,7 +23,6 @@ namespace {
 
 constexpr int kPackets = 100000;
 constexpr uint32_t kActors = 1000;
-constexpr uint32_t kPumpCapacity = 20480;
 
 class BenchActor : public LocalPlayer {};
 
@@ -89,11 +86,7 @@ void BM_HandlersIntoAWorld(benchmark::State& state) {
       world.m_actorList.push_back(a);
     }
     state.ResumeTiming();
-    for (size_t at = 0; at < stream.size(); at += SocketConnection::kReceiveChunk) {
-      const size_t n = std::min<size_t>(SocketConnection::kReceiveChunk, stream.size() - at);
-      connection.Feed(std::vector<uint8_t>(stream.begin() + at, stream.begin() + at + n));
-      mode.PollPackets();
-    }
+    qfbench::FeedInChunks(stream, connection, mode);
     state.PauseTiming();
     if (mode.GetPacketStats().Total(PacketOutcome::kHandled) != kPackets)
       state.SkipWithError("not every packet was handled");
@@ -107,22 +100,7 @@ void BM_HandlersIntoAWorld(benchmark::State& state) {
 BENCHMARK(BM_HandlersIntoAWorld)->Unit(benchmark::kMillisecond);
 
 void BM_FramingAloneOfTheHandlerStream(benchmark::State& state) {
-  const std::vector<uint8_t>& stream = Stream();
-  RingBuffer received;
-  std::vector<uint8_t> packet(kPumpCapacity);
-  int64_t packets = 0;
-  for (auto _ : state) {
-    received.Reset(SocketConnection::kBufferCapacity);
-    for (size_t at = 0; at < stream.size(); at += SocketConnection::kReceiveChunk) {
-      const size_t n = std::min<size_t>(SocketConnection::kReceiveChunk, stream.size() - at);
-      received.Append(static_cast<uint32_t>(n), stream.data() + at);
-      uint32_t length = 0;
-      while (CutPacket(received, packet.data(), kPumpCapacity, &length) == FrameResult::kPacket)
-        ++packets;
-      benchmark::DoNotOptimize(packet.data());
-    }
-  }
-  state.SetItemsProcessed(packets);
+  qfbench::FramingAlone(state, Stream());
 }
 BENCHMARK(BM_FramingAloneOfTheHandlerStream)->Unit(benchmark::kMillisecond);
 

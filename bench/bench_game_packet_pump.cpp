@@ -9,10 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_support/packet_stream.h"
 #include "core/client_info.h"
 #include "game/game_mode.h"
-#include "net/packet_framing.h"
-#include "net/ring_buffer.h"
 #include "net/socket_connection.h"
 #include "support/game_packet_writer.h"
 #include "support/recording_game_mode.h"
@@ -20,7 +19,6 @@
 namespace {
 
 constexpr int kStreamPackets = 1000000;
-constexpr uint32_t kPumpCapacity = 20480;
 
 const std::vector<uint8_t>& PumpStream() {
   static const std::vector<uint8_t> stream = qftest::MixedGameStream(kStreamPackets, 2024, nullptr);
@@ -35,11 +33,7 @@ void BM_PollPackets(benchmark::State& state) {
     qftest::FedConnection connection;
     GameMode mode;
     mode.SetConnection(&connection);
-    for (size_t at = 0; at < stream.size(); at += SocketConnection::kReceiveChunk) {
-      const size_t n = std::min<size_t>(SocketConnection::kReceiveChunk, stream.size() - at);
-      connection.Feed(std::vector<uint8_t>(stream.begin() + at, stream.begin() + at + n));
-      mode.PollPackets();
-    }
+    qfbench::FeedInChunks(stream, connection, mode);
     const PacketPumpStats& s = mode.GetPacketStats();
     packets += s.Total(PacketOutcome::kHandled) + s.Total(PacketOutcome::kUnbuilt) +
                s.Total(PacketOutcome::kIgnored);
@@ -56,21 +50,7 @@ BENCHMARK(BM_PollPackets)->Unit(benchmark::kMillisecond);
 
 void BM_FramingAlone(benchmark::State& state) {
   const std::vector<uint8_t>& stream = PumpStream();
-  RingBuffer received;
-  std::vector<uint8_t> packet(kPumpCapacity);
-  int64_t packets = 0;
-  for (auto _ : state) {
-    received.Reset(SocketConnection::kBufferCapacity);
-    for (size_t at = 0; at < stream.size(); at += SocketConnection::kReceiveChunk) {
-      const size_t n = std::min<size_t>(SocketConnection::kReceiveChunk, stream.size() - at);
-      received.Append(static_cast<uint32_t>(n), stream.data() + at);
-      uint32_t length = 0;
-      while (CutPacket(received, packet.data(), kPumpCapacity, &length) == FrameResult::kPacket)
-        ++packets;
-      benchmark::DoNotOptimize(packet.data());
-    }
-  }
-  state.SetItemsProcessed(packets);
+  qfbench::FramingAlone(state, stream);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(stream.size()));
 }

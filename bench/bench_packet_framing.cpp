@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_support/packet_stream.h"
 #include "core/byte_order.h"
 #include "net/packet_framing.h"
 #include "net/packet_length_table.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int kPackets = 1000000;
-constexpr uint32_t kGameCapacity = 20480;
 
 // Fixed-length ids of the table, then a deterministic mix: three fixed packets for each variable
 // one, variable bodies of 0 to 200 bytes.
@@ -56,23 +56,9 @@ const std::vector<uint8_t>& RecordedStream() {
 
 void BM_FramePackets(benchmark::State& state) {
   const std::vector<uint8_t>& stream = RecordedStream();
-  RingBuffer received;
-  std::vector<uint8_t> packet(kGameCapacity);
-  int64_t packets = 0;
-  for (auto _ : state) {
-    received.Reset(SocketConnection::kBufferCapacity);
-    for (size_t at = 0; at < stream.size(); at += SocketConnection::kReceiveChunk) {
-      size_t n = std::min<size_t>(SocketConnection::kReceiveChunk, stream.size() - at);
-      received.Append(static_cast<uint32_t>(n), stream.data() + at);
-      uint32_t length = 0;
-      while (CutPacket(received, packet.data(), kGameCapacity, &length) == FrameResult::kPacket)
-        ++packets;
-      benchmark::DoNotOptimize(packet.data());
-    }
-  }
+  const int64_t packets = qfbench::FramingAlone(state, stream);
   if (packets != static_cast<int64_t>(state.iterations()) * kPackets)
     state.SkipWithError("the stream did not frame into its packets");
-  state.SetItemsProcessed(packets);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(stream.size()));
 }
@@ -89,7 +75,7 @@ void BM_PlainLoopSameWork(benchmark::State& state) {
                       ? -1
                       : GetPacketLength(static_cast<int32_t>(id));
   std::vector<uint8_t> buffer(SocketConnection::kBufferCapacity);
-  std::vector<uint8_t> packet(kGameCapacity);
+  std::vector<uint8_t> packet(qfbench::kPumpCapacity);
   int64_t packets = 0;
   for (auto _ : state) {
     size_t filled = 0;

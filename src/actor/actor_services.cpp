@@ -2,6 +2,8 @@
 // "none" while a service is unset.
 #include "actor/actor_services.h"
 
+#include "actor/skill_unit_actor.h"
+
 #include "engine/3d_device.h"
 #include "engine/formats/gat_res.h"
 #include "engine/wave_res.h"
@@ -30,10 +32,12 @@ void BindActorServices(World* world, View* view) {
     s.removeObject = nullptr;
     s.setPlayerBlind = nullptr;
     s.mapFlag = nullptr;
+    s.findSkillUnit = nullptr;
   } else {
     s.objectList = [world] { return &world->m_objectList; };
     s.addObject = [world](WorldObject* object) { world->AddObject(object); };
     s.findActor = [world](uint32_t gid) { return world->FindActor(gid); };
+    s.findSkillUnit = [world](uint32_t id) -> GameActor* { return world->FindSkillUnit(id); };
     s.localPlayerId = [] { return static_cast<uint32_t>(g_session.m_accountId); };
     s.localPlayerPos = [world](vector3d* pos) {
       if (!world->m_player) return false;

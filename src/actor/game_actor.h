@@ -323,9 +323,14 @@ class GameActor : public RenderObject {
 
   // Kind-22 digit markers still attached (the running totals).
   std::list<WorldObject*> m_totalDigits;
-  // The local player's poison and blind looks, and the option calls since the player entered.
+  // The local player's poison and blind looks.
   uint8_t m_poisonShown = 0, m_blindShown = 0;
 };
+
+// The option-state updates of the user's own character since the login (the login mode resets
+// it): the third one re-attaches the own status effects, and a local player set up after two or
+// more does so at once.
+extern int32_t g_ownOptionStateCalls;
 
 // `a` has reached `b` on the wrapping millisecond clock.
 inline bool TimeReached(uint32_t a, uint32_t b) { return int32_t(a - b) >= 0; }

@@ -7,6 +7,7 @@
 #include "actor/actor_predicates.h"
 #include "actor/actor_services.h"
 #include "actor/game_actor.h"
+#include "actor/local_player.h"
 #include "core/game_random.h"
 #include "core/mode_manager.h"
 #include "engine/text_drawer.h"
@@ -18,6 +19,8 @@
 #include "session/tables/msg_string_table.h"
 #include "session/tables/per_class_tables.h"
 #include "ui/ui_window_mgr.h"
+
+int32_t g_ownOptionStateCalls = 0;
 
 namespace {
 
@@ -372,6 +375,8 @@ void GameActor::SetOptionState(int32_t bodyState, int32_t option, int32_t health
     m_isColorLocked = 0;
     SetRgb(this, 255, 255, 255);
   }
+  if (local && ++g_ownOptionStateCalls == 3)
+    if (auto* player = dynamic_cast<LocalPlayer*>(this)) player->RestoreStatusEffects();
 }
 
 void GameActor::PlaceAtCell(int32_t x, int32_t y) {

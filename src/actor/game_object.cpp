@@ -128,9 +128,14 @@ void GameObject::UpdateScreenPos(const matrix& view) {
   SetScreenPos(sx, sy);
 }
 
+int32_t ScreenCoord(float v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int32_t>(std::clamp<double>(v, INT32_MIN, INT32_MAX));
+}
+
 void GameObject::SetScreenPos(float x, float y) {
-  m_screenX = static_cast<int32_t>(x);
-  m_screenY = static_cast<int32_t>(y);
+  m_screenX = ScreenCoord(x);
+  m_screenY = ScreenCoord(y);
 }
 
 int GameObject::GetViewDirectionRounded(float heading, bool rounded) {

@@ -24,6 +24,10 @@ struct SpriteQuad {
   const SprImg* image = nullptr;
 };
 
+// A projected screen coordinate as a whole pixel: truncated, saturated at the 32-bit limits (a
+// point next to the camera plane projects far off the screen), NaN as 0.
+int32_t ScreenCoord(float v);
+
 // The screen rectangle drawn layers unite into (empty: left and top at the screen size).
 struct PickBox {
   int left = 0, top = 0, right = 0, bottom = 0;

@@ -83,7 +83,7 @@ void LocalPlayer::Init() {
   if (actor_link::AltitudeHeight(m_pos.x, m_pos.z, &h)) m_pos.y = h;
   m_lastDestX = g_session.m_startX;
   m_lastDestY = g_session.m_startY;
-  m_heading = WrapHeading(float((g_session.m_startDir + 4) * 45));
+  m_heading = float(((int64_t(g_session.m_startDir) + 4) * 45 % 360 + 360) % 360);
   // 2.
   m_gid = uint32_t(g_session.m_accountId);
   m_guildId = g_session.m_guildId;
@@ -100,7 +100,9 @@ void LocalPlayer::Init() {
   if (g_renderer) SetScreenPos(float(g_renderer->m_halfWidth), float(g_renderer->m_halfHeight));
   SetState(AS_STAND);
   m_moveSpeed = g_session.m_walkSpeed;
-  // 3. The session's option state is in place while dressing, then applied as any change.
+  // 3. The session's option state is in place while dressing, then applied as any change (which
+  // counts as one more update of the own character; see step 5).
+  const int32_t earlierUpdates = g_ownOptionStateCalls;
   SetSex(g_session.m_sex);
   const int32_t savedBody = m_bodyState, savedOption = m_option, savedHealth = m_healthState;
   m_bodyState = g_session.m_bodyState;
@@ -126,6 +128,9 @@ void LocalPlayer::Init() {
   // 4.
   SendMsg(this, OM_STOP_EFFECT, 164, 0, 0);
   m_ringEffect = LaunchEffect(164, {0, 0, 0}, 0);
+  // 5. A player set up after two or more updates (a map change) gets its status effects back;
+  // when step 3's update was the third, SetOptionState has restored them already.
+  if (earlierUpdates >= 3) RestoreStatusEffects();
   // 6.
   const auto packet = EffectSettingPacket(g_session.isEffectOn != 0);
   ServerConnection* connection = g_effectConnection ? g_effectConnection : GetServerConnection();
@@ -172,6 +177,7 @@ void LocalPlayer::SetState(int32_t state) {
   if (state == AS_DEAD) {
     ToMode(MM_HIDE_WALK_POINTER, 0);
     if (GameMode* gm = g_modeMgr.GetGameMode()) gm->AddDisplayObject(m_pos, 372, 300, 0);
+    g_screenEffectFrames = 0;  // death ends the screen distortion
   }
   PlayerCharacter::SetState(state);
 }
@@ -596,6 +602,7 @@ int LocalPlayer::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t 
       m_skillLevel = int32_t(a);
       return 0;
     case OM_REQUEST_MOVE:
+      if (GameMode* gm = g_modeMgr.GetGameMode()) gm->m_moveReplyCount = 0;
       if (m_moveRequestPending && now - m_lastMoveRequestTime <= kMoveRequestLimit) return 0;
       m_moveRequestPending = 1;
       m_lastMoveRequestTime = now;

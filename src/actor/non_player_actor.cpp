@@ -341,7 +341,7 @@ void NonPlayerActor::AddProjectedPickBox(const matrix& view, float halfWidth, fl
   box.right = int(sx + w);
   box.top = int(sy - h);
   box.bottom = int(sy + h);
-  AddPickBox(box, int(sx), int(sy));
+  AddPickBox(box, ScreenCoord(sx), ScreenCoord(sy));
 }
 
 void NonPlayerActor::Render(const matrix& view) {

@@ -11,6 +11,8 @@
 #include "core/client_info.h"
 #include "core/resource_manager.h"
 #include "engine/formats/act_res.h"
+#include "engine/formats/imf_res.h"
+#include "engine/formats/pal_res.h"
 #include "engine/formats/spr_res.h"
 #include "session/session.h"
 #include "session/tables/code_page_text.h"
@@ -39,6 +41,8 @@ void LayerRes<T>::Reset() {
 
 template class LayerRes<CSprRes>;
 template class LayerRes<CActRes>;
+template class LayerRes<CImfRes>;
+template class LayerRes<CPaletteRes>;
 
 namespace {
 

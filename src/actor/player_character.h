@@ -13,6 +13,8 @@
 #include "actor/game_actor.h"
 
 class CActRes;
+class CImfRes;
+class CPaletteRes;
 class CSprRes;
 class UIHpSpBar2;
 
@@ -34,6 +36,27 @@ class LayerRes {
  private:
   T* m_res = nullptr;
   std::string m_name;
+};
+
+// A resource the drawing needs every frame under a name that rarely changes (image-frame file,
+// palettes, the special heads): held while the name stays the one last asked for, loaded again
+// when it changes. A missing file is remembered as missing until the name changes.
+template <typename T>
+class HeldDrawRes {
+ public:
+  T* For(const std::string& name) {
+    if (!m_asked || name != m_askedName) {
+      m_askedName = name;
+      m_asked = true;
+      m_res.Load(name);
+    }
+    return m_res.get();
+  }
+
+ private:
+  LayerRes<T> m_res;
+  std::string m_askedName;
+  bool m_asked = false;
 };
 
 // The layers, by index.
@@ -189,6 +212,11 @@ class PlayerCharacter : public GameActor {
   uint8_t m_weaponFlash = 0;
   LayerRes<CSprRes> m_layerSpr[PL_COUNT];
   LayerRes<CActRes> m_layerAct[PL_COUNT];
+  // What the drawing holds between frames (player_character_render.cpp).
+  HeldDrawRes<CImfRes> m_drawImf;
+  HeldDrawRes<CPaletteRes> m_drawBodyPal, m_drawHeadPal;
+  HeldDrawRes<CActRes> m_drawOrcAct, m_drawSpecialAct[3];
+  HeldDrawRes<CSprRes> m_drawOrcSpr, m_drawSpecialSpr[3];
 };
 
 // The user's own character's active statuses in arrival order, and whether one is active.

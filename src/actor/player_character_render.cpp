@@ -45,15 +45,10 @@ float PlayerEffectUnit() {
   return distance > 0 ? 400.0f / distance : 1.0f;
 }
 
-// A resource looked up while drawing; a missing file is no error (null, no message).
-template <typename T>
-T* FindDrawRes(const char* name) {
-  ResourceManager* rm = GetResourceManager();
-  return name && name[0] && rm->Exists(name) ? dynamic_cast<T*>(rm->GetRes(name)) : nullptr;
-}
-
-const uint32_t* NamedPalette(const std::string& name, const CSprRes* spr) {
-  if (auto* pal = FindDrawRes<CPaletteRes>(name.c_str())) return pal->m_pal;
+// The named palette when it exists, else the sprite's own.
+const uint32_t* NamedPalette(HeldDrawRes<CPaletteRes>& held, const std::string& name,
+                             const CSprRes* spr) {
+  if (const CPaletteRes* pal = held.For(name)) return pal->m_pal;
   return spr->m_pal;
 }
 
@@ -237,7 +232,7 @@ void PlayerCharacter::RenderLayers(const matrix& view) {
   if (!g_renderer) return;
   PlayerCharacter::LayerDraw f;
   ProjectCharacter(this, view, &f);
-  const CImfRes* imf = FindDrawRes<CImfRes>(m_imfName.c_str());
+  const CImfRes* imf = m_drawImf.For(m_imfName);
   ApplyZoomEffects(&f.scale);
   const int32_t job = GetJob();
   if ((job >= 4023 && job <= 4029) || job == 4045) f.scale *= 0.75f;
@@ -288,7 +283,7 @@ void PlayerCharacter::RenderLayers(const matrix& view) {
     }
   }
   if (f.drawn > 0)
-    AddPickBox(f.box, int(f.sx), int(f.sy));
+    AddPickBox(f.box, ScreenCoord(f.sx), ScreenCoord(f.sy));
   else
     SetScreenPos(f.sx, f.sy);
   m_drawnOnce = 1;
@@ -305,8 +300,8 @@ bool PlayerCharacter::DrawLayer(int L, int m, int* special, LayerDraw* draw) {
     const char* sexFolder = JobResourceNames::At(g_session.m_sexFolderNames, m_sex);
     const std::string stem = std::string(Korean("sprite\\악세사리\\")) + sexFolder + "\\" +
                              sexFolder + Korean(kSuffix[*special - 1]);
-    auto* sa = FindDrawRes<CActRes>((stem + ".act").c_str());
-    auto* ss = FindDrawRes<CSprRes>((stem + ".spr").c_str());
+    auto* sa = m_drawSpecialAct[*special - 1].For(stem + ".act");
+    auto* ss = m_drawSpecialSpr[*special - 1].For(stem + ".spr");
     if (sa && ss) {
       act = sa;
       spr = ss;
@@ -314,8 +309,10 @@ bool PlayerCharacter::DrawLayer(int L, int m, int* special, LayerDraw* draw) {
     *special = 100;
   }
   if (L == PL_HEAD && IsOrcFace(m_option)) {
-    auto* oa = FindDrawRes<CActRes>(Korean("이팩트\\orcface.act"));
-    auto* os = FindDrawRes<CSprRes>(Korean("이팩트\\orcface.spr"));
+    static const std::string kOrcAct = Korean("이팩트\\orcface.act");
+    static const std::string kOrcSpr = Korean("이팩트\\orcface.spr");
+    auto* oa = m_drawOrcAct.For(kOrcAct);
+    auto* os = m_drawOrcSpr.For(kOrcSpr);
     if (oa && os) {
       act = oa;
       spr = os;
@@ -391,9 +388,10 @@ bool PlayerCharacter::DrawLayer(int L, int m, int* special, LayerDraw* draw) {
   GetEffectAngle(&q.angle);
   if (m_collectPickBox && L <= PL_HEAD) Unite(&f.box, q);
 
-  const uint32_t* pal = L == PL_BODY && m_usePalName ? NamedPalette(m_palName, spr)
-                        : L == PL_HEAD && m_headPalette ? NamedPalette(m_headPaletteName, spr)
-                                                        : spr->m_pal;
+  const uint32_t* pal = L == PL_BODY && m_usePalName ? NamedPalette(m_drawBodyPal, m_palName, spr)
+                        : L == PL_HEAD && m_headPalette
+                            ? NamedPalette(m_drawHeadPal, m_headPaletteName, spr)
+                            : spr->m_pal;
   uint32_t flags = kLayerOpaque;
   if (L == PL_HEADGEAR_BOTTOM || L == PL_HEADGEAR_TOP) flags = kLayerTranslucent;
   if (L == PL_HEADGEAR_MID) flags = m_accessoryMid == 185 ? 0 : kLayerTranslucent;
@@ -492,7 +490,7 @@ void PlayerCharacter::RenderSpecial(const matrix& view) {
   const CActRes* act = m_layerAct[PL_BODY].get();
   const CSprRes* spr = m_layerSpr[PL_BODY].get();
   if (act && spr && m_curFrame < act->GetFrameCount(m_curAction)) {
-    const uint32_t* pal = m_usePalName ? NamedPalette(m_palName, spr) : spr->m_pal;
+    const uint32_t* pal = m_usePalName ? NamedPalette(m_drawBodyPal, m_palName, spr) : spr->m_pal;
     const CActFrame& frame = act->GetFrame(m_curAction, m_curFrame);
     for (const CActLayer& layer : frame.m_layers) {
       if (layer.imageIndex == -1) continue;
@@ -508,7 +506,7 @@ void PlayerCharacter::RenderSpecial(const matrix& view) {
     }
   }
   if (f.drawn > 0)
-    AddPickBox(f.box, int(f.sx), int(f.sy));
+    AddPickBox(f.box, ScreenCoord(f.sx), ScreenCoord(f.sy));
   else
     SetScreenPos(f.sx, f.sy);
   m_drawnOnce = 1;

@@ -224,8 +224,9 @@ void PlayerCharacter::PlaceFromEntry(const ActorEntryRecord& e, int message,
     m_moveSpeed = e.speed;
   }
   PlaceAtCell(e.cellX, e.cellY);
-  // Directions 4-7 would give 360-495 degrees: wrapped.
-  m_heading = float(((e.dir + 4) * 45 % 360 + 360) % 360);
+  // Directions 4-7 would give 360-495 degrees: wrapped (in 64 bits: a hostile direction far
+  // outside 0-7 overflowed the product).
+  m_heading = float(((int64_t(e.dir) + 4) * 45 % 360 + 360) % 360);
   m_xSize = e.xSize;
   m_ySize = e.ySize;
   m_cellX = e.cellX;

@@ -323,7 +323,7 @@ void SkillUnitActor::Render(const matrix& view) {
   box.right = int(sx + 2 * k * g_renderer->GetScreenXFactor());
   box.top = int(sy - 2 * k * g_renderer->GetScreenYFactor());
   box.bottom = int(sy);
-  AddPickBox(box, int(sx), int(sy));
+  AddPickBox(box, ScreenCoord(sx), ScreenCoord(sy));
 }
 
 void SkillUnitActor::AddPickBox(const PickBox& box, int screenX, int screenY) {

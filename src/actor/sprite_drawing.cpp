@@ -278,7 +278,7 @@ void GameObject::RenderSprite(const matrix& view, bool /*isMonster*/) {
     DrawFrameLayers(pass);
   }
   if (pass.drawn)
-    AddPickBox(pass.box, static_cast<int>(pass.sx), static_cast<int>(pass.sy));
+    AddPickBox(pass.box, ScreenCoord(pass.sx), ScreenCoord(pass.sy));
   else
     SetScreenPos(pass.sx, pass.sy);
   m_drawnOnce = 1;
@@ -598,7 +598,7 @@ void GameObject::RenderMercenary(const matrix& view, int job) {
     box = pass.box;
     anyDrawn = anyDrawn || pass.drawn;
     if (anyDrawn)
-      AddPickBox(box, static_cast<int>(base.sx), static_cast<int>(base.sy));
+      AddPickBox(box, ScreenCoord(base.sx), ScreenCoord(base.sy));
     else
       SetScreenPos(base.sx, base.sy);
   }

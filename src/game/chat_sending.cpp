@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "actor/actor_predicates.h"
 #include "core/client_info.h"
 #include "core/file.h"
 #include "core/game_random.h"
@@ -74,8 +75,8 @@ std::string GameMode::ChatInput() const { return windowMgr.m_chatText; }
 void GameMode::ClearChatInput() { windowMgr.m_chatText.clear(); }
 
 bool GameMode::IsChatMutedByStatus() const {
-  // The own character's status list is not kept yet: no status mutes the chat.
-  return false;
+  // Status 107 of the own character silences every line it types.
+  return HasStatus(107);
 }
 
 bool GameMode::IsChatRepeatTooOften(int32_t repeatCount) {

@@ -552,6 +552,9 @@ class GameMode : public Mode {
   int32_t m_bossX = -1, m_bossY = -1;
   uint8_t m_isBossDetectorOn = 0, m_copyNameMode = 0;
   uint8_t m_pendingStatUp[6] = {};
+  // The own walk's replies, counted 0-9 by the reply handler; a left press and the own
+  // character's walk request reset it.
+  uint8_t m_moveReplyCount = 0;
 
   // ---- world input's helpers ----
   LocalPlayer* Player() const;
@@ -583,8 +586,7 @@ class GameMode : public Mode {
   void RenewOrDropBalloon(UIWindow** balloon, int32_t* notRenewed, int32_t objectId);
   void FillNameBalloon(UIWindow* balloon, GameActor* actor, int32_t id);
 
-  // Makes the world's local player (the player-character class once it exists; tests set their
-  // own). Unset: a plain LocalPlayer.
+  // Makes the world's local player (tests set their own). Unset: the dressed LocalPlayer.
   std::function<LocalPlayer*()> m_playerFactory;
   // Cleared when a time request goes out, set by the handler of the time reply.
   bool m_timeReplyReceived = false;

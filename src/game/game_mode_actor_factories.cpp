@@ -1,6 +1,7 @@
 // The game mode's factories as the actors reach them (ActorServices): the display objects over an
 // actor are markers of the kinds table, its emotions emotion markers, its miss marks plain message
-// markers in the mark's colour, a digit a bare marker and its fading copy an afterimage.
+// markers in the mark's colour, a digit a bare marker and its fading copy an afterimage; beside
+// them the guild-emblem overlay and the pick preference of the world input.
 #include "actor/actor_services.h"
 #include "actor/game_actor.h"
 #include "game/game_mode.h"
@@ -18,6 +19,8 @@ void GameMode::BindActorFactories(bool on) {
     s.addActorMarker = nullptr;
     s.newDigitMarker = nullptr;
     s.addFadingCopy = nullptr;
+    s.attachBitmapOverlay = nullptr;
+    s.pickPreferenceInverted = nullptr;
     return;
   }
   s.addOverheadObject = [this](int32_t kind, GameActor* owner) {
@@ -45,4 +48,9 @@ void GameMode::BindActorFactories(bool on) {
     setup.heading = heading;
     AddFadingSprite(setup);
   };
+  s.attachBitmapOverlay = [this](GameActor* actor, int32_t guildId, int32_t version) {
+    AttachBitmapOverlay(actor, guildId, version);
+  };
+  // Inverted while exactly one of the two holds: Shift is down, or a support skill is aimed.
+  s.pickPreferenceInverted = [] { return (g_pickShiftFlag != 0) != (g_pickSupportSkillFlag != 0); };
 }

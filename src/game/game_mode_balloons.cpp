@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "actor/game_actor.h"
+#include "actor/ground_item.h"
 #include "game/game_mode.h"
 #include "platform/clock.h"
 #include "session/session.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr uint32_t kNoticeBalloonMs = 20000;
 constexpr int32_t kSkillBalloonColour = 0x32FF32;
+constexpr uint32_t kGroundItemNameColour = 0x95EFFF;
 
 // The name colour of an actor's balloon.
 uint32_t NameColour(const GameActor* actor, const std::vector<uint32_t>& marked) {
@@ -70,7 +72,7 @@ GameObject* GameMode::BalloonObject(int32_t id, bool* isCharacter) const {
     *isCharacter = IsPlayerJob(actor->GetJob());
     return actor;
   }
-  return nullptr;
+  return m_world->FindGroundItem(uint32_t(id));
 }
 
 void GameMode::RenewOrDropBalloon(UIWindow** balloon, int32_t* notRenewed, int32_t objectId) {
@@ -125,6 +127,19 @@ void GameMode::ShowHoverName(int32_t id) {
   m_hoverId = id;
   bool character = false;
   GameObject* object = BalloonObject(id, &character);
+  if (auto* item = dynamic_cast<GroundItem*>(object)) {
+    // An item on the ground shows its label (name and count).
+    CreateNameBalloon(&m_nameBalloon);
+    if (auto* tag = dynamic_cast<UINameTag*>(m_nameBalloon)) {
+      tag->SetName(item->m_name.c_str());
+      tag->m_textColor = kGroundItemNameColour;
+      m_nameBalloonW = tag->m_w;
+      m_nameBalloonH = tag->m_h;
+      PlaceNameBalloon(tag, item->m_screenX, item->m_screenY, 1.0f, false);
+    }
+    m_nameBalloonIsHover = 0;
+    return;
+  }
   auto* actor = dynamic_cast<GameActor*>(object);
   if (!actor || actor->GetJob() == 45) return;
   ShowActorNameBalloon(actor, id);

@@ -70,6 +70,7 @@ void GameMode::ProcessInput() {
   const int left = LeftButton();
   if (m_actionLock && left == BTN_PRESSED && now - m_actionLockTime >= kActionLockMs)
     m_actionLock = 0;
+  if (left == BTN_PRESSED) m_moveReplyCount = 0;
   // 6.
   if (left == BTN_RELEASED) {
     if (LocalPlayer* player = Player()) player->SendMsg(nullptr, OM_INPUT_RELEASED, 0, 0, 0);

@@ -26,6 +26,26 @@ namespace {
 constexpr int kOverlaySetupMessage = 34;
 constexpr size_t kMaxRepeatSounds = 64;
 
+// Stands in for the overlay windows (the emblem bitmap, the enemy mark) until their classes
+// exist. It keeps their set-up message (actor id and two values) as such: the plain placeholder
+// reads message 34 as a layout record pointer, which an actor id is not.
+class UIOverlayPlaceholderWnd : public UIPlaceholderWnd {
+ public:
+  using UIPlaceholderWnd::UIPlaceholderWnd;
+  int SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
+              intptr_t a4) override {
+    if (message != kOverlaySetupMessage)
+      return UIPlaceholderWnd::SendMsg(sender, message, a1, a2, a3, a4);
+    ++m_messageCount;
+    m_lastMessage = message;
+    m_lastArgs[0] = a1;
+    m_lastArgs[1] = a2;
+    m_lastArgs[2] = a3;
+    m_lastArgs[3] = a4;
+    return 0;
+  }
+};
+
 struct ItemUseSpan {
   int32_t first, last;
   int32_t effect;     // 0: none; with `step`, the first of a run of effects
@@ -130,7 +150,7 @@ bool GameMode::MayShowOverlay(const GameActor* actor) const {
 
 void GameMode::AttachBitmapOverlay(GameActor* actor, int32_t a, int32_t b) {
   if (a == 0 || !actor || m_bitmapOverlays.count(actor->m_gid) || !MayShowOverlay(actor)) return;
-  auto* w = new UIPlaceholderWnd(-1, "UIBitmapFrameWnd");
+  auto* w = new UIOverlayPlaceholderWnd(-1, "UIBitmapFrameWnd");
   w->SendMsg(nullptr, kOverlaySetupMessage, intptr_t(actor->m_gid), a, b, 0);
   windowMgr.AddWindow(w);
   m_bitmapOverlays[actor->m_gid] = w;
@@ -138,7 +158,7 @@ void GameMode::AttachBitmapOverlay(GameActor* actor, int32_t a, int32_t b) {
 
 void GameMode::AttachEnemyMark(GameActor* actor) {
   if (!actor || actor->m_enemyMarkWnd || !MayShowOverlay(actor)) return;
-  auto* w = new UIPlaceholderWnd(-1, "UIEnemyMarkWnd");
+  auto* w = new UIOverlayPlaceholderWnd(-1, "UIEnemyMarkWnd");
   w->SendMsg(nullptr, kOverlaySetupMessage, intptr_t(actor->m_gid), 0, 0, 0);
   windowMgr.AddWindow(w);
   actor->m_enemyMarkWnd = w;

@@ -21,6 +21,7 @@
 #include "core/xml_document.h"
 #include "engine/mouse.h"
 #include "engine/renderer.h"
+#include "actor/game_actor.h"
 #include "game/game_mode.h"
 #include "login/login_requests.h"
 #include "login/login_window_util.h"
@@ -143,6 +144,7 @@ void LoginMode::OnInit(const char* mapName) {
   // The next map entry is the first after login; battle mode starts off.
   g_isFirstMapEntry = 1;
   g_session.m_isBattleMode = 0;
+  g_ownOptionStateCalls = 0;
 }
 
 void LoginMode::OnExit() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "actor/game_object.h"
+#include "actor/skill_unit_actor.h"
 #include "actor_fixture.h"
 #include "session/session.h"
 #include "world/view.h"
@@ -48,9 +49,15 @@ TEST(ActorServices, BoundToAWorldAndItsView) {
   world.m_objectList.push_back(world.m_player);
   const int32_t savedAccount = g_session.m_accountId;
   g_session.m_accountId = 7;
+  auto* unit = new SkillUnitActor();
+  unit->m_unitId = 9100;
+  world.m_objectList.push_back(unit);
+  world.m_skillList.push_back(unit);
   BindActorServices(&world, &view);
   EXPECT_EQ(actor_link::ObjectList(), &world.m_objectList);
   EXPECT_EQ(actor_link::FindActor(42), other);
+  EXPECT_EQ(actor_link::FindSkillUnit(9100), unit);
+  EXPECT_EQ(actor_link::FindSkillUnit(9101), nullptr);
   EXPECT_EQ(actor_link::LocalPlayerId(), 7u);
   vector3d p;
   ASSERT_TRUE(actor_link::LocalPlayerPos(&p));
@@ -73,6 +80,7 @@ TEST(ActorServices, BoundToAWorldAndItsView) {
   EXPECT_EQ(probe.GetViewDirection(-33 - 100), 2);  // relative angle 100
   BindActorServices(nullptr, nullptr);
   EXPECT_EQ(actor_link::ObjectList(), nullptr);
+  EXPECT_EQ(actor_link::FindSkillUnit(9100), nullptr);
   g_session.m_accountId = savedAccount;
   world.ClearObjects();
 }

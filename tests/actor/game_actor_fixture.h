@@ -43,21 +43,29 @@ class ModeLog : public GameMode {
     for (const Sent& s : sent) n += s.message == message;
     return n;
   }
+  std::vector<Sent> Of(int32_t message) const {
+    std::vector<Sent> out;
+    for (const Sent& s : sent)
+      if (s.message == message) out.push_back(s);
+    return out;
+  }
   std::vector<Sent> sent;
 };
 
 constexpr int kCell = 10;
 constexpr int kSide = 20;
 
+// A `side` x `side` open grid of `cellSize`-unit cells.
 class GameActorTest : public ::testing::Test {
  protected:
+  explicit GameActorTest(int side = kSide, int cellSize = kCell) : side_(side), cellSize_(cellSize) {}
   void SetUp() override {
     datakit::GatDesc gat;
-    gat.width = gat.height = kSide;
-    gat.cells.resize(size_t(kSide) * kSide);
+    gat.width = gat.height = side_;
+    gat.cells.resize(size_t(side_) * size_t(side_));
     kit_.data.Write("walk.gat", datakit::MapWriter::Gat(gat));
     ASSERT_TRUE(grid_.Load("walk.gat"));
-    grid_.m_cellSize = kCell;
+    grid_.m_cellSize = cellSize_;
     world_.m_attr = &grid_;
     mode_.m_world = &world_;
     GetPathFinder().SetGrid(&grid_);
@@ -108,6 +116,8 @@ class GameActorTest : public ::testing::Test {
     return a;
   }
 
+  const int side_;
+  const int cellSize_;
   qftest::ActorFixture kit_;
   C3dAttr grid_;
   World world_;

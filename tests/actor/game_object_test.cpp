@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "actor_fixture.h"
 #include "core/math/trig_tables.h"
 #include "datakit/actor_sprite_kit.h"
@@ -292,6 +295,25 @@ TEST_F(GameObjectTest, ActorPositionsByIdOrMirroredAwayFromThePlayer) {
   EXPECT_FLOAT_EQ(out.x, 30.0f);
   EXPECT_FLOAT_EQ(out.y, -2.0f);
   EXPECT_FLOAT_EQ(out.z, -10.0f);
+}
+
+// A point next to the camera plane projects far off the screen (found by the player entry fuzz
+// target: -2.9e10): the screen position saturates instead of overflowing, NaN gives 0.
+TEST_F(GameObjectTest, ScreenPositionsSaturateFarOffTheScreen) {
+  struct Case {
+    float x, y;
+    int32_t sx, sy;
+  } cases[] = {{100.7f, -3.9f, 100, -3},
+               {-2.91676e10f, 3e10f, INT32_MIN, INT32_MAX},
+               {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                INT32_MAX, INT32_MIN},
+               {std::nanf(""), 2147483520.0f, 0, 2147483520}};
+  GameObject o;
+  for (const Case& c : cases) {
+    o.SetScreenPos(c.x, c.y);
+    EXPECT_EQ(o.m_screenX, c.sx) << c.x;
+    EXPECT_EQ(o.m_screenY, c.sy) << c.y;
+  }
 }
 
 }  // namespace

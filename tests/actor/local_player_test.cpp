@@ -4,71 +4,32 @@
 // effect-setting request.
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <memory>
 
 #include "actor/actor_messages.h"
 #include "actor/local_player.h"
-#include "actor_fixture.h"
-#include "core/mode_manager.h"
-#include "datakit/map_writer.h"
-#include "engine/formats/gat_res.h"
-#include "game/game_mode.h"
-#include "net/game_packet_decoding.h"
+#include "effect/effect_object.h"
+#include "engine/renderer.h"
+#include "game_actor_fixture.h"
 #include "session/session.h"
-#include "world/path_finder.h"
-#include "world/world.h"
 
 namespace {
 
-class PlayerModeRecord : public GameMode {
- public:
-  int SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) override {
-    sent.push_back({message, a, b, c});
-    return 0;
-  }
-  struct Sent {
-    int32_t message;
-    intptr_t a, b, c;
-  };
-  std::vector<Sent> Of(int32_t message) const {
-    std::vector<Sent> out;
-    for (const Sent& s : sent)
-      if (s.message == message) out.push_back(s);
-    return out;
-  }
-  std::vector<Sent> sent;
-};
+using qftest::TestActor;
 
-// A standing monster at a cell.
-class FollowTarget : public GameActor {
- public:
-  bool OnProcess() override { return ProcessState(); }
-};
-
-constexpr int kGridSide = 40;
-
-class LocalPlayerTest : public ::testing::Test {
+// A 40 x 40 grid of the altitude file's own 5-unit cells.
+class LocalPlayerTest : public qftest::GameActorTest {
  protected:
+  LocalPlayerTest() : GameActorTest(40, 5) {}
   void SetUp() override {
-    datakit::GatDesc gat;
-    gat.width = gat.height = kGridSide;
-    gat.cells.resize(size_t(kGridSide) * kGridSide);
-    kit_.data.Write("walk.gat", datakit::MapWriter::Gat(gat));
-    ASSERT_TRUE(grid_.Load("walk.gat"));
-    world_.m_attr = &grid_;
-    mode_.m_world = &world_;
-    GetPathFinder().SetGrid(&grid_);
-    savedMode_ = g_modeMgr.m_curMode;
-    savedType_ = g_modeMgr.m_curModeType;
-    g_modeMgr.m_curMode = &mode_;
-    g_modeMgr.m_curModeType = MT_GAME;
-    g_session.SetServerTime(kit_.clock.TimeMs() + 72);
+    GameActorTest::SetUp();
     g_session.FillJobResourceNames();
     g_session.m_startX = 10;
     g_session.m_startY = 10;
     g_session.m_startDir = 0;
     g_session.m_walkSpeed = 150;
     g_session.m_attackRange = 1;
+    g_ownOptionStateCalls = 0;  // the first player after the login
     player_ = std::make_unique<LocalPlayer>();
     mode_.sent.clear();
   }
@@ -76,16 +37,15 @@ class LocalPlayerTest : public ::testing::Test {
     player_.reset();
     for (GameActor* a : world_.m_actorList) delete a;
     world_.m_actorList.clear();
-    g_modeMgr.m_curMode = savedMode_;
-    g_modeMgr.m_curModeType = savedType_;
-    GetPathFinder().SetGrid(nullptr);
-    world_.m_attr = nullptr;
-    mode_.m_world = nullptr;
+    g_session.m_activeStatuses.clear();
+    g_ownOptionStateCalls = 0;
+    GameActorTest::TearDown();
   }
-  FollowTarget* AddTarget(uint32_t gid, int x, int y, int speed) {
-    auto* t = new FollowTarget();
+  // A standing monster at a cell.
+  TestActor* AddTarget(uint32_t gid, int x, int y, int speed) {
+    auto* t = new TestActor();
     t->m_gid = gid;
-    mode_.CellToWorld(x, y, &t->m_pos.x, &t->m_pos.z);
+    t->m_pos = Centre(x, y);
     t->m_cellX = x;
     t->m_cellY = y;
     t->m_moveSpeed = speed;
@@ -94,12 +54,6 @@ class LocalPlayerTest : public ::testing::Test {
   }
   void Click(int x, int y) { player_->SendMsg(nullptr, LocalPlayer::OM_MOVE_TO_CELL, x, y, 0); }
 
-  qftest::ActorFixture kit_;
-  C3dAttr grid_;
-  World world_;
-  PlayerModeRecord mode_;
-  Mode* savedMode_ = nullptr;
-  ModeType savedType_ = MT_LOGIN;
   std::unique_ptr<LocalPlayer> player_;
 };
 
@@ -117,7 +71,9 @@ TEST_F(LocalPlayerTest, InitPlacesThePlayerAtTheSessionsStartCell) {
 TEST_F(LocalPlayerTest, WalkRequestsAreLimitedUntilTheServerAnswers) {
   Click(12, 10);
   kit_.clock.Advance(400);
+  mode_.m_moveReplyCount = 7;
   Click(13, 10);
+  EXPECT_EQ(mode_.m_moveReplyCount, 0) << "even a held-back walk order resets the reply count";
   kit_.clock.Advance(700);  // 1100 ms after the first
   Click(14, 10);
   auto moves = mode_.Of(LocalPlayer::MM_REQ_MOVE);
@@ -136,6 +92,40 @@ TEST_F(LocalPlayerTest, WalkRequestsAreLimitedUntilTheServerAnswers) {
   kit_.clock.Advance(10);
   Click(15, 10);
   EXPECT_EQ(mode_.Of(LocalPlayer::MM_REQ_MOVE).size(), 3u);
+}
+
+// The own status effects come back once: on the third option-state update after the login, or at
+// set-up for a player made after two or more (a map change).
+TEST_F(LocalPlayerTest, StatusEffectsAreRestoredOnTheThirdUpdateOrAtALaterSetUp) {
+  g_session.m_activeStatuses = {86};  // effect 203
+  const auto restored = [](const LocalPlayer& p) {
+    int n = 0;
+    for (const EffectObject* e : p.m_effects) n += e->GetEffectId() == 203;
+    return n;
+  };
+  // The fixture's player was the first after the login: its set-up was update 1.
+  EXPECT_EQ(restored(*player_), 0);
+  for (int expected : {0, 1, 1}) {  // updates 2, 3 and 4
+    player_->SetOptionState(0, 0, 0, false);
+    EXPECT_EQ(restored(*player_), expected) << g_ownOptionStateCalls;
+  }
+  struct Case {
+    int32_t before;
+    int effects;
+  } cases[] = {{0, 0}, {1, 0}, {2, 1}, {6, 1}};
+  for (const Case& c : cases) {
+    g_ownOptionStateCalls = c.before;
+    LocalPlayer later;
+    EXPECT_EQ(restored(later), c.effects) << "after " << c.before << " updates";
+  }
+}
+
+TEST_F(LocalPlayerTest, DeathHidesTheWalkPointerAndEndsTheScreenEffect) {
+  g_screenEffectFrames = 10000;
+  player_->SetState(AS_DEAD);
+  EXPECT_EQ(player_->m_state, AS_DEAD);
+  EXPECT_EQ(mode_.Of(LocalPlayer::MM_HIDE_WALK_POINTER).size(), 1u);
+  EXPECT_EQ(g_screenEffectFrames, 0);
 }
 
 TEST_F(LocalPlayerTest, AWalkWhileSittingWaitsForTheCharacterToStand) {
@@ -160,7 +150,7 @@ TEST_F(LocalPlayerTest, FollowingAsksForCellsAtTheCadenceOfTheTargetsSpeed) {
   for (const Case c : {Case{150, LocalPlayer::PA_ATTACK, 450}, Case{400, LocalPlayer::PA_ATTACK_FOLLOW, 1200}}) {
     SCOPED_TRACE(c.speed);
     player_ = std::make_unique<LocalPlayer>();
-    FollowTarget* t = AddTarget(500, 30, 10, c.speed);
+    TestActor* t = AddTarget(500, 30, 10, c.speed);
     player_->SendMsg(nullptr, LocalPlayer::OM_ATTACK_TARGET, 500, 0, 0);
     EXPECT_EQ(player_->m_pendingAction, c.pending);
     std::vector<uint32_t> asked;

@@ -16,9 +16,12 @@
 #include "core/frame_clock.h"
 #include "core/math/trig_tables.h"
 #include "core/mode_manager.h"
+#include "core/resource_manager.h"
 #include "datakit/actor_sprite_kit.h"
 #include "datakit/sprite_writer.h"
 #include "engine/formats/act_res.h"
+#include "engine/formats/imf_res.h"
+#include "engine/formats/pal_res.h"
 #include "engine/formats/spr_res.h"
 #include "engine/renderer.h"
 #include "game/attached_display_object.h"
@@ -434,6 +437,33 @@ TEST_F(PlayerDrawingTest, HeadgearsWithMoreFramesRunOnTheirOwnClock) {
     if (LayerBySize(f) == PL_HEADGEAR_TOP) {
       EXPECT_EQ(f.flags, 0u);
     }
+}
+
+// The image-frame file and the palettes are held between frames (one reference each, not one a
+// frame) and let go when their names change or the character goes.
+TEST_F(PlayerDrawingTest, DrawingHoldsItsFilesUntilTheirNamesChange) {
+  auto pc = Dressed(0, 0);
+  pc->SetBodyPalette(1);
+  pc->RenderLayers(view_);
+  ResourceManager* rm = GetResourceManager();
+  auto* pal = dynamic_cast<CPaletteRes*>(rm->GetRes(pc->m_palName.c_str()));
+  auto* imf = dynamic_cast<CImfRes*>(rm->GetRes(pc->m_imfName.c_str()));
+  ASSERT_NE(pal, nullptr) << pc->m_palName;
+  ASSERT_NE(imf, nullptr) << pc->m_imfName;
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(pal->GetRefCount(), 1);
+    EXPECT_EQ(imf->GetRefCount(), 1);
+    renderer_->ResetLists();
+    pc->RenderLayers(view_);
+  }
+  const size_t before = Faces().size();
+  pc->m_palName = "palette\\no such body.pal";  // the sprite's own palette from now on
+  renderer_->ResetLists();
+  pc->RenderLayers(view_);
+  EXPECT_EQ(pal->GetRefCount(), 0);
+  EXPECT_EQ(Faces().size(), before) << "the body is still drawn";
+  pc.reset();
+  EXPECT_EQ(imf->GetRefCount(), 0);
 }
 
 TEST_F(PlayerDrawingTest, TheHeadOffsetBelongsToOneDraw) {

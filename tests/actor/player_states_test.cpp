@@ -52,7 +52,10 @@ TEST_F(PlayerStatesTest, EntryHeadingsWrapAndPosturesChooseTheState) {
     int32_t state;
   };
   for (const Case c : {Case{2, 0, 270, AS_STAND}, Case{6, 0, 90, AS_STAND}, Case{4, 1, 0, AS_DEAD},
-                       Case{0, 2, 180, AS_SIT}, Case{7, 9, 135, AS_STAND}}) {
+                       Case{0, 2, 180, AS_SIT}, Case{7, 9, 135, AS_STAND},
+                       // Far outside 0-7 (found by the entry fuzz target): no overflow.
+                       Case{-101332182, 0, 270, AS_STAND}, Case{INT32_MAX, 0, 135, AS_STAND},
+                       Case{INT32_MIN, 0, 180, AS_STAND}}) {
     SCOPED_TRACE(c.dir);
     PlayerCharacter pc;
     ActorEntryRecord e = Entry(c.dir, c.posture);

@@ -119,6 +119,20 @@ TEST_F(ChatSendingTest, LayoutsByteForByte) {
   EXPECT_EQ(server.Received(), (Bytes{0xF3, 0x00, 0x02, 0x00}));
 }
 
+TEST_F(ChatSendingTest, StatusOneHundredSevenMutesEveryKindOfLine) {
+  g_session.m_guildId = 7;
+  g_session.m_activeStatuses = {12, 107};
+  Say("hello");
+  Say("to the party", MM_PARTY_CHAT);
+  Say("to the guild", MM_GUILD_CHAT);
+  Say("psst", MM_WHISPER, reinterpret_cast<intptr_t>("Friend"));
+  EXPECT_TRUE(Sent().empty());
+  g_session.m_activeStatuses = {12};
+  Say("hello");
+  EXPECT_EQ(Sent(), std::vector<Bytes>{Chat(0x00F3, "Hero : hello")});
+  g_session.m_activeStatuses.clear();
+}
+
 TEST_F(ChatSendingTest, WhisperLayoutAndOwnName) {
   Say("psst", MM_WHISPER, reinterpret_cast<intptr_t>("Friend"));
   Say("to me", MM_WHISPER, reinterpret_cast<intptr_t>("Hero"));

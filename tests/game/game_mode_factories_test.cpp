@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actor/actor_marker_object.h"
+#include "actor/actor_services.h"
 #include "actor/actor_messages.h"
 #include "actor/granny_actor.h"
 #include "actor/non_player_actor.h"
@@ -17,7 +18,9 @@
 #include "session/session_services.h"
 #include "support/recording_device_fixture.h"
 #include "ui/ui_effect_preview.h"
+#include "ui/ui_frame_wnd.h"
 #include "ui/ui_hot_keys.h"
+#include "ui/ui_window_mgr.h"
 #include "world/world.h"
 
 namespace {
@@ -263,6 +266,40 @@ TEST_F(GameModeFactories, ServicesAnswerFromTheWorldWhileBound) {
   EXPECT_FALSE(session_link::MapFlagA());
   EXPECT_FALSE(keys.isPlayerDead);
   EXPECT_FALSE(GetEffectPreviewTarget().available);
+}
+
+// The actors reach the guild-emblem overlay and the pick preference through their services.
+TEST_F(GameModeFactories, ActorsReachTheEmblemOverlayAndThePickPreference) {
+  mode_.BindActorFactories(true);
+  struct Case {
+    int32_t shift, support;
+    bool inverted;
+  } cases[] = {{0, 0, false}, {1, 0, true}, {0, 1, true}, {1, 1, false}};
+  for (const Case& c : cases) {
+    g_pickShiftFlag = c.shift;
+    g_pickSupportSkillFlag = c.support;
+    EXPECT_EQ(actor_link::PickPreferenceInverted(), c.inverted) << c.shift << c.support;
+  }
+  g_pickShiftFlag = g_pickSupportSkillFlag = 0;
+  ModelActor member;
+  member.m_gid = 150001;
+  ASSERT_TRUE(GetActorServices().attachBitmapOverlay);
+  // The set-up message carries the actor's id, not a layout record (it was read as one).
+  GetActorServices().attachBitmapOverlay(&member, 77, 3);
+  ASSERT_EQ(mode_.m_bitmapOverlays.count(150001), 1u);
+  auto* overlay = dynamic_cast<UIPlaceholderWnd*>(mode_.m_bitmapOverlays[150001]);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->m_lastMessage, 34);
+  EXPECT_EQ(overlay->m_lastArgs[0], 150001);
+  EXPECT_EQ(overlay->m_info, nullptr);
+  mode_.AttachEnemyMark(&member);
+  ASSERT_NE(member.m_enemyMarkWnd, nullptr);
+  member.m_enemyMarkWnd = nullptr;
+  mode_.BindActorFactories(false);
+  EXPECT_FALSE(actor_link::PickPreferenceInverted());
+  EXPECT_FALSE(GetActorServices().attachBitmapOverlay);
+  windowMgr.RemoveAllWindows();
+  mode_.m_bitmapOverlays.clear();
 }
 
 class GameModeFog : public qftest::RecordingDeviceTest {};

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "actor/ground_item.h"
 #include "core/app_globals.h"
 #include "core/device_settings.h"
 #include "core/frame_clock.h"
@@ -652,6 +653,29 @@ TEST_F(GameModeClicks, TheHoverBalloonLivesWhileRenewed) {
   g_pickTree.Build(1, 0, 0, renderer_->m_width, renderer_->m_height);
   PassAt(100120, 0, 0, false);
   PassAt(100130, 0, 0, false);
+  EXPECT_EQ(mode_.m_nameBalloon, nullptr);
+}
+
+// An item on the ground under the mouse shows its label in the item colour, as the hover
+// balloon, and keeps the balloon's size.
+TEST_F(GameModeClicks, AGroundItemUnderTheMouseShowsItsLabel) {
+  auto* item = new GroundItem();
+  item->m_itemId = 7001;
+  item->m_name = "Apple: 3";
+  world_.m_itemList.push_back(item);
+  world_.m_objectList.push_back(item);
+  PickUnderMouse(7001, 25018, PICK_GROUND_ITEM);
+  PassAt(100100, 0, 0, false);
+  auto* tag = dynamic_cast<UINameTag*>(mode_.m_nameBalloon);
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(mode_.m_hoverId, 7001);
+  EXPECT_EQ(tag->m_textColor, 0x95EFFFu);
+  EXPECT_EQ(mode_.m_nameBalloonW, tag->m_w);
+  EXPECT_EQ(mode_.m_nameBalloonH, tag->m_h);
+  g_pickTree.Clear();
+  g_pickTree.Build(1, 0, 0, renderer_->m_width, renderer_->m_height);
+  PassAt(100110, 0, 0, false);
+  PassAt(100120, 0, 0, false);
   EXPECT_EQ(mode_.m_nameBalloon, nullptr);
 }
 

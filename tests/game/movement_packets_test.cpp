@@ -104,6 +104,15 @@ TEST_F(MovementPackets, WalksReachTheirActorsOnlyOnTheGrid) {
   Pump(PacketBuilder(0x0086, 16).U32(2, 999).Raw(6, PackedMove(1, 1, 2, 2, 0, 0).data(), 6).Build());
 }
 
+TEST_F(MovementPackets, OwnWalkRepliesAreCountedUpToTen) {
+  mode_.m_moveReplyCount = 0;
+  const std::string m = PackedMove(10, 10, 12, 10, 8, 8);
+  for (int reply = 1; reply <= 12; ++reply) {
+    Pump(PacketBuilder(0x0087, 12).U32(2, 1234).Raw(6, m.data(), 6).Build());
+    EXPECT_EQ(mode_.m_moveReplyCount, reply % 10) << reply;
+  }
+}
+
 TEST_F(MovementPackets, StopsTurnsAndPlacements) {
   RecordingActor* other = PlaceActor(5001);
   Pump(Concat({PacketBuilder(0x0088, 10).U32(2, 5001).I16(6, 7).I16(8, 9).Build(),

@@ -303,6 +303,22 @@ TEST_F(SocialRequestsTest, EmblemRequestsLeaveTheQueue) {
   EXPECT_TRUE(mode_.m_emblemRequestQueue.empty());
 }
 
+TEST_F(SocialRequestsTest, ARefusedInvitationForgetsThePartysName) {
+  struct Case {
+    int32_t answer;
+    const char* name;  // left in the session
+    bool messenger;
+  } cases[] = {{0, "", false}, {1, "Invitors", true}};
+  for (const Case& c : cases) {
+    windowMgr.RemoveAllWindows();
+    g_session.m_partyName = "Invitors";  // as the invitation left it
+    mode_.SendMsg(MM_ANSWER_PARTY_INVITE, 9, c.answer, 0);
+    EXPECT_EQ(g_session.m_partyName, c.name) << c.answer;
+    EXPECT_EQ(windowMgr.WindowOf(WID_MESSENGERGROUPWND) != nullptr, c.messenger) << c.answer;
+  }
+  g_session.m_partyName.clear();
+}
+
 TEST_F(SocialRequestsTest, PartyCreationAndMemberNotices) {
   mode_.SendMsg(MM_MAKE_PARTY, reinterpret_cast<intptr_t>("Team"), 0, 0);
   EXPECT_EQ(windowMgr.WindowOf(WID_PARTYSETTINGWND), nullptr);  // already in a party

@@ -118,6 +118,7 @@ void GameMode::OnPlayerMoveAck(PacketView packet) {
   std::string packed;
   if (!packet.U32(2, tick) || !packet.Bytes(6, 6, packed)) return;
   g_session.SyncServerTime(tick);
+  m_moveReplyCount = uint8_t((m_moveReplyCount + 1) % 10);
   const MoveData m = UnpackMoveData(reinterpret_cast<const uint8_t*>(packed.data()));
   if (!IsCellOnGrid(m.startX, m.startY) || !IsCellOnGrid(m.destX, m.destY)) return;
   ActorMoveRecord move;

@@ -170,7 +170,11 @@ bool GameMode::SendSocialRequest(int32_t message, intptr_t a, intptr_t b, intptr
       RequestWriter(PACKET_CZ_PARTY_INVITE_BY_NAME).Chars(2, TextArg(a), kNameFieldSize).Send();
       return true;
     case MM_ANSWER_PARTY_INVITE:
-      if (b != 0) windowMgr.MakeWindow(WID_MESSENGERGROUPWND);
+      // A refusal forgets the inviting party's name the invitation left.
+      if (b == 0)
+        g_session.m_partyName.clear();
+      else
+        windowMgr.MakeWindow(WID_MESSENGERGROUPWND);
       RequestWriter(PACKET_CZ_PARTY_INVITE_ANSWER)
           .U32(2, uint32_t(a))
           .U8(6, b != 0 ? 1 : 0)
