@@ -40,9 +40,9 @@
 #include "world/path_finder.h"
 #include "world/pick_tree.h"
 #include "world/view.h"
-#include "windows/social/social_windows.h"
 #include "world/world.h"
 #include "windows/misc/ui_hud_windows.h"
+#include "windows/social/social_windows.h"
 #include "world/world_object.h"
 
 CameraPair g_outdoorCamera;
