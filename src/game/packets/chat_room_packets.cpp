@@ -39,8 +39,9 @@ void SendRoomInfo(UIWindow* room, const ChatRoomInfo& info) {
   if (room) room->SendMsg(nullptr, UM_SET_ROOM_INFO, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
 }
 
-// The settings of a sign or settings packet; false when the packet is too short.
-bool ReadRoomSettings(PacketView p, uint32_t* owner, ChatRoomInfo* info) {
+// The settings of a sign or settings packet, remembered as the room's owner and last sign; false
+// when the packet is too short.
+bool ReadRoomSettings(PacketView p, GameMode& mode, uint32_t* owner, ChatRoomInfo* info) {
   uint32_t roomId = 0;
   uint16_t limit = 0, count = 0;
   uint8_t isPublic = 0;
@@ -55,6 +56,8 @@ bool ReadRoomSettings(PacketView p, uint32_t* owner, ChatRoomInfo* info) {
   info->m_chatRoomValue2 = count;
   info->m_chatRoomLimit = limit;
   info->m_chatRoomValue4 = int32_t(roomId);
+  mode.m_chatRoomSigns[info->m_chatRoomValue4] = *owner;
+  mode.m_chatRoomSignInfo[info->m_chatRoomValue4] = *info;
   return true;
 }
 
@@ -88,9 +91,7 @@ void GameMode::OnCreateChatRoomAck(PacketView packet) {
 void GameMode::OnChatRoomSign(PacketView packet) {
   uint32_t owner = 0;
   ChatRoomInfo info;
-  if (!ReadRoomSettings(packet, &owner, &info)) return;
-  m_chatRoomSigns[info.m_chatRoomValue4] = owner;
-  m_chatRoomSignInfo[info.m_chatRoomValue4] = info;
+  if (!ReadRoomSettings(packet, *this, &owner, &info)) return;
   if (GameActor* actor = FindActorOrPlayer(owner))
     actor->SendMsg(nullptr, OM_CHATROOM_SIGN_ON, reinterpret_cast<intptr_t>(&info), 0, 0);
 }
@@ -177,9 +178,7 @@ void GameMode::OnChatRoomMemberLeave(PacketView packet) {
 void GameMode::OnChatRoomChanged(PacketView packet) {
   uint32_t owner = 0;
   ChatRoomInfo info;
-  if (!ReadRoomSettings(packet, &owner, &info)) return;
-  m_chatRoomSigns[info.m_chatRoomValue4] = owner;
-  m_chatRoomSignInfo[info.m_chatRoomValue4] = info;
+  if (!ReadRoomSettings(packet, *this, &owner, &info)) return;
   UIWindow* room = windowMgr.MakeWindow(WID_CHATROOMWND);
   if (!room) return;
   // The password stays the one this side knows.
