@@ -30,18 +30,24 @@ void StrToLower(std::string& text) {
 }
 
 char* FormatNumberWithCommas(int32_t value, char* buffer) {
-  char digits[16];
-  const int64_t wide = value;
-  std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(wide < 0 ? -wide : wide));
-  const size_t n = std::strlen(digits);
-  char* out = buffer;
-  if (value < 0) *out++ = '-';
-  for (size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) *out++ = ',';
-    *out++ = digits[i];
-  }
-  *out = '\0';
+  const std::string text = NumberWithCommas(value);
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
   return buffer;
+}
+
+std::string NumberWithCommas(int64_t value) {
+  char digits[24];
+  // The magnitude as unsigned, so the lowest value has one too.
+  const uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+  std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(magnitude));
+  const size_t n = std::strlen(digits);
+  std::string out;
+  if (value < 0) out += '-';
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
 }
 
 int32_t ParseNumberWithCommas(const char* text) {

@@ -16,6 +16,8 @@ constexpr size_t kNumberWithCommasSize = 16;
 // from the right (1234567 -> "1,234,567") into `buffer` (at least kNumberWithCommasSize bytes)
 // and returns it. A minus sign stays in front of the digits and is not grouped.
 char* FormatNumberWithCommas(int32_t value, char* buffer);
+// The same for a 64-bit amount (a total of many pieces at high prices passes 32 bits).
+std::string NumberWithCommas(int64_t value);
 // Reads an amount typed or shown with separators. Texts shorter than 4 characters convert as
 // they stand ("-5" is -5); longer ones lose every ',' and '-' and only their first 9 remaining
 // characters count, so the result never passes 999,999,999.

@@ -107,6 +107,7 @@ struct DragInfo {
   std::string skillName;
   int32_t skillLevel = 0;
   int32_t cards[4] = {};
+  int32_t price = 0, discountPrice = 0;  // the item's NPC and charged price words
 };
 
 // What an afterimage (a fading copy of an actor's pose) is made from.

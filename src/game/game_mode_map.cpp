@@ -40,10 +40,13 @@
 #include "world/path_finder.h"
 #include "world/pick_tree.h"
 #include "world/view.h"
+#include "windows/items/item_windows.h"
 #include "world/world.h"
 #include "windows/misc/ui_hud_windows.h"
 #include "windows/social/social_windows.h"
 #include "world/world_object.h"
+#include "windows/misc/ui_msg_box_windows.h"
+#include "windows/misc/ui_tip_of_the_day_wnd.h"
 
 CameraPair g_outdoorCamera;
 CameraPair g_indoorCamera;
@@ -150,6 +153,7 @@ void GameMode::OnInit(const char* mapName) {
   LoadPumpSettings();
   RegisterHudWindows();
   RegisterSocialWindows();
+  RegisterItemWindows();
   // 1.
   m_bossX = m_bossY = -1;
   m_isBossDetectorOn = m_copyNameMode = 0;
@@ -178,6 +182,7 @@ void GameMode::OnInit(const char* mapName) {
   BindActorFactories(true);
   BindSessionServices(true);
   BindWindowServices(true);
+  RegisterMsgBoxWindows();
   // 6.
   m_mousePointer = new MousePointer();
   m_world->m_objectList.push_back(m_mousePointer);
@@ -279,6 +284,8 @@ void GameMode::EnterMap() {
   if (m_view) SetListenerYaw(m_view->m_yaw);
   // 6, 7.
   ResetSessionForMap();
+  // 8.
+  OpenTipOfTheDayOnFirstMap();
   // 9. The map is loaded; then the first time request.
   RequestWriter(PACKET_CZ_NOTIFY_MAP_LOADED).Send();
   m_isTimeReqForced = 0;

@@ -69,7 +69,7 @@
   X(OnChatRoomMemberLeave, 1)      \
   X(OnChatRoomChanged, 1)          \
   X(OnChatRoomRoleChange, 1)       \
-  X(OnReqExchange, 0)              \
+  X(OnReqExchange, 1)              \
   X(OnExchangeAnswer, 0)           \
   X(OnExchangeItem, 0)             \
   X(OnExchangeAddItemAck, 0)       \
@@ -84,7 +84,7 @@
   X(OnCreatePartyAck, 0)           \
   X(OnPartyMemberList, 0)          \
   X(OnPartyInviteAck, 0)           \
-  X(OnPartyInvited, 0)             \
+  X(OnPartyInvited, 1)             \
   X(OnGroupInfoChange, 0)          \
   X(OnPartyMemberAdd, 0)           \
   X(OnPartyMemberLeave, 0)         \
@@ -129,7 +129,7 @@
   X(OnRecovery, 0)                 \
   X(OnNotifySkillCast, 0)          \
   X(OnStatAndBonus, 0)             \
-  X(OnNpcInputNumber, 0)           \
+  X(OnNpcInputNumber, 1)           \
   X(OnCompass, 0)                  \
   X(OnShowImageShort, 0)           \
   X(OnItemSkill, 0)                \
@@ -216,7 +216,7 @@
   X(OnActorFreeze, 0)              \
   X(OnMonsterTalk, 0)              \
   X(OnSound, 0)                    \
-  X(OnNpcInputRequest, 0)          \
+  X(OnNpcInputRequest, 1)          \
   X(OnMapType, 0)                  \
   X(OnSpriteChange2, 0)            \
   X(OnActorStandEntry2, 1)         \
@@ -237,7 +237,7 @@
   X(OnStorageItemList2, 0)         \
   X(OnGuildMemberStatus2, 0)       \
   X(OnNotifyEffect2, 0)            \
-  X(OnReqExchange2, 0)             \
+  X(OnReqExchange2, 1)             \
   X(OnExchangeAnswer2, 0)          \
   X(OnReqAdoption, 0)              \
   X(OnStartCapture3, 0)            \

@@ -310,7 +310,8 @@ int LoginMode::SendMsg(int32_t message, intptr_t a1, intptr_t a2, intptr_t a3) {
       CopyText(m_deleteText, sizeof m_deleteText, reinterpret_cast<const char*>(a1));
       return 0;
     case MM_GET_DELETE_TEXT:
-      if (a1) *reinterpret_cast<const char**>(a1) = m_deleteText;
+      // Under service type 0 the text is the account password: it is never offered again.
+      if (a1) *reinterpret_cast<const char**>(a1) = GetServiceType() == 0 ? "" : m_deleteText;
       return 0;
     case MM_GET_NEWCHAR_NAME:
       if (a1) *reinterpret_cast<const char**>(a1) = m_newCharName;

@@ -23,6 +23,7 @@
 #include "ui/ui_skin_mgr.h"
 #include "ui/ui_window_mgr.h"
 #include "windows/misc/ui_login_boxes.h"
+#include "windows/misc/ui_msg_box_windows.h"
 
 namespace loginui {
 
@@ -129,4 +130,6 @@ void RegisterLoginWindows() {
   SetWindowFactory(WID_WAITWND, &MakeLoginWindowOf<UIWaitWnd>);
   SetWindowFactory(WID_SAYDIALOGWND, &MakeLoginWindowOf<UISayDialogWnd>);
   SetWindowFactory(kLoginOkCancelWnd, &MakeLoginWindowOf<UILoginOkCancelWnd>);
+  // The message boxes and small dialogs the login states and, later, the game open.
+  RegisterMsgBoxWindows();
 }

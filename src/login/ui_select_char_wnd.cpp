@@ -53,14 +53,8 @@ int ButtonIndex(int id) {
   return -1;
 }
 
-// The window manager's text box; a confirmed text goes to the login mode for the request.
-int DefaultAskDeleteText(int32_t promptMsgId) {
-  char text[64];
-  const int answer = windowMgr.ShowConfirmTextBox(GetMsgStr(promptMsgId), text, sizeof text);
-  if (answer == ID_OK) loginui::SendToMode(MM_SET_DELETE_TEXT, reinterpret_cast<intptr_t>(text));
-  SecureWipe(text, sizeof text);
-  return answer;
-}
+// The window manager's delete box; it hands the confirmed text to the login mode itself.
+int DefaultAskDeleteText(int32_t) { return windowMgr.InputNumberMsg(); }
 
 int DefaultCountdown(int32_t msgId, uint32_t ms) {
   return windowMgr.ShowCountdownBox(GetMsgStr(msgId), ms);

@@ -8,6 +8,27 @@
 #include "core/client_info.h"
 #include "session/session_services.h"
 #include "session/session_tables.h"
+#include "session/tables/code_page_text.h"
+
+// Appends `text` within `room` bytes (terminator included); returns the bytes written. A text
+// that does not fit is cut at the last whole character (a double-byte character is never split).
+size_t PutNameText(char* out, size_t room, const char* text) {
+  if (room == 0) return 0;
+  size_t n = std::strlen(text);
+  if (n > room - 1) {
+    size_t fit = 0;
+    for (const char* p = text; *p;) {
+      const char* next = CharNextInCodePage(p, g_codePage);
+      if (size_t(next - text) > room - 1) break;
+      fit = size_t(next - text);
+      p = next;
+    }
+    n = fit;
+  }
+  std::memcpy(out, text, n);
+  out[n] = '\0';
+  return n;
+}
 
 namespace {
 
@@ -24,20 +45,10 @@ ItemNameTables& Tables() {
   return g_tablesOverride ? *g_tablesOverride : loaded;
 }
 
-// Appends `text` within `room` bytes (terminator included); returns the bytes written.
-size_t Put(char* out, size_t room, const char* text) {
-  if (room == 0) return 0;
-  size_t n = std::strlen(text);
-  if (n > room - 1) n = room - 1;
-  std::memcpy(out, text, n);
-  out[n] = '\0';
-  return n;
-}
-
 size_t PutFormat(char* out, size_t room, const char* format, const char* text) {
   char part[256];
   std::snprintf(part, sizeof part, format, text);
-  return Put(out, room, part);
+  return PutNameText(out, room, part);
 }
 
 bool IsBlank(const char* text) { return text == nullptr || text[0] == '\0'; }
@@ -128,6 +139,8 @@ const std::vector<const char*>& ItemInfo::GetDescription() const {
 
 int32_t ItemInfo::GetSlotCount() const { return Tables().Item(GetItemId()).m_slotCount; }
 
+bool ItemInfo::HasCardNames() const { return Tables().HasCard(m_cards[0]); }
+
 bool ItemInfo::IsEquipmentType() const {
   switch (m_itemType) {
     case 4:
@@ -161,11 +174,11 @@ bool ItemInfo::IsId994To997Or1000() const { return IsId994To997() || GetItemId()
 size_t ItemInfo::PrintRefine(char* out, size_t room) const {
   char part[24];
   std::snprintf(part, sizeof part, "+%d ", m_refiningLevel);
-  return Put(out, room, part);
+  return PutNameText(out, room, part);
 }
 
 size_t ItemInfo::PrintBelovedPrefix(char* out, size_t room) const {
-  return Put(out, room, GetMsgStr(756));
+  return PutNameText(out, room, GetMsgStr(756));
 }
 
 size_t ItemInfo::PrintCardPrefixes(char* out, size_t room) const {
@@ -188,45 +201,45 @@ size_t ItemInfo::PrintCardPostfixes(char* out, size_t room) const {
 size_t ItemInfo::PrintForgeRank(char* out, size_t room) const {
   switch ((m_cards[1] >> 8) & 0xFF) {
     case 5:
-      return Put(out, room, GetMsgStr(459));
+      return PutNameText(out, room, GetMsgStr(459));
     case 10:
-      return Put(out, room, GetMsgStr(460));
+      return PutNameText(out, room, GetMsgStr(460));
     case 15:
-      return Put(out, room, GetMsgStr(461));
+      return PutNameText(out, room, GetMsgStr(461));
     default:
-      return Put(out, room, "");
+      return PutNameText(out, room, "");
   }
 }
 
 size_t ItemInfo::PrintElement(char* out, size_t room) const {
   static const int32_t kElementMsg[] = {450, 452, 454, 451, 453};
   const int32_t element = m_cards[1] & 0xFF;
-  if (element > 4) return Put(out, room, "");
-  return Put(out, room, GetMsgStr(kElementMsg[element]));
+  if (element > 4) return PutNameText(out, room, "");
+  return PutNameText(out, room, GetMsgStr(kElementMsg[element]));
 }
 
 size_t ItemInfo::PrintMakerName(char* out, size_t room) const {
   const uint32_t charId =
       static_cast<uint32_t>(m_cards[2]) + static_cast<uint32_t>(m_cards[3]) * 65536u;
-  return Put(out, room, session_link::CharNameById(charId).c_str());
+  return PutNameText(out, room, session_link::CharNameById(charId).c_str());
 }
 
 size_t ItemInfo::PrintDisplayName(char* out, size_t room) const {
   const char* name = Tables().Item(GetItemId()).m_identifiedName;
-  return Put(out, room, IsBlank(name) ? " " : name);
+  return PutNameText(out, room, IsBlank(name) ? " " : name);
 }
 
 size_t ItemInfo::PrintUnidentifiedName(char* out, size_t room) const {
   const char* name = Tables().Item(GetItemId()).m_unidentifiedName;
-  return Put(out, room, IsBlank(name) ? " " : name);
+  return PutNameText(out, room, IsBlank(name) ? " " : name);
 }
 
 size_t ItemInfo::PrintSlotCount(char* out, size_t room) const {
   const int32_t slots = GetSlotCount();
-  if (slots == 0) return Put(out, room, "");
+  if (slots == 0) return PutNameText(out, room, "");
   char part[24];
   std::snprintf(part, sizeof part, " [%d]", slots);
-  return Put(out, room, part);
+  return PutNameText(out, room, part);
 }
 
 char* ItemInfo::GetFullName(char* buffer) const {
@@ -252,11 +265,11 @@ char* ItemInfo::GetFullName(char* buffer) const {
     if (m_refiningLevel != 0) add(&ItemInfo::PrintRefine);
     if (service == SERVICE_BRAZIL || service == SERVICE_RUSSIA) {
       add(&ItemInfo::PrintDisplayName);
-      pos += Put(buffer + pos, size - pos, GetMsgStr(450));
+      pos += PutNameText(buffer + pos, size - pos, GetMsgStr(450));
       add(&ItemInfo::PrintMakerName);
     } else {
       add(&ItemInfo::PrintMakerName);
-      pos += Put(buffer + pos, size - pos, GetMsgStr(450));
+      pos += PutNameText(buffer + pos, size - pos, GetMsgStr(450));
       add(&ItemInfo::PrintDisplayName);
     }
     return buffer;

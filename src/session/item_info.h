@@ -44,6 +44,10 @@ struct ItemNameTables {
 };
 void SetItemNameTables(ItemNameTables* tables);
 
+// Appends `text` at `out` within `room` bytes (terminator included), cut at the last whole
+// character of the code page when it does not fit; the bytes written.
+size_t PutNameText(char* out, size_t room, const char* text);
+
 class ItemInfo {
  public:
   // Size the callers give the name buffer of GetFullName.
@@ -63,6 +67,8 @@ class ItemInfo {
   const std::vector<const char*>& GetDescription() const;
   int32_t GetSlotCount() const;
   bool IsForged() const { return m_cards[0] == 255; }
+  // The first card word has prefix and postfix names in the card name table.
+  bool HasCardNames() const;
   bool IsEquipmentType() const;
   bool IsId501To599() const;
   bool IsId994To997() const;

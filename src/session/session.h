@@ -497,6 +497,10 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   std::array<int32_t, 14> m_combatValues{};
   int32_t m_arrowIndex = 0;
   int32_t m_zeny = 0;
+  // The cash shop: the cash and free-cash balances (the cash-shop list sets them) and the
+  // payment-channel flag of the service's settings, which names the currency.
+  int32_t m_cashPoint = 0, m_freeCashPoint = 0;
+  int32_t m_paymentChannelFlag = 0;
   int32_t m_status0 = 0;
   int32_t m_status4 = 0;
   int32_t m_maxWeight = 0;

@@ -11,6 +11,7 @@
 #include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/ui_dock_group.h"
+#include "ui/ui_skin_mgr.h"
 #include "ui/ui_window_mgr.h"
 
 namespace {
@@ -21,11 +22,15 @@ const CBitmapRes* GetBitmap(const char* name) {
   return dynamic_cast<const CBitmapRes*>(GetResourceManager()->GetRes(name));
 }
 
-// An interface picture by its name after the interface folder, through the skin path.
+// An interface picture by its name after the interface folder, through the skin path; null
+// without an error box when it is missing (an item without its icon is drawn without it, every
+// frame, so a box would come back at once).
 const CBitmapRes* GetUIBitmap(const char* name) {
   std::string path = Korean("유저인터페이스\\");
   path += name;
-  return GetBitmap(GetUISkinPath(path.c_str()));
+  const char* file = GetUISkinPath(path.c_str());
+  if (!GetResourceManager()->Exists(file)) return nullptr;
+  return GetBitmap(file);
 }
 
 }  // namespace
@@ -180,6 +185,48 @@ void UIFrameWnd::DrawSysBox(int x, int y, int w, int h) {
     const uint32_t rgb = chip->GetPixel(2, 2);
     const uint32_t gdi = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
     DrawBox(x + 14, y + 14, w - 28, h - 28, gdi);
+  }
+}
+
+void UIFrameWnd::DrawItemWndFrame(const char* title) {
+  const int w = m_w, h = m_h;
+  auto ceilDiv = [](int a, int b) { return a > 0 ? (a + b - 1) / b : 0; };
+  auto floorDiv = [](int a, int b) { return a > 0 ? a / b : 0; };
+  int chipR = 0, chipG = 0, chipB = 0;
+  g_skinMgr.GetChipColor(2, 2, &chipR, &chipG, &chipB);
+  const uint32_t chip = uint32_t(chipR) | uint32_t(chipG) << 8 | uint32_t(chipB) << 16;
+  // Pieces smaller than the usual skin's leave nothing undrawn.
+  ClearDC(chip);
+  const CBitmapRes* left = GetUIBitmap("basic_interface\\titlebar_left.bmp");
+  const CBitmapRes* right = GetUIBitmap("basic_interface\\titlebar_right.bmp");
+  const CBitmapRes* mid = GetUIBitmap("basic_interface\\titlebar_mid.bmp");
+  if (left) DrawBitmap(0, 0, left, false);
+  if (right) DrawBitmap(w - right->m_width, 0, right, false);
+  if (mid)
+    for (int i = 0; i < ceilDiv(w - 24, 12); ++i) DrawBitmap(12 + 12 * i, 0, mid, false);
+  if (h == 17) return;  // folded to its title bar
+  const CBitmapRes* sideL = GetUIBitmap("basic_interface\\itemwin_left.bmp");
+  const CBitmapRes* sideR = GetUIBitmap("basic_interface\\itemwin_right.bmp");
+  for (int k = 0; k < ceilDiv(h - 38, 8); ++k) {
+    if (sideL) DrawBitmap(0, 17 + 8 * k, sideL, false);
+    if (sideR) DrawBitmap(w - sideR->m_width, 17 + 8 * k, sideR, false);
+  }
+  const int rows = floorDiv(h - 38, 32);
+  DrawBox(20, 17, (w - 60) % 32, h - 38, chip);
+  DrawBox(20, 17 + 32 * rows, w - 24, (h - 38) % 32, chip);
+  const CBitmapRes* barL = GetUIBitmap("basic_interface\\btnbar_left2.bmp");
+  const CBitmapRes* barR = GetUIBitmap("basic_interface\\btnbar_right2.bmp");
+  const CBitmapRes* barM = GetUIBitmap("basic_interface\\btnbar_mid2.bmp");
+  if (barL) DrawBitmap(0, h - barL->m_height, barL, false);
+  if (barR) DrawBitmap(w - barR->m_width, h - barR->m_height, barR, false);
+  if (barM)
+    for (int i = 0; i < ceilDiv(w - 42, 21); ++i)
+      DrawBitmap(21 + 21 * i, h - barM->m_height, barM, false);
+  for (int i = 0; i < rows; ++i) DrawItemSlot(40, 17 + 32 * i);
+  DrawBox(72, 17, 32 * floorDiv(w - 40, 32) - 32, 32 * rows, chip);
+  if (title) {
+    TextOutA(9, 4, title, 0, 0, 12, chip);
+    TextOutA(8, 3, title, 0, 0, 12, 0x00000000);
   }
 }
 

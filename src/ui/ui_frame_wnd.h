@@ -32,6 +32,9 @@ class UIFrameWnd : public UIWindow {
   void DrawItemBitmapByName(int x, int y, const char* itemName, int identified);
   void DrawItemSlot(int x, int y);
   void DrawSysBox(int x, int y, int w, int h);
+  // The item-window frame over the whole window (title bar, side strips, slot column, button
+  // bar) with `title` in the bar; the tip, skill, quest and command windows draw it.
+  void DrawItemWndFrame(const char* title);
 
   int32_t m_dragOffsetX = 0, m_dragOffsetY = 0;
   int32_t m_orgX = 0, m_orgY = 0;

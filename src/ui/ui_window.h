@@ -9,7 +9,9 @@
 
 class CBitmapRes;
 class CDrawSurface;
-struct DragInfo;  // the game mode's record of a dragged item
+class ItemInfo;
+struct DragInfo;      // the game mode's record of a dragged item
+struct ItemNameRuns;  // windows/items/item_name_text.h
 
 // Window messages the framework itself sends or handles.
 enum : int32_t {
@@ -149,6 +151,21 @@ class UIWindow {
   void WrapText(const char* text, std::vector<std::string>* lines, int width);
   void WrapTextWithBreaks(const char* text, std::vector<std::string>* lines,
                           std::vector<int>* breaks, int width);
+  // ---- item names (windows/items/item_name_text.cpp): font kind 0, height 12 ----
+  // Composes the decorated name of an item into runs; a maker whose name is not known yet puts
+  // this window on the manager's refresh list.
+  void BuildItemNameRuns(const ItemInfo& item, bool withSlotCount, ItemNameRuns* runs);
+  // The name on one line from (x, y); the width drawn.
+  int DrawItemText(int x, int y, const ItemInfo& item, uint32_t color, bool withSlotCount);
+  // The name (no slot count) inside `width`, on at most two lines ending in "...".
+  void DrawItemTextLine(int x, int y, int width, const ItemInfo& item, uint32_t color,
+                        int lineHeight);
+  // As DrawItemTextLine, with the count text of message 696 after the name.
+  void DrawItemTextFormatted(int x, int y, int width, const ItemInfo& item, uint32_t color,
+                             int lineHeight);
+  int DrawItemRunsInWidth(int x, int y, int width, const ItemNameRuns& runs, uint32_t color,
+                          int lineHeight);
+
   // After a colour code at the start of `text` (its colour stored), else `text`.
   static const char* ParseColorCode(const char* text, uint32_t* color);
   // The first colour code in [from, end), else end; null for a null start.

@@ -256,17 +256,13 @@ class UIWindowMgr {
   // `addToOpen` the open box shows `text` instead).
   int ErrorMsg(const char* text, int kind = 0, int enterFirst = 1, int addToOpen = 0,
                uint32_t timeoutMs = 0);
-  // A countdown box with a Cancel button (119); 121 when the time runs out.
+  // A countdown box (its text a format whose "%d" counts the seconds left) with a gauge and a
+  // Cancel button (119); 121 when the time runs out, -1 on Escape or when the program closes.
   int WaitMsg(const char* text, uint32_t timeoutMs);
-  // The confirmation-text box (a masked edit box under the prompt): 118 with the typed text
-  // copied into `text` (at most size - 1 bytes, zero-ended), otherwise 119 and `text` emptied.
-  // The box's own copy is wiped.
-  int ShowConfirmTextBox(const char* prompt, char* text, size_t size);
-  // The countdown box (its text a format whose "%d" counts the seconds left): 121 when the time
-  // runs out, 119 when cancelled.
   int ShowCountdownBox(const char* text, uint32_t ms) { return WaitMsg(text, ms); }
-  // A number box (118 for OK); the typed number goes to `number`.
-  int InputNumberMsg(int32_t* number = nullptr);
+  // The delete confirmation box: 118 once the typed text went to the current mode (message
+  // 10012), -1 on Escape or when the program closes. The box's copy of the text is wiped.
+  int InputNumberMsg();
 
   // ---- manager messages, whispers and refreshes ----
   int SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t d);
@@ -371,7 +367,8 @@ class UIWindowMgr {
   int32_t m_saveFailureReported = 0;
   // Lists the box on top, drops the capture (and the focus) and makes it the modal window.
   void BeginModal(UIWindow* box, bool dropFocus);
-  int RunModal(UIWindow* box);
+  // Runs frames until the box answers; `answerOnQuit` when the program closes first.
+  int RunModal(UIWindow* box, int answerOnQuit);
   void RunDeletionPass();
   // Forgets `window` in every per-id pointer and the whisper map.
   void ForgetWindow(UIWindow* window);

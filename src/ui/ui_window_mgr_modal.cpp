@@ -1,4 +1,4 @@
-// UIWindowMgr's modal boxes (ErrorMsg, WaitMsg, InputNumberMsg) with the modal loop that runs
+// UIWindowMgr's modal boxes (ErrorMsg, WaitMsg, InputNumberMsg) with the modal run that runs
 // whole frames of the current mode until the box answers, the whisper-name selection of the chat
 // window and the add-friend request the manager sends itself.
 #include <algorithm>
@@ -43,8 +43,8 @@ void UIWindowMgr::BeginModal(UIWindow* box, bool dropFocus) {
   m_modalResult = 0;
 }
 
-int UIWindowMgr::RunModal(UIWindow* box) {
-  int result = ID_OK;  // the answer when the program closes first
+int UIWindowMgr::RunModal(UIWindow* box, int answerOnQuit) {
+  int result = answerOnQuit;
   while (!g_quitRequested) {
     if (m_modalResult != 0) {
       result = m_modalResult;
@@ -55,7 +55,7 @@ int UIWindowMgr::RunModal(UIWindow* box) {
     if (Mode* mode = g_modeMgr.GetCurMode()) {
       mode->OnUpdate();
     } else {
-      // No mode runs frames that could answer: the box is treated as confirmed.
+      // No mode runs frames that could answer: the box ends as on a quit.
       PostDeleteWindow(box);
       break;
     }
@@ -75,7 +75,7 @@ int UIWindowMgr::ErrorMsg(const char* text, int kind, int enterFirst, int addToO
   auto* box = new UIOkCancelBox;
   box->Init(text, kind, enterFirst, timeoutMs);
   BeginModal(box, true);
-  return RunModal(box);
+  return RunModal(box, ID_OK);
 }
 
 int UIWindowMgr::WaitMsg(const char* text, uint32_t timeoutMs) {
@@ -83,35 +83,23 @@ int UIWindowMgr::WaitMsg(const char* text, uint32_t timeoutMs) {
   auto* box = new UIMessageBox;
   box->Init(text, timeoutMs);
   BeginModal(box, true);
-  return RunModal(box);
+  // A quit is no expiry: the countdown's caller must not go on as if it had run out.
+  return RunModal(box, -1);
 }
 
-int UIWindowMgr::ShowConfirmTextBox(const char* prompt, char* text, size_t size) {
-  if (text && size) text[0] = '\0';
+int UIWindowMgr::InputNumberMsg() {
   if (m_modalWnd) return ID_CANCEL;
-  auto* box = new UIConfirmTextBox;
-  box->Init(prompt);
-  BeginModal(box, true);
-  SetFocus(box->m_edit);
-  const int result = RunModal(box);  // the box is only queued for deletion
-  if (result == ID_OK && text && size) {
-    const char* typed = box->m_edit->GetText();
-    const size_t n = std::min(std::strlen(typed), size - 1);
-    std::memcpy(text, typed, n);
-    text[n] = '\0';
-  }
-  box->m_edit->WipeText();
-  return result == ID_OK ? ID_OK : ID_CANCEL;
-}
-
-int UIWindowMgr::InputNumberMsg(int32_t* number) {
-  if (m_modalWnd) return ID_CANCEL;
-  auto* box = new UINumberInputBox;
+  auto* box = new UIDeleteCharInputBox;
   box->Create(280, 48);
   box->Move(MessageBoxX(ScreenWidth()), MessageBoxY(ScreenHeight()));
   BeginModal(box, false);
-  const int result = RunModal(box);
-  if (number) *number = box->GetNumber();  // the box is only queued for deletion
+  // A quit is no confirmation: 118 would delete the character.
+  const int result = RunModal(box, -1);
+  if (box->m_edit) {
+    // Wiped while it may still hold the focus, so the language object's copy goes too.
+    box->m_edit->WipeText();  // the box is only queued for deletion
+    if (m_focusWnd == box->m_edit) SetFocus(nullptr);
+  }
   return result;
 }
 

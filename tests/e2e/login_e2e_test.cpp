@@ -2,15 +2,17 @@
 // demo folder against the real test server: typed account and password, the server list, the
 // character list with the previews, a new character made and one played until the map server's
 // acceptance, then on the map a click on the ground walks the player (the walk request, the
-// server's move answer, the camera following the player) and a chat line is sent with the first
-// chat shortcut (Alt+1, its line set in the settings file). Frames at the login window, the
-// select window, the make window and on the map before and after the walk are compared with
-// committed images (4 x 4 pixels averaged, the map's middle only: its windows are another
-// matter; see tests/README.md for the tolerance and how QUILLFEN_UPDATE_GOLDEN=1 rewrites them),
-// and the server's log shows what the client sent. A refused login and a lost server show their
-// boxes in the frame, and the server killed while the player is on the map shows the
-// lost-connection box and then the login window again, with the options saved; the password is
-// in no log and no settings file.
+// server's move answer, the camera following the player), a click on the herb on the ground
+// picks it up (the pick-up request, the item gone from the ground), a chat line is sent with the
+// first chat shortcut (Alt+1, its line set in the settings file) and another typed into the chat
+// window and sent with Enter, both coming back into the window. Frames at the login window, the
+// select window, the make window, on the map before and after the walk and the pick-up, and of
+// the chat window are compared with committed images (4 x 4 pixels averaged; on the map its
+// middle and the chat window only, as the other windows are another matter; see tests/README.md
+// for the tolerance and how QUILLFEN_UPDATE_GOLDEN=1 rewrites them), and the server's log shows
+// what the client sent. A refused login and a lost server show their boxes in the frame, and the
+// server killed while the player is on the map shows the lost-connection box and then the login
+// window again, with the options saved; the password is in no log and no settings file.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,6 +50,8 @@ struct Crop {
 };
 // The middle of the 640 x 480 map frame: the player, the others and the item about it.
 constexpr Crop kMapMiddle{160, 120, 320, 240};
+// The chat window's log at the bottom of the map frame.
+constexpr Crop kChatWindow{0, 384, 640, 96};
 
 // The shot (or its crop) averaged over kScale x kScale blocks.
 bool ReadShot(const fs::path& p, Crop crop, int* w, int* h, std::vector<uint8_t>* small) {
@@ -194,7 +198,7 @@ class LoginEndToEnd : public ::testing::Test {
   std::unique_ptr<plat::proc::ChildProcess> server_, client_;
 };
 
-TEST_F(LoginEndToEnd, LogsInMakesACharacterWalksAndChatsOnTheMap) {
+TEST_F(LoginEndToEnd, LogsInMakesACharacterWalksPicksUpAndChats) {
   StartServerAndDemo();
   // The first chat shortcut's line, as the player's own settings keep it.
   std::ofstream(dir_ / "config" / "settings.reg", std::ios::app)
@@ -227,11 +231,21 @@ TEST_F(LoginEndToEnd, LogsInMakesACharacterWalksAndChatsOnTheMap) {
             "click\n"
             "wait 90\n" +
             Shot("walked") +
+            "move 352 268\n"  // the herb on the ground: walked to and picked up
+            "click\n"
+            "wait 90\n" +
+            Shot("picked") +
             "keydown 18\n"  // Alt+1: the first chat shortcut's line said on the map
             "key 49\n"
             "keyup 18\n"
             "wait 30\n"
-            "quit\n");
+            "key 13\n"  // Enter: the chat window's line, typed, and Enter sends it
+            "wait 5\n"
+            "type Typed on the map\n"
+            "wait 5\n"
+            "key 13\n"
+            "wait 60\n" +
+            Shot("chat") + "quit\n");
   ExpectShot("window");
   ExpectShot("select");
   ExpectShot("make");
@@ -239,13 +253,17 @@ TEST_F(LoginEndToEnd, LogsInMakesACharacterWalksAndChatsOnTheMap) {
   const std::vector<uint8_t> map = ExpectShot("map", kMapMiddle);
   const std::vector<uint8_t> walked = ExpectShot("walked", kMapMiddle);
   EXPECT_GT(ChangedShare(map, walked), 0.3) << "the player did not move";
+  ExpectShot("picked", kMapMiddle);
+  // Both lines came back: the speaker's own and the other character's answer.
+  ExpectShot("chat", kChatWindow);
   const std::string log = ServerLog();
   for (const char* line : {"account: 0x0064 login account=demo", "char: 0x0065 enter",
                            "char: 2 characters sent", "char: 0x0067 make name=Newbie slot=2",
                            "char: 0x0066 select slot=0", "map: 0x009b enter",
                            "map: 0x007d map loaded: 3 characters, an NPC, a monster and a ground item shown",
-                           "map: 0x0089 time", "map: 0x00a7 walk to ", "map: 0x00f3 chat \"",
-                           " : Hello from the demo\""}) {
+                           "map: 0x0089 time", "map: 0x00a7 walk to ",
+                           "map: 0x00f5 pick up id=120001", "map: 0x00f3 chat \"",
+                           " : Hello from the demo\"", " : Typed on the map\""}) {
     SCOPED_TRACE(line);
     EXPECT_NE(log.find(line), std::string::npos) << log;
   }

@@ -75,7 +75,7 @@ TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneCome
   const Bytes& item = peer.sent[5];
   EXPECT_EQ(ReadU16(item.data()), 0x009d);
   EXPECT_EQ(ReadU32(&item[2]), DemoMap::kItemObjectId);
-  EXPECT_EQ(ReadU16(&item[9]), 51);
+  EXPECT_EQ(std::make_pair(int(ReadU16(&item[9])), int(ReadU16(&item[11]))), std::make_pair(54, 46));
 
   // Time passes: a move every three seconds (never the NPC's); every fourth step the third
   // character leaves, and is back at the next.

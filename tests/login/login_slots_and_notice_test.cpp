@@ -155,10 +155,13 @@ class TextBoxMode : public Mode {
   // Answers the boxes as the player would: OK on the question, the typed text, the countdown.
   void OnUpdate() override {
     UIWindow* box = windowMgr.GetModalWindow();
-    if (auto* text = dynamic_cast<UIConfirmTextBox*>(box)) {
+    if (auto* text = dynamic_cast<UIDeleteCharInputBox*>(box)) {
       masked = text->m_edit->m_maskChar != 0;
       text->m_edit->SetText(typed.c_str());
-      windowMgr.m_modalResult = textAnswer;
+      if (textAnswer == ID_OK)
+        text->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
+      else
+        windowMgr.m_modalResult = textAnswer;
     } else if (box) {
       windowMgr.m_modalResult = ID_YES;
     }

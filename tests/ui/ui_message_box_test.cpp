@@ -6,10 +6,13 @@
 #include <functional>
 
 #include "core/app_globals.h"
+#include "core/client_info.h"
 #include "core/mode.h"
 #include "core/mode_manager.h"
 #include "net/server_connection.h"
 #include "support/scripted_server.h"
+#include "ui/controls/ui_edit_ctrl.h"
+#include "ui/controls/ui_gauge.h"
 #include "ui/ui_hot_keys.h"
 #include "ui/whisper_name_list.h"
 #include "ui_fixture.h"
@@ -50,29 +53,101 @@ class MessageBoxTest : public ManagerTest {
   ScriptedMode mode;
 };
 
-TEST_F(MessageBoxTest, AnswersByKindAndKey) {
+// The player's inputs, one per frame from the third frame on.
+enum class BoxInput { kEnter, kOk, kCancel, kEscape, kAltX, kNothing, kQuit };
+
+const char* BoxInputName(BoxInput input) {
+  static const char* const names[] = {"Enter", "OK", "Cancel", "Escape", "Alt+X", "nothing",
+                                      "quit"};
+  return names[int(input)];
+}
+
+// Which box a case opens: ErrorMsg of a kind, WaitMsg or InputNumberMsg.
+enum class BoxRun { kError, kWait, kDelete };
+
+TEST_F(MessageBoxTest, AnswersByBoxAndInput) {
+  // Every box is timed (3 s, except the delete box) so that an input that hits nothing ends
+  // with the time-out's 121 instead of waiting for ever.
   struct Case {
+    BoxRun run;
     int kind, enterFirst;
-    bool escape;
+    BoxInput input;
     int expected;
   } cases[] = {
-      {0, 1, false, ID_OK}, {0, 0, false, ID_OK},     {2, 1, false, ID_YES},
-      {2, 0, false, ID_NO}, {4, 1, false, ID_CANCEL}, {1, 1, false, ID_CANCEL},
-      {0, 1, true, -1},     {2, 1, true, -1},
+      {BoxRun::kError, 0, 1, BoxInput::kEnter, ID_OK},
+      {BoxRun::kError, 0, 1, BoxInput::kOk, ID_OK},
+      {BoxRun::kError, 0, 1, BoxInput::kCancel, ID_YES},  // no Cancel button: time-out
+      {BoxRun::kError, 0, 1, BoxInput::kEscape, -1},
+      {BoxRun::kError, 0, 1, BoxInput::kAltX, -1},
+      {BoxRun::kError, 0, 1, BoxInput::kNothing, ID_YES},
+      {BoxRun::kError, 0, 1, BoxInput::kQuit, ID_OK},
+      {BoxRun::kError, 2, 1, BoxInput::kEnter, ID_YES},
+      {BoxRun::kError, 2, 0, BoxInput::kEnter, ID_NO},
+      {BoxRun::kError, 2, 0, BoxInput::kOk, ID_YES},
+      {BoxRun::kError, 2, 1, BoxInput::kCancel, ID_NO},
+      {BoxRun::kError, 2, 1, BoxInput::kEscape, -1},
+      {BoxRun::kError, 2, 1, BoxInput::kAltX, -1},
+      {BoxRun::kError, 2, 1, BoxInput::kNothing, ID_YES},
+      {BoxRun::kError, 2, 1, BoxInput::kQuit, ID_OK},
+      {BoxRun::kError, 1, 1, BoxInput::kEnter, ID_CANCEL},
+      {BoxRun::kError, 1, 1, BoxInput::kOk, ID_YES},  // no button at all
+      {BoxRun::kError, 1, 1, BoxInput::kEscape, -1},
+      {BoxRun::kError, 1, 1, BoxInput::kNothing, ID_YES},
+      {BoxRun::kWait, 0, 0, BoxInput::kEnter, ID_CANCEL},
+      {BoxRun::kWait, 0, 0, BoxInput::kCancel, ID_CANCEL},
+      {BoxRun::kWait, 0, 0, BoxInput::kOk, ID_YES},  // no OK button
+      {BoxRun::kWait, 0, 0, BoxInput::kEscape, -1},
+      {BoxRun::kWait, 0, 0, BoxInput::kAltX, -1},
+      {BoxRun::kWait, 0, 0, BoxInput::kNothing, ID_YES},
+      {BoxRun::kWait, 0, 0, BoxInput::kQuit, -1},
+      {BoxRun::kDelete, 0, 0, BoxInput::kEnter, ID_OK},
+      {BoxRun::kDelete, 0, 0, BoxInput::kEscape, -1},
+      {BoxRun::kDelete, 0, 0, BoxInput::kAltX, -1},
+      {BoxRun::kDelete, 0, 0, BoxInput::kQuit, -1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "run " << int(c.run) << " kind " << c.kind << " enterFirst "
+                                    << c.enterFirst << " input " << BoxInputName(c.input));
     mode.frames = 0;
+    g_quitRequested = 0;
+    // The box sits at (185, 180); OK at (189, 96) and Cancel at (234, 96) inside it (the delete
+    // box of 280 x 48 has its OK at (225, 20)).
+    const int buttonX = c.run == BoxRun::kDelete ? 225 : c.input == BoxInput::kCancel ? 234 : 189;
+    const int buttonY = c.run == BoxRun::kDelete ? 20 : 96;
     mode.script = [&](int frame) {
-      if (frame < 3) return;
-      if (c.escape)
-        windowMgr.m_modalResult = -1;
-      else
-        windowMgr.OnEnterKey();
+      switch (c.input) {
+        case BoxInput::kEnter:
+          if (frame == 3) windowMgr.ProcessHotKey(13, 1);
+          break;
+        case BoxInput::kOk:
+        case BoxInput::kCancel:
+          if (frame == 3) Frame(185 + buttonX + 5, 180 + buttonY + 4, BTN_PRESSED);
+          if (frame == 4) Frame(185 + buttonX + 5, 180 + buttonY + 4, BTN_RELEASED);
+          break;
+        case BoxInput::kEscape:
+          if (frame == 3) windowMgr.ProcessHotKey(27, 1);
+          break;
+        case BoxInput::kAltX:
+          if (frame == 3) windowMgr.ProcessHotKey('X', 10000);
+          break;
+        case BoxInput::kQuit:
+          if (frame == 3) g_quitRequested = 1;
+          break;
+        case BoxInput::kNothing:
+          break;
+      }
     };
-    EXPECT_EQ(windowMgr.ErrorMsg("question", c.kind, c.enterFirst, 0, 0), c.expected)
-        << "kind " << c.kind << " enterFirst " << c.enterFirst << " escape " << c.escape;
-    EXPECT_EQ(mode.frames, 3);
+    int answer = 0;
+    if (c.run == BoxRun::kError)
+      answer = windowMgr.ErrorMsg("question", c.kind, c.enterFirst, 0, 3000);
+    else if (c.run == BoxRun::kWait)
+      answer = windowMgr.WaitMsg("wait %d", 3000);
+    else
+      answer = windowMgr.InputNumberMsg();
+    EXPECT_EQ(answer, c.expected);
     EXPECT_EQ(windowMgr.GetModalWindow(), nullptr);
+    g_quitRequested = 0;
+    windowMgr.RemoveAllWindows();
   }
 }
 
@@ -95,12 +170,63 @@ TEST_F(MessageBoxTest, TimeOutAnswers121AndCountsDown) {
     if (shown.empty() || shown.back() != lines[0]) shown.push_back(lines[0]);
   };
   const uint32_t start = plat::TimeMs();
-  EXPECT_EQ(windowMgr.ErrorMsg("left %d s", 2, 1, 0, 5000), ID_YES);
-  EXPECT_EQ(shown, (std::vector<std::string>{"left 5 s", "left 4 s", "left 3 s", "left 2 s",
-                                             "left 1 s", "left 0 s"}));
+  EXPECT_EQ(windowMgr.ErrorMsg("left %d s", 0, 1, 0, 3000), ID_YES);
+  EXPECT_EQ(shown, (std::vector<std::string>{"left 3 s", "left 2 s", "left 1 s", "left 0 s"}));
   const uint32_t waited = plat::TimeMs() - start;
-  EXPECT_GT(waited, 5000u);
-  EXPECT_LE(waited, 5200u);
+  EXPECT_GT(waited, 3000u);
+  EXPECT_LE(waited, 3200u);
+}
+
+TEST_F(MessageBoxTest, CountdownGaugeRunsFromZeroToAHundred) {
+  std::vector<std::string> shown;
+  std::vector<float> gauge;
+  mode.script = [&](int) {
+    auto* box = dynamic_cast<UIMessageBox*>(windowMgr.GetModalWindow());
+    if (shown.empty() || shown.back() != box->Lines()[0]) shown.push_back(box->Lines()[0]);
+    gauge.push_back(box->m_gauge->m_value);
+  };
+  EXPECT_EQ(windowMgr.WaitMsg("%d", 3000), ID_YES);
+  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
+  ASSERT_FALSE(gauge.empty());
+  EXPECT_EQ(gauge.front(), 3.0f);  // 100 ms of 3000
+  EXPECT_EQ(gauge[gauge.size() - 2], 100.0f);
+  EXPECT_TRUE(std::is_sorted(gauge.begin(), gauge.end()));
+}
+
+TEST_F(MessageBoxTest, ATimeOutAcrossTheClockWrapWaitsItsTime) {
+  clock.Set(0xFFFFFFFFu - 1500);  // the deadline lies past the wrap
+  EXPECT_EQ(windowMgr.ErrorMsg("soon %d", 0, 1, 0, 3000), ID_YES);
+  EXPECT_GE(mode.frames, 30);
+  EXPECT_LE(mode.frames, 31);
+}
+
+TEST_F(MessageBoxTest, TheCountdownTextIsNoFormat) {
+  struct Case {
+    const char* format;
+    int seconds;
+    const char* shown;
+  } cases[] = {
+      {"%s%n %d", 5, "%s%n 5"},
+      {"%d and %d", 7, "7 and %d"},
+      {"100%% %x", 1, "100%% %x"},
+      {"no number", 3, "no number"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatCountdownText(c.format, c.seconds), c.shown) << c.format;
+  // Cut at 511 bytes, never inside a double-byte character (CP949 lead bytes 0x81-0xFE).
+  g_codePage = 949;
+  const std::string wide(600, '\xB0');
+  const std::string cut = FormatCountdownText(wide, 0);
+  EXPECT_EQ(cut.size(), 510u);
+  EXPECT_EQ(FormatCountdownText(std::string(600, 'a'), 0).size(), 511u);
+  // A "%s" in the text shown by a running box stays as it is.
+  mode.script = [&](int frame) {
+    if (frame == 1) {
+      EXPECT_EQ(OpenBox()->Lines()[0], "%s%n 2");
+      windowMgr.OnEnterKey();
+    }
+  };
+  windowMgr.ErrorMsg("%s%n %d", 0, 1, 0, 2000);
 }
 
 TEST_F(MessageBoxTest, WaitMsgCancelsOrTimesOut) {
@@ -111,15 +237,6 @@ TEST_F(MessageBoxTest, WaitMsgCancelsOrTimesOut) {
   mode.script = nullptr;
   EXPECT_EQ(windowMgr.WaitMsg("wait %d", 2000), ID_YES);
   EXPECT_GE(mode.frames, 4 + 20);
-}
-
-TEST_F(MessageBoxTest, QuitFlagEndsTheWaitWith118) {
-  mode.script = [&](int frame) {
-    if (frame == 2) g_quitRequested = 1;
-  };
-  EXPECT_EQ(windowMgr.ErrorMsg("bye", 2, 0, 0, 0), ID_OK);
-  EXPECT_EQ(mode.frames, 2);
-  EXPECT_EQ(windowMgr.GetModalWindow(), nullptr);
 }
 
 TEST_F(MessageBoxTest, ASecondBoxIsRefused) {
@@ -180,16 +297,54 @@ TEST_F(MessageBoxTest, FocusIsTakenAndGivenToTheFirstEdit) {
   EXPECT_EQ(log.back(), "edit:SetFocus");
 }
 
-TEST_F(MessageBoxTest, NumberInputKeepsTheTypedNumber) {
-  mode.script = [&](int frame) {
-    UIWindow* box = windowMgr.GetModalWindow();
-    if (frame == 1)
-      for (int key : {int('4'), int('2'), int('7'), 8}) box->SendMsg(nullptr, 0x100, key, 0, 0, 0);
+// A mode that pre-fills the delete box and records what the box hands over.
+class DeleteTextMode : public ScriptedMode {
+ public:
+  int SendMsg(int32_t message, intptr_t a1, intptr_t, intptr_t) override {
+    if (message == MM_BOX_GET_DELETE_TEXT && a1) *reinterpret_cast<const char**>(a1) = prefill;
+    if (message == MM_BOX_SET_DELETE_TEXT) {
+      received.push_back(reinterpret_cast<const char*>(a1));
+      answerWhenReceived = windowMgr.m_modalResult;
+    }
+    return 0;
+  }
+  const char* prefill = "";
+  std::vector<std::string> received;
+  int answerWhenReceived = -99;
+};
+
+TEST_F(MessageBoxTest, DeleteBoxHandsTheTextOverBeforeTheAnswer) {
+  DeleteTextMode deleteMode;
+  deleteMode.clock = &clock;
+  deleteMode.prefill = "old@example.com";
+  g_modeMgr.m_curMode = &deleteMode;
+  UIDeleteCharInputBox* box = nullptr;
+  deleteMode.script = [&](int frame) {
+    box = dynamic_cast<UIDeleteCharInputBox*>(windowMgr.GetModalWindow());
+    ASSERT_NE(box, nullptr);
+    if (frame == 1) {
+      EXPECT_EQ(windowMgr.GetFocus(), box->m_edit);
+      EXPECT_EQ(box->m_edit->m_maskChar, '*');
+      EXPECT_EQ(box->m_edit->m_limit, 49);
+      EXPECT_STREQ(box->m_edit->GetText(), "old@example.com");
+      box->m_edit->SetText("me@example.com");
+    }
     if (frame == 2) windowMgr.OnEnterKey();
   };
-  int32_t number = -1;
-  EXPECT_EQ(windowMgr.InputNumberMsg(&number), ID_OK);
-  EXPECT_EQ(number, 42);
+  EXPECT_EQ(windowMgr.InputNumberMsg(), ID_OK);
+  EXPECT_EQ(deleteMode.received, std::vector<std::string>{"me@example.com"});
+  EXPECT_EQ(deleteMode.answerWhenReceived, 0);  // handed over before the run saw 118
+  EXPECT_STREQ(box->m_edit->GetText(), "");     // the box's copy is wiped
+
+  // Escape hands nothing over.
+  deleteMode.received.clear();
+  deleteMode.frames = 0;
+  deleteMode.script = [&](int frame) {
+    if (frame == 2) windowMgr.ProcessHotKey(27, 1);
+  };
+  EXPECT_EQ(windowMgr.InputNumberMsg(), -1);
+  EXPECT_TRUE(deleteMode.received.empty());
+  g_modeMgr.m_curMode = &mode;
 }
 
 TEST(AddFriendPacket, NameFieldOfShortAndLongNames) {

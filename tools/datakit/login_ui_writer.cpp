@@ -522,4 +522,9 @@ std::vector<SampleFile> LoginUiWriter::MapSprites() {
   return f;
 }
 
+void LoginUiWriter::AddButtonFaces(std::vector<SampleFile>& files, const std::string& base,
+                                   const std::string& label, int w, int h) {
+  AddButton(files, base, label, w, h);
+}
+
 }  // namespace datakit

@@ -30,6 +30,10 @@ class LoginUiWriter {
   // dot `scale` pixels, drawn into a w-wide picture at (x, y); other characters leave a gap.
   static void DrawText(std::vector<uint32_t>& px, int w, int x, int y, const std::string& text,
                        uint32_t color, int scale = 1);
+  // The three faces of a labelled button named `base` (normal, "_a", "_b"), w x h, under the
+  // interface folder.
+  static void AddButtonFaces(std::vector<SampleFile>& files, const std::string& base,
+                             const std::string& label, int w = 42, int h = 20);
   static int TextWidth(const std::string& text, int scale = 1) {
     return text.empty() ? 0 : int(text.size()) * 6 * scale - scale;
   }

@@ -27,6 +27,10 @@ class SkinWriter {
   // The chat windows' pictures (input bar, stick and option buttons, switches, check marks, title
   // and button bars, the chat room dialogs' background), appended to `files`.
   static void AddSocialPictures(std::vector<SampleFile>* files);
+  // The item windows' pictures (title bar, side frames, slot cell, button bars, system, buy and
+  // sell buttons), appended to `files`; not among the standard files, whose frames existing
+  // images show without them.
+  static void AddItemWindowPictures(std::vector<SampleFile>* files);
   // The sample skin's files, named inside the skin ("colorchip.bmp", "btn_ok.bmp"): a chip whose
   // cell (2, 2) is pure green and a red OK button.
   static std::vector<SampleFile> SampleSkinFiles();

@@ -53,4 +53,13 @@ std::string JobInheritListText(const std::vector<std::pair<std::string, std::str
   return out;
 }
 
+std::string TipOfTheDayText(const std::vector<std::vector<std::string>>& tips) {
+  std::string out;
+  for (const auto& tip : tips) {
+    for (size_t i = 0; i < tip.size(); ++i) out += tip[i] + (i + 1 < tip.size() ? "\n" : "");
+    out += "#\n";
+  }
+  return out;
+}
+
 }  // namespace datakit

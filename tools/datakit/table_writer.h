@@ -26,6 +26,8 @@ struct SkillTreeViewSkill {
 // skilltreeview.txt: each job name on its own line, "{", one entry per line, "}".
 std::string SkillTreeViewText(
     const std::vector<std::pair<std::string, std::vector<SkillTreeViewSkill>>>& sections);
+// The tips of the day: each tip's lines ended by LF, the tip by '#' and a LF.
+std::string TipOfTheDayText(const std::vector<std::vector<std::string>>& tips);
 // JobInheritList.txt: one "JOB#BASE#" pair per line.
 std::string JobInheritListText(const std::vector<std::pair<std::string, std::string>>& pairs);
 

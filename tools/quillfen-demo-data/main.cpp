@@ -17,6 +17,7 @@
 #include "datakit/actor_sprite_kit.h"
 #include "datakit/bink_writer.h"
 #include "datakit/client_info_writer.h"
+#include "datakit/hud_ui_writer.h"
 #include "datakit/login_ui_writer.h"
 #include "datakit/map_generator.h"
 #include "datakit/eot_writer.h"
@@ -89,6 +90,9 @@ int main(int argc, char** argv) {
   // the kit's plain ones of the same names; the map's NPC, monster and item sprites; the names of
   // the demo server's ground item (501); the demo map (100 x 100 cells).
   std::vector<datakit::SampleFile> files = datakit::LoginUiWriter::Pictures();
+  for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(
+           {"NV_BASIC", "SM_BASH", "SM_PROVOKE", "MG_FIREBOLT", "AL_HEAL"}))
+    files.push_back(std::move(f));
   for (const datakit::KitFile& f : datakit::ActorSpriteKit()) files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::LoginUiWriter::MapSprites()) files.push_back(std::move(f));

@@ -98,8 +98,9 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
         WriteU32(&b[2], kItemObjectId);
         WriteU16(&b[6], kItemId);
         b[8] = 1;
-        WriteU16(&b[9], uint16_t(m_x + 1));
-        WriteU16(&b[11], uint16_t(m_y));
+        // In front of the start cell, where no one stands between it and the camera.
+        WriteU16(&b[9], uint16_t(m_x + 4));
+        WriteU16(&b[11], uint16_t(m_y - 4));
         WriteU16(&b[13], 1);
         b[15] = b[16] = 8;
         peer.Send(b);

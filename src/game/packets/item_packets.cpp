@@ -29,6 +29,7 @@
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/ui_window_mgr.h"
+#include "windows/misc/ui_item_notice_wnd.h"
 #include "world/world.h"
 
 namespace {
@@ -38,30 +39,6 @@ constexpr int kKindPickup = 5, kKindEquip = 6;
 constexpr uint32_t kArrowWearState = 0x8000;
 constexpr int32_t kItemOf607Flag = 607;
 constexpr uint32_t kWearAnswerBackdateMs = 2000;
-
-// A message text with its "%s" and "%d" directives filled in turn by the texts and the numbers
-// (the table is data: never a format); other directives stay as they are.
-std::string FillMessage(const char* format, std::initializer_list<std::string> texts,
-                        std::initializer_list<long long> numbers) {
-  std::string out;
-  auto text = texts.begin();
-  auto number = numbers.begin();
-  for (const char* p = format ? format : ""; *p; ++p) {
-    if (p[0] == '%' && p[1] == 's' && text != texts.end()) {
-      out += *text++;
-      ++p;
-    } else if (p[0] == '%' && p[1] == 'd' && number != numbers.end()) {
-      out += std::to_string(*number++);
-      ++p;
-    } else if (p[0] == '%' && p[1] == '%') {
-      out += '%';
-      ++p;
-    } else {
-      out += *p;
-    }
-  }
-  return out;
-}
 
 std::string FullName(const ItemInfo& item) {
   char name[ItemInfo::kNameBufferSize] = {};
@@ -217,6 +194,7 @@ void GameMode::OnItemPickupAck(PacketView packet) {
       }
       g_session.UpdateInventoryItem(item);
     }
+    ShowItemNotice(item, shown);
     return;
   }
   const int32_t msgId = result == 2 ? 52 : result == 4 ? 220 : result == 5 ? 279 : 53;

@@ -61,6 +61,8 @@ void FillFromItem(DragInfo* d, const ItemInfo& item) {
   d->itemIdText = item.m_itemName;
   d->iconName = g_session.GetItemResName(item.m_itemName.c_str(), item.m_isIdentified != 0);
   for (size_t i = 0; i < 4; ++i) d->cards[i] = item.m_cards[i];
+  d->price = item.m_price;
+  d->discountPrice = item.m_discountPrice;
 }
 
 bool IsItem(const ItemInfo& item) { return !item.m_itemName.empty() && item.m_itemName != "0"; }
@@ -131,15 +133,10 @@ bool GameMode::SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t
       return true;
     }
     case MM_DRAG_PURCHASE_ITEM: {
-      // The purchase cart holds the goods by position.
-      const int32_t index = int32_t(a);
-      const bool has = index >= 0 && index < g_session.GetPurchaseCount();
-      listDrag(4, has, has ? g_session.GetPurchaseItemAt(index) : ItemInfo());
-      if (m_dragType) {
-        m_dragInfo.index = index;
-        m_dragInfo.value1 = int32_t(b);
-        m_dragInfo.value2 = int32_t(c);
-      }
+      // (item-id text, price, index): the cart holds goods of index -1, keyed by their id text.
+      const std::string name(RequestWriter::BoundedText(reinterpret_cast<const char*>(a), 64));
+      const ItemInfo item = g_session.GetPurchaseItem(name);
+      listDrag(4, !name.empty() && IsItem(item), item);
       return true;
     }
     case MM_DRAG_SELL_ITEM: {

@@ -34,8 +34,8 @@ enum GameRequestMessage : int32_t {
   MM_SELECT_SELL = 40,                  // NPC id
   MM_SELECT_BUY = 41,                   // NPC id
   MM_CLOSE_NPC_WINDOWS = 43,
-  MM_DRAG_PURCHASE_ITEM = 44,           // index, a2, a3
-  MM_DRAG_SELL_ITEM = 45,               // a1, a2, index
+  MM_DRAG_PURCHASE_ITEM = 44,           // item id text, price, index
+  MM_DRAG_SELL_ITEM = 45,               // item id text, price, index
   MM_REQ_CREATE_CHATROOM = 48,          // settings record
   MM_REQ_CHANGE_CHATROOM = 49,          // settings record
   MM_REQ_JOIN_CHATROOM = 50,            // room id, password

@@ -371,6 +371,34 @@ void LoadMsgStringTable() {
 
 const char* GetMsgStrUntagged(int32_t id) { return ValidId(id) ? State().table[id] : kNoMsg; }
 
+std::string FormatMsgText(const char* format, std::initializer_list<MsgArg> args) {
+  std::string out;
+  if (!format) return out;
+  const MsgArg* next = args.begin();
+  for (const char* p = format; *p; ++p) {
+    if (*p != '%') {
+      out += *p;
+      continue;
+    }
+    const char c = p[1];
+    if (c == '%') {
+      out += '%';
+      ++p;
+    } else if ((c == 's' || c == 'd' || c == 'i' || c == 'u') && next != args.end()) {
+      out += next->isText ? std::string(next->text) : std::to_string(next->number);
+      ++next;
+      ++p;
+    } else {
+      out += '%';
+    }
+  }
+  return out;
+}
+
+std::string FormatMsgStr(int32_t id, std::initializer_list<MsgArg> args) {
+  return FormatMsgText(GetMsgStr(id), args);
+}
+
 const char* GetMsgStr(int32_t id) {
   if (!ValidId(id)) return kNoMsg;
   MsgState& s = State();
@@ -428,3 +456,26 @@ void ResetMsgStringTable() {
   MsgState& s = State();
   s.Reset();
 }
+
+std::string FillMessage(const char* format, std::initializer_list<std::string> texts,
+                        std::initializer_list<long long> numbers) {
+  std::string out;
+  auto text = texts.begin();
+  auto number = numbers.begin();
+  for (const char* p = format ? format : ""; *p; ++p) {
+    if (p[0] == '%' && p[1] == 's' && text != texts.end()) {
+      out += *text++;
+      ++p;
+    } else if (p[0] == '%' && p[1] == 'd' && number != numbers.end()) {
+      out += std::to_string(*number++);
+      ++p;
+    } else if (p[0] == '%' && p[1] == '%') {
+      out += '%';
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <string>
 
 constexpr int32_t MSG_COUNT = 1396;
 
@@ -32,6 +34,23 @@ void LoadMsgStringTable();
 const char* GetMsgStr(int32_t id);
 // The table text without a tag.
 const char* GetMsgStrUntagged(int32_t id);
+// One value for a conversion of a message text: a text or a whole number.
+struct MsgArg {
+  MsgArg(const char* t) : text(t ? t : ""), isText(true) {}  // NOLINT: implicit by design
+  MsgArg(int64_t n) : number(n) {}                            // NOLINT
+  MsgArg(int32_t n) : number(n) {}                            // NOLINT
+  const char* text = "";
+  int64_t number = 0;
+  bool isText = false;
+};
+// A message text with its values filled in, for texts that come from a data file and so are
+// never a printf format: each "%s", "%d", "%i" or "%u" takes the next value in order (written as
+// the value's own kind); "%%" is one '%'; any other '%', and a conversion without a value left,
+// stand as written.
+std::string FormatMsgText(const char* format, std::initializer_list<MsgArg> args);
+// FormatMsgText over the text of a message id.
+std::string FormatMsgStr(int32_t id, std::initializer_list<MsgArg> args);
+
 // The file to load for an interface picture named "유저인터페이스\..." (skin, language folder,
 // "UI\" folder, else the name). The result may be a shared string that the next call overwrites.
 const char* GetUISkinPath(const char* name);
@@ -44,3 +63,8 @@ void SetUISkinFolderSource(std::function<const char*()> source);
 
 // Back to the start state: every id "NO MSG", no tag cache, no file buffers (tests).
 void ResetMsgStringTable();
+
+// A message text with its "%s" and "%d" directives filled in turn by the texts and the numbers
+// (the table is data: never a format); "%%" becomes "%", other directives stay as they are.
+std::string FillMessage(const char* format, std::initializer_list<std::string> texts,
+                        std::initializer_list<long long> numbers);

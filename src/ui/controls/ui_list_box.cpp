@@ -320,7 +320,7 @@ UIMessageTextList::UIMessageTextList() {
 void UIMessageTextList::OnDraw() {
   ClearBackground(m_textBgR, m_textBgG, m_textBgB);
   // The colour in force at the first visible row: the last code of the rows above it.
-  uint32_t color = 0;
+  uint32_t color = m_textColor;
   for (int row = 0; row < m_vertViewOffset && row < RowCount(); ++row) {
     const std::string& text = m_items[size_t(row)];
     const char* end = text.data() + text.size();

@@ -114,6 +114,7 @@ class UIMessageTextList : public UIListBox {
               intptr_t a4) override;
 
   uint8_t m_outline = 0;
+  uint32_t m_textColor = 0;  // 0x00BBGGRR of text before its first colour code
   int32_t m_textBgR = 255, m_textBgG = 255, m_textBgB = 255;
 };
 

@@ -12,6 +12,8 @@
 #include "windows/misc/ui_basic_info_wnd.h"
 #include "windows/misc/ui_dungeon_wnd.h"
 #include "windows/misc/ui_escape_wnd.h"
+#include "windows/misc/ui_minimap_zoom_wnd.h"
+#include "windows/misc/ui_notify_wnd.h"
 #include "windows/misc/ui_shortcut_wnd.h"
 #include "windows/misc/ui_skill_list_wnd.h"
 
@@ -37,6 +39,10 @@ void RegisterHudWindows() {
   SetWindowFactory(WID_ESCAPEMENU4WND, &MakeHudWindow<UIEscapeMenu4Wnd>);
   SetWindowFactory(WID_ESCAPEWND, &MakeHudWindow<UIEscapeWnd>);
   SetWindowFactory(WID_STATUSLISTWND, &MakeHudWindow<UIMemorialDunWnd>);
+  SetWindowFactory(WID_MINIMAPZOOMWND, &MakeHudWindow<UIMinimapZoomWnd>);
+  SetWindowFactory(WID_LEVELUPWND, &MakeHudWindow<UILevelUpWnd>);
+  SetWindowFactory(WID_LEVELUPWND2, &MakeHudWindow<UILevelUpWnd2>);
+  SetWindowFactory(WID_QUESTICONWND, &MakeHudWindow<UIQuestIconWnd>);
   GetSessionServices().relayoutBasicInfoWindow = [] {
     if (auto* w = dynamic_cast<UIBasicInfoWnd*>(windowMgr.WindowOf(WID_BASICINFOWND)))
       w->ChangeLayout(w->m_h);

@@ -7,28 +7,21 @@
 #include "session/tables/msg_string_table.h"
 #include "ui/controls/ui_button.h"
 #include "ui/controls/ui_control_util.h"
+#include "ui/controls/ui_list_box.h"
+#include "ui/ui_message_box.h"
 #include "ui/ui_skin_mgr.h"
 #include "ui/ui_window_mgr.h"
 
 namespace {
 
 constexpr int32_t kBoxConnectTimeout = 10021;  // the login mode's MM_CONNECT_TIMEOUT
+constexpr int32_t kBoxQuit = 2;                 // MM_QUIT
+constexpr int32_t kMsgPleaseWait = 121, kMsgDoYouAgree = 0;
+constexpr int kBoxTextBytes = 38;
 
 int SendToCurrentMode(int32_t message, intptr_t a1, intptr_t a2) {
   Mode* mode = g_modeMgr.GetCurMode();
   return mode ? mode->SendMsg(message, a1, a2, 0) : 0;
-}
-
-UIBitmapButton* MakeBoxButton(UIWindow* parent, int id, const std::string& base) {
-  auto* b = new UIBitmapButton;
-  b->SetBitmapName(uictl::UIName((base + ".bmp").c_str()).c_str(), 0);
-  b->SetBitmapName(uictl::UIName((base + "_a.bmp").c_str()).c_str(), 1);
-  b->SetBitmapName(uictl::UIName((base + "_b.bmp").c_str()).c_str(), 2);
-  b->Create(b->m_bitmapMaxWidth > 0 ? b->m_bitmapMaxWidth : 40,
-            b->m_bitmapMaxHeight > 0 ? b->m_bitmapMaxHeight : 20);
-  b->SetId(id);
-  parent->AddChild(b);
-  return b;
 }
 
 uint32_t TextColor() {
@@ -36,6 +29,31 @@ uint32_t TextColor() {
   g_skinMgr.GetChipColor(2, 2, &r, &g, &b);
   return uictl::Rgb(r, g, b);
 }
+
+// The text list of the message-box windows: (10, 22), (w - 20) x (h - 55), text colour chip (2, 2).
+UIMessageTextList* AddBoxTextList(UIWindow* parent, int w, int h) {
+  auto* list = new UIMessageTextList;
+  list->Create(10, 22, w - 20, h - 55, 1);  // see-through over the box picture
+  list->m_textColor = TextColor();
+  parent->AddChild(list);
+  return list;
+}
+
+void SetBoxText(UIMessageTextList* list, const char* text) {
+  if (!list) return;
+  list->ClearItems();
+  list->SendMsg(nullptr, UM_SETMESSAGETEXT, reinterpret_cast<intptr_t>(text ? text : ""),
+                kBoxTextBytes, 0, 0);
+}
+
+void DrawMsgBoxPicture(UIWindow* w) {
+  if (const CBitmapRes* b = uictl::SkinBitmap(uictl::UIName("win_msgbox.bmp")))
+    w->DrawBitmap(0, 0, b, false);
+  else
+    w->ClearDC(0x00F0F0F0);
+}
+
+const std::vector<std::string> kNoBoxLines;
 
 void DrawLines(UIWindow* w, const std::vector<std::string>& lines, int x, int y) {
   for (size_t i = 0; i < lines.size(); ++i)
@@ -69,22 +87,23 @@ std::vector<std::string> WrapBoxText(const std::string& text, int width) {
 // ---- wait box ----
 
 void UIWaitWnd::OnCreate(int w, int h) {
-  (void)h;
-  m_cancelButton = MakeBoxButton(this, ID_CANCEL, "btn_cancel");
+  m_cancelButton = AddSkinButton(this, "btn_cancel", ID_CANCEL, 0, 50);
+  m_cancelButton->SetToolTip("");
   m_cancelButton->Move((w - m_cancelButton->m_w) / 2, 50);
-  SetText(GetMsgStr(121));
+  m_textList = AddBoxTextList(this, w, h);
+  SetText(GetMsgStr(kMsgPleaseWait));
 }
 
 void UIWaitWnd::SetText(const char* text) {
-  m_lines = WrapBoxText(text ? text : "", 38);
+  SetBoxText(m_textList, text);
   Invalidate();
 }
 
-void UIWaitWnd::OnDraw() {
-  DrawBitmap(0, 0, uictl::SkinBitmap(uictl::UIName("win_msgbox.bmp")), false);
-  for (size_t i = 0; i < m_lines.size(); ++i)
-    TextOutA(10, 22 + static_cast<int>(i) * 14, m_lines[i].c_str(), 0, 0, 12, TextColor());
+const std::vector<std::string>& UIWaitWnd::Lines() const {
+  return m_textList ? m_textList->m_items : kNoBoxLines;
 }
+
+void UIWaitWnd::OnDraw() { DrawMsgBoxPicture(this); }
 
 int UIWaitWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
                        intptr_t a4) {
@@ -117,8 +136,8 @@ int UISayDialogWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t
       return 0;
     case UM_BOX_ANSWER_MESSAGE: m_answerMessage = static_cast<int32_t>(a1); return 0;
     case UM_BOX_ADD_BUTTON: {
-      UIBitmapButton* b = MakeBoxButton(this, static_cast<int>(a1),
-                                        a2 ? reinterpret_cast<const char*>(a2) : "btn_ok");
+      UIBitmapButton* b = AddSkinButton(this, a2 ? reinterpret_cast<const char*>(a2) : "btn_ok",
+                                        static_cast<int>(a1), 0, 0);
       // Buttons line up from the right edge of the bottom row, in the order they are given.
       b->Move(m_w - 10 - (m_buttonCount + 1) * (b->m_w + 5), m_h - b->m_h - 8);
       ++m_buttonCount;
@@ -132,26 +151,25 @@ int UISayDialogWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t
   }
 }
 
-// ---- OK box of the warning ----
+// ---- the agreement question of the warning ----
 
 void UILoginOkCancelWnd::OnCreate(int w, int h) {
-  UIBitmapButton* ok = MakeBoxButton(this, ID_OK, "btn_ok");
-  ok->Move(w - ok->m_w - 8, h - ok->m_h - 6);
+  AddSkinButton(this, "btn_ok", ID_OK, 189, 96);
+  AddSkinButton(this, "btn_cancel", ID_CANCEL, 234, 96);
   m_defPushId = ID_OK;
+  m_textList = AddBoxTextList(this, w, h);
+  SetBoxText(m_textList, GetMsgStr(kMsgDoYouAgree));
 }
 
-void UILoginOkCancelWnd::OnDraw() {
-  DrawBitmap(0, 0, uictl::SkinBitmap(uictl::UIName("win_msgbox.bmp")), false);
-}
+void UILoginOkCancelWnd::OnDraw() { DrawMsgBoxPicture(this); }
 
 int UILoginOkCancelWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2,
                                 intptr_t a3, intptr_t a4) {
   switch (message) {
     case UM_BOX_ANSWER_MESSAGE: m_answerMessage = static_cast<int32_t>(a1); return 0;
-    case UM_ENTER: a1 = ID_OK; [[fallthrough]];
     case UM_COMMAND:
-      SendToCurrentMode(m_answerMessage, 0, a1);
-      windowMgr.PostDeleteWindow(this);
+      if (a1 == ID_OK) SendToCurrentMode(m_answerMessage, 0, 0);
+      if (a1 == ID_CANCEL) SendToCurrentMode(kBoxQuit, 0, 0);
       return 0;
     default: return UIFrameWnd::SendMsg(sender, message, a1, a2, a3, a4);
   }

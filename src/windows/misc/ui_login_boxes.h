@@ -1,6 +1,6 @@
 // The boxes the login states open: the wait box (window 6) with its Cancel button, the text
-// window of the licence (16) with the buttons it is given, and the OK box of the warning (20).
-// Each reports its answer to the current mode.
+// window of the licence (16) with the buttons it is given, and the agreement question of the
+// warning (20). Each reports its answer to the current mode.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "ui/ui_frame_wnd.h"
 
 class UIBitmapButton;
+class UIMessageTextList;
 
 // Window messages of these boxes.
 enum : int32_t {
@@ -27,8 +28,11 @@ class UIWaitWnd : public UIFrameWnd {
   // Replaces the text (wrapped at 38 characters).
   void SetText(const char* text);
 
+  // The lines shown.
+  const std::vector<std::string>& Lines() const;
+
   UIBitmapButton* m_cancelButton = nullptr;
-  std::vector<std::string> m_lines;
+  UIMessageTextList* m_textList = nullptr;
 };
 
 class UISayDialogWnd : public UIFrameWnd {
@@ -42,6 +46,8 @@ class UISayDialogWnd : public UIFrameWnd {
   int m_buttonCount = 0;
 };
 
+// OK sends the current mode the stored message (30 until UM_BOX_ANSWER_MESSAGE sets it), Cancel
+// MM_QUIT; the window stays until the login mode removes it.
 class UILoginOkCancelWnd : public UIFrameWnd {
  public:
   void OnCreate(int w, int h) override;
@@ -49,7 +55,8 @@ class UILoginOkCancelWnd : public UIFrameWnd {
   int SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
               intptr_t a4) override;
 
-  int32_t m_answerMessage = 0;
+  int32_t m_answerMessage = 30;
+  UIMessageTextList* m_textList = nullptr;
 };
 
 // Wraps `text` into lines of at most `width` bytes, breaking at blanks where it can and never

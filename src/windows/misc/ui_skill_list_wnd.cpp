@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "core/client_info.h"
+#include "engine/formats/act_res.h"
 #include "game/requests/request_messages.h"
+#include "login/slot_sprite_drawing.h"
 #include "platform/clock.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
@@ -456,6 +458,7 @@ void UISkillListWnd::OnDraw() {
   const int a = kSkFrameLeft;
   if (tree && !m_fullRedraw) {
     DrawBox(a + 5, 200, 42, m_h - 32 - 200, kSkWhite);
+    DrawCharacter();
     return;
   }
   ClearDCRect(uictl::kKeyColor, m_tabCtrl->m_x, m_tabCtrl->m_y, m_tabCtrl->m_x + m_tabCtrl->m_w,
@@ -479,10 +482,12 @@ void UISkillListWnd::OnDraw() {
   char points[96];
   std::snprintf(points, sizeof points, GetMsgStr(284), m_skillPoints);
   TextOutA(tree ? 80 : 30, m_h - 23, points, 0, 0, 12, kSkBlack);
-  if (tree)
+  if (tree) {
     DrawTree();
-  else
+    DrawCharacter();
+  } else {
     DrawList();
+  }
   m_fullRedraw = 0;
 }
 
@@ -594,4 +599,55 @@ void UISkillListWnd::DrawTree() {
     TextOutA(width >= 48 ? x - 8 : x - 8 + (48 - width) / 2, y - 10, name.c_str(), 0, 0, 11,
              kSkBlack);
   }
+}
+
+namespace {
+
+constexpr int kSkCharacterAction = 23;
+constexpr uint32_t kSkCharacterStepMs = 300;
+
+// The own character's body and head as the actors name them.
+SelectCharSlot SkillListCharacter(int h) {
+  Session& s = g_session;
+  SelectCharSlot v;
+  const int32_t job = s.GetJob(), sex = s.GetSex();
+  int32_t head = s.m_spriteParts[0];
+  v.actNames[0] = s.GetBodyActName(job, sex);
+  v.sprNames[0] = s.GetBodySprName(job, sex);
+  v.actNames[1] = s.GetHeadActName(job, &head, sex);
+  v.sprNames[1] = s.GetHeadSprName(job, &head, sex);
+  v.action = kSkCharacterAction;
+  v.x = 48;
+  v.y = h - 25;
+  return v;
+}
+
+}  // namespace
+
+int UISkillListWnd::CharacterFrame() {
+  const SelectCharSlot v = SkillListCharacter(m_h);
+  const SlotSprites sprites = LoadSlotSprites(v, g_session.GetSex(), 2);
+  const int count =
+      sprites.acts[0] ? std::max<int>(1, int(sprites.acts[0]->GetAction(kSkCharacterAction).size()))
+                      : 1;
+  const uint32_t now = plat::TimeMs();
+  int frame = int((now - m_animStart) / kSkCharacterStepMs) / count;
+  if (frame >= 3) {
+    frame = 0;
+    m_animStart = now;
+  }
+  return frame;
+}
+
+void UISkillListWnd::OnProcess() {
+  // The picture animates in the tree: a new frame repaints only its corner.
+  if (IsTreeMode() && CharacterFrame() != m_drawnFrame) Invalidate();
+}
+
+void UISkillListWnd::DrawCharacter() {
+  SelectCharSlot v = SkillListCharacter(m_h);
+  const SlotSprites sprites = LoadSlotSprites(v, g_session.GetSex(), 2);
+  v.frame = m_drawnFrame = CharacterFrame();
+  DrawSlotBlits(m_surface, m_w, m_h, v, sprites,
+                PlaceSlotCharacter(v, sprites, 0, 0, plat::TimeMs() - m_animStart));
 }

@@ -34,6 +34,7 @@ class UISkillListWnd : public UIFrameWnd {
   void OnMouseMove(int x, int y) override;
   void OnMouseHover(int x, int y) override;
   void OnWheel(int delta) override;
+  void OnProcess() override;
   void StoreWndInfo() override;
   int SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
               intptr_t a4) override;
@@ -90,5 +91,10 @@ class UISkillListWnd : public UIFrameWnd {
   bool HasUseLevels(int32_t skillId) const;
   void DrawList();
   void DrawTree();
+  // The own character, action 23, in the tree's lower left corner.
+  void DrawCharacter();
+  // The picture's frame now (0-2 in turn, each for the action's frame count x 300 ms).
+  int CharacterFrame();
+  int32_t m_drawnFrame = -1;
   void SelectTab(int tab);
 };

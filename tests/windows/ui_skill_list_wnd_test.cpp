@@ -1,0 +1,200 @@
+// The skill list: raising with the points at hand, Apply (yes, no, and a refresh from the server
+// while the box is open), the use-level arrows, the hit and resize tables, the saved record and
+// the tab shown at opening.
+#include "windows/misc/ui_skill_list_wnd.h"
+
+#include <cmath>
+
+#include "game/requests/request_messages.h"
+#include "hud_fixture.h"
+#include "ui/controls/ui_button.h"
+#include "ui/ui_message_box.h"
+
+namespace {
+
+using hudtest::HudTest;
+using hudtest::ModeMsg;
+
+SkillInfo TreeSkill(int32_t id, int32_t level, int32_t position, int32_t upgradable = 1) {
+  SkillInfo s = hudtest::Skill(id, level, 10);
+  s.m_upgradable = upgradable;
+  s.m_treePosition = position;
+  return s;
+}
+
+class SkillListTest : public HudTest {
+ protected:
+  void SetUp() override {
+    HudTest::SetUp();
+    g_session.m_skillTreeLists[0] = {TreeSkill(1, 1, 0)};
+    g_session.m_skillTreeLists[1] = {TreeSkill(28, 2, 3), TreeSkill(29, 0, 4),
+                                     TreeSkill(30, 1, 10, 0)};
+    g_session.m_isSimpleSkillWnd = 1;  // the list
+    g_session.m_skillPoints = 3;
+    windowMgr.SKILLLISTWNDINFO = ShowWndInfo{{100, 40, 280, 304}, 0};
+  }
+  UISkillListWnd* Open() {
+    return dynamic_cast<UISkillListWnd*>(windowMgr.MakeWindow(WID_SKILLLISTWND));
+  }
+  static int32_t LevelOf(const std::list<SkillInfo>& list, int32_t id) {
+    for (const SkillInfo& s : list)
+      if (s.m_skillId == id) return s.m_level;
+    return -1;
+  }
+  std::vector<ModeMsg> Raises() const {
+    std::vector<ModeMsg> out;
+    for (const ModeMsg& m : mode.messages)
+      if (m.message == MM_REQ_SKILL_UP) out.push_back(m);
+    return out;
+  }
+};
+
+TEST_F(SkillListTest, RaisesSpendTheWindowsPointsAndApplySendsOneRequestPerLevel) {
+  struct Case {
+    int32_t points, clicks, level, left;
+  };
+  const Case cases[] = {{0, 1, 2, 0}, {1, 2, 3, 0}, {3, 3, 5, 0}, {3, 2, 4, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.points << " points, " << c.clicks << " clicks");
+    g_session.m_skillPoints = c.points;
+    UISkillListWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_curTab, 1);
+    EXPECT_EQ(w->m_raiseButtons[0]->m_x >= 0, c.points > 0);
+    for (int i = 0; i < c.clicks; ++i) w->SendMsg(nullptr, UM_COMMAND, 173, 0, 0, 0);
+    EXPECT_EQ(LevelOf(w->m_lists[1], 28), c.level);
+    EXPECT_EQ(w->m_skillPoints, c.left);
+    EXPECT_EQ(w->m_pending != 0, c.level > 2);
+    mode.messages.clear();
+    mode.script = [](int) { windowMgr.m_modalResult = ID_YES; };
+    w->SendMsg(nullptr, UM_COMMAND, 205, 0, 0, 0);
+    EXPECT_EQ(Raises(), std::vector<ModeMsg>(size_t(c.level - 2), ModeMsg{MM_REQ_SKILL_UP, 28, 0, 0}));
+    EXPECT_EQ(w->m_pending, 0);
+    windowMgr.RemoveAllWindows();
+  }
+}
+
+TEST_F(SkillListTest, ApplyAnsweredNoKeepsTheRaisesPending) {
+  UISkillListWnd* w = Open();
+  w->SendMsg(nullptr, UM_COMMAND, 173, 0, 0, 0);
+  mode.script = [](int) { windowMgr.m_modalResult = ID_NO; };
+  w->SendMsg(nullptr, UM_COMMAND, 205, 0, 0, 0);
+  EXPECT_TRUE(Raises().empty());
+  EXPECT_EQ(w->m_pending, 1);
+  EXPECT_EQ(LevelOf(w->m_lists[1], 28), 3);
+  // Reset throws them away.
+  w->SendMsg(nullptr, UM_COMMAND, 297, 0, 0, 0);
+  EXPECT_EQ(w->m_pending, 0);
+  EXPECT_EQ(LevelOf(w->m_lists[1], 28), 2);
+  EXPECT_EQ(w->m_skillPoints, 3);
+}
+
+TEST_F(SkillListTest, ARefreshWhileTheBoxIsOpenDecidesWhatApplySends) {
+  UISkillListWnd* w = Open();
+  w->SendMsg(nullptr, UM_COMMAND, 173, 0, 0, 0);
+  w->SendMsg(nullptr, UM_COMMAND, 173, 0, 0, 0);
+  mode.script = [w](int frame) {
+    if (frame == 1) {
+      // The server raised the skill meanwhile and sent the new list.
+      g_session.m_skillTreeLists[1].front().m_level = 3;
+      g_session.m_skillPoints = 2;
+      w->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
+      return;
+    }
+    windowMgr.m_modalResult = ID_YES;
+  };
+  w->SendMsg(nullptr, UM_COMMAND, 205, 0, 0, 0);
+  EXPECT_TRUE(Raises().empty());
+  EXPECT_EQ(LevelOf(w->m_lists[1], 28), 3);
+  EXPECT_EQ(w->m_skillPoints, 2);
+}
+
+TEST_F(SkillListTest, RaisesStopAtTheMaximumAndSkipRecordsTheServerDoesNotAllow) {
+  g_session.m_skillTreeLists[1].front().m_maxLevel = 3;
+  UISkillListWnd* w = Open();
+  for (int i = 0; i < 3; ++i) w->SendMsg(nullptr, UM_COMMAND, 173, 0, 0, 0);
+  EXPECT_EQ(LevelOf(w->m_lists[1], 28), 3);
+  EXPECT_EQ(w->m_skillPoints, 2);
+  w->SendMsg(nullptr, UM_COMMAND, 175, 0, 0, 0);  // row 2: not upgradable
+  EXPECT_EQ(LevelOf(w->m_lists[1], 30), 1);
+  w->SendMsg(nullptr, UM_COMMAND, 182, 0, 0, 0);  // a row with no record
+  EXPECT_EQ(w->m_skillPoints, 2);
+}
+
+TEST_F(SkillListTest, UseLevelArrowsClampBetweenOneAndTheLevel) {
+  UISkillListWnd* w = Open();
+  g_session.SetSkillUseLevel(28, 0);
+  struct Step {
+    int control;
+    int32_t level;
+  };
+  const Step steps[] = {{42, 1}, {42, 2}, {42, 2}, {0, 1}, {0, 1}, {83, 2}};
+  for (const Step& s : steps) {
+    if (s.control == 83) g_session.SetSkillUseLevel(28, 2);  // the last arrow has no entry
+    w->SendMsg(nullptr, UM_COMMAND, s.control, 0, 0, 0);
+    EXPECT_EQ(g_session.GetSkillUseLevel(28), s.level) << s.control;
+  }
+}
+
+TEST_F(SkillListTest, HitIndexOfTheListAndTheTree) {
+  UISkillListWnd* w = Open();
+  ASSERT_EQ(w->m_h, 304);  // seven visible rows
+  struct Case {
+    int x, y, index;
+  };
+  const Case list[] = {{50, 40, 0},  {50, 70, 1}, {39, 40, -1},  {50, 19, -1},
+                       {50, 257, 6}, {50, 258, -1}, {270, 40, 0}};
+  for (const Case& c : list) EXPECT_EQ(w->HitIndex(c.x, c.y), c.index) << c.x << "," << c.y;
+  w->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);  // to the tree
+  ASSERT_EQ(w->m_w, 560);
+  const Case tree[] = {{76, 44, 0},  {100, 44, 0},   {101, 44, -1}, {144, 44, 1}, {76, 100, 7},
+                       {76, 60, -1}, {505, 44, -1},  {75, 44, -1},  {76, 380, -1}, {484, 324, 41}};
+  for (const Case& c : tree) EXPECT_EQ(w->HitIndex(c.x, c.y), c.index) << c.x << "," << c.y;
+  EXPECT_EQ(w->RecordAt(3).m_skillId, 28);
+  EXPECT_EQ(w->RecordAt(5).m_isValid, 0);
+}
+
+TEST_F(SkillListTest, ListHeightsSnapToStepsFromFourHundred) {
+  UISkillListWnd* w = Open();
+  struct Case {
+    int asked, height;
+  };
+  const Case cases[] = {{300, 304}, {410, 400}, {400, 400}, {304, 304}, {100, 208}, {209, 240}};
+  for (const Case& c : cases) {
+    w->SendMsg(nullptr, 14, 3, 280, c.asked, 0);
+    EXPECT_EQ(w->m_h, c.height) << c.asked;
+    EXPECT_EQ(w->m_visibleRows, (c.height - 62) / 32) << c.asked;
+  }
+  w->SendMsg(nullptr, 14, 1, 280, 120, 0);  // only the bottom edge is handled
+  EXPECT_EQ(w->m_h, 240);
+}
+
+TEST_F(SkillListTest, ACorruptRecordOpensAtTheDefault) {
+  windowMgr.SKILLLISTWNDINFO = ShowWndInfo{{1000, 40, 280, 304}, 0};
+  UISkillListWnd* w = Open();
+  EXPECT_EQ(w->m_x, 360);
+  EXPECT_EQ(w->m_y, 200);
+  EXPECT_EQ(w->m_w, 280);
+  EXPECT_EQ(w->m_h, 240);
+}
+
+TEST_F(SkillListTest, TheOpeningTabIsTheLastWithEntriesAndAnEmptyTabCannotBeChosen) {
+  g_session.m_skillTreeLists[1].clear();
+  UISkillListWnd* w = Open();
+  EXPECT_EQ(w->m_curTab, 0);
+  w->SendMsg(nullptr, 22, 1, 0, 0, 0);
+  EXPECT_EQ(w->m_curTab, 0);
+}
+
+TEST_F(SkillListTest, PendingRaisesBlockDraggingAndTheArrows) {
+  UISkillListWnd* w = Open();
+  w->OnLBtnDown(50, 40);
+  EXPECT_EQ(mode.Ids(), std::vector<int32_t>{MM_DRAG_SKILL});
+  w->SendMsg(nullptr, UM_COMMAND, 173, 0, 0, 0);
+  mode.messages.clear();
+  w->OnLBtnDown(50, 40);
+  EXPECT_TRUE(mode.messages.empty());
+  for (UIBitmapButton* b : w->m_levelDownButtons) EXPECT_LT(b->m_x, 0);
+}
+
+}  // namespace

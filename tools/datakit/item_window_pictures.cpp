@@ -1,0 +1,62 @@
+// The item windows' pictures of the standard skin: title bar, side frames, slot cell, both button
+// bars, the system buttons and the buy and sell buttons; each piece a flat colour of its own, so
+// a drawn frame shows which piece lies where.
+#include <string>
+
+#include "datakit/bitmap_writer.h"
+#include "datakit/skin_writer.h"
+
+namespace datakit {
+
+namespace {
+
+std::vector<uint8_t> FlatPiece(int w, int h, uint32_t rgb) {
+  return BitmapWriter::Bmp24(w, h, std::vector<uint32_t>(size_t(w) * h, rgb));
+}
+
+// A slot cell: a light inside in a darker one-pixel frame.
+std::vector<uint8_t> SlotCell() {
+  std::vector<uint32_t> px(32 * 32, 0xE8ECF4);
+  for (int i = 0; i < 32; ++i) px[size_t(i)] = px[31 * 32 + size_t(i)] = px[size_t(i) * 32] =
+      px[size_t(i) * 32 + 31] = 0x9AA6BC;
+  return BitmapWriter::Bmp24(32, 32, px);
+}
+
+}  // namespace
+
+void SkinWriter::AddItemWindowPictures(std::vector<SampleFile>* files) {
+  auto add = [files](const std::string& name, std::vector<uint8_t> bytes) {
+    files->push_back({"texture/유저인터페이스/" + name, std::move(bytes)});
+  };
+  add("basic_interface/titlebar_left.bmp", FlatPiece(12, 17, 0x3C5A96));
+  add("basic_interface/titlebar_mid.bmp", FlatPiece(12, 17, 0x4A6AA8));
+  add("basic_interface/titlebar_right.bmp", FlatPiece(12, 17, 0x34508A));
+  add("basic_interface/itemwin_left.bmp", FlatPiece(20, 8, 0xB8C4DA));
+  add("basic_interface/itemwin_right.bmp", FlatPiece(4, 8, 0xA8B4CC));
+  add("basic_interface/itemwin_mid.bmp", SlotCell());
+  for (const bool second : {false, true}) {
+    const std::string n = second ? "2" : "";
+    add("basic_interface/btnbar_left" + n + ".bmp", FlatPiece(21, 21, second ? 0x8C9CBC : 0x9CACCC));
+    add("basic_interface/btnbar_mid" + n + ".bmp", FlatPiece(21, 21, second ? 0x94A4C4 : 0xA4B4D4));
+    add("basic_interface/btnbar_right" + n + ".bmp", FlatPiece(21, 21, second ? 0x8494B4 : 0x94A4C4));
+  }
+  const struct {
+    const char* name;
+    uint32_t off, on;
+  } sys[] = {{"base", 0xD0D8E8, 0xF0F4FC}, {"mini", 0xC8E0C8, 0xE8FCE8}, {"close", 0xE8C8C8, 0xFCE8E8}};
+  for (const auto& s : sys) {
+    add(std::string("basic_interface/sys_") + s.name + "_off.bmp", FlatPiece(11, 11, s.off));
+    add(std::string("basic_interface/sys_") + s.name + "_on.bmp", FlatPiece(11, 11, s.on));
+  }
+  const struct {
+    const char* base;
+    uint32_t normal, over, pressed;
+  } buttons[] = {{"btn_buy", 0xD8ECD8, 0xE8FCE8, 0xB8D0B8}, {"btn_sell", 0xECD8D8, 0xFCE8E8, 0xD0B8B8}};
+  for (const auto& b : buttons) {
+    add(std::string(b.base) + ".bmp", FlatPiece(42, 20, b.normal));
+    add(std::string(b.base) + "_a.bmp", FlatPiece(42, 20, b.over));
+    add(std::string(b.base) + "_b.bmp", FlatPiece(42, 20, b.pressed));
+  }
+}
+
+}  // namespace datakit

@@ -1,0 +1,23 @@
+// MiscUiWriter: the pictures of the message boxes and small dialogs that the login pictures do
+// not hold (the shop choice's buttons, the tip window's close button and check box, the loading
+// screens as JPEG) in flat colours. The tips file is table_writer's TipOfTheDayText.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "datakit/model_samples.h"
+
+namespace datakit {
+
+class MiscUiWriter {
+ public:
+  // The pictures, named under the data folder ("texture/유저인터페이스/...", UTF-8): the built-in
+  // loading screen "loading00.jpg" and `loadingScreens` more ("loading01.jpg", ...), each 640 x
+  // 480 in its own flat colour.
+  static std::vector<SampleFile> Pictures(int loadingScreens = 2);
+  // The flat colour (0xRRGGBB) of loading screen n (0: the built-in one).
+  static uint32_t LoadingColour(int n);
+};
+
+}  // namespace datakit
