@@ -487,7 +487,9 @@ class GameMode : public Mode {
   std::map<uint32_t, std::string> m_charNameMisc;
   std::map<int32_t, std::pair<int32_t, int32_t>> m_blockedCells;  // actor id -> cell
   std::list<uint32_t> m_pickupRequests;
-  std::map<int32_t, std::string> m_chatRoomSigns;
+  // Room id -> the owner's game id, and the settings of each room's last sign.
+  std::map<int32_t, uint32_t> m_chatRoomSigns;
+  std::map<int32_t, ChatRoomInfo> m_chatRoomSignInfo;
   std::map<int32_t, MiniMapMark> m_partyMemberMarks, m_guildMemberMarks;
   std::map<int32_t, MiniMapMark> m_miniMapMarks;
   std::vector<int32_t> m_popupMenuIds;

@@ -60,15 +60,15 @@
   X(OnWhisperExcludeAck, 1)        \
   X(OnWhisperExcludeAllAck, 1)     \
   X(OnWhisperExcludeList, 1)       \
-  X(OnCreateChatRoomAck, 0)        \
-  X(OnChatRoomSign, 0)             \
-  X(OnChatRoomDestroy, 0)          \
-  X(OnJoinChatRoomFail, 0)         \
-  X(OnChatRoomMembers, 0)          \
-  X(OnChatRoomMemberJoin, 0)       \
-  X(OnChatRoomMemberLeave, 0)      \
-  X(OnChatRoomChanged, 0)          \
-  X(OnChatRoomRoleChange, 0)       \
+  X(OnCreateChatRoomAck, 1)        \
+  X(OnChatRoomSign, 1)             \
+  X(OnChatRoomDestroy, 1)          \
+  X(OnJoinChatRoomFail, 1)         \
+  X(OnChatRoomMembers, 1)          \
+  X(OnChatRoomMemberJoin, 1)       \
+  X(OnChatRoomMemberLeave, 1)      \
+  X(OnChatRoomChanged, 1)          \
+  X(OnChatRoomRoleChange, 1)       \
   X(OnReqExchange, 1)              \
   X(OnExchangeAnswer, 0)           \
   X(OnExchangeItem, 0)             \

@@ -91,8 +91,20 @@ void UISubChatWnd::StoreWndInfo() {
 
 void UISubChatWnd::RebuildLog() {
   m_log->ClearItems();
+  // Kept lines keep their pieces while the width stays: only a new width measures them again.
+  if (m_piecesWidth != m_log->m_w) {
+    m_piecesWidth = m_log->m_w;
+    for (size_t i = 0; i < m_lineTexts.size(); ++i) m_linePieces[i] = WrapForLog(m_lineTexts[i]);
+  }
   for (size_t i = 0; i < m_lineTexts.size(); ++i)
-    m_log->AddText(m_lineTexts[i].c_str(), m_lineColors[i], m_lineNames[i].c_str());
+    for (const std::string& piece : m_linePieces[i])
+      m_log->AddLine(piece.c_str(), m_lineColors[i], m_lineNames[i].c_str());
+}
+
+std::vector<std::string> UISubChatWnd::WrapForLog(const std::string& text) {
+  std::vector<std::string> pieces;
+  m_log->WrapText(text.c_str(), &pieces, m_log->m_w - 16);
+  return pieces;
 }
 
 void UISubChatWnd::AddLine(const char* text, uint32_t color, const char* name) {
@@ -102,14 +114,18 @@ void UISubChatWnd::AddLine(const char* text, uint32_t color, const char* name) {
     m_lineTexts.erase(m_lineTexts.begin(), m_lineTexts.begin() + drop);
     m_lineColors.erase(m_lineColors.begin(), m_lineColors.begin() + drop);
     m_lineNames.erase(m_lineNames.begin(), m_lineNames.begin() + drop);
+    m_linePieces.erase(m_linePieces.begin(), m_linePieces.begin() + drop);
     RebuildLog();
   }
   const std::string kept =
       name ? social::CutOnCharBoundary(name, social::kChatNameBytes, 0) : std::string();
+  if (m_piecesWidth != m_log->m_w) RebuildLog();
   m_lineTexts.emplace_back(text);
   m_lineColors.push_back(color);
   m_lineNames.push_back(kept);
-  m_log->AddText(text, color, kept.c_str());
+  m_linePieces.push_back(WrapForLog(m_lineTexts.back()));
+  for (const std::string& piece : m_linePieces.back())
+    m_log->AddLine(piece.c_str(), color, kept.c_str());
 }
 
 int UISubChatWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,

@@ -39,6 +39,8 @@ class UISubChatWnd : public UIFrameWnd {
   std::vector<std::string> m_lineTexts;
   std::vector<uint32_t> m_lineColors;
   std::vector<std::string> m_lineNames;
+  std::vector<std::vector<std::string>> m_linePieces;  // each kept line wrapped to the log
+  int32_t m_piecesWidth = -1;                          // the log width of m_linePieces
   UIBitmapButton* m_stickButton = nullptr;
   UIBitmapButton* m_battleOptionButton = nullptr;
   UIBitmapButton* m_miniButton = nullptr;
@@ -52,6 +54,7 @@ class UISubChatWnd : public UIFrameWnd {
   void AddLine(const char* text, uint32_t color, const char* name);
   // Empties the log and adds every kept line again (wrapped to the current width).
   void RebuildLog();
+  std::vector<std::string> WrapForLog(const std::string& text);
   void PlaceBox();
   void ResetRecord();
 };
