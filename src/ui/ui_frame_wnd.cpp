@@ -246,7 +246,10 @@ int UIPlaceholderWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr
   m_lastArgs[2] = a3;
   m_lastArgs[3] = a4;
   // The layout record: checked (its default when it fails) and the window moved to its place.
-  if (message == UM_SETINFO && a1 != 0 && a1 != -1) {
+  // Message 34 means other things to the windows that stand in for (an item record, a room's
+  // settings, a list value): only the manager's own records are kept, or the window would later
+  // write its place into whatever the sender pointed at.
+  if (message == UM_SETINFO && GetWindowMgr().IsLayoutRecord(reinterpret_cast<const void*>(a1))) {
     m_info = reinterpret_cast<WndInfo*>(a1);
     GetWindowMgr().CheckWndInfo(m_info);
     Move(m_info->x, m_info->y);

@@ -328,6 +328,9 @@ class UIWindowMgr {
   ShowWndInfo m_homunSkillListWndInfo, m_mercSkillListWndInfo;
   // The layout record MakeWindow hands to the window of an id (null: none).
   WndInfo* LayoutRecordOf(int id);
+  // Whether `record` is one of the manager's layout records (the records of the ids and the
+  // shared whisper record): the only records a window may keep and write back.
+  bool IsLayoutRecord(const void* record);
 
   // ---- saved layout and the other stores of player choices (the settings store) ----
   void LoadUIRectInfo();

@@ -180,6 +180,14 @@ const WindowTableRow* FindWindowTableRow(int32_t id) {
   return id >= 0 && id < WID_COUNT ? index[size_t(id)] : nullptr;
 }
 
+bool UIWindowMgr::IsLayoutRecord(const void* record) {
+  if (!record) return false;
+  if (record == &WHISPERWNDINFO) return true;
+  for (int id = 0; id < WID_COUNT; ++id)
+    if (record == LayoutRecordOf(id)) return true;
+  return false;
+}
+
 WndInfo* UIWindowMgr::LayoutRecordOf(int id) {
   switch (id) {
     case 0:

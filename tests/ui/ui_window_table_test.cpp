@@ -411,6 +411,34 @@ TEST_F(WindowTableTest, RemoveAllWindowsExceptKeepsTheChatWindows) {
   g_session.m_memorialValueA = 0;
 }
 
+// Message 34 is a layout record only when the manager sends one: an item notice, a chat room's
+// settings or a list value sent to a window that stands in for its class once made the window
+// write its place into the sender's (long gone) stack at the next map change.
+TEST_F(WindowTableTest, APlaceholderKeepsOnlyTheManagersLayoutRecord) {
+  UIWindow* store = windowMgr.MakeWindow(WID_ITEMSTOREWND);
+  ASSERT_NE(Placeholder(store), nullptr);
+  EXPECT_EQ(Placeholder(store)->m_info, &windowMgr.ITEMSTOREWNDINFO);
+  const int32_t sentinel = 0x5a5a5a5a;
+  WndInfo foreign{sentinel, sentinel, sentinel, sentinel};
+  struct {
+    intptr_t a1;
+  } cases[] = {{reinterpret_cast<intptr_t>(&foreign)}, {2}, {-1}, {0}};
+  for (const auto& c : cases) {
+    store->SendMsg(nullptr, UM_SETINFO, c.a1, 0, 0, 0);
+    EXPECT_EQ(Placeholder(store)->m_info, &windowMgr.ITEMSTOREWNDINFO) << c.a1;
+  }
+  windowMgr.MakeWindow(WID_CHATWND);
+  store->Move(33, 44);
+  windowMgr.RemoveAllWindowsExcept();
+  EXPECT_EQ(foreign.x, sentinel);
+  EXPECT_EQ(foreign.w, sentinel);
+  EXPECT_EQ(windowMgr.ITEMSTOREWNDINFO.x, 33);
+  EXPECT_EQ(windowMgr.ITEMSTOREWNDINFO.y, 44);
+  // The shared whisper record is the manager's too.
+  EXPECT_TRUE(windowMgr.IsLayoutRecord(&windowMgr.WHISPERWNDINFO));
+  EXPECT_FALSE(windowMgr.IsLayoutRecord(&foreign));
+}
+
 TEST_F(WindowTableTest, ShowWindowAndPutOnTop) {
   UIWindow* a = windowMgr.MakeWindow(WID_OPTIONWND);
   EXPECT_TRUE(windowMgr.ShowWindow(WID_SHORTCUTWND, 1));
