@@ -32,8 +32,8 @@
   X(OnItemDisappear, 1)            \
   X(OnInventoryItemList, 1)        \
   X(OnInventoryEquipList, 1)       \
-  X(OnStorageItemList, 0)          \
-  X(OnStorageEquipList, 0)         \
+  X(OnStorageItemList, 1)          \
+  X(OnStorageEquipList, 1)         \
   X(OnUseItemAck, 1)               \
   X(OnWearEquipAck, 1)             \
   X(OnTakeOffEquipAck, 1)          \
@@ -51,11 +51,11 @@
   X(OnEmotion, 1)                  \
   X(OnUserCount, 1)                \
   X(OnSpriteChange, 1)             \
-  X(OnShopDealType, 0)             \
-  X(OnShopBuyList, 0)              \
-  X(OnShopSellList, 0)             \
-  X(OnShopBuyAck, 0)               \
-  X(OnShopSellAck, 0)              \
+  X(OnShopDealType, 1)             \
+  X(OnShopBuyList, 1)              \
+  X(OnShopSellList, 1)             \
+  X(OnShopBuyAck, 1)               \
+  X(OnShopSellAck, 1)              \
   X(OnDisconnectCharacterAck, 1)   \
   X(OnWhisperExcludeAck, 1)        \
   X(OnWhisperExcludeAllAck, 1)     \
@@ -70,17 +70,17 @@
   X(OnChatRoomChanged, 1)          \
   X(OnChatRoomRoleChange, 1)       \
   X(OnReqExchange, 1)              \
-  X(OnExchangeAnswer, 0)           \
-  X(OnExchangeItem, 0)             \
-  X(OnExchangeAddItemAck, 0)       \
-  X(OnExchangeConclude, 0)         \
-  X(OnExchangeCancel, 0)           \
-  X(OnExchangeResult, 0)           \
-  X(OnExchangeTakeItems, 0)        \
-  X(OnStorageCount, 0)             \
-  X(OnStorageAddItem, 0)           \
-  X(OnStorageRemoveItem, 0)        \
-  X(OnStorageClose, 0)             \
+  X(OnExchangeAnswer, 1)           \
+  X(OnExchangeItem, 1)             \
+  X(OnExchangeAddItemAck, 1)       \
+  X(OnExchangeConclude, 1)         \
+  X(OnExchangeCancel, 1)           \
+  X(OnExchangeResult, 1)           \
+  X(OnExchangeTakeItems, 1)        \
+  X(OnStorageCount, 1)             \
+  X(OnStorageAddItem, 1)           \
+  X(OnStorageRemoveItem, 1)        \
+  X(OnStorageClose, 1)             \
   X(OnCreatePartyAck, 0)           \
   X(OnPartyMemberList, 0)          \
   X(OnPartyInviteAck, 0)           \
@@ -108,24 +108,24 @@
   X(OnMemoAck, 0)                  \
   X(OnSkillUnitEntry, 0)           \
   X(OnSkillUnitDisappear, 0)       \
-  X(OnCartInfo, 0)                 \
-  X(OnCartEquipList, 0)            \
-  X(OnCartItemList, 0)             \
-  X(OnCartAddItem, 0)              \
-  X(OnCartRemoveItem, 0)           \
-  X(OnCartOff, 0)                  \
-  X(OnCartAddFail, 0)              \
-  X(OnOpenStore, 0)                \
-  X(OnStoreSign, 0)                \
-  X(OnStoreSignOff, 0)             \
-  X(OnStoreItemList, 0)            \
-  X(OnPcPurchaseResultFromMc, 0)   \
-  X(OnMyStoreItemList, 0)          \
-  X(OnStoreItemSold, 0)            \
+  X(OnCartInfo, 1)                 \
+  X(OnCartEquipList, 1)            \
+  X(OnCartItemList, 1)             \
+  X(OnCartAddItem, 1)              \
+  X(OnCartRemoveItem, 1)           \
+  X(OnCartOff, 1)                  \
+  X(OnCartAddFail, 1)              \
+  X(OnOpenStore, 1)                \
+  X(OnStoreSign, 1)                \
+  X(OnStoreSignOff, 1)             \
+  X(OnStoreItemList, 1)            \
+  X(OnPcPurchaseResultFromMc, 1)   \
+  X(OnMyStoreItemList, 1)          \
+  X(OnStoreItemSold, 1)            \
   X(OnAttackFailureForDistance, 0) \
   X(OnAttackRange, 0)              \
-  X(OnActionFailure, 0)            \
-  X(OnArrowEquipped, 0)            \
+  X(OnActionFailure, 1)            \
+  X(OnArrowEquipped, 1)            \
   X(OnRecovery, 0)                 \
   X(OnNotifySkillCast, 0)          \
   X(OnStatAndBonus, 0)             \
@@ -161,21 +161,21 @@
   X(OnGuildAllyRequest, 0)         \
   X(OnGuildAllyAck, 0)             \
   X(OnGuildPositionChanged, 0)     \
-  X(OnIdentifyList, 0)             \
-  X(OnIdentifyAck, 0)              \
-  X(OnItemCompositionList, 0)      \
-  X(OnItemCompositionAck, 0)       \
+  X(OnIdentifyList, 1)             \
+  X(OnIdentifyAck, 1)              \
+  X(OnItemCompositionList, 1)      \
+  X(OnItemCompositionAck, 1)       \
   X(OnGuildChat, 0)                \
   X(OnGuildOppositionAck, 0)       \
   X(OnGuildMemberAdd, 0)           \
   X(OnGuildRelationRemoved, 0)     \
   X(OnGuildRelationAdded, 0)       \
-  X(OnRefineAck, 0)                \
+  X(OnRefineAck, 1)                \
   X(OnPlaceRestriction, 0)         \
   X(OnQuitAck, 0)                  \
   X(OnMonsterInfo, 0)              \
-  X(OnMakableItemList, 0)          \
-  X(OnMakeItemAck, 0)              \
+  X(OnMakableItemList, 1)          \
+  X(OnMakeItemAck, 1)              \
   X(OnSkillUnitText, 0)            \
   X(OnCellChange, 0)               \
   X(OnCharNameAck, 1)              \
@@ -193,7 +193,7 @@
   X(OnPetTalk, 0)                  \
   X(OnActorValueChange, 0)         \
   X(OnSkillUnitActivated, 0)       \
-  X(OnItemIdList, 0)               \
+  X(OnItemIdList, 1)               \
   X(OnClassChange, 0)              \
   X(OnHudTimer, 0)                 \
   X(OnShowImage, 0)                \
@@ -204,13 +204,13 @@
   X(OnBillingInfo, 0)              \
   X(OnPlayTimeLeft, 0)             \
   X(OnBroadcast2, 0)               \
-  X(OnStorageAddItem2, 0)          \
-  X(OnCartAddItem2, 0)             \
+  X(OnStorageAddItem2, 1)          \
+  X(OnCartAddItem2, 1)             \
   X(OnNoEncryption, 0)             \
-  X(OnUseItemAck2, 0)              \
+  X(OnUseItemAck2, 1)              \
   X(OnSkillUnitEntry2, 0)          \
   X(OnEmptyNotice, 0)              \
-  X(OnAutoSpellList, 0)            \
+  X(OnAutoSpellList, 1)            \
   X(OnDevotionLinks, 0)            \
   X(OnSpiritSpheres, 0)            \
   X(OnActorFreeze, 0)              \
@@ -233,16 +233,16 @@
   X(OnGuildMemberPosition, 0)      \
   X(OnGuildMemberMap, 0)           \
   X(OnInventoryItemList2, 1)       \
-  X(OnCartItemList2, 0)            \
-  X(OnStorageItemList2, 0)         \
+  X(OnCartItemList2, 1)            \
+  X(OnStorageItemList2, 1)         \
   X(OnGuildMemberStatus2, 0)       \
   X(OnNotifyEffect2, 0)            \
   X(OnReqExchange2, 1)             \
-  X(OnExchangeAnswer2, 0)          \
+  X(OnExchangeAnswer2, 1)          \
   X(OnReqAdoption, 0)              \
   X(OnStartCapture3, 0)            \
-  X(OnRepairItemList, 0)           \
-  X(OnRepairAck, 0)                \
+  X(OnRepairItemList, 1)           \
+  X(OnRepairAck, 1)                \
   X(OnSetPosition, 1)              \
   X(OnFriendList, 0)               \
   X(OnDivorce, 0)                  \
@@ -261,8 +261,8 @@
   X(OnAlchemistPoint, 0)           \
   X(OnFamilyNames, 0)              \
   X(OnMarkId, 0)                   \
-  X(OnRefineItemList, 0)           \
-  X(OnWeaponRefineAck, 0)          \
+  X(OnRefineItemList, 1)           \
+  X(OnWeaponRefineAck, 1)          \
   X(OnTaekwonPoint, 0)             \
   X(OnTaekwonRank, 0)              \
   X(OnActorStateChange2, 0)        \
@@ -284,7 +284,7 @@
   X(OnMailAttachAck, 0)            \
   X(OnAuctionAddItemAck, 0)        \
   X(OnMailDeleteAck, 0)            \
-  X(OnItemIdList2, 0)              \
+  X(OnItemIdList2, 1)              \
   X(OnAuctionCloseAck, 0)          \
   X(OnAuctionWindow, 0)            \
   X(OnMailWindow, 0)               \
@@ -342,8 +342,8 @@
   X(OnTeamMemberValues, 0)         \
   X(OnMapProperty3, 0)             \
   X(OnInventoryItemList3, 1)       \
-  X(OnCartItemList3, 0)            \
-  X(OnStorageItemList3, 0)         \
+  X(OnCartItemList3, 1)            \
+  X(OnStorageItemList3, 1)         \
   X(OnAcceptEnter2, 1)             \
   X(OnActorMoveEntry4, 1)          \
   X(OnActorNewEntry4, 1)           \

@@ -294,6 +294,10 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   void ClearMyShopItems() { m_myShopList.clear(); }
   ItemInfo GetMyShopItemAt(int32_t position) const;
   bool AddMyShopItem(const ItemInfo& item);
+  // A sale from the own shop: the shop record of `index` loses `count` pieces (removed at 0 or
+  // less; a count of 0 or less takes nothing) and its copy with the sold count is returned; an
+  // empty record (no name) when the shop does not hold the index.
+  ItemInfo SellOwnShopItem(int32_t index, int32_t count);
   void RemoveSoldItem(ItemInfo& item);
 
   int32_t GetVendingPurchaseCount() const {

@@ -62,7 +62,9 @@ template <typename Pred>
 bool AddMerged(ItemList& list, const ItemInfo& item, Pred pred) {
   auto it = Find(list, pred);
   if (it != list.end()) {
-    it->m_num += item.m_num;
+    // Saturated: a hostile count must not wrap the held one.
+    it->m_num = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{it->m_num} + item.m_num, INT32_MIN, INT32_MAX));
     return false;
   }
   list.push_back(item);
@@ -326,12 +328,21 @@ bool Session::AddMyShopItem(const ItemInfo& item) {
   return AddMerged(m_myShopList, item, ItemIndexIs{item.m_itemIndex});
 }
 
+ItemInfo Session::SellOwnShopItem(int32_t index, int32_t count) {
+  auto it = Find(m_myShopList, ItemIndexIs{index});
+  if (it == m_myShopList.end()) return ItemInfo();
+  ItemInfo sold = *it;
+  sold.m_num = count;
+  if (count > 0) {
+    it->m_num -= std::min(count, it->m_num);
+    if (it->m_num <= 0) m_myShopList.erase(it);
+  }
+  return sold;
+}
+
 void Session::RemoveSoldItem(ItemInfo& item) {
-  auto it = Find(m_myShopList, ItemIndexIs{item.m_itemIndex});
-  if (it == m_myShopList.end()) return;
-  item.m_itemName = it->m_itemName;
-  it->m_num -= item.m_num;
-  if (it->m_num <= 0) m_myShopList.erase(it);
+  const ItemInfo sold = SellOwnShopItem(item.m_itemIndex, item.m_num);
+  if (!sold.m_itemName.empty()) item.m_itemName = sold.m_itemName;
 }
 
 ItemInfo Session::GetVendingPurchaseItemAt(int32_t position) const {

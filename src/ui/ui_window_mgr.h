@@ -72,16 +72,21 @@ enum : int32_t {
   WID_GUILDINFOWND = 60,
   WID_GUILDRELATIONWND = 66,
   WID_MESSENGERGROUPTAB = 69,
+  WID_ITEMIDENTIFYWND = 73,
+  WID_ITEMCOMPOSITIONWND = 74,
   WID_ILLUSTWND = 78,
   WID_ITEMSELECTWND = 79,
   WID_ITEMSELECT3WND = 80,
   WID_SERVICEFRAMEWND = 85,
   WID_PETINFOWND = 88,
   WID_SLOTMACHINEWND = 91,
+  WID_LISTSELECTWND94 = 94,
   WID_CARTCHANGEWND = 95,
   WID_LISTSELECTWND99 = 99,
   WID_NUMBERINPUTWND100 = 100,
   WID_BOOKWND = 106,
+  WID_ITEMSELECTWND107 = 107,
+  WID_ITEMSELECTWND111 = 111,
   WID_HOMUNINFOWND = 113,
   WID_HOMUNSKILLLISTWND = 114,
   WID_OKWND116 = 116,
@@ -155,6 +160,8 @@ const WindowTableRow* FindWindowTableRow(int32_t id);
 // Makes MakeWindow build the windows of `id` with `factory` instead of the row's (null: the row's
 // again).
 void SetWindowFactory(int32_t id, UIWindow* (*factory)(int32_t id));
+// The factory SetWindowFactory gave the id (null: none).
+UIWindow* (*GetWindowFactory(int32_t id))(int32_t id);
 
 // The hooks of facts other subsystems hold; unset hooks do nothing (the sound hook falls back to
 // PlayWave).

@@ -325,6 +325,10 @@ void SetWindowFactory(int32_t id, UIWindow* (*factory)(int32_t id)) {
   if (id >= 0 && id < WID_COUNT) WindowFactories()[size_t(id)] = factory;
 }
 
+UIWindow* (*GetWindowFactory(int32_t id))(int32_t id) {
+  return id >= 0 && id < WID_COUNT ? WindowFactories()[size_t(id)] : nullptr;
+}
+
 UIWindow* UIWindowMgr::Construct(const WindowTableRow& row) {
   if (auto* factory = WindowFactories()[size_t(row.id)]) return factory(row.id);
   if (row.factory) return row.factory(row.id);

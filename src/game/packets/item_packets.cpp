@@ -24,6 +24,7 @@
 #include "actor/actor_predicates.h"
 #include "actor/world_object.h"
 #include "game/game_mode.h"
+#include "game/packets/inventory_records.h"
 #include "platform/clock.h"
 #include "session/item_info.h"
 #include "session/session.h"
@@ -47,13 +48,15 @@ std::string FullName(const ItemInfo& item) {
 
 bool IsArrowType(int32_t type) { return type == 10 || type == 16 || type == 17; }
 
-// The fields every inventory record starts with (10 bytes); false when the record is not whole.
-bool ReadInventoryRecord(const PacketView& p, uint32_t at, bool withCards, bool withExtra,
-                         ItemInfo* item) {
+}  // namespace
+
+// ---- the item records of the inventory, storage and cart lists ----
+
+bool ReadItemRecord(const PacketView& p, uint32_t at, uint32_t size, ItemInfo* item) {
   uint16_t index = 0, itemId = 0, wear = 0;
   uint8_t type = 0, identified = 0;
   int16_t count = 0;
-  if (!p.U16(at, index) || !p.U16(at + 2, itemId) || !p.U8(at + 4, type) ||
+  if (!p.Has(at, size) || !p.U16(at, index) || !p.U16(at + 2, itemId) || !p.U8(at + 4, type) ||
       !p.U8(at + 5, identified) || !p.I16(at + 6, count) || !p.U16(at + 8, wear))
     return false;
   item->m_itemIndex = index;
@@ -62,22 +65,57 @@ bool ReadInventoryRecord(const PacketView& p, uint32_t at, bool withCards, bool 
   item->m_isIdentified = identified;
   item->m_num = count;
   item->m_wearLocation = wear;
-  if (withCards) {
+  if (size >= 18) {
     for (uint32_t i = 0; i < 4; ++i) {
       uint16_t card = 0;
-      if (!p.U16(at + 10 + 2 * i, card)) return false;
+      p.U16(at + 10 + 2 * i, card);
       item->m_cards[i] = card;
     }
   }
-  if (withExtra) {
+  if (size >= 22) {
     uint32_t extra = 0;
-    if (!p.U32(at + 18, extra)) return false;
+    p.U32(at + 18, extra);
     item->m_expireTime = extra;
   }
   return true;
 }
 
-}  // namespace
+bool ReadEquipRecord(const PacketView& p, uint32_t at, ItemInfo* item) {
+  uint16_t index = 0, itemId = 0, location = 0, wear = 0;
+  uint8_t type = 0, identified = 0, attribute = 0, refine = 0;
+  uint16_t cards[4] = {};
+  if (!p.U16(at, index) || !p.U16(at + 2, itemId) || !p.U8(at + 4, type) ||
+      !p.U8(at + 5, identified) || !p.U16(at + 6, location) || !p.U16(at + 8, wear) ||
+      !p.U8(at + 10, attribute) || !p.U8(at + 11, refine) || !p.U16(at + 12, cards[0]) ||
+      !p.U16(at + 14, cards[1]) || !p.U16(at + 16, cards[2]) || !p.U16(at + 18, cards[3]))
+    return false;
+  item->m_itemIndex = index;
+  item->SetItemName(itemId);
+  item->m_itemType = type;
+  item->m_isIdentified = identified;
+  item->m_location = location;
+  item->m_wearLocation = wear;
+  item->m_isDamaged = attribute;
+  item->m_refiningLevel = refine;
+  item->m_num = 1;
+  for (int c = 0; c < 4; ++c) item->m_cards[size_t(c)] = cards[c];
+  return true;
+}
+
+uint32_t WholeRecordCount(const PacketView& p, uint32_t header, uint32_t size) {
+  return size != 0 && p.Size() >= header ? (p.Size() - header) / size : 0;
+}
+
+void ForEachListedItem(const PacketView& p, uint32_t size,
+                       const std::function<void(const ItemInfo&)>& add) {
+  const uint32_t count = WholeRecordCount(p, 4, size);
+  for (uint32_t i = 0; i < count; ++i) {
+    ItemInfo item;
+    const uint32_t at = 4 + size * i;
+    if (!(size == 20 ? ReadEquipRecord(p, at, &item) : ReadItemRecord(p, at, size, &item))) return;
+    if (item.m_num > 0) add(item);
+  }
+}
 
 // ---- ground items ----
 
@@ -203,13 +241,10 @@ void GameMode::OnItemPickupAck(PacketView packet) {
 
 void GameMode::ReadInventoryList(PacketView packet, uint32_t recordSize) {
   g_session.RemoveNormalItems();
-  // Whole records only: a partial one at the end is ignored.
-  const uint32_t count = packet.Size() >= 4 ? (packet.Size() - 4) / recordSize : 0;
+  const uint32_t count = WholeRecordCount(packet, 4, recordSize);
   for (uint32_t i = 0; i < count; ++i) {
     ItemInfo item;
-    if (!ReadInventoryRecord(packet, 4 + recordSize * i, recordSize >= 18, recordSize >= 22,
-                             &item))
-      return;
+    if (!ReadItemRecord(packet, 4 + recordSize * i, recordSize, &item)) return;
     g_session.UpdateInventoryItem(item);
   }
 }
@@ -222,32 +257,13 @@ void GameMode::OnInventoryEquipList(PacketView packet) {
   g_session.RemoveEquipItems();
   g_session.ClearEquipSlots();
   constexpr uint32_t kRecord = 20;
-  const uint32_t count = packet.Size() >= 4 ? (packet.Size() - 4) / kRecord : 0;
+  const uint32_t count = WholeRecordCount(packet, 4, kRecord);
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t at = 4 + kRecord * i;
-    uint16_t index = 0, itemId = 0, location = 0, wear = 0;
-    uint8_t type = 0, identified = 0, attribute = 0, refine = 0;
-    uint16_t cards[4] = {};
-    if (!packet.U16(at, index) || !packet.U16(at + 2, itemId) || !packet.U8(at + 4, type) ||
-        !packet.U8(at + 5, identified) || !packet.U16(at + 6, location) ||
-        !packet.U16(at + 8, wear) || !packet.U8(at + 10, attribute) ||
-        !packet.U8(at + 11, refine) || !packet.U16(at + 12, cards[0]) ||
-        !packet.U16(at + 14, cards[1]) || !packet.U16(at + 16, cards[2]) ||
-        !packet.U16(at + 18, cards[3]))
-      return;
     ItemInfo item;
-    item.m_itemIndex = index;
-    item.SetItemName(itemId);
-    item.m_itemType = type;
-    item.m_isIdentified = identified;
-    item.m_location = location;
-    item.m_wearLocation = wear;
-    item.m_isDamaged = attribute;
-    item.m_refiningLevel = refine;
-    item.m_num = 1;
-    for (int c = 0; c < 4; ++c) item.m_cards[size_t(c)] = cards[c];
-    if (IsPetEggItem(itemId) && attribute != 0) g_session.m_petEggIndex = index;
-    if (wear != 0) {
+    if (!ReadEquipRecord(packet, 4 + kRecord * i, &item)) return;
+    if (IsPetEggItem(item.GetItemId()) && item.m_isDamaged != 0)
+      g_session.m_petEggIndex = item.m_itemIndex;
+    if (item.m_wearLocation != 0) {
       g_session.SetEquipSlots(item);
     } else {
       g_session.AddInventoryItem(item);
