@@ -1,7 +1,9 @@
 // The demo map server's answers, read back with the client's own decoders: the characters shown
 // at map entry and their wandering, the walk acknowledgement, the chat echo and reply, the ground
-// item picked up, the time and name replies; a character that leaves the map and comes back is
-// accepted again before the map sends anything.
+// item picked up, the time and name replies; the dealing (the shop bought from and sold to, the
+// storage visited, trades with the first character, the second's stall) against the inventory and
+// money the map keeps; a character that leaves the map and comes back is accepted again before
+// the map sends anything.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -30,6 +32,24 @@ testserver::Request Req(uint16_t id, Bytes bytes, testserver::Server server = te
   return {server, id, bytes};
 }
 
+// The money notice of `zeny`.
+Bytes Zeny(int32_t zeny) {
+  Bytes b(8);
+  WriteU16(b.data(), 0x00b1);
+  WriteU16(&b[2], 20);
+  WriteU32(&b[4], uint32_t(zeny));
+  return b;
+}
+
+// A request of `size` bytes with u16 or u32 fields at the given offsets.
+Bytes Fields(size_t size, std::initializer_list<std::pair<size_t, uint32_t>> u16s,
+             std::initializer_list<std::pair<size_t, uint32_t>> u32s = {}) {
+  Bytes b(size);
+  for (const auto& [at, v] : u16s) WriteU16(&b[at], uint16_t(v));
+  for (const auto& [at, v] : u32s) WriteU32(&b[at], v);
+  return b;
+}
+
 class DemoMapTest : public ::testing::Test {
  protected:
   void SetUp() override { map.Enter(2000001, "Hero1", 50, 50); }
@@ -37,6 +57,191 @@ class DemoMapTest : public ::testing::Test {
   DemoMap map{[this](const std::string& l) { log.push_back(l); }};
   RecordingPeer peer;
 };
+
+// The dealing's answers: ids in order, each of the client's length for its id, and the
+// packets' fields where a test looks.
+class DemoDealTest : public DemoMapTest {
+ protected:
+  // Sends the request and returns the answers' ids (the answers stay in `peer.sent`).
+  std::vector<uint16_t> Ask(uint16_t id, Bytes bytes) {
+    peer.sent.clear();
+    map.OnRequest(Req(id, std::move(bytes)), peer);
+    std::vector<uint16_t> ids;
+    for (const Bytes& b : peer.sent) {
+      const uint16_t got = ReadU16(b.data());
+      ids.push_back(got);
+      if (GetPacketLengthTable().IsVariable(got))
+        EXPECT_EQ(size_t(ReadU16(&b[2])), b.size()) << std::hex << got;
+      else
+        EXPECT_EQ(int(b.size()), GetPacketLength(got)) << std::hex << got;
+    }
+    return ids;
+  }
+  const Bytes& Sent(uint16_t id) {
+    for (const Bytes& b : peer.sent)
+      if (ReadU16(b.data()) == id) return b;
+    static const Bytes none(32);
+    ADD_FAILURE() << "no packet " << std::hex << id;
+    return none;
+  }
+  uint32_t Id(size_t actor) const { return map.Actors()[actor].id; }
+  int32_t Held(uint16_t index) const {
+    auto it = map.Inventory().find(index);
+    return it == map.Inventory().end() ? 0 : it->second.count;
+  }
+  // A variable request of (u16, u16) pairs from `at` (the vendor id at 4 when `at` is 8).
+  static Bytes PairsRequest(size_t at, std::initializer_list<std::pair<uint16_t, uint16_t>> pairs,
+                            uint32_t vendor = 0) {
+    Bytes b(at + 4 * pairs.size());
+    WriteU16(&b[2], uint16_t(b.size()));
+    if (at == 8) WriteU32(&b[4], vendor);
+    for (const auto& [x, y] : pairs) {
+      WriteU16(&b[at], x);
+      WriteU16(&b[at + 2], y);
+      at += 4;
+    }
+    return b;
+  }
+};
+
+TEST_F(DemoDealTest, TheShopSellsItsGoodsAndBuysWhatIsHeld) {
+  using Ids = std::vector<uint16_t>;
+  EXPECT_EQ(Ask(0x0090, Fields(7, {}, {{2, Id(DemoMap::kNpc)}})), Ids{0x00c4});
+  EXPECT_EQ(ReadU32(&Sent(0x00c4)[2]), Id(DemoMap::kNpc));
+  EXPECT_EQ(Ask(0x0090, Fields(7, {}, {{2, Id(DemoMap::kTrader)}})), Ids{}) << "not an NPC";
+  Bytes buy = Fields(7, {}, {{2, Id(DemoMap::kNpc)}});
+  EXPECT_EQ(Ask(0x00c5, buy), Ids{0x00c6});
+  EXPECT_EQ(Sent(0x00c6).size(), 4 + 11 * DemoMap::ShopGoods().size());
+  EXPECT_EQ(ReadU16(&Sent(0x00c6)[4 + 9]), 501);
+  EXPECT_EQ(ReadU32(&Sent(0x00c6)[4 + 11]), 200u);
+
+  // Three red and one of 601 cost 210; an id the shop lacks is left out.
+  EXPECT_EQ(Ask(0x00c8, PairsRequest(4, {{3, 501}, {1, 601}, {5, 4444}})),
+            (Ids{0x00a0, 0x00a0, 0x00b1, 0x00ca}));
+  EXPECT_EQ(peer.sent[2], Zeny(5000 - 210));
+  EXPECT_EQ(Sent(0x00ca)[2], 0);
+  EXPECT_EQ(Held(2), 3);
+  EXPECT_EQ(Held(3), 1);
+  // More than the money: refused, nothing given.
+  EXPECT_EQ(Ask(0x00c8, PairsRequest(4, {{100, 502}})), Ids{0x00ca});
+  EXPECT_EQ(Sent(0x00ca)[2], 1);
+  EXPECT_EQ(map.Zeny(), 4790);
+
+  // Selling: the list names what is held, at half the shop's price.
+  buy[6] = 1;
+  EXPECT_EQ(Ask(0x00c5, buy), Ids{0x00c7});
+  ASSERT_EQ(Sent(0x00c7).size(), 4u + 2 * 10);
+  EXPECT_EQ(ReadU16(&Sent(0x00c7)[4]), 2);
+  EXPECT_EQ(ReadU32(&Sent(0x00c7)[6]), 25u);
+  EXPECT_EQ(Ask(0x00c9, PairsRequest(4, {{2, 2}, {3, 5}})), (Ids{0x00af, 0x00b1, 0x00cb}))
+      << "five of index 3 are not held";
+  EXPECT_EQ(peer.sent[1], Zeny(4790 + 50));
+  EXPECT_EQ(Sent(0x00cb)[2], 0);
+  EXPECT_EQ(Held(2), 1);
+  EXPECT_EQ(Ask(0x00c9, PairsRequest(4, {{9, 1}})), Ids{0x00cb});
+  EXPECT_EQ(Sent(0x00cb)[2], 1);
+}
+
+TEST_F(DemoDealTest, TheKeeperKeepsTheStorage) {
+  using Ids = std::vector<uint16_t>;
+  EXPECT_EQ(Ask(0x0090, Fields(7, {}, {{2, Id(DemoMap::kKeeper)}})), (Ids{0x00a5, 0x00f2}));
+  ASSERT_EQ(Sent(0x00a5).size(), 4u + 2 * 10);
+  EXPECT_EQ(ReadU16(&Sent(0x00a5)[4 + 2]), 909);
+  EXPECT_EQ(ReadU16(&Sent(0x00a5)[4 + 6]), 10);
+  EXPECT_EQ(ReadU16(&Sent(0x00f2)[2]), 2);
+  EXPECT_EQ(ReadU16(&Sent(0x00f2)[4]), 300);
+
+  // Four of the ten out, then back in; more than stored, or than held, is not moved.
+  EXPECT_EQ(Ask(0x00f7, Fields(22, {{14, 1}}, {{18, 4}})), (Ids{0x00f6, 0x00a0, 0x00f2}));
+  EXPECT_EQ(ReadU32(&Sent(0x00f6)[4]), 4u);
+  EXPECT_EQ(Held(2), 4);
+  EXPECT_EQ(Ask(0x00f7, Fields(22, {{14, 1}}, {{18, 7}})), Ids{});
+  EXPECT_EQ(Ask(0x00f7, Fields(22, {{14, 1}}, {{18, 0}})), Ids{});
+  EXPECT_EQ(Ask(0x0094, Fields(14, {{7, 2}}, {{10, 5}})), Ids{});
+  EXPECT_EQ(Ask(0x0094, Fields(14, {{7, 2}}, {{10, 4}})), (Ids{0x00af, 0x00f4, 0x00f2}));
+  EXPECT_EQ(ReadU16(&Sent(0x00f4)[2]), 1) << "onto the stored stack";
+  EXPECT_EQ(ReadU32(&Sent(0x00f4)[4]), 4u);
+  EXPECT_EQ(ReadU16(&Sent(0x00f4)[8]), 909);
+  EXPECT_EQ(map.Storage().at(1).count, 10);
+  EXPECT_EQ(Held(2), 0);
+  EXPECT_EQ(Ask(0x0193, Bytes(2)), Ids{0x00f8});
+}
+
+TEST_F(DemoDealTest, TheFirstCharacterTradesAndTheOthersRefuse) {
+  using Ids = std::vector<uint16_t>;
+  map.OnRequest(Req(0x00f5, Fields(8, {}, {{4, DemoMap::kItemObjectId}})), peer);  // index 2
+  const struct {
+    uint32_t id;
+    uint8_t answer;
+  } answers[] = {{Id(DemoMap::kVendor), 4}, {Id(DemoMap::kNpc), 1}, {99, 1}};
+  for (const auto& a : answers) {
+    EXPECT_EQ(Ask(0x00e4, Fields(6, {}, {{2, a.id}})), Ids{0x00e7}) << a.id;
+    EXPECT_EQ(Sent(0x00e7)[2], a.answer) << a.id;
+  }
+  EXPECT_EQ(Ask(0x00e8, Fields(8, {{2, 2}}, {{4, 1}})), Ids{}) << "no trade open";
+  EXPECT_EQ(Ask(0x00e4, Fields(6, {}, {{2, Id(DemoMap::kTrader)}})), (Ids{0x00e7, 0x00e9, 0x00ec}));
+  EXPECT_EQ(Sent(0x00e7)[2], 3);
+  EXPECT_EQ(ReadU32(&Sent(0x00e9)[2]), 3u);
+  EXPECT_EQ(ReadU16(&Sent(0x00e9)[6]), 909);
+  EXPECT_EQ(Sent(0x00ec)[2], 1);
+  EXPECT_EQ(Ask(0x00e4, Fields(6, {}, {{2, Id(DemoMap::kTrader)}})), Ids{0x00e7});
+  EXPECT_EQ(Sent(0x00e7)[2], 2) << "already trading";
+
+  EXPECT_EQ(Ask(0x00e8, Fields(8, {{2, 2}}, {{4, 2}})), Ids{}) << "one held";
+  EXPECT_EQ(Ask(0x00e8, Fields(8, {{2, 2}}, {{4, 1}})), Ids{0x00ea});
+  EXPECT_EQ(ReadU16(&Sent(0x00ea)[2]), 2);
+  EXPECT_EQ(Sent(0x00ea)[4], 0);
+  EXPECT_EQ(Ask(0x00e8, Fields(8, {{2, 0}}, {{4, 6000}})), Ids{}) << "more than the money";
+  EXPECT_EQ(Ask(0x00e8, Fields(8, {{2, 0}}, {{4, 100}})), Ids{0x00ea});
+  EXPECT_EQ(Ask(0x00eb, Bytes(2)), Ids{0x00ec});
+  EXPECT_EQ(Sent(0x00ec)[2], 0);
+  EXPECT_EQ(Ask(0x00ef, Bytes(2)), (Ids{0x00f0, 0x00af, 0x00a0, 0x00b1, 0x00f1}));
+  EXPECT_EQ(Sent(0x00f0)[2], 0);
+  EXPECT_EQ(Held(2), 3) << "the offered one gone, three of 909 onto a free index";
+  EXPECT_EQ(Sent(0x00b1), Zeny(4900));
+
+  // A second trade, cancelled: the money the client took off comes back.
+  ASSERT_EQ(Ask(0x00e4, Fields(6, {}, {{2, Id(DemoMap::kTrader)}})).size(), 3u);
+  EXPECT_EQ(Ask(0x00e8, Fields(8, {{2, 0}}, {{4, 100}})), Ids{0x00ea});
+  EXPECT_EQ(Ask(0x00ed, Bytes(2)), (Ids{0x00ee, 0x00b1}));
+  EXPECT_EQ(Sent(0x00b1), Zeny(4900));
+  EXPECT_EQ(Ask(0x00ef, Bytes(2)), Ids{}) << "no trade open";
+}
+
+TEST_F(DemoDealTest, TheStallSellsWhatItHasLeft) {
+  using Ids = std::vector<uint16_t>;
+  EXPECT_EQ(Ask(0x0130, Fields(6, {}, {{2, Id(DemoMap::kTrader)}})), Ids{}) << "no stall";
+  EXPECT_EQ(Ask(0x0130, Fields(6, {}, {{2, Id(DemoMap::kVendor)}})), Ids{0x0133});
+  const Bytes list = Sent(0x0133);
+  ASSERT_EQ(list.size(), 8u + 2 * 22);
+  EXPECT_EQ(ReadU32(&list[4]), Id(DemoMap::kVendor));
+  EXPECT_EQ(ReadU32(&list[8]), 180u);
+  EXPECT_EQ(ReadU16(&list[8 + 4]), 5);
+  EXPECT_EQ(ReadU16(&list[8 + 6]), 2);
+  EXPECT_EQ(ReadU16(&list[8 + 9]), 502);
+
+  // With 200 left (the NPC's 96 red potions bought), two of 502 cost too much, thirty of the
+  // twenty left are too many, twenty are sold and the stall's entry is gone.
+  ASSERT_EQ(Ask(0x00c8, PairsRequest(4, {{96, 501}})).back(), 0x00ca);
+  ASSERT_EQ(map.Zeny(), 200);
+  EXPECT_EQ(Ask(0x0134, PairsRequest(8, {{2, 2}, {30, 3}, {20, 3}}, Id(DemoMap::kVendor))),
+            (Ids{0x0135, 0x0135, 0x00a0, 0x00b1}));
+  const struct {
+    uint16_t index, count;
+    uint8_t result;
+  } refusals[] = {{2, 2, 1}, {3, 20, 4}};
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(ReadU16(&peer.sent[i][2]), refusals[i].index) << i;
+    EXPECT_EQ(ReadU16(&peer.sent[i][4]), refusals[i].count) << i;
+    EXPECT_EQ(peer.sent[i][6], refusals[i].result) << i;
+  }
+  EXPECT_EQ(ReadU16(&peer.sent[2][6]), 909);
+  EXPECT_EQ(ReadU16(&peer.sent[2][4]), 20);
+  EXPECT_EQ(peer.sent[3], Zeny(40));
+  EXPECT_EQ(map.Stall().count(3), 0u) << "sold out";
+  EXPECT_EQ(map.Stall().at(2).count, 5);
+  EXPECT_EQ(Ask(0x0134, PairsRequest(8, {{1, 3}}, Id(DemoMap::kVendor))), Ids{});
+}
 
 TEST(DemoMapPacking, CellsAndMovesReadBackWithTheClientsDecoders) {
   const int cells[][3] = {{0, 0, 0}, {50, 50, 3}, {99, 98, 7}, {1023, 1023, 15}, {513, 260, 1}};
@@ -55,10 +260,10 @@ TEST(DemoMapPacking, CellsAndMovesReadBackWithTheClientsDecoders) {
 
 TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneComesAndGoes) {
   map.OnRequest(Req(0x007d, Bytes(2)), peer);
-  ASSERT_EQ(peer.sent.size(), 6u);
-  // Three characters, the NPC and the monster.
-  const int jobs[] = {0, 1, 0, 47, 1004}, kinds[] = {0, 0, 0, 6, 5};
-  for (size_t i = 0; i < 5; ++i) {
+  ASSERT_EQ(peer.sent.size(), 9u);
+  // Three characters, the shop NPC, the monster and the storage keeper.
+  const int jobs[] = {0, 1, 0, 47, 1004, 47}, kinds[] = {0, 0, 0, 6, 5, 6};
+  for (size_t i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     const Bytes& b = peer.sent[i];
     EXPECT_EQ(ReadU16(b.data()), 0x0078);
@@ -72,12 +277,17 @@ TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneCome
     const PosDir p = UnpackPosDir(f.position);
     EXPECT_EQ(std::make_pair(p.x, p.y), std::make_pair(a.x, a.y));
   }
-  const Bytes& item = peer.sent[5];
+  const Bytes& item = peer.sent[6];
   EXPECT_EQ(ReadU16(item.data()), 0x009d);
   EXPECT_EQ(ReadU32(&item[2]), DemoMap::kItemObjectId);
   EXPECT_EQ(std::make_pair(int(ReadU16(&item[9])), int(ReadU16(&item[11]))), std::make_pair(54, 46));
+  // The money, and the sign over the second character's stall.
+  EXPECT_EQ(peer.sent[7], Zeny(DemoMap::kStartZeny));
+  EXPECT_EQ(ReadU16(peer.sent[8].data()), 0x0131);
+  EXPECT_EQ(ReadU32(&peer.sent[8][2]), map.Actors()[DemoMap::kVendor].id);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&peer.sent[8][6]), "Tamsin's stall");
 
-  // Time passes: a move every three seconds (never the NPC's); every fourth step the third
+  // Time passes: a move every three seconds (never an NPC's); every fourth step the third
   // character leaves, and is back at the next.
   peer.sent.clear();
   std::vector<uint16_t> ids;
@@ -90,6 +300,7 @@ TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneCome
       EXPECT_EQ(ReadU32(&b[id == 0x0078 ? 3 : 2]), map.Actors()[DemoMap::kComingAndGoing].id);
     if (ReadU16(b.data()) != 0x0086) continue;
     EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kNpc].id);
+    EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kKeeper].id);
     EXPECT_EQ(int(b.size()), GetPacketLength(0x0086));
     const MoveData d = UnpackMoveData(&b[6]);
     EXPECT_LE(std::abs(d.destX - d.startX), 3);

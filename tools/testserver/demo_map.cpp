@@ -15,7 +15,7 @@ constexpr uint16_t kMoveRequest = 0x00a7, kChatRequest = 0x00f3, kPickupRequest 
 constexpr uint16_t kStandEntry = 0x0078, kNotifyTime = 0x007f, kActorVanish = 0x0080;
 constexpr uint16_t kActorMove = 0x0086, kMoveAck = 0x0087, kNotifyChat = 0x008d;
 constexpr uint16_t kOwnChat = 0x008e, kNameAck = 0x0095, kItemEntry = 0x009d;
-constexpr uint16_t kPickupAck = 0x00a0, kItemDisappear = 0x00a1;
+constexpr uint16_t kItemDisappear = 0x00a1;
 constexpr uint32_t kWanderMs = 3000;
 constexpr int kMapCells = 100;
 
@@ -55,8 +55,14 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y) {
               {110002, "Tamsin", 1, 2, 0, x - 2, y + 3},
               {110003, "Brook", 0, 2, 0, x + 1, y - 3},
               {110004, "Guide Mora", 47, 0, 0, x - 3, y - 1, 6},
-              {110005, "Hornet", 1004, 0, 0, x + 4, y - 2, 5}};
+              {110005, "Hornet", 1004, 0, 0, x + 4, y - 2, 5},
+              {110006, "Keeper Ilse", 47, 0, 0, x - 4, y + 2, 6}};
   m_itemOnGround = true;
+  m_zeny = kStartZeny;
+  m_inventory.clear();
+  m_storage = {{1, {909, 10}}, {2, {512, 3}}};
+  m_stall = {{2, {502, 180, 5}}, {3, {909, 8, 20}}};
+  EndTrade();
   m_entered = true;
   m_wanders = 0;
   m_nextWander = 0;
@@ -90,7 +96,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
   switch (r.id) {
     case kMapLoaded: {
       Log("map: 0x007d map loaded: " + std::to_string(kNpc) +
-          " characters, an NPC, a monster and a ground item shown");
+          " characters, a shop NPC, a storage keeper, a monster, a stall and a ground item shown");
       for (const Actor& a : m_actors)
         if (a.present) peer.Send(StandEntry(a));
       if (m_itemOnGround) {
@@ -105,6 +111,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
         b[15] = b[16] = 8;
         peer.Send(b);
       }
+      SendDealEntry(peer);
       return;
     }
     case kTimeRequest: {
@@ -155,19 +162,15 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       Log("map: 0x00f5 pick up id=" + std::to_string(id));
       if (id != kItemObjectId || !m_itemOnGround) return;
       m_itemOnGround = false;
-      Bytes ack = Zeroed(23, kPickupAck);
-      WriteU16(&ack[2], 2);  // the first inventory index
-      WriteU16(&ack[4], 1);
-      WriteU16(&ack[6], kItemId);
-      ack[8] = 1;
-      ack[21] = 0;  // a healing item
-      peer.Send(ack);
+      GiveItem(peer, kItemId, 1);
       Bytes gone = Zeroed(6, kItemDisappear);
       WriteU32(&gone[2], id);
       peer.Send(gone);
       return;
     }
-    default: Log("map: " + HexId(r.id)); return;
+    default:
+      if (!OnDealRequest(r, peer)) Log("map: " + HexId(r.id));
+      return;
   }
 }
 
@@ -195,9 +198,9 @@ void DemoMap::OnTick(Peer& peer, uint32_t nowMs) {
     peer.Send(StandEntry(comer));
   }
   std::uniform_int_distribution<int> step(-3, 3);
-  // The NPC keeps its place: its turn goes to the one after it.
+  // The NPCs keep their places: an NPC's turn goes to the one after it.
   size_t who = size_t(m_wanders) % m_actors.size();
-  if (who == kNpc) who = (who + 1) % m_actors.size();
+  while (m_actors[who].objectType == 6) who = (who + 1) % m_actors.size();
   Actor& a = m_actors[who];
   if (!a.present) return;
   const int x = Clamp(a.x + step(m_random)), y = Clamp(a.y + step(m_random));

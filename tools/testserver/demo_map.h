@@ -1,13 +1,17 @@
-// DemoMap: the demo's map server once a character is accepted. Three other characters, an NPC
+// DemoMap: the demo's map server once a character is accepted. Three other characters, two NPCs
 // and a monster stand about the start cell; the characters and the monster wander a few cells
-// every few seconds and one character leaves and comes back; a walk request is answered with the move acknowledgement, a chat line comes back to the
-// speaker and is answered by a second character, a ground item lies beside the start cell and
-// can be picked up into the inventory, and the time and name requests are answered. Every
-// request is logged in one line.
+// every few seconds and one character leaves and comes back; a walk request is answered with the
+// move acknowledgement, a chat line comes back to the speaker and is answered by a second
+// character, a ground item lies beside the start cell and can be picked up into the inventory,
+// and the time and name requests are answered. The dealing: the first NPC keeps a shop that buys
+// and sells, the second the account's storage, the first character accepts trades (and puts in an
+// item of its own), the second keeps a vending stall. The server keeps the character's inventory
+// and money so that every deal answers as a map server would. Every request is logged in one line.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,11 +35,25 @@ class DemoMap {
     uint8_t objectType = 0;  // 0 a character, 5 a monster, 6 an NPC
     bool present = true;
   };
-  // The actors: the three characters first (the first answers chat lines, the third comes and
-  // goes), then the NPC (job 47) and the monster (job 1004).
-  static constexpr size_t kComingAndGoing = 2, kNpc = 3;
+  // The actors: the three characters first (the first answers chat lines and trades, the second
+  // vends, the third comes and goes), then the shop NPC (job 47), the monster (job 1004) and the
+  // storage keeper (job 47).
+  static constexpr size_t kComingAndGoing = 2, kNpc = 3, kTrader = 0, kVendor = 1, kKeeper = 5;
   static constexpr uint32_t kItemObjectId = 120001;
   static constexpr uint16_t kItemId = 501;
+  // The character's money at entry.
+  static constexpr int32_t kStartZeny = 5000;
+  // An item held: its id and count.
+  struct Held {
+    uint16_t itemId = 0;
+    int32_t count = 0;
+  };
+  // A piece of a shop: the item, its price and (for the stall) the pieces left.
+  struct Goods {
+    uint16_t itemId = 0;
+    int32_t price = 0;
+    int32_t count = 0;
+  };
 
   DemoMap(std::function<void(const std::string&)> log, uint32_t seed = 1);
   // The character entered at (x, y).
@@ -50,6 +68,13 @@ class DemoMap {
   int SelfX() const { return m_x; }
   int SelfY() const { return m_y; }
   bool ItemOnGround() const { return m_itemOnGround; }
+  int32_t Zeny() const { return m_zeny; }
+  // The character's inventory and the account's storage by index.
+  const std::map<uint16_t, Held>& Inventory() const { return m_inventory; }
+  const std::map<uint16_t, Held>& Storage() const { return m_storage; }
+  // The shop's goods and the stall's pieces (by cart index).
+  static const std::vector<Goods>& ShopGoods();
+  const std::map<uint16_t, Goods>& Stall() const { return m_stall; }
 
  private:
   void Log(const std::string& line) {
@@ -57,6 +82,18 @@ class DemoMap {
   }
   Bytes StandEntry(const Actor& a) const;
   Bytes Chat(uint32_t speaker, const std::string& text, bool own) const;
+  // The dealing requests (demo_deals.cpp); false for a request of another kind.
+  bool OnDealRequest(const Request& request, Peer& peer);
+  // What the dealing shows at map entry: the money and the stall's sign.
+  void SendDealEntry(Peer& peer) const;
+  // Puts pieces into the inventory (stacking on the entry of the same item) and sends the
+  // item-added packet; the index they went to.
+  uint16_t GiveItem(Peer& peer, uint16_t itemId, int32_t count);
+  // Takes pieces out of the inventory entry and sends the item-removed packet.
+  void TakeItem(Peer& peer, uint16_t index, int32_t count);
+  void SendZeny(Peer& peer) const;
+  void SendStorageCount(Peer& peer) const;
+  void EndTrade();
 
   std::function<void(const std::string&)> m_log;
   std::mt19937 m_random;
@@ -70,6 +107,14 @@ class DemoMap {
   uint32_t m_nextWander = 0;
   int m_wanders = 0;
   uint32_t m_tick = 0;
+  int32_t m_zeny = kStartZeny;
+  std::map<uint16_t, Held> m_inventory, m_storage;
+  std::map<uint16_t, Goods> m_stall;
+  // The trade with the first character: open, the items and money offered (inventory index ->
+  // count), whether the character confirmed its side.
+  bool m_trading = false, m_tradeConfirmed = false;
+  std::map<uint16_t, int32_t> m_offered;
+  int32_t m_offeredZeny = 0;
 };
 
 }  // namespace testserver
