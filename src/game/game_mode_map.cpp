@@ -19,6 +19,7 @@
 #include "core/option_services.h"
 #include "core/resource_manager.h"
 #include "core/startup.h"
+#include "effect/effect_source_object.h"
 #include "engine/mouse.h"
 #include "engine/renderer.h"
 #include "engine/sound.h"
@@ -163,6 +164,9 @@ void GameMode::OnInit(const char* mapName) {
   m_world->m_mode = this;
   m_world->m_hooks.makePlayer = [this] {
     return m_playerFactory ? m_playerFactory() : new LocalPlayer();
+  };
+  m_world->m_hooks.makeEffectSource = [](const WorldEffectInfo&) -> WorldObject* {
+    return new EffectSourceObject();
   };
   m_view = new View();
   m_view->m_world = m_world;
