@@ -25,6 +25,7 @@
 #include "support/numbered_msg_table.h"
 #include "support/packet_builder.h"
 #include "support/recording_windows.h"
+#include "support/request_recorder.h"
 #include "ui/ui_window_mgr.h"
 #include "windows/misc/ui_question_wnds.h"
 #include "world/world.h"
@@ -208,7 +209,7 @@ TEST_F(DealEndToEnd, ShopPurchaseTradeAndStorageGoThroughTheServer) {
   g_session.ClearTradeReceiveSlots();
   g_session.m_tradeReceiveZeny = 0;
   g_session.m_zeny = savedZeny;
-  ResetMsgStringTable();
+  qftest::DropNumberedMessages(data);
   GetResourceManager()->UnloadAll();  // the item windows' pictures of this folder
 }
 

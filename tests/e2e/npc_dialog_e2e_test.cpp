@@ -23,6 +23,7 @@
 #include "support/golden_image.h"
 #include "support/named_item_tables.h"
 #include "support/numbered_msg_table.h"
+#include "support/request_recorder.h"
 #include "ui/controls/ui_button.h"
 #include "ui/ui_message_box.h"
 #include "ui/ui_window_mgr.h"
