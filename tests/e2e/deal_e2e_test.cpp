@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/byte_order.h"
+#include "core/client_info.h"
 #include "core/resource_manager.h"
 #include "datakit/skin_writer.h"
 #include "engine/renderer.h"
@@ -73,8 +74,9 @@ TEST_F(DealEndToEnd, ShopPurchaseTradeAndStorageGoThroughTheServer) {
   std::vector<datakit::SampleFile> pictures = datakit::SkinWriter::StandardFiles();
   datakit::SkinWriter::AddItemWindowPictures(&pictures);
   for (const auto& f : pictures) data.Write(f.name, f.bytes);
-  qftest::LoadNumberedMsgTable(data, {}, SERVICE_AMERICA);
   if (!Start(desc, kDealW, kDealH)) GTEST_SKIP() << "no OpenGL device";
+  const int32_t savedService = g_clientInfo.m_serviceType;  // the table sets it
+  qftest::LoadNumberedMsgTable(data, {}, SERVICE_AMERICA);
   GameMode mode;
   Enter(mode);
   ASSERT_TRUE(server->WaitForBytes(2 + 8));  // map loaded, time request
@@ -210,6 +212,7 @@ TEST_F(DealEndToEnd, ShopPurchaseTradeAndStorageGoThroughTheServer) {
   g_session.m_tradeReceiveZeny = 0;
   g_session.m_zeny = savedZeny;
   qftest::DropNumberedMessages(data);
+  g_clientInfo.m_serviceType = savedService;
   GetResourceManager()->UnloadAll();  // the item windows' pictures of this folder
 }
 
