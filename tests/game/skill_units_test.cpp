@@ -143,7 +143,9 @@ TEST_F(SkillUnits, CellChangesInsideTheGridOnly) {
     int changed = 0;
     for (const AttrCell& cell : attr_.m_cells) changed += cell.attr == 5;
     EXPECT_EQ(changed, c.inside ? 1 : 0) << c.x << "," << c.y;
-    if (c.inside) EXPECT_EQ(attr_.GetCell(c.x, c.y)->attr, 5);
+    if (c.inside) {
+      EXPECT_EQ(attr_.GetCell(c.x, c.y)->attr, 5);
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // The skill-use notice through the pump: every named effect of the cue table resolves, the user
 // turns and takes its motion even when the use failed, the heal bands, unclamped numbers, the
 // level-chosen effect, the Korean-only cue, cells and units as targets, rows that need both
-// actors, the homunculus skill of the own player and the shout's third value.
+// actors, the homunculus skill of the own player, the shout's third value, and an actor that keeps
+// the effects it is asked to stop.
 #include "game/packets/skill_use_cues.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,31 @@ TEST_F(SkillUseCues, TheLevelChoosesTheSpiritEffect) {
   // Sent again, the effects are renewed, not piled up.
   Feed(Notify(425, 7, 0, kPlayerId));
   EXPECT_EQ(source_->EffectIds(), (std::vector<int32_t>{461, 473}));
+}
+
+// An actor that is asked to stop its effects and keeps them.
+class KeepingActor : public RecordingActor {
+ public:
+  int SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b, intptr_t c) override {
+    if (message != OM_STOP_EFFECT) return RecordingActor::SendMsg(sender, message, a, b, c);
+    msgs.push_back({message, a, b, c});
+    return 0;
+  }
+};
+
+TEST_F(SkillUseCues, AnActorThatKeepsItsEffectDoesNotHoldThePump) {
+  auto* keeping = new KeepingActor();
+  keeping->m_gid = kPlayerId + 1;
+  world_.m_objectList.push_back(keeping);
+  world_.m_actorList.push_back(keeping);
+  keeping->DetachEffects();
+  Feed(Notify(425, 7, 0, kPlayerId + 1));
+  Feed(Notify(425, 7, 0, kPlayerId + 1));
+  const size_t stops = keeping->Of(OM_STOP_EFFECT).size();
+  EXPECT_GT(stops, 0u);
+  EXPECT_LE(stops, 64u * 2);
+  // The notice went on to its last cues.
+  EXPECT_EQ(keeping->EffectIds().back(), 473);
 }
 
 TEST_F(SkillUseCues, SlowPoisonShowsOnTheKoreanServiceOnly) {

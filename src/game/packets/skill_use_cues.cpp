@@ -60,8 +60,10 @@ bool IsUnitSkill(int32_t id) { return id == 124 || id == 131; }
 // The skills whose motion the user keeps.
 bool KeepsMotion(int32_t id) { return id == 263 || id == 272 || id == 273 || id == 371; }
 
+// Bounded: an actor that keeps the effect must not hold the pump.
 void RemoveEvery(GameActor* actor, int32_t effectId) {
-  while (actor->HasEffect(effectId)) actor->SendMsg(nullptr, OM_STOP_EFFECT, effectId, 0, 0);
+  for (int guard = 0; guard < 64 && actor->HasEffect(effectId); ++guard)
+    actor->SendMsg(nullptr, OM_STOP_EFFECT, effectId, 0, 0);
 }
 
 // What the cues of one notice work on.
