@@ -112,7 +112,6 @@ struct DragInfo {
   int32_t price = 0, discountPrice = 0;  // the item's NPC and charged price words
 };
 
-// What an afterimage (a fading copy of an actor's pose) is made from.
 // A flying sprite from one point to another (the skills that throw things at cells).
 struct SpriteObjectSetup {
   vector3d from{0, 0, 0};
@@ -120,6 +119,7 @@ struct SpriteObjectSetup {
   float speed = 0;
 };
 
+// What an afterimage (a fading copy of an actor's pose) is made from.
 struct FadingSpriteSetup {
   vector3d pos{0, 0, 0};
   WorldObject* owner = nullptr;
@@ -306,7 +306,8 @@ class GameMode : public Mode {
     std::function<GameActor*(const char* className)> modelActor;
     std::function<WorldObject*()> marker;
     std::function<WorldObject*(const FadingSpriteSetup&)> fadingSprite;
-    // The flying sprite, and the ground marker of a cast aimed at a cell (unset: none is made).
+    // The flying sprite (unset: none is made) and the ground marker of a cast aimed at a cell
+    // (unset: the marker class itself).
     std::function<WorldObject*(const SpriteObjectSetup&)> spriteObject;
     std::function<WorldObject*()> targetMarker;
     // The skill unit and the text board (unset: the actor classes themselves).

@@ -1,8 +1,10 @@
 // Casts through the pump: the caster's effect, bar and shout, the lock-on of a target (none on
 // oneself), the support-skill rule for companions, the charge casts that hold the pose, one
-// ground marker per ground cast, the cast of an unknown caster and the cancel.
+// ground marker per ground cast (the marker class when none is bound), the cast of an unknown
+// caster and the cancel.
 #include <gtest/gtest.h>
 
+#include "effect/target_marker_object.h"
 #include "game/skill_packet_fixture.h"
 #include "platform/clock.h"
 
@@ -146,6 +148,21 @@ TEST_F(SkillCasting, AGroundCastMakesExactlyOneMarkerTheWorldOwns) {
   skill_.CellToWorld(20, 12, &x, &z);
   EXPECT_NEAR(caster->m_heading, CalcHeading(caster->m_pos.x, caster->m_pos.z, x, z), 1e-3);
   EXPECT_TRUE(caster->Of(OM_SET_TARGET).empty());
+}
+
+TEST_F(SkillCasting, UnboundTheMarkerIsTheMarkerClass) {
+  skill_.m_objectMakers.targetMarker = nullptr;
+  Place(kPlayerId, 0, 10, 10);
+  Feed(Cast(kPlayerId, 0, 83, 3000, 20, 12));
+  std::vector<TargetMarkerObject*> made;
+  for (WorldObject* o : world_.m_objectList)
+    if (auto* m = dynamic_cast<TargetMarkerObject*>(o)) made.push_back(m);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0]->m_value, int32_t(kPlayerId));
+  EXPECT_EQ(made[0]->m_cellX, 20);
+  EXPECT_EQ(made[0]->m_cellY, 12);
+  EXPECT_EQ(made[0]->m_endTime, int32_t(plat::TimeMs() + 3000));
+  EXPECT_EQ(made[0]->m_gridSize, TargetMarkerObject::GetSkillAreaSize(83) + 2);
 }
 
 TEST_F(SkillCasting, AnUnknownCasterDoesNothingAtAll) {

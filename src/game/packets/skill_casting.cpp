@@ -11,6 +11,7 @@
 #include "actor/game_actor.h"
 #include "actor/skill_effects.h"
 #include "effect/effect_object.h"
+#include "effect/target_marker_object.h"
 #include "game/game_mode.h"
 #include "game/packets/skill_use_cues.h"
 #include "game/requests/request_messages.h"
@@ -22,7 +23,6 @@
 namespace {
 
 // What the ground marker takes: the caster, the cell, when it goes and the skill.
-enum : int { kMarkerSetId = 22, kMarkerSetEndTime = 115, kMarkerSetSkill = 117 };
 
 constexpr int32_t kLockOnEffect = 60;
 constexpr int32_t kFireBottleSkill = 490, kFireBottleEffect = 539;
@@ -88,12 +88,12 @@ void GameMode::OnNotifySkillCast(PacketView packet) {
   } else {
     float wx = 0, wz = 0;
     if (CellToWorld(cellX, cellY, &wx, &wz)) caster->FaceTo(wx, wz);
-    if (WorldObject* marker =
-            m_objectMakers.targetMarker ? m_objectMakers.targetMarker() : nullptr) {
-      marker->SendMsg(nullptr, kMarkerSetId, intptr_t(sourceId), 0, 0);
+    if (WorldObject* marker = m_objectMakers.targetMarker ? m_objectMakers.targetMarker()
+                                                          : new TargetMarkerObject()) {
+      marker->SendMsg(nullptr, TargetMarkerObject::OM_SET_ID, intptr_t(sourceId), 0, 0);
       marker->SendMsg(nullptr, OM_PLACE, cellX, cellY, 0);
-      marker->SendMsg(nullptr, kMarkerSetEndTime, intptr_t(now + castTime), 0, 0);
-      marker->SendMsg(nullptr, kMarkerSetSkill, skillId, 0, 0);
+      marker->SendMsg(nullptr, TargetMarkerObject::OM_SET_END_TIME, intptr_t(now + castTime), 0, 0);
+      marker->SendMsg(nullptr, TargetMarkerObject::OM_SET_UNIT_DATA, skillId, 0, 0);
       m_world->AddObject(marker);
     }
   }
