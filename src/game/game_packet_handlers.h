@@ -95,13 +95,13 @@
   X(OnMvpExp, 0)                   \
   X(OnMvp, 0)                      \
   X(OnMvpItemOverweight, 0)        \
-  X(OnSkillUpdate, 0)              \
-  X(OnSkillList, 0)                \
-  X(OnSkillFailure, 0)             \
-  X(OnSkillAdd, 0)                 \
-  X(OnNotifySkillAct, 0)           \
-  X(OnNotifySkillActPos, 0)        \
-  X(OnNotifyGroundSkill, 0)        \
+  X(OnSkillUpdate, 1)              \
+  X(OnSkillList, 1)                \
+  X(OnSkillFailure, 1)             \
+  X(OnSkillAdd, 1)                 \
+  X(OnNotifySkillAct, 1)           \
+  X(OnNotifySkillActPos, 1)        \
+  X(OnNotifyGroundSkill, 1)        \
   X(OnActorStateChange, 0)         \
   X(OnNotifySkill, 0)              \
   X(OnWarpList, 0)                 \
@@ -132,7 +132,7 @@
   X(OnNpcInputNumber, 1)           \
   X(OnCompass, 0)                  \
   X(OnShowImageShort, 0)           \
-  X(OnItemSkill, 0)                \
+  X(OnItemSkill, 1)                \
   X(OnResurrection, 0)             \
   X(OnMannerPointAck, 0)           \
   X(OnMannerPointReceived, 0)      \
@@ -148,7 +148,7 @@
   X(OnGuildDisbandAck, 0)          \
   X(OnGuildDisbanded, 0)           \
   X(OnGuildPositionInfo, 0)        \
-  X(OnGuildSkillList, 0)           \
+  X(OnGuildSkillList, 1)           \
   X(OnGuildBanList, 0)             \
   X(OnGuildEmptyNotice2, 0)        \
   X(OnGuildPositionNames, 0)       \
@@ -253,7 +253,7 @@
   X(OnSunMoonStarNotice, 0)        \
   X(OnPvpPoint, 0)                 \
   X(OnDebugStatus, 1)              \
-  X(OnSkillBuffNotice, 0)          \
+  X(OnSkillBuffNotice, 1)          \
   X(OnAdoptAck, 0)                 \
   X(OnBlacksmithRank, 0)           \
   X(OnAlchemistRank, 0)            \

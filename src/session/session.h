@@ -491,6 +491,9 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_jobLevel = 0;
   int32_t m_skillPoints = 0;
   int32_t m_guildSkillPoints = 0;
+  // Set from the character's skill list: it holds the adoption skill (336) and neither 409 nor
+  // 410; the player menu offers adoption only then.
+  int32_t m_canAdopt = 0;
   int32_t m_homunSkillPoints = 0;
   int32_t m_mercSkillPoints = 0;
   std::array<int32_t, 6> m_statBonus{};
