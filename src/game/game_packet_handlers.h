@@ -41,10 +41,10 @@
   X(OnStatusValue, 1)              \
   X(OnStatusLongValue, 1)          \
   X(OnRestartAck, 1)               \
-  X(OnNpcSay, 0)                   \
-  X(OnNpcWaitNext, 0)              \
-  X(OnNpcClose, 0)                 \
-  X(OnNpcMenu, 0)                  \
+  X(OnNpcSay, 1)                   \
+  X(OnNpcWaitNext, 1)              \
+  X(OnNpcClose, 1)                 \
+  X(OnNpcMenu, 1)                  \
   X(OnStatusUpAck, 1)              \
   X(OnStatus, 1)                   \
   X(OnStatusCost, 1)               \
