@@ -3,6 +3,7 @@
 
 #include "ui/ui_window_mgr.h"
 #include "windows/misc/ui_choose_wnd.h"
+#include "windows/misc/ui_companion_skill_wnd.h"
 #include "windows/misc/ui_homun_info_wnd.h"
 #include "windows/misc/ui_item_identify_wnd.h"
 #include "windows/misc/ui_monster_info_wnd.h"
@@ -15,6 +16,12 @@ namespace {
 template <typename T>
 UIWindow* MakeDialogWindow(int32_t) {
   return new T;
+}
+
+UIWindow* MakeCompanionSkillWindow(int32_t id) {
+  return new UICompanionSkillListWnd(id == WID_HOMUNSKILLLISTWND
+                                         ? UICompanionSkillListWnd::kHomun
+                                         : UICompanionSkillListWnd::kMercenary);
 }
 
 }  // namespace
@@ -32,4 +39,6 @@ void RegisterDialogWindows() {
   SetWindowFactory(WID_PETINFOWND, &MakeDialogWindow<UIPetInfoWnd>);
   SetWindowFactory(WID_HOMUNINFOWND, &MakeDialogWindow<UIHomunInfoWnd>);
   SetWindowFactory(WID_MERCENARYINFOWND, &MakeDialogWindow<UIMercenaryInfoWnd>);
+  SetWindowFactory(WID_HOMUNSKILLLISTWND, &MakeCompanionSkillWindow);
+  SetWindowFactory(WID_MERCENARYSKILLLISTWND, &MakeCompanionSkillWindow);
 }

@@ -8,7 +8,7 @@
 
 #include "core/client_info.h"
 #include "session/item_info.h"
-#include "session/session_tables.h"
+#include "support/named_item_tables.h"
 #include "ui/controls/ui_button.h"
 #include "windows/misc/misc_box_fixture.h"
 #include "windows/misc/ui_choose_wnd.h"
@@ -21,21 +21,6 @@ namespace {
 using Lines = std::vector<std::string>;
 using Sent = std::vector<SentMsg>;
 
-class NamedItems final : public ItemNameTables {
- public:
-  NamedItems() {
-    potion.m_identifiedName = "Red Potion";
-    knife.m_identifiedName = "Knife";
-  }
-  const ItemDbEntry& Item(int32_t id) override {
-    return id == 501 ? potion : id == 1201 ? knife : none;
-  }
-  bool HasCard(int32_t) override { return false; }
-  const CardNameEntry& Card(int32_t) override { return card; }
-  ItemDbEntry potion, knife, none;
-  CardNameEntry card;
-};
-
 class NpcDialogWndTest : public MiscBoxTest {
  protected:
   void SetUp() override {
@@ -43,13 +28,11 @@ class NpcDialogWndTest : public MiscBoxTest {
     qftest::LoadNumberedMsgTable(data, {{666, "-[empty]"}}, SERVICE_AMERICA);
     RegisterDialogWindows();
     ResetNpcDialogClickGuard();
-    SetItemNameTables(&items);
     savedCodePage = g_codePage;
     g_codePage = 949;
   }
   void TearDown() override {
     g_codePage = savedCodePage;
-    SetItemNameTables(nullptr);
     MiscBoxTest::TearDown();
   }
   UISayDialogWnd* Talk() {
@@ -63,7 +46,7 @@ class NpcDialogWndTest : public MiscBoxTest {
     w->SendMsg(nullptr, UM_ADD_ENTRY, reinterpret_cast<intptr_t>(text.c_str()), 0, 0, 0);
   }
 
-  NamedItems items;
+  qftest::NamedItemTables items{{{501, "Red Potion"}, {1201, "Knife"}}};
   int32_t savedCodePage = 0;
 };
 
