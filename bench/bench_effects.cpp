@@ -4,6 +4,10 @@
 // Side by side: the same frame without the effects. Both run on the recording device (no GPU
 // work), so the difference is the effects' own cost; the map frame's goal is 16.7 ms. Later effect
 // issues add their primitive kinds to the mix.
+// The primitives' own cost: 200 primitives of the first kinds (rings, columns, spheres, spikes,
+// quads, screen rings, sprites, perimeter bands) updated and drawn in a frame, beside the same
+// triangles copied from a prepared set and queued (BM_CopiedTrianglesQueued): the ratio of the two
+// is what building the shapes costs over merely handing them to the renderer.
 //   build/bench/bench_effects
 #include <benchmark/benchmark.h>
 
@@ -24,6 +28,7 @@
 #include "datakit/effect_kit.h"
 #include "effect/effect_env.h"
 #include "effect/effect_object.h"
+#include "effect/primitives/effect_primitive.h"
 #include "engine/3d_device.h"
 #include "engine/renderer.h"
 #include "engine/texture_cache.h"
@@ -38,7 +43,10 @@ namespace {
 
 constexpr int kOwners = 50;
 // Animations, routine steps, owner bits and tints, and per-frame ids.
-constexpr int32_t kMix[] = {84, 157, 7, 389, 375, 379, 397, 203};
+// The inline primitives of 63 (a sphere) and 196 (a flat quad) among them.
+constexpr int32_t kMix[] = {84, 157, 7, 389, 375, 379, 397, 203, 63, 196};
+// The primitive kinds of the primitive frame, each with a typical set-up.
+constexpr int32_t kPrimitiveKinds[] = {4, 5, 9, 12, 13, 14, 15, 16, 73, 117};
 
 struct EffectScene {
   std::filesystem::path root;
@@ -164,6 +172,121 @@ EffectScene& Scene() {
   static EffectScene scene;
   return scene;
 }
+
+// A primitive set up as the effects that use the kind do.
+void SetUpPrimitive(EffectPrimitive* p) {
+  p->m_duration = 1 << 30;
+  p->m_radius = 10;
+  p->m_radiusSpeed = 0.01f;
+  p->m_innerRadius = 4;
+  p->m_outerRadius = 8;
+  p->m_heightSize = 6;
+  p->m_widthSize = 4;
+  p->m_size = 3;
+  p->m_wedgeAngle = p->m_primitiveId == 14 ? 36 : 20;
+  p->m_elementCount = p->m_primitiveId == 12 ? 3 : 1;
+  for (PrimitivePart& part : p->m_parts) {
+    part.m_active = 1;
+    part.m_spin = 360;
+    part.m_size = 12;
+    part.m_height = 6;
+    part.m_alpha = 60;
+  }
+  p->m_parts[0].m_age = -1000000000;  // the perimeter band stays lit
+  p->InitElements();
+}
+
+// 200 primitives on effects of the scene's owners.
+std::vector<EffectPrimitive*> SpawnPrimitives(EffectScene& s) {
+  std::vector<EffectPrimitive*> out;
+  int k = 0;
+  for (RenderObject* o : s.owners) {
+    EffectObject* e = o->LaunchEffect(1000, {0, 0, 0}, 0);
+    if (!e) continue;
+    e->SendMsg(nullptr, OM_SET_DURATION, 1 << 30, 0, 0);
+    for (int j = 0; j < 4; ++j) {
+      if (EffectPrimitive* p =
+              e->SpawnPrimitive(kPrimitiveKinds[k++ % std::size(kPrimitiveKinds)], {0, 0, 0})) {
+        SetUpPrimitive(p);
+        out.push_back(p);
+      }
+    }
+  }
+  return out;
+}
+
+void ClearPrimitives(EffectScene& s) {
+  for (auto it = s.objects.begin(); it != s.objects.end();) {
+    if (dynamic_cast<EffectPrimitive*>(*it)) {
+      delete *it;
+      it = s.objects.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  s.Clear();
+}
+
+void BM_FrameWith200Primitives(benchmark::State& state) {
+  EffectScene& s = Scene();
+  if (!s.renderer) return state.SkipWithError("no device");
+  ClearPrimitives(s);
+  const std::vector<EffectPrimitive*> prims = SpawnPrimitives(s);
+  size_t faces = 0;
+  for (auto _ : state) {
+    s.renderer->ResetLists();
+    for (EffectPrimitive* p : prims) {
+      p->Update();
+      p->Render(s.view);
+    }
+    faces = s.renderer->m_transList.size() + s.renderer->m_customBlendList.size();
+    benchmark::DoNotOptimize(s.renderer->m_transList.data());
+  }
+  state.counters["faces"] = double(faces);
+  ClearPrimitives(s);
+}
+BENCHMARK(BM_FrameWith200Primitives)->Unit(benchmark::kMicrosecond);
+
+// The same faces as the primitive frame, copied from a prepared set into a buffer and queued.
+void BM_CopiedTrianglesQueued(benchmark::State& state) {
+  EffectScene& s = Scene();
+  if (!s.renderer) return state.SkipWithError("no device");
+  ClearPrimitives(s);
+  const std::vector<EffectPrimitive*> prims = SpawnPrimitives(s);
+  std::vector<std::pair<EffectFace, uint32_t>> prepared;
+  s.renderer->ResetLists();
+  for (EffectPrimitive* p : prims) {
+    p->Update();
+    p->Render(s.view);
+  }
+  for (auto* list : {&s.renderer->m_transList}) {
+    for (const auto& [key, face] : *list) {
+      if (face->m_numVerts != 3) continue;  // the sprites' quads are not effect faces
+      EffectFace f;
+      std::copy(face->m_verts, face->m_verts + 3, f.verts);
+      f.tex = face->m_tex;
+      prepared.push_back({f, RF_TRANSPARENT});
+    }
+  }
+  for (CRenderFace* face : s.renderer->m_customBlendList) {
+    EffectFace f;
+    std::copy(face->m_verts, face->m_verts + 3, f.verts);
+    f.tex = face->m_tex;
+    prepared.push_back({f, RF_TRANSPARENT | RF_CUSTOMBLEND});
+  }
+  std::vector<EffectFace> buffer(prepared.size());
+  for (auto _ : state) {
+    s.renderer->ResetLists();
+    for (size_t i = 0; i < prepared.size(); ++i) {
+      buffer[i] = prepared[i].first;
+      s.renderer->AddEffectFace(&buffer[i], prepared[i].second);
+    }
+    benchmark::DoNotOptimize(s.renderer->m_transList.data());
+  }
+  state.counters["faces"] = double(prepared.size());
+  ClearPrimitives(s);
+}
+BENCHMARK(BM_CopiedTrianglesQueued)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWith200Effects(benchmark::State& state) {
   EffectScene& s = Scene();

@@ -14,6 +14,12 @@
 #include "session/session_services.h"
 #include "session/tables/code_page_text.h"
 
+bool IsMonsterActor(const GameActor* actor) {
+  if (!actor || actor->m_objectType == 9) return false;
+  const int32_t job = actor->GetJob();
+  return job > 1000 && job < 4000;
+}
+
 GameActor* FindActorInWorld(uint32_t gid) { return actor_link::FindActor(gid); }
 
 bool GetMapFlagA() { return actor_link::MapFlag(1) != 0; }

@@ -71,6 +71,10 @@ inline bool IsPlainActType(int32_t actType) { return actType == 0 || actType == 
 // Skills whose names are shown as "????".
 inline bool IsHiddenSkillName(int32_t skillId) { return skillId >= 291 && skillId <= 303; }
 
+// A monster: an actor that is not a companion (object kind 9) with a job between 1000 and 4000
+// (both excluded); false for null.
+bool IsMonsterActor(const GameActor* actor);
+
 // World::FindActor of the current world; null without one.
 GameActor* FindActorInWorld(uint32_t gid);
 // The world's map flags A and B (false without a world).

@@ -11,6 +11,7 @@
 #include "actor/game_actor.h"
 #include "actor/skill_effects.h"
 #include "effect/effect_object.h"
+#include "effect/weather_manager.h"
 #include "core/app_services.h"
 #include "core/mode_manager.h"
 #include "engine/renderer.h"
@@ -275,8 +276,21 @@ void GameActor::ApplyStatus(int32_t status, bool on) {
       if (HasEffect(442)) SendMsg(nullptr, OM_STOP_EFFECT, 442, 0, 0);
       break;
     case 149:
-      // The sky's darkening belongs to the weather keeper; the effect is cleared here.
-      if (local && !on) ClearEffect(424);
+      // The local player's sky darkens while it lasts; its effect goes with it.
+      if (!local) break;
+      if (on) {
+        g_weather.SetDark();
+      } else {
+        g_weather.ClearDark();
+        ClearEffect(424);
+      }
+      break;
+    case 160:
+      if (!local) break;
+      if (on)
+        g_weather.SetDark();
+      else
+        g_weather.ClearDark();
       break;
     case 152:
       if (local) {

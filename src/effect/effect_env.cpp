@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/mode_manager.h"
+#include "effect/primitives/effect_primitive.h"
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "ui/ui_window_mgr.h"
@@ -32,6 +33,15 @@ bool ViewMatrix(matrix* view) {
   return true;
 }
 
+bool ViewPitch(float* pitch) {
+  EffectEnv& env = GetEffectEnv();
+  if (env.viewPitch) return env.viewPitch(pitch);
+  GameMode* mode = g_modeMgr.GetGameMode();
+  if (!mode || !mode->m_view) return false;
+  *pitch = mode->m_view->m_pitch;
+  return true;
+}
+
 void Notice(const char* text) {
   EffectEnv& env = GetEffectEnv();
   if (env.notice) return env.notice(text);
@@ -50,7 +60,8 @@ bool FirstReport(int32_t effectId) { return GetEffectEnv().reportedIds.insert(ef
 SpawnedPrimitive MakePrimitive(EffectObject* effect, int32_t primitiveId, const vector3d& offset) {
   EffectEnv& env = GetEffectEnv();
   if (env.makePrimitive) return env.makePrimitive(effect, primitiveId, offset);
-  return {};
+  EffectPrimitive* p = MakeEffectPrimitive(effect, primitiveId, offset);
+  return {p, p};
 }
 
 }  // namespace effect_link

@@ -24,16 +24,20 @@ struct SpawnedPrimitive {
 struct EffectEnv {
   // MM_START_SHAKE to the game mode: 0 the long shake, 1 the short one.
   std::function<void(int32_t kind)> shake;
-  // The camera's current view transform; false while no camera runs.
+  // The camera's current view transform, and its pitch in degrees; false while no camera runs.
   std::function<bool(matrix* view)> viewMatrix;
+  std::function<bool(float* pitch)> viewPitch;
   // A text the player is shown without stopping the frame (a chat line), and a trace line.
   std::function<void(const char* text)> notice;
   std::function<void(const char* text)> trace;
-  // Makes a primitive bound to the effect at its position plus the offset (not yet listed).
+  // Makes a primitive bound to the effect at its position plus the offset (not yet listed);
+  // unset: an EffectPrimitive of the id's kind, none for an id without routines.
   std::function<SpawnedPrimitive(EffectObject* effect, int32_t primitiveId, const vector3d& offset)>
       makePrimitive;
   // The ids already reported this run (invalid ids and ids without a duration are told once).
   std::set<int32_t> reportedIds;
+  // The primitive ids without routines already reported this run.
+  std::set<int32_t> reportedPrimitiveIds;
 };
 
 // The process's environment (empty members: the defaults).
@@ -42,6 +46,7 @@ EffectEnv& GetEffectEnv();
 namespace effect_link {
 void Shake(int32_t kind);
 bool ViewMatrix(matrix* view);
+bool ViewPitch(float* pitch);
 void Notice(const char* text);
 void Trace(const char* text);
 // True the first time an id is reported this run.

@@ -521,6 +521,11 @@ EffectPrimitive* EffectObject::SpawnPrimitive(int32_t primitiveId, vector3d offs
   const SpawnedPrimitive made = effect_link::MakePrimitive(this, primitiveId, offset);
   if (!made.object) return nullptr;
   m_primitives.push_back(made.object);
-  actor_link::AddObject(made.object);
+  // Without a world nothing would ever update or delete it.
+  if (!actor_link::AddObject(made.object)) {
+    m_primitives.pop_back();
+    delete made.object;
+    return nullptr;
+  }
   return made.primitive;
 }

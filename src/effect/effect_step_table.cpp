@@ -14,6 +14,8 @@
 #include "effect/effect_dispatch.h"
 #include "effect/effect_env.h"
 #include "effect/effect_object.h"
+#include "effect/primitives/effect_primitive.h"
+#include "session/tables/code_page_text.h"
 #include "session/tables/per_class_tables.h"
 
 namespace effect_dispatch {
@@ -78,14 +80,67 @@ bool QuagmireWave(EffectObject& e, bool) {
 }
 
 // The primitives these steps set up in place.
-bool SpawnOne(EffectObject& e, int32_t primitiveId) {
+EffectPrimitive* SpawnOne(EffectObject& e, int32_t primitiveId) {
   g_lastPrimitive = e.SpawnPrimitive(primitiveId, {0, 0, 0});
+  return g_lastPrimitive;
+}
+void SetSprite(EffectPrimitive& p, const char* utf8Name) {
+  const std::string name = Korean(utf8Name);
+  p.SetSprRes((name + ".spr").c_str());
+  p.SetActRes((name + ".act").c_str());
+}
+// The sprite plays its action once.
+bool PoisonHitSprite(EffectObject& e, bool) {
+  if (EffectPrimitive* p = SpawnOne(e, PRIM_SPRITE)) {
+    SetSprite(*p, "이팩트\\PoisonHit");
+    p->m_duration = e.m_duration;
+    p->m_size = 1.5f;
+    p->m_frameInterval = 2;
+    p->m_flags |= 0x200;
+    p->m_loop = 0;
+    p->InitElements();
+  }
   return true;
 }
-bool PoisonHitSprite(EffectObject& e, bool) { return SpawnOne(e, 5); }
-bool BigExplosion(EffectObject& e, bool) { return SpawnOne(e, 14); }
-bool CursePicture(EffectObject& e, bool) { return SpawnOne(e, 15); }
-bool DarkBreathSprite(EffectObject& e, bool) { return SpawnOne(e, 5); }
+bool BigExplosion(EffectObject& e, bool) {
+  if (EffectPrimitive* p = SpawnOne(e, PRIM_BIG_EXPLOSION)) {
+    p->m_duration = 250;
+    p->m_radius = 13.5f;
+    p->m_anchorOffset.y = -10;
+    p->m_angle = 2;
+    p->m_alpha = 100;
+    p->AddTexture(Korean("effect\\대폭발.tga"));
+  }
+  return true;
+}
+// A turning mark 30 units above the effect.
+bool CursePicture(EffectObject& e, bool) {
+  if (EffectPrimitive* p = SpawnOne(e, PRIM_FLAT_QUAD)) {
+    p->m_duration = 9999;
+    p->m_angle = 0;
+    p->m_angleSpeed = 4.5f;
+    p->m_anchorOffset.y -= 30;
+    p->m_widthSize = 4;
+    p->m_heightSize = 4;
+    p->AddTexture("effect\\curse.bmp");
+  }
+  return true;
+}
+// A red sprite drawn over everything, fading from frame 60.
+bool DarkBreathSprite(EffectObject& e, bool) {
+  if (EffectPrimitive* p = SpawnOne(e, PRIM_SPRITE)) {
+    SetSprite(*p, "이팩트\\DarkBreath");
+    p->m_duration = 65;
+    p->m_renderFlags |= RF_OVERLAY;
+    p->m_anchorOffset.y -= 20;
+    p->m_size = 0.8f;
+    p->m_frameInterval = 1;
+    p->m_green = p->m_blue = 0;
+    p->m_fadeOutFrame = 60;
+    p->InitElements();
+  }
+  return true;
+}
 
 // Plays again from key 0 whenever the animation ends.
 bool LoopingStr(EffectObject& e, bool) {

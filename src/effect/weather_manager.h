@@ -1,12 +1,13 @@
-// WeatherManager: the single weather object. This holds what start-up and the world file fill
-// in: the per-map weather list read from "etcinfo.txt" and the map's light colours. The weather
-// effects, darkening and the sun belong to the effect engine and join this class there.
+// WeatherManager: the single weather object. It holds what start-up and the world file fill in
+// (the per-map weather list read from "etcinfo.txt" and the map's light colours), keeps the
+// map-wide weather effect on the local player, darkens the light and turns a slow sun.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/math/vector3d.h"
 #include "effect/effect_object.h"
 
 class RenderObject;
@@ -54,6 +55,27 @@ class WeatherManager {
   RenderObject* m_player = nullptr;
   // The effect started last by a held start; cleared when that effect is deleted.
   EffectHandle m_heldEffect;
+
+  // ---- map weather, darkening and the sun (weather_manager.cpp) ----
+  // On entering a map, while effects are shown: the map's entries of the weather list start
+  // their weather ("snow", "sakura", "pokjuk"; names compared byte for byte).
+  void ApplyMapWeather(const char* mapName);
+  // Snow (effect 162) on the local player, held, under the snow rule.
+  void StartSnow();
+  // The held effect ends 300 frames from now; it stays held until it is gone.
+  void StopSnow() { EndHeldEffect(); }
+  // The map changes: its objects, the held effect among them, go with it.
+  void ForgetHeldEffect() { m_heldEffect.Reset(); }
+  // Once a frame: the diffuse light fades toward half while dark and back afterwards, the held
+  // effect is let go once its owner no longer carries it, the sun moves on and the light colour
+  // is published.
+  void UpdateAmbient();
+  // The light's direction for the counter: a full turn in the x-y plane per 2880 frames.
+  vector3d GetSunDirection() const;
+  // The snow rule, the opposite of the other held starts': a start goes ahead while nothing is
+  // held or the held effect is winding down (300 frames or fewer left).
+  bool SnowAllowsStart() const;
+  int32_t m_sunTicks = 0;  // 0 to 2880
 
  private:
   void StartHeld(int32_t effectId);

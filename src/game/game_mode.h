@@ -30,11 +30,13 @@
 class AttachedDisplayObject;
 struct PickRect;
 struct AiCommandRecord;
+struct ActorSkillRecord;
 class GameActor;
 class GameObject;
 class GroundItem;
 class LocalPlayer;
 class ServerConnection;
+class SkillUnitActor;
 class UIAlignedTextBox;
 class UIWindow;
 class View;
@@ -108,6 +110,13 @@ struct DragInfo {
   int32_t skillLevel = 0;
   int32_t cards[4] = {};
   int32_t price = 0, discountPrice = 0;  // the item's NPC and charged price words
+};
+
+// A flying sprite from one point to another (the skills that throw things at cells).
+struct SpriteObjectSetup {
+  vector3d from{0, 0, 0};
+  vector3d to{0, 0, 0};
+  float speed = 0;
 };
 
 // What an afterimage (a fading copy of an actor's pose) is made from.
@@ -284,6 +293,8 @@ class GameMode : public Mode {
   WorldObject* AddEmotionMarker(GameObject* owner, int32_t emotion, int32_t value);
   // An afterimage of a pose, fading out where it stands.
   WorldObject* AddFadingSprite(const FadingSpriteSetup& setup);
+  // A flying sprite in the main list; null while its class is not bound.
+  WorldObject* AddSpriteObject(const SpriteObjectSetup& setup);
   // The list of short-lived visual objects: the world keeps one list, so these join it.
   void AddToSecondList(WorldObject* object);
   // Message 2 with the data to the ground pointer, when there is one.
@@ -295,6 +306,13 @@ class GameMode : public Mode {
     std::function<GameActor*(const char* className)> modelActor;
     std::function<WorldObject*()> marker;
     std::function<WorldObject*(const FadingSpriteSetup&)> fadingSprite;
+    // The flying sprite (unset: none is made) and the ground marker of a cast aimed at a cell
+    // (unset: the marker class itself).
+    std::function<WorldObject*(const SpriteObjectSetup&)> spriteObject;
+    std::function<WorldObject*()> targetMarker;
+    // The skill unit and the text board (unset: the actor classes themselves).
+    std::function<SkillUnitActor*()> skillUnit;
+    std::function<SkillUnitActor*()> textBoard;
   };
   WorldObjectMakers m_objectMakers;
   // Lends the factories to the actors (ActorServices), or takes them back.
@@ -700,6 +718,34 @@ class GameMode : public Mode {
   // A weight warning: the chat window up, then the message's line.
   void WeightLine(int32_t msgId, uint32_t colour);
   void LaunchOnPlayer(int32_t effectId);
+  // ---- the skill packets' shared steps (skill_acts.cpp) ----
+  // The action the monster-skill table names for the skill of the actor's class (the class name
+  // by job through the bounded look-up, no look-up for a job outside the table); -1 for none.
+  int32_t MonsterSkillAction(const GameActor* actor, int32_t skillId, int32_t* loop);
+  // A table action n set on an actor of the world (never the local player): action (n - 1) * 8,
+  // once unless the table says it loops. False, nothing set, when the table names none.
+  bool SetMonsterSkillAction(GameActor* actor, bool inWorld, int32_t skillId);
+  // The skill-act record to the acting local player or world actor, else to the skill unit of the
+  // id (in the unit's own record form). Returns the acting object, null for none; *inWorld tells
+  // a world actor (not the local player, not a unit).
+  GameActor* SendSkillAct(uint32_t sourceId, const ActorSkillRecord& record, bool* inWorld);
+  // The skill-act notices' common end: the record's values, the record to the acting object,
+  // then a monster's table motion (when `monsterMotion`) or everyone else's shout.
+  void FinishSkillAct(uint32_t sourceId, ActorSkillRecord* record, int32_t damage, int32_t level,
+                      int32_t count, uint8_t action, bool monsterMotion);
+  // After the record: a monster of the world takes the table's motion (when `monsterMotion`),
+  // anything else (a null actor included) shouts the skill's name with the level.
+  void ShoutOrTableMotion(GameActor* actor, bool inWorld, const ActorSkillRecord& record,
+                          bool monsterMotion);
+  // ---- skill units (skill_units.cpp) ----
+  // A new unit or text board (the makers first), and a made one handed to the world's object and
+  // skill-unit lists.
+  SkillUnitActor* MakeSkillUnit(bool textBoard);
+  void AddSkillUnit(SkillUnitActor* unit);
+  // A unit's entry: first sight, made when new (types below 45 are not), then its entry record.
+  void EnterSkillUnit(uint32_t unitId, uint32_t creatorId, int16_t x, int16_t y, uint8_t type);
+  // A sound of the skill tables at an offset from the listener (distances 250 and 40, volume 1).
+  static void PlaySkillWave(const char* name, float x = 0, float y = 0, float z = 0);
   // The message text with its first "%d" filled (the table is data, never a format).
   static std::string FillStatusMessage(const char* format, int64_t number);
   // The random numbers of the handlers: m_handlerRand when set, else the process generator.

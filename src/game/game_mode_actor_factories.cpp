@@ -1,9 +1,13 @@
 // The game mode's factories as the actors reach them (ActorServices): the display objects over an
 // actor are markers of the kinds table, its emotions emotion markers, its miss marks plain message
 // markers in the mark's colour, a digit a bare marker and its fading copy an afterimage; beside
-// them the guild-emblem overlay and the pick preference of the world input.
+// them the guild-emblem overlay, the monsters' attack sprites and projectiles, and the pick
+// preference of the world input.
+#include "actor/actor_messages.h"
 #include "actor/actor_services.h"
 #include "actor/game_actor.h"
+#include "effect/missile_object.h"
+#include "effect/monster_attack_effect_object.h"
 #include "game/game_mode.h"
 
 namespace {
@@ -21,6 +25,8 @@ void GameMode::BindActorFactories(bool on) {
     s.addFadingCopy = nullptr;
     s.attachBitmapOverlay = nullptr;
     s.pickPreferenceInverted = nullptr;
+    s.addMonsterAttackEffect = nullptr;
+    s.addMarkerObject = nullptr;
     return;
   }
   s.addOverheadObject = [this](int32_t kind, GameActor* owner) {
@@ -50,6 +56,19 @@ void GameMode::BindActorFactories(bool on) {
   };
   s.attachBitmapOverlay = [this](GameActor* actor, int32_t guildId, int32_t version) {
     AttachBitmapOverlay(actor, guildId, version);
+  };
+  s.addMonsterAttackEffect = [](uint32_t targetGid, int32_t job) {
+    auto* o = new MonsterAttackEffectObject();
+    o->SendMsg(nullptr, OM_PLACE, intptr_t(targetGid), 0, job);
+    if (!actor_link::AddObject(o)) delete o;
+  };
+  // The value is the shot's start delay in 24-millisecond steps.
+  s.addMarkerObject = [](const vector3d& from, uint32_t targetGid, float value, int32_t job) {
+    auto* o = new MissileObject();
+    const float start[3] = {from.x, from.y, from.z};
+    o->SendMsgEx(OM_PLACE, reinterpret_cast<intptr_t>(start), intptr_t(targetGid),
+                 reinterpret_cast<intptr_t>(&value), job);
+    if (!actor_link::AddObject(o)) delete o;
   };
   // Inverted while exactly one of the two holds: Shift is down, or a support skill is aimed.
   s.pickPreferenceInverted = [] { return (g_pickShiftFlag != 0) != (g_pickSupportSkillFlag != 0); };

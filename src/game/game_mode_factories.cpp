@@ -73,6 +73,13 @@ WorldObject* GameMode::AddFadingSprite(const FadingSpriteSetup& setup) {
   return copy;
 }
 
+WorldObject* GameMode::AddSpriteObject(const SpriteObjectSetup& setup) {
+  if (!m_world || !m_objectMakers.spriteObject) return nullptr;
+  WorldObject* sprite = m_objectMakers.spriteObject(setup);
+  if (sprite) m_world->AddObject(sprite);
+  return sprite;
+}
+
 void GameMode::AddToSecondList(WorldObject* object) {
   if (m_world && object) m_world->m_objectList.push_back(object);
 }

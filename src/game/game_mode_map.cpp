@@ -19,6 +19,7 @@
 #include "core/option_services.h"
 #include "core/resource_manager.h"
 #include "core/startup.h"
+#include "effect/effect_source_object.h"
 #include "engine/mouse.h"
 #include "engine/renderer.h"
 #include "engine/sound.h"
@@ -37,16 +38,17 @@
 #include "ui/ui_dock_group.h"
 #include "ui/ui_hot_keys.h"
 #include "ui/ui_window_mgr.h"
+#include "windows/items/item_windows.h"
+#include "windows/misc/ui_dialog_windows.h"
+#include "windows/misc/ui_hud_windows.h"
+#include "windows/misc/ui_msg_box_windows.h"
+#include "windows/misc/ui_tip_of_the_day_wnd.h"
+#include "windows/social/social_windows.h"
 #include "world/path_finder.h"
 #include "world/pick_tree.h"
 #include "world/view.h"
-#include "windows/items/item_windows.h"
 #include "world/world.h"
-#include "windows/misc/ui_hud_windows.h"
-#include "windows/social/social_windows.h"
 #include "world/world_object.h"
-#include "windows/misc/ui_msg_box_windows.h"
-#include "windows/misc/ui_tip_of_the_day_wnd.h"
 
 CameraPair g_outdoorCamera;
 CameraPair g_indoorCamera;
@@ -102,9 +104,9 @@ int GameMode::Run() { return RunFrameLoop(false); }
 
 uint32_t GameMode::MapBackgroundColour(const char* mapName) {
   uint32_t colour = 0;
-  if (OneOf(mapName, {"yuno.rsw", "valkyrie.rsw", "rwc01.rsw", "himinn.rsw", "airplane.rsw",
-                      "airplane_01.rsw", "sch_gld.rsw", "bat_fild02.rsw", "bat_b01.rsw",
-                      "bat_b02.rsw"}) ||
+  if (OneOf(mapName,
+            {"yuno.rsw", "valkyrie.rsw", "rwc01.rsw", "himinn.rsw", "airplane.rsw",
+             "airplane_01.rsw", "sch_gld.rsw", "bat_fild02.rsw", "bat_b01.rsw", "bat_b02.rsw"}) ||
       InNumberedRange(mapName, "que_qsch") || InNumberedRange(mapName, "que_qaru"))
     colour = 0xFF99CCFF;
   else if (OneOf(mapName, {"gonryun.rsw", "gon_dun02.rsw", "ra_temsky.rsw", "que_temsky.rsw"}))
@@ -117,9 +119,8 @@ uint32_t GameMode::MapBackgroundColour(const char* mapName) {
 
 int32_t GameMode::MapFogKind(const char* mapName) {
   if (OneOf(mapName, {"gef_fild07.rsw", "mjolnir_01.rsw"})) return 0;
-  if (OneOf(mapName, {"yuno.rsw", "gonryun.rsw", "gon_dun02.rsw", "ra_temsky.rsw",
-                      "que_temsky.rsw", "sch_gld.rsw", "bat_fild02.rsw", "bat_b01.rsw",
-                      "bat_b02.rsw"}))
+  if (OneOf(mapName, {"yuno.rsw", "gonryun.rsw", "gon_dun02.rsw", "ra_temsky.rsw", "que_temsky.rsw",
+                      "sch_gld.rsw", "bat_fild02.rsw", "bat_b01.rsw", "bat_b02.rsw"}))
     return 1;
   if (OneOf(mapName, {"valkyrie.rsw", "rwc01.rsw", "himinn.rsw"}) ||
       InNumberedRange(mapName, "que_qsch") || InNumberedRange(mapName, "que_qaru"))
@@ -154,6 +155,7 @@ void GameMode::OnInit(const char* mapName) {
   RegisterHudWindows();
   RegisterSocialWindows();
   RegisterItemWindows();
+  RegisterDialogWindows();
   // 1.
   m_bossX = m_bossY = -1;
   m_isBossDetectorOn = m_copyNameMode = 0;
@@ -162,6 +164,9 @@ void GameMode::OnInit(const char* mapName) {
   m_world->m_mode = this;
   m_world->m_hooks.makePlayer = [this] {
     return m_playerFactory ? m_playerFactory() : new LocalPlayer();
+  };
+  m_world->m_hooks.makeEffectSource = [](const WorldEffectInfo&) -> WorldObject* {
+    return new EffectSourceObject();
   };
   m_view = new View();
   m_view->m_world = m_world;
@@ -503,7 +508,8 @@ void GameMode::BindSessionServices(bool on) {
     return true;
   };
   s.isPvpMap = [this] {
-    return m_world && (m_world->m_mapFlags[World::kMapFlagPvp] || m_world->m_mapFlags[World::kMapFlagA]);
+    return m_world &&
+           (m_world->m_mapFlags[World::kMapFlagPvp] || m_world->m_mapFlags[World::kMapFlagA]);
   };
   s.mapFlagA = [this] { return m_world && m_world->m_mapFlags[World::kMapFlagA] != 0; };
   s.refreshAccountViews = [this] { RefreshAccountViews(); };

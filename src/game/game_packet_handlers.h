@@ -41,10 +41,10 @@
   X(OnStatusValue, 1)              \
   X(OnStatusLongValue, 1)          \
   X(OnRestartAck, 1)               \
-  X(OnNpcSay, 0)                   \
-  X(OnNpcWaitNext, 0)              \
-  X(OnNpcClose, 0)                 \
-  X(OnNpcMenu, 0)                  \
+  X(OnNpcSay, 1)                   \
+  X(OnNpcWaitNext, 1)              \
+  X(OnNpcClose, 1)                 \
+  X(OnNpcMenu, 1)                  \
   X(OnStatusUpAck, 1)              \
   X(OnStatus, 1)                   \
   X(OnStatusCost, 1)               \
@@ -95,19 +95,19 @@
   X(OnMvpExp, 0)                   \
   X(OnMvp, 0)                      \
   X(OnMvpItemOverweight, 0)        \
-  X(OnSkillUpdate, 0)              \
-  X(OnSkillList, 0)                \
-  X(OnSkillFailure, 0)             \
-  X(OnSkillAdd, 0)                 \
-  X(OnNotifySkillAct, 0)           \
-  X(OnNotifySkillActPos, 0)        \
-  X(OnNotifyGroundSkill, 0)        \
+  X(OnSkillUpdate, 1)              \
+  X(OnSkillList, 1)                \
+  X(OnSkillFailure, 1)             \
+  X(OnSkillAdd, 1)                 \
+  X(OnNotifySkillAct, 1)           \
+  X(OnNotifySkillActPos, 1)        \
+  X(OnNotifyGroundSkill, 1)        \
   X(OnActorStateChange, 0)         \
-  X(OnNotifySkill, 0)              \
+  X(OnNotifySkill, 1)              \
   X(OnWarpList, 0)                 \
   X(OnMemoAck, 0)                  \
-  X(OnSkillUnitEntry, 0)           \
-  X(OnSkillUnitDisappear, 0)       \
+  X(OnSkillUnitEntry, 1)           \
+  X(OnSkillUnitDisappear, 1)       \
   X(OnCartInfo, 0)                 \
   X(OnCartEquipList, 0)            \
   X(OnCartItemList, 0)             \
@@ -127,12 +127,12 @@
   X(OnActionFailure, 0)            \
   X(OnArrowEquipped, 0)            \
   X(OnRecovery, 0)                 \
-  X(OnNotifySkillCast, 0)          \
+  X(OnNotifySkillCast, 1)          \
   X(OnStatAndBonus, 0)             \
   X(OnNpcInputNumber, 1)           \
   X(OnCompass, 0)                  \
   X(OnShowImageShort, 0)           \
-  X(OnItemSkill, 0)                \
+  X(OnItemSkill, 1)                \
   X(OnResurrection, 0)             \
   X(OnMannerPointAck, 0)           \
   X(OnMannerPointReceived, 0)      \
@@ -148,7 +148,7 @@
   X(OnGuildDisbandAck, 0)          \
   X(OnGuildDisbanded, 0)           \
   X(OnGuildPositionInfo, 0)        \
-  X(OnGuildSkillList, 0)           \
+  X(OnGuildSkillList, 1)           \
   X(OnGuildBanList, 0)             \
   X(OnGuildEmptyNotice2, 0)        \
   X(OnGuildPositionNames, 0)       \
@@ -176,8 +176,8 @@
   X(OnMonsterInfo, 0)              \
   X(OnMakableItemList, 0)          \
   X(OnMakeItemAck, 0)              \
-  X(OnSkillUnitText, 0)            \
-  X(OnCellChange, 0)               \
+  X(OnSkillUnitText, 1)            \
+  X(OnCellChange, 1)               \
   X(OnCharNameAck, 1)              \
   X(OnActorNameFull, 1)            \
   X(OnStatusEffect, 0)             \
@@ -192,7 +192,7 @@
   X(OnPetEggList, 0)               \
   X(OnPetTalk, 0)                  \
   X(OnActorValueChange, 0)         \
-  X(OnSkillUnitActivated, 0)       \
+  X(OnSkillUnitActivated, 1)       \
   X(OnItemIdList, 0)               \
   X(OnClassChange, 0)              \
   X(OnHudTimer, 0)                 \
@@ -200,7 +200,7 @@
   X(OnGuildEmblemChange, 0)        \
   X(OnGuildInfo2, 0)               \
   X(OnGuildZenyAck, 0)             \
-  X(OnCastCancel, 0)               \
+  X(OnCastCancel, 1)               \
   X(OnBillingInfo, 0)              \
   X(OnPlayTimeLeft, 0)             \
   X(OnBroadcast2, 0)               \
@@ -208,7 +208,7 @@
   X(OnCartAddItem2, 0)             \
   X(OnNoEncryption, 0)             \
   X(OnUseItemAck2, 0)              \
-  X(OnSkillUnitEntry2, 0)          \
+  X(OnSkillUnitEntry2, 1)          \
   X(OnEmptyNotice, 0)              \
   X(OnAutoSpellList, 0)            \
   X(OnDevotionLinks, 0)            \
@@ -222,7 +222,7 @@
   X(OnActorStandEntry2, 1)         \
   X(OnActorNewEntry2, 1)           \
   X(OnActorMoveEntry2, 1)          \
-  X(OnNotifySkillAct2, 0)          \
+  X(OnNotifySkillAct2, 1)          \
   X(OnAckMemberName, 0)            \
   X(OnSpiritSpheres2, 0)           \
   X(OnReqMarriage, 0)              \
@@ -245,7 +245,7 @@
   X(OnRepairAck, 0)                \
   X(OnSetPosition, 1)              \
   X(OnFriendList, 0)               \
-  X(OnDivorce, 0)                  \
+  X(OnDivorce, 1)                  \
   X(OnFriendState, 0)              \
   X(OnReqAddFriend, 0)             \
   X(OnFriendAddAck, 0)             \
@@ -253,7 +253,7 @@
   X(OnSunMoonStarNotice, 0)        \
   X(OnPvpPoint, 0)                 \
   X(OnDebugStatus, 1)              \
-  X(OnSkillBuffNotice, 0)          \
+  X(OnSkillBuffNotice, 1)          \
   X(OnAdoptAck, 0)                 \
   X(OnBlacksmithRank, 0)           \
   X(OnAlchemistRank, 0)            \
@@ -289,7 +289,7 @@
   X(OnAuctionWindow, 0)            \
   X(OnMailWindow, 0)               \
   X(OnMailReturnAck, 0)            \
-  X(OnHuntingList, 0)              \
+  X(OnHuntingList, 1)              \
   X(OnPremiumInfo, 0)              \
   X(OnMissionPoint, 0)             \
   X(OnMiscRank, 0)                 \
@@ -299,7 +299,7 @@
   X(OnCashShopList, 0)             \
   X(OnCashShopBuyAck, 0)           \
   X(OnEffectStateChange, 0)        \
-  X(OnMsgId, 0)                    \
+  X(OnMsgId, 1)                    \
   X(OnBossInfo, 0)                 \
   X(OnReadBook, 0)                 \
   X(OnInventoryEquipList2, 0)      \
@@ -319,8 +319,8 @@
   X(OnPartyItemPickup, 0)          \
   X(OnShortcutList, 1)             \
   X(OnEquipDamaged, 0)             \
-  X(OnActorColorChat, 0)           \
-  X(OnFormattedMsg, 0)             \
+  X(OnActorColorChat, 1)           \
+  X(OnFormattedMsg, 1)             \
   X(OnPartyRefuseState, 0)         \
   X(OnMemorialReserved, 1)         \
   X(OnMemorialReserveCancel, 1)    \

@@ -24,6 +24,7 @@
 #include "ui/ui_window_mgr.h"
 #include "windows/misc/ui_login_boxes.h"
 #include "windows/misc/ui_msg_box_windows.h"
+#include "windows/misc/ui_say_dialog_wnd.h"
 
 namespace loginui {
 
@@ -45,7 +46,8 @@ UIBitmapButton* AddButton(UIWindow* parent, int id, const std::string& base, int
                           const std::string& over, const std::string& pressed) {
   auto* button = new UIBitmapButton;
   button->SetBitmapName(uictl::UIName((base + ".bmp").c_str()).c_str(), 0);
-  button->SetBitmapName(uictl::UIName(((over.empty() ? base + "_a" : over) + ".bmp").c_str()).c_str(), 1);
+  button->SetBitmapName(
+      uictl::UIName(((over.empty() ? base + "_a" : over) + ".bmp").c_str()).c_str(), 1);
   button->SetBitmapName(
       uictl::UIName(((pressed.empty() ? base + "_b" : pressed) + ".bmp").c_str()).c_str(), 2);
   const int w = button->m_bitmapMaxWidth > 0 ? button->m_bitmapMaxWidth : 40;

@@ -14,6 +14,7 @@
 #include "actor/game_actor.h"
 #include "core/game_random.h"
 #include "effect/effect_object.h"
+#include "effect/weather_manager.h"
 #include "game/attached_display_object.h"
 #include "game_actor_fixture.h"
 #include "net/server_connection.h"
@@ -516,6 +517,27 @@ TEST_F(ActionTest, StatusesStartAndClearTheirEffects) {
   a->SendMsg(nullptr, OM_STATUS, 278, 1, 0);
   EXPECT_NE(a->m_balloonWnd, nullptr);
   EXPECT_TRUE(a->HasEffect(456));
+}
+
+TEST_F(ActionTest, DarkeningStatusesDarkenOnlyForTheLocalPlayer) {
+  GameActor* me = Actor(kOwnId, 10);
+  GameActor* other = Actor(12600, 10);
+  for (int32_t status : {149, 160}) {
+    g_weather.ClearDark();
+    other->SendMsg(nullptr, OM_STATUS, status, 1, 0);
+    EXPECT_FALSE(g_weather.m_isDark) << status;
+    me->SendMsg(nullptr, OM_STATUS, status, 1, 0);
+    EXPECT_TRUE(g_weather.m_isDark) << status;
+    other->SendMsg(nullptr, OM_STATUS, status, 0, 0);
+    EXPECT_TRUE(g_weather.m_isDark) << status;
+    me->SendMsg(nullptr, OM_STATUS, status, 0, 0);
+    EXPECT_FALSE(g_weather.m_isDark) << status;
+  }
+  // The end of 149 also takes its effect off the local player.
+  me->LaunchEffect(424, {0, 0, 0}, 0);
+  ASSERT_TRUE(me->HasEffect(424));
+  me->SendMsg(nullptr, OM_STATUS, 149, 0, 0);
+  EXPECT_FALSE(me->HasEffect(424));
 }
 
 TEST_F(ActionTest, CastingBarEndReportsProgressOnce) {

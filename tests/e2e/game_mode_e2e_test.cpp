@@ -2,14 +2,17 @@
 // against a scripted map server on loopback: it enters a generated map (the server sees the map
 // loaded notice and the time request), the frame read back matches a committed image, a right
 // drag and a wheel notch turn and zoom the camera (a second image), and a ground click gives the
-// local player the walk to the cell under the cursor. QUILLFEN_UPDATE_GOLDEN=1 rewrites the
-// images.
+// local player the walk to the cell under the cursor; a map effect record launches its effect
+// once the player comes near. QUILLFEN_UPDATE_GOLDEN=1 rewrites the images.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
+#include "actor/local_player.h"
 #include "core/byte_order.h"
+#include "effect/effect_object.h"
+#include "effect/effect_source_object.h"
 #include "engine/mouse.h"
 #include "engine/renderer.h"
 #include "game/game_mode.h"
@@ -107,6 +110,41 @@ TEST_F(GameModeEndToEnd, EntersAGeneratedMapTurnsTheCameraAndWalksToTheClickedCe
   if (mode.CanWalkTo(cx, cy)) {
     EXPECT_EQ(player->walks[0], std::make_pair(cx, cy));
   }
+  mode.OnExit();
+}
+
+TEST_F(GameModeEndToEnd, AMapEffectRecordLaunchesItsEffectOnceThePlayerIsNear) {
+  datakit::MapGeneratorDesc desc;
+  desc.width = desc.height = 24;
+  desc.models = 0;
+  datakit::RswObjectDesc record;
+  record.type = 4;
+  record.name = "torch";
+  record.pos[0] = 60;
+  record.pos[2] = 60;
+  record.effectId = 7;
+  record.period = 4;
+  desc.extraObjects.push_back(record);
+  if (!Start(desc, kW, kH)) GTEST_SKIP() << "no OpenGL device";
+  GameMode mode;
+  LocalPlayer* player = nullptr;
+  mode.m_playerFactory = [&player] { return player = new LocalPlayer(); };
+  Enter(mode);
+  ASSERT_NE(player, nullptr);
+  EffectSourceObject* emitter = nullptr;
+  for (WorldObject* o : mode.m_world->m_objectList)
+    if (auto* e = dynamic_cast<EffectSourceObject*>(o)) emitter = e;
+  ASSERT_NE(emitter, nullptr);
+  EXPECT_EQ(emitter->m_effectId, 7);
+  // Far from the player (more than 130 away on the ground) it stays silent.
+  player->m_pos = {-60, 0, -60};
+  Settle(mode, 10);
+  EXPECT_TRUE(emitter->m_effects.empty());
+  // Beside it, the effect comes within a period.
+  player->m_pos = {50, 0, 50};
+  Settle(mode, 5);
+  ASSERT_FALSE(emitter->m_effects.empty());
+  EXPECT_EQ(emitter->m_effects.front()->GetEffectId(), 7);
   mode.OnExit();
 }
 

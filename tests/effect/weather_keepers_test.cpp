@@ -2,32 +2,11 @@
 // kinds, fireworks, the end of the held effect and a held effect deleted under the keeper.
 #include <gtest/gtest.h>
 
-#include "actor/non_player_actor.h"
-#include "effect/weather_manager.h"
-#include "effect_fixture.h"
+#include "weather_fixture.h"
 
 namespace {
 
-class WeatherKeepersTest : public qftest::EffectFixture {
- protected:
-  void SetUp() override {
-    EffectFixture::SetUp();
-    GetActorServices().localPlayer = [this]() -> GameActor* { return player; };
-    player = new NonPlayerActor();
-    kit.objects.push_back(player);
-  }
-  void TearDown() override {
-    weather.m_heldEffect.Reset();
-    EffectFixture::TearDown();
-  }
-  int Count(int32_t id) const {
-    int n = 0;
-    for (const EffectObject* e : player->m_effects) n += e->GetEffectId() == id;
-    return n;
-  }
-  WeatherManager weather;
-  GameActor* player = nullptr;
-};
+using WeatherKeepersTest = qftest::WeatherFixture;
 
 TEST_F(WeatherKeepersTest, FogKinds) {
   const int32_t expected[] = {229, 230, 233, 515, 516, 592, -1, 697, 698, -1};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -24,11 +25,11 @@
 #include "login/login_mode.h"
 #include "platform/testing/fake_clock.h"
 #include "session/session.h"
-#include "ui/ui_window_mgr.h"
 #include "support/actor_kit_folder.h"
 #include "support/message_box_script.h"
 #include "support/recording_game_mode.h"
 #include "support/scripted_server.h"
+#include "ui/ui_window_mgr.h"
 #include "world/path_finder.h"
 #include "world/world.h"
 
@@ -41,6 +42,8 @@ struct ActorMsg {
   ActorMovingEntry walk{};
   ActorMoveRecord move{};
   ActorActionRecord act{};
+  ActorSkillRecord skill{};
+  ActorGroundSkillRecord ground{};
 };
 
 // An actor (standing in for the local player and every other actor) that keeps what it was
@@ -79,11 +82,21 @@ class RecordingActor : public LocalPlayer {
       case OM_ACTION:
         if (a) m.act = *reinterpret_cast<const ActorActionRecord*>(a);
         break;
+      case OM_SKILL_ACTION:
+        if (a) m.skill = *reinterpret_cast<const ActorSkillRecord*>(a);
+        break;
+      case OM_GROUND_SKILL_ACTION:
+        if (a) m.ground = *reinterpret_cast<const ActorGroundSkillRecord*>(a);
+        break;
       default:
         break;
     }
     msgs.push_back(m);
     return LocalPlayer::SendMsg(sender, message, a, b, c);
+  }
+  void SetAction(int action, int ignored, int playMode) override {
+    actions.push_back({action, ignored, playMode});
+    LocalPlayer::SetAction(action, ignored, playMode);
   }
   // The messages of that id, in order.
   std::vector<ActorMsg> Of(int message) const {
@@ -101,6 +114,7 @@ class RecordingActor : public LocalPlayer {
   int32_t madeForJob;
   bool madeByJob;
   std::vector<ActorMsg> msgs;
+  std::vector<std::array<int, 3>> actions;  // SetAction's arguments, in order
 };
 
 class PacketHandlerTest : public ::testing::Test {
@@ -154,7 +168,8 @@ class PacketHandlerTest : public ::testing::Test {
   void TearDown() override {
     BindActorServices(nullptr, nullptr);
     // The windows the handlers open go with the test.
-    for (int id : {WID_WAITWND, WID_LEVELUPWND, WID_LEVELUPWND2, WID_CHATROOMWND, WID_ESCAPEMENUWND})
+    for (int id :
+         {WID_WAITWND, WID_LEVELUPWND, WID_LEVELUPWND2, WID_CHATROOMWND, WID_ESCAPEMENUWND})
       GetWindowMgr().DeleteWindow(id);
     g_session.m_weight = savedWeight_;
     g_session.m_maxWeight = savedMaxWeight_;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "actor/actor_services.h"
 #include "core/math/trig_tables.h"
 #include "core/mode.h"
 #include "core/resource_manager.h"
@@ -21,7 +22,10 @@
 #include "datakit/map_generator.h"
 #include "datakit/map_writer.h"
 #include "datakit/model_writer.h"
+#include "effect/effect_object.h"
+#include "effect/effect_source_object.h"
 #include "engine/formats/gat_res.h"
+#include "engine/formats/rsw_res.h"
 #include "engine/texture_cache.h"
 #include "support/actor_kit_folder.h"
 #include "support/message_box_script.h"
@@ -396,6 +400,36 @@ TEST_F(WorldTest, GeneratedMapLoadsAndDraws) {
     std::ofstream(out, std::ios::binary)
         .write(reinterpret_cast<const char*>(seed.data()), std::streamsize(seed.size()));
   }
+}
+
+TEST_F(WorldTest, MapEffectRecordsBecomeEmittersThatLaunchNearThePlayer) {
+  datakit::RswObjectDesc record;
+  record.type = 4;
+  record.name = "smoke";
+  record.pos[0] = 10;
+  record.pos[2] = 10;
+  record.effectId = 7;
+  record.period = 5;
+  record.params[0] = 1.5f;
+  rsw_.objects.push_back(record);
+  WriteWorld();
+  world_.m_hooks.makeEffectSource = [](const WorldEffectInfo&) -> WorldObject* {
+    return new EffectSourceObject();
+  };
+  ASSERT_TRUE(world_.Load());
+  BindActorServices(&world_, nullptr);
+  EffectSourceObject* emitter = nullptr;
+  for (WorldObject* o : world_.m_objectList)
+    if (auto* e = dynamic_cast<EffectSourceObject*>(o)) emitter = e;
+  ASSERT_NE(emitter, nullptr);
+  EXPECT_EQ(emitter->m_effectId, 7);
+  EXPECT_FLOAT_EQ(emitter->m_pos.x, 10);
+  EXPECT_EQ(emitter->m_period, 5);
+  // The player stands near: the first effect comes within a period.
+  for (int i = 0; i < 6 && emitter->m_effects.empty(); ++i) world_.Update();
+  ASSERT_EQ(emitter->m_effects.size(), 1u);
+  EXPECT_FLOAT_EQ(emitter->m_effects.front()->m_param[0], 1.5f);
+  BindActorServices(nullptr, nullptr);
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ std::vector<SampleFile> MapGenerator::Files(const MapGeneratorDesc& d) {
     o.animSpeed = 1.0f;
     rsw.objects.push_back(o);
   }
+  rsw.objects.insert(rsw.objects.end(), d.extraObjects.begin(), d.extraObjects.end());
   files.push_back({d.name + ".rsw", MapWriter::Rsw(rsw)});
 
   // The water set of type 0: 32 small frames of shifting blue (all the first one when still).

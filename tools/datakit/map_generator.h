@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "datakit/map_writer.h"
 #include "datakit/model_samples.h"
 
 namespace datakit {
@@ -19,6 +20,7 @@ struct MapGeneratorDesc {
   uint32_t seed = 1;
   bool storedTree = false;  // a version 2.1 world file with a stored (unit) bin tree
   bool stillWater = false;  // no waves and one water picture in every frame (frames compare)
+  std::vector<RswObjectDesc> extraObjects;  // written after the models, as given
 };
 
 class MapGenerator {

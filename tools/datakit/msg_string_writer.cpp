@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
 
 namespace datakit {
@@ -33,7 +32,7 @@ bool In(const int (&ids)[N], int id) {
   return false;
 }
 
-// "메시지 <id>" with the id's placeholders.
+// "Message <id>" with the id's placeholders: plain ASCII, which every demo font draws.
 std::string OwnText(int id) {
   const char* arguments = "";
   if (In(kOneText, id)) {
@@ -46,7 +45,7 @@ std::string OwnText(int id) {
     arguments = " : %d, %d";
   }
   char text[64];
-  std::snprintf(text, sizeof text, "%s %d%s", Korean("메시지"), id, arguments);
+  std::snprintf(text, sizeof text, "Message %d%s", id, arguments);
   return text;
 }
 
@@ -73,6 +72,9 @@ std::vector<std::string> DemoMsgStrings() {
   texts[455] = "127.0.0.1";
   texts[456] = "6900";
   texts[457] = "http://127.0.0.1/";
+  // The chat window's two tabs.
+  texts[1291] = "Chat";
+  texts[1292] = "Battle";
   return texts;
 }
 

@@ -5,9 +5,12 @@
 // screen shake as "shake <tick> <kind>". Without --data the kit's actor sprites and effect
 // animations are written into a temporary game folder first. With --compare each frame is held
 // against DIR/frame_<tick>.ppm within the tolerance in DIR/tolerance.txt ("<percent of pixels>
-// <channel difference>", default "1 6").
+// <channel difference>", default "1 6"). With --primitive K the effect carries one primitive of
+// kind K set up as a script would (a demonstration of each first kind: 4 screen ring, 6 coin,
+// 9 ice spike, 14 sphere, 16 arrow quad, 73 perimeter band), for an effect id without a step of
+// its own (its duration is made endless).
 //   effect_viewer --id N [--level L] [--params a,b,c,d] --times t0,t1,... --out DIR
-//                 [--data FOLDER] [--seed S] [--size W H] [--compare DIR]
+//                 [--data FOLDER] [--seed S] [--size W H] [--compare DIR] [--primitive K]
 // Exit status: 0 done, 1 no drawing device or the launch gave no effect (the id is named), 2 usage,
 // 3 a frame differs from its image.
 #include <unistd.h>
@@ -24,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "actor/actor_messages.h"
 #include "actor/actor_services.h"
 #include "actor/render_object.h"
 #include "core/device_settings.h"
@@ -36,6 +40,7 @@
 #include "datakit/frame_writer.h"
 #include "effect/effect_env.h"
 #include "effect/effect_object.h"
+#include "effect/primitives/effect_primitive.h"
 #include "engine/3d_device.h"
 #include "engine/renderer.h"
 #include "engine/texture_cache.h"
@@ -52,7 +57,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: effect_viewer --id N [--level L] [--params a,b,c,d] --times t0,t1,... "
-               "--out DIR [--data FOLDER] [--seed S] [--size W H] [--compare DIR]\n");
+               "--out DIR [--data FOLDER] [--seed S] [--size W H] [--compare DIR] "
+               "[--primitive K]\n");
   return 2;
 }
 
@@ -117,10 +123,89 @@ void WriteKit(const std::filesystem::path& root, const std::vector<datakit::KitF
   }
 }
 
+// The kit's textures the demonstrations draw with.
+constexpr const char* kRingTexture = "effect\\kit_ring.bmp";
+constexpr const char* kStarTexture = "effect\\kit_star.bmp";
+
+// One primitive of a first kind on the effect, filled as a script fills it; false for a kind
+// without a demonstration.
+bool SpawnDemoPrimitive(EffectObject* effect, long kind, int width, int height) {
+  EffectPrimitive* p = effect->SpawnPrimitive(int32_t(kind), {0, 0, 0});
+  if (!p) return false;
+  p->m_duration = 1000;
+  switch (kind) {
+    case PRIM_SCREEN_RING:
+      effect->m_strAnchor[0] = float(width) / 2;
+      effect->m_strAnchor[1] = float(height) / 2;
+      p->AddTexture(kRingTexture);
+      p->m_wedgeAngle = 10;
+      p->m_radiusSpeed = 1.2f;
+      p->m_innerRadius = 10;
+      p->m_alpha = 230;
+      p->m_fadeOutFrame = 20;
+      p->m_duration = 60;
+      break;
+    case PRIM_COIN:
+      p->m_matrix.MakeYRotation(GetRadian(90));
+      p->m_speed = 0.3f;
+      p->m_riseSpeed = -2.5f;
+      p->m_riseAccel = 0.25f;
+      p->m_offset.x = -20;
+      p->m_bounceSound = 1;
+      p->m_loop = 1;
+      p->InitElements();
+      break;
+    case PRIM_ICE_SPIKE:
+      p->AddTexture(kRingTexture);
+      p->m_drawMatrix.MakeXRotation(GetRadian(90));
+      p->m_size = 4;
+      p->m_heightSize = 24;
+      p->m_matrix.MakeXRotation(GetRadian(90));
+      p->m_speed = -0.4f;
+      p->m_flags = 0x1;
+      p->m_period = 20;
+      break;
+    case PRIM_BIG_EXPLOSION:
+      p->AddTexture(kStarTexture);
+      p->m_radius = 4;
+      p->m_radiusSpeed = 0.5f;
+      p->m_radiusAccel = -0.01f;
+      p->m_angleSpeed = 3;
+      p->m_anchorOffset.y = -15;
+      p->m_alpha = 200;
+      break;
+    case PRIM_FLYING_QUAD:
+      p->AddTexture(kStarTexture);
+      p->m_matrix.MakeXRotation(GetRadian(20));
+      p->m_matrix.AppendYRotation(GetRadian(90));
+      p->m_offset = {-12, -8, 0};
+      p->m_speed = 0.6f;
+      p->m_widthSize = 10;
+      p->m_heightSize = 2;
+      break;
+    case PRIM_PERIMETER:
+      p->AddTexture(kRingTexture);
+      for (int i = 0; i < 2; ++i) {
+        PrimitivePart& part = p->m_parts[i];
+        part.m_active = 1;
+        part.m_spin = int16_t(i == 0 ? 360 : 180);
+        part.m_heading = int16_t(i * 90);
+        part.m_size = float(6 + 2 * i);
+        part.m_height = 10;
+        part.m_tilt = 60;
+        part.m_age = -18 * i;  // the second flashes up later
+      }
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  long id = -1, level = -1, seed = 1;
+  long id = -1, level = -1, seed = 1, primitive = -1;
   bool haveId = false;
   std::vector<float> params;
   std::vector<long> times;
@@ -143,6 +228,8 @@ int main(int argc, char** argv) {
       data = argv[++i];
     } else if (!std::strcmp(argv[i], "--compare") && arg(1)) {
       compare = argv[++i];
+    } else if (!std::strcmp(argv[i], "--primitive") && arg(1)) {
+      primitive = std::strtol(argv[++i], nullptr, 10);
     } else if (!std::strcmp(argv[i], "--seed") && arg(1)) {
       seed = std::strtol(argv[++i], nullptr, 10);
     } else if (!std::strcmp(argv[i], "--size") && arg(2)) {
@@ -224,6 +311,11 @@ int main(int argc, char** argv) {
     *p = {0, 0, 0};
     return true;
   };
+  // Flat ground at the owner's feet.
+  services.altitudeHeight = [](float, float, float* h) {
+    *h = 0;
+    return true;
+  };
   services.playWave = [&tick](const char* name, float, float, float, int, int, float) {
     std::printf("wave %ld %s\n", tick, name);
   };
@@ -249,6 +341,13 @@ int main(int argc, char** argv) {
     if (level >= 0) effect->SendMsg(nullptr, OM_SET_LEVEL, level, 0, 0);
     if (params.size() == 4)
       effect->SendMsg(nullptr, OM_SET_PARAMS, reinterpret_cast<intptr_t>(params.data()), 0, 0);
+    if (primitive >= 0) {
+      effect->SendMsg(nullptr, OM_SET_DURATION, 1 << 30, 0, 0);
+      if (!SpawnDemoPrimitive(effect, primitive, width, height)) {
+        std::fprintf(stderr, "effect_viewer: no demonstration of primitive kind %ld\n", primitive);
+        status = 1;
+      }
+    }
   }
   size_t next = 0;
   for (tick = 0; (status == 0 || status == 3) && next < times.size(); ++tick) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/formats/bitmap_res.h"
+#include "session/companion_values.h"
 #include "session/session.h"
 #include "ui/controls/ui_control_util.h"
 #include "ui/ui_skin_mgr.h"
@@ -10,11 +11,6 @@
 using uictl::Rgb;
 
 namespace {
-
-// Places of HP, maximum HP, SP and maximum SP in the companions' status values (their current and
-// maximum pairs; the class id sits at 8 for the homunculus and at 10 for the mercenary).
-constexpr int kHomunHp = 10, kHomunMaxHp = 11, kHomunSp = 12, kHomunMaxSp = 13;
-constexpr int kMercHp = 8, kMercMaxHp = 9, kMercSp = 12, kMercMaxSp = 13;
 
 uint32_t ChipColor(int x, int y) {
   int r = 0, g = 0, b = 0;

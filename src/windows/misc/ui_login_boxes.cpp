@@ -3,7 +3,6 @@
 
 #include "core/mode.h"
 #include "core/mode_manager.h"
-#include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/controls/ui_button.h"
 #include "ui/controls/ui_control_util.h"
@@ -15,7 +14,7 @@
 namespace {
 
 constexpr int32_t kBoxConnectTimeout = 10021;  // the login mode's MM_CONNECT_TIMEOUT
-constexpr int32_t kBoxQuit = 2;                 // MM_QUIT
+constexpr int32_t kBoxQuit = 2;                // MM_QUIT
 constexpr int32_t kMsgPleaseWait = 121, kMsgDoYouAgree = 0;
 constexpr int kBoxTextBytes = 38;
 
@@ -55,34 +54,7 @@ void DrawMsgBoxPicture(UIWindow* w) {
 
 const std::vector<std::string> kNoBoxLines;
 
-void DrawLines(UIWindow* w, const std::vector<std::string>& lines, int x, int y) {
-  for (size_t i = 0; i < lines.size(); ++i)
-    w->TextOutA(x, y + static_cast<int>(i) * 14, lines[i].c_str(), 0, 0, 12, 0);
-}
-
 }  // namespace
-
-std::vector<std::string> WrapBoxText(const std::string& text, int width) {
-  std::vector<std::string> lines;
-  if (width < 1) width = 1;
-  size_t start = 0;
-  while (start < text.size()) {
-    const char* base = text.c_str();
-    const char* p = base + start;
-    const char* lastBlank = nullptr;
-    const char* end = p;
-    while (*end && *end != '\n' && end - p < width) {
-      const char* next = CharNextInCodePage(end, 0);
-      if (next - p > width) break;
-      if (*end == ' ') lastBlank = end;
-      end = next;
-    }
-    if (*end && *end != '\n' && lastBlank && lastBlank > p) end = lastBlank + 1;
-    lines.emplace_back(p, static_cast<size_t>(end - p));
-    start = static_cast<size_t>(end - base) + (*end == '\n' ? 1 : 0);
-  }
-  return lines;
-}
 
 // ---- wait box ----
 
@@ -119,38 +91,6 @@ int UIWaitWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, 
   return UIFrameWnd::SendMsg(sender, message, a1, a2, a3, a4);
 }
 
-// ---- text window ----
-
-void UISayDialogWnd::OnDraw() {
-  ClearDC(0x00FFFFFF);
-  DrawBoxFrame(0, 0, m_w, m_h, 0x00808080);
-  DrawLines(this, m_lines, 10, 10);
-}
-
-int UISayDialogWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
-                            intptr_t a4) {
-  switch (message) {
-    case UM_BOX_LONG_TEXT:
-      m_lines = WrapBoxText(a1 ? reinterpret_cast<const char*>(a1) : "", static_cast<int>(a3));
-      Invalidate();
-      return 0;
-    case UM_BOX_ANSWER_MESSAGE: m_answerMessage = static_cast<int32_t>(a1); return 0;
-    case UM_BOX_ADD_BUTTON: {
-      UIBitmapButton* b = AddSkinButton(this, a2 ? reinterpret_cast<const char*>(a2) : "btn_ok",
-                                        static_cast<int>(a1), 0, 0);
-      // Buttons line up from the right edge of the bottom row, in the order they are given.
-      b->Move(m_w - 10 - (m_buttonCount + 1) * (b->m_w + 5), m_h - b->m_h - 8);
-      ++m_buttonCount;
-      return 0;
-    }
-    case UM_COMMAND:
-      SendToCurrentMode(m_answerMessage, 0, a1);
-      windowMgr.PostDeleteWindow(this);
-      return 0;
-    default: return UIFrameWnd::SendMsg(sender, message, a1, a2, a3, a4);
-  }
-}
-
 // ---- the agreement question of the warning ----
 
 void UILoginOkCancelWnd::OnCreate(int w, int h) {
@@ -166,11 +106,14 @@ void UILoginOkCancelWnd::OnDraw() { DrawMsgBoxPicture(this); }
 int UILoginOkCancelWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2,
                                 intptr_t a3, intptr_t a4) {
   switch (message) {
-    case UM_BOX_ANSWER_MESSAGE: m_answerMessage = static_cast<int32_t>(a1); return 0;
+    case UM_BOX_ANSWER_MESSAGE:
+      m_answerMessage = static_cast<int32_t>(a1);
+      return 0;
     case UM_COMMAND:
       if (a1 == ID_OK) SendToCurrentMode(m_answerMessage, 0, 0);
       if (a1 == ID_CANCEL) SendToCurrentMode(kBoxQuit, 0, 0);
       return 0;
-    default: return UIFrameWnd::SendMsg(sender, message, a1, a2, a3, a4);
+    default:
+      return UIFrameWnd::SendMsg(sender, message, a1, a2, a3, a4);
   }
 }

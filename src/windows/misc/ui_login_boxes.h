@@ -1,6 +1,5 @@
-// The boxes the login states open: the wait box (window 6) with its Cancel button, the text
-// window of the licence (16) with the buttons it is given, and the agreement question of the
-// warning (20). Each reports its answer to the current mode.
+// The boxes the login states open: the wait box (window 6) with its Cancel button and the
+// agreement question of the warning (20). Each reports its answer to the current mode.
 #pragma once
 
 #include <string>
@@ -13,9 +12,7 @@ class UIMessageTextList;
 
 // Window messages of these boxes.
 enum : int32_t {
-  UM_BOX_LONG_TEXT = 26,       // a: text, c: line width in characters
   UM_BOX_ANSWER_MESSAGE = 80,  // a: the mode message sent with the pressed button's id
-  UM_BOX_ADD_BUTTON = 85,      // a: button id, b: picture base name
   UM_BOX_SHOW_CANCEL = 88,
 };
 
@@ -35,17 +32,6 @@ class UIWaitWnd : public UIFrameWnd {
   UIMessageTextList* m_textList = nullptr;
 };
 
-class UISayDialogWnd : public UIFrameWnd {
- public:
-  void OnDraw() override;
-  int SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
-              intptr_t a4) override;
-
-  std::vector<std::string> m_lines;
-  int32_t m_answerMessage = 0;
-  int m_buttonCount = 0;
-};
-
 // OK sends the current mode the stored message (30 until UM_BOX_ANSWER_MESSAGE sets it), Cancel
 // MM_QUIT; the window stays until the login mode removes it.
 class UILoginOkCancelWnd : public UIFrameWnd {
@@ -58,7 +44,3 @@ class UILoginOkCancelWnd : public UIFrameWnd {
   int32_t m_answerMessage = 30;
   UIMessageTextList* m_textList = nullptr;
 };
-
-// Wraps `text` into lines of at most `width` bytes, breaking at blanks where it can and never
-// inside a double-byte character.
-std::vector<std::string> WrapBoxText(const std::string& text, int width);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ struct SentMsg {
       : message(m), a1(x1), a2(x2), a3(x3), text(std::move(t)), words(std::move(w)) {}
   int32_t message = 0;
   intptr_t a1 = 0, a2 = 0, a3 = 0;
-  std::string text;           // the text argument of the messages that carry one
+  std::string text;            // the text argument of the messages that carry one
   std::vector<int32_t> words;  // the words a pointer argument points to
   bool operator==(const SentMsg&) const = default;
 };
@@ -55,6 +56,9 @@ class RecordingBoxMode : public Mode {
         m.a2 = 0;
         break;
       case MM_REQ_LEAVE_GUILD:
+      case MM_SELECT_WARP:
+      case MM_REQ_PET_RENAME:
+      case MM_REQ_HOMUN_RENAME:
         m.text = text(a1);
         m.a1 = 0;
         break;
@@ -78,8 +82,12 @@ class RecordingBoxMode : public Mode {
     sent.push_back(m);
     return 0;
   }
-  void OnUpdate() override {}
+  // A frame of a modal box's loop: the test's answer, when it set one.
+  void OnUpdate() override {
+    if (onUpdate) onUpdate();
+  }
   std::vector<SentMsg> sent;
+  std::function<void()> onUpdate;
 };
 
 class MiscBoxTest : public uitest::ManagerTest {

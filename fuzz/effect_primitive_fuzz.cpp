@@ -1,0 +1,349 @@
+// libFuzzer target for the effect primitives: primitives of any id (the built kinds, ids without
+// routines, ids past the table) spawned by an effect, their fields, parts, keys, elements and
+// textures set to hostile values, updated with hostile tick counts and drawn through the renderer
+// on the recording drawing device, with the effect deleted in between. The data kit's actor
+// sprites are on disk for the sprite kinds. Nothing may hang, crash, leak or read outside its
+// memory (ASan, UBSan). Build and run with fuzz/run.sh effect_primitive_fuzz.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actor/actor_services.h"
+#include "core/file.h"
+#include "core/math/trig_tables.h"
+#include "core/resource_manager.h"
+#include "datakit/actor_sprite_kit.h"
+#include "effect/effect_env.h"
+#include "effect/effect_object.h"
+#include "effect/primitives/effect_primitive.h"
+#include "engine/3d_device.h"
+#include "engine/renderer.h"
+#include "engine/texture_cache.h"
+#include "game/game_mode.h"
+#include "platform/fs.h"
+#include "platform/message_box.h"
+#include "platform/testing/recording_gpu.h"
+#include "session/session.h"
+
+namespace {
+
+// Reads the input as little-endian values; zeros once it is used up.
+class Reader {
+ public:
+  Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+  bool AtEnd() const { return m_pos >= m_size; }
+  uint8_t U8() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+  int32_t I32() {
+    switch (U8() & 3) {
+      case 0:
+        return int32_t(int16_t(U8() | U8() << 8));
+      case 1: {
+        static const int32_t kEdges[] = {0,  -1, 1,   2,   5,   6,   8,   9,         10,
+                                         20, 99, 360, 510, 512, 550, 549, INT32_MIN, INT32_MAX};
+        return kEdges[U8() % (sizeof kEdges / sizeof kEdges[0])];
+      }
+      default: {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= uint32_t(U8()) << (8 * i);
+        return int32_t(v);
+      }
+    }
+  }
+  float F32() {
+    switch (U8() & 3) {
+      case 0:
+        return float(int8_t(U8()));
+      case 1: {
+        static const float kEdges[] = {0.0f,
+                                       0.0001f,
+                                       1.0f,
+                                       -1.0f,
+                                       36.0f,
+                                       0.5f,
+                                       360.0f,
+                                       1e30f,
+                                       -1e30f,
+                                       1e-30f,
+                                       __builtin_nanf(""),
+                                       __builtin_inff()};
+        return kEdges[U8() % (sizeof kEdges / sizeof kEdges[0])];
+      }
+      default: {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= uint32_t(U8()) << (8 * i);
+        float f;
+        std::memcpy(&f, &v, sizeof f);
+        return f;
+      }
+    }
+  }
+
+ private:
+  const uint8_t* m_data;
+  size_t m_size;
+  size_t m_pos = 0;
+};
+
+// The fields a script fills.
+using FloatField = float EffectPrimitive::*;
+using IntField = int32_t EffectPrimitive::*;
+using VectorField = vector3d EffectPrimitive::*;
+const FloatField kFloats[] = {
+    &EffectPrimitive::m_wedgeAngle,
+    &EffectPrimitive::m_pendSpeed,
+    &EffectPrimitive::m_pendAccel,
+    &EffectPrimitive::m_speed,
+    &EffectPrimitive::m_accel,
+    &EffectPrimitive::m_pendWidthSpeed,
+    &EffectPrimitive::m_pendHeightSpeed,
+    &EffectPrimitive::m_alphaMax,
+    &EffectPrimitive::m_alphaMin,
+    &EffectPrimitive::m_texV0,
+    &EffectPrimitive::m_riseSpeed,
+    &EffectPrimitive::m_riseAccel,
+    &EffectPrimitive::m_innerRadius,
+    &EffectPrimitive::m_outerRadius,
+    &EffectPrimitive::m_innerRadiusSpeed,
+    &EffectPrimitive::m_outerRadiusSpeed,
+    &EffectPrimitive::m_angle,
+    &EffectPrimitive::m_pitch,
+    &EffectPrimitive::m_roll,
+    &EffectPrimitive::m_size,
+    &EffectPrimitive::m_sizeSpeed,
+    &EffectPrimitive::m_alpha,
+    &EffectPrimitive::m_alphaSpeed,
+    &EffectPrimitive::m_fadeOutFactor,
+    &EffectPrimitive::m_angleSpeed,
+    &EffectPrimitive::m_pitchSpeed,
+    &EffectPrimitive::m_rollSpeed,
+    &EffectPrimitive::m_radius,
+    &EffectPrimitive::m_radiusSpeed,
+    &EffectPrimitive::m_radiusAccel,
+    &EffectPrimitive::m_widthSize,
+    &EffectPrimitive::m_widthSpeed,
+    &EffectPrimitive::m_heightSize,
+    &EffectPrimitive::m_heightSpeed,
+    &EffectPrimitive::m_maxHeight,
+};
+const IntField kInts[] = {
+    &EffectPrimitive::m_useSpeedKeys,  &EffectPrimitive::m_useAlphaKeys,
+    &EffectPrimitive::m_useRadiusKeys, &EffectPrimitive::m_renderFlags,
+    &EffectPrimitive::m_flipPeriod,    &EffectPrimitive::m_primitiveId,
+    &EffectPrimitive::m_period,        &EffectPrimitive::m_keyIndex,
+    &EffectPrimitive::m_frame,         &EffectPrimitive::m_duration,
+    &EffectPrimitive::m_frameInterval, &EffectPrimitive::m_moveStartFrame,
+    &EffectPrimitive::m_fadeOutFrame,  &EffectPrimitive::m_elementCount,
+    &EffectPrimitive::m_changeFrame,   &EffectPrimitive::m_texFrameCount,
+    &EffectPrimitive::m_bounceSound,   &EffectPrimitive::m_colorStepDelay,
+    &EffectPrimitive::m_red,           &EffectPrimitive::m_green,
+    &EffectPrimitive::m_blue,          &EffectPrimitive::m_redStep,
+    &EffectPrimitive::m_greenStep,     &EffectPrimitive::m_colorStepCount,
+    &EffectPrimitive::m_curFrame,      &EffectPrimitive::m_curAction,
+};
+const VectorField kVectors[] = {
+    &EffectPrimitive::m_pos,          &EffectPrimitive::m_offset,
+    &EffectPrimitive::m_anchorOffset, &EffectPrimitive::m_velocity,
+    &EffectPrimitive::m_acceleration, &EffectPrimitive::m_pendVelocity,
+    &EffectPrimitive::m_orbitAxis,    &EffectPrimitive::m_wobble,
+};
+// The built kinds, so that most inputs reach a routine.
+const int32_t kKinds[] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 21, 73, 117};
+
+struct Scene {
+  Scene() {
+    plat::SetMessageBoxHandler([](const plat::MessageBoxCall&) { return plat::kIdOk; });
+    char pattern[] = "/tmp/qf-primitive-fuzz-XXXXXX";
+    root = mkdtemp(pattern);
+    for (const datakit::KitFile& f : datakit::ActorSpriteKit()) {
+      const std::filesystem::path path = std::filesystem::path(root) / "data" / f.path;
+      std::filesystem::create_directories(path.parent_path());
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(f.bytes.data()), std::streamsize(f.bytes.size()));
+    }
+    plat::fs::SetRoot(root);
+    g_readFolder = true;
+    InitTrigTables();
+    g_session.FillClassNames();
+    plat::gpu::DeviceConfig config;
+    config.displayWidth = config.clientWidth = 320;
+    config.displayHeight = config.clientHeight = 240;
+    gpu = std::make_unique<plat::testing::ScopedRecordingGpu>(config);
+    DisplayModeDesc mode{320, 240, 32, 60};
+    g_3dDevice.Init(&window, nullptr, &IID_IDirect3DHALDevice, &mode, DEVF_BACKBUFFER | 4);
+    gpu->Device()->recording = false;
+    renderer = g_3dDevice.CreateRenderer();
+    g_renderer = renderer;
+    view = g_identityMatrix;
+    view.m43 = 100;
+    ActorServices& s = GetActorServices();
+    s.objectList = [this] { return &objects; };
+    s.playWave = [](const char*, float, float, float, int, int, float) {};
+    s.localPlayerPos = [](vector3d* p) {
+      *p = {0, 0, 0};
+      return true;
+    };
+    s.altitudeHeight = [this](float, float, float* h) {
+      *h = ground;
+      return true;
+    };
+    s.cameraYaw = [](float* yaw) {
+      *yaw = 30;
+      return true;
+    };
+    EffectEnv& env = GetEffectEnv();
+    env.trace = [](const char*) {};
+    env.viewPitch = [](float* pitch) {
+      *pitch = -45;
+      return true;
+    };
+    textures[0] = g_textureCache.GetTexture("effect\\missing.tga", false);
+    textures[1] = g_textureCache.GetTexture("effect\\missing2.tga", false);
+  }
+  ~Scene() { std::filesystem::remove_all(root); }
+
+  void Clear() {
+    for (WorldObject* o : objects) delete o;
+    objects.clear();
+    effect = nullptr;
+  }
+  std::vector<EffectPrimitive*> Primitives() const {
+    std::vector<EffectPrimitive*> out;
+    for (WorldObject* o : objects)
+      if (auto* p = dynamic_cast<EffectPrimitive*>(o)) out.push_back(p);
+    return out;
+  }
+  void Update() {
+    for (auto it = objects.begin(); it != objects.end();) {
+      if ((*it)->OnProcess() || *it == effect) {
+        ++it;
+        continue;
+      }
+      delete *it;
+      it = objects.erase(it);
+    }
+  }
+  void Render() {
+    renderer->ResetLists();
+    for (WorldObject* o : objects) o->Render(view);
+  }
+
+  std::string root;
+  std::unique_ptr<plat::testing::ScopedRecordingGpu> gpu;
+  int window = 0;
+  CRenderer* renderer = nullptr;
+  matrix view{};
+  std::list<WorldObject*> objects;
+  EffectObject* effect = nullptr;
+  float ground = 0;
+  CTexture* textures[2] = {};
+};
+
+Scene& GetScene() {
+  static Scene scene;
+  return scene;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Scene& scene = GetScene();
+  if (!scene.renderer) return 0;
+  scene.Clear();
+  Reader in(data, size);
+  int steps = 0;
+  while (!in.AtEnd() && steps < 300) {
+    const uint8_t op = in.U8();
+    std::vector<EffectPrimitive*> prims = scene.Primitives();
+    EffectPrimitive* p = prims.empty() ? nullptr : prims[in.U8() % prims.size()];
+    switch (op % 10) {
+      case 0:
+        if (!scene.effect) {
+          scene.effect = new EffectObject();
+          scene.effect->m_duration = in.I32();
+          scene.objects.push_back(scene.effect);
+        }
+        break;
+      case 1: {
+        if (!scene.effect) break;
+        const int32_t id = (op & 0x10) ? in.I32() : kKinds[in.U8() % std::size(kKinds)];
+        g_lastPrimitive = scene.effect->SpawnPrimitive(id, {in.F32(), in.F32(), in.F32()});
+        break;
+      }
+      case 2:
+        if (p) p->*kFloats[in.U8() % std::size(kFloats)] = in.F32();
+        break;
+      case 3:
+        if (p) p->*kInts[in.U8() % std::size(kInts)] = in.I32();
+        break;
+      case 4:
+        if (p) {
+          uint32_t flags = 0;
+          for (int i = 0; i < 4; ++i) flags |= uint32_t(in.U8()) << (8 * i);
+          p->m_flags = flags;
+          p->m_loop = in.U8() & 1;
+        }
+        break;
+      case 5:
+        if (p) {
+          PrimitivePart& part = p->m_parts[in.U8() % 4];
+          part.m_active = in.U8() % 3 == 0 ? 99 : in.U8() & 1;
+          part.m_alpha = int16_t(in.I32());
+          part.m_angle = int16_t(in.I32());
+          part.m_spin = int16_t(in.I32());
+          part.m_heading = int16_t(in.I32());
+          part.m_tilt = int16_t(in.I32());
+          part.m_age = in.I32();
+          part.m_height = in.F32();
+          part.m_size = in.F32();
+        }
+        break;
+      case 6:
+        if (p) {
+          const int n = in.U8() % 4;
+          p->m_keyFrames.assign(size_t(n), float(in.I32() % 40));
+          p->m_keyValues.assign(size_t(in.U8() % 4), in.F32());
+          p->m_keyLimits.assign(size_t(in.U8() % 4), in.F32());
+          if (in.U8() & 1) p->InitElements();
+          p->m_textures.assign(size_t(in.U8() % 3), scene.textures[in.U8() & 1]);
+          p->*kVectors[in.U8() % std::size(kVectors)] = {in.F32(), in.F32(), in.F32()};
+        }
+        break;
+      case 7: {
+        g_ticksThisFrame = in.U8() % 4 == 0 ? in.I32() : int32_t(in.U8() % 3);
+        scene.ground = in.F32();
+        if (scene.effect) {
+          scene.effect->m_strAnchor[0] = in.F32();
+          scene.effect->m_strAnchor[1] = in.F32();
+          scene.effect->m_frame = in.I32();
+        }
+        const int n = 1 + in.U8() % 8;
+        for (int i = 0; i < n && steps < 300; ++i, ++steps) {
+          scene.Update();
+          scene.Render();
+        }
+        break;
+      }
+      case 8:
+        scene.Render();
+        ++steps;
+        break;
+      case 9:
+        if (!scene.effect) break;
+        // The effect goes first: its primitives end at their next update.
+        scene.objects.remove(scene.effect);
+        delete scene.effect;
+        scene.effect = nullptr;
+        break;
+    }
+  }
+  scene.Clear();
+  return 0;
+}
