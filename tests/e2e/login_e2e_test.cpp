@@ -260,7 +260,8 @@ TEST_F(LoginEndToEnd, LogsInMakesACharacterWalksPicksUpAndChats) {
   for (const char* line : {"account: 0x0064 login account=demo", "char: 0x0065 enter",
                            "char: 2 characters sent", "char: 0x0067 make name=Newbie slot=2",
                            "char: 0x0066 select slot=0", "map: 0x009b enter",
-                           "map: 0x007d map loaded: 3 characters, an NPC, a monster and a ground item shown",
+                           "map: 0x007d map loaded: 3 characters, a shop NPC, a storage keeper, a monster, a "
+                           "stall and a ground item shown",
                            "map: 0x0089 time", "map: 0x00a7 walk to ",
                            "map: 0x00f5 pick up id=120001", "map: 0x00f3 chat \"",
                            " : Hello from the demo\"", " : Typed on the map\""}) {
