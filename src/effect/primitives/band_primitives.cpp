@@ -26,6 +26,9 @@ constexpr uint8_t kCameraYawCode = 33;        // part 0's first style code: keep
 // The crescent profile along the arc: sin(9j), 0 at both ends and 1 in the middle.
 float Profile(int j) { return GetSin(9 * j); }
 
+// sin(k * age) for any age (a script's negative age included).
+float SinOfMultiple(int k, int32_t age) { return GetSin(int32_t(int64_t(k) * age % 360)); }
+
 int Wrap360(int a) {
   a %= 360;
   return a < 0 ? a + 360 : a;
@@ -74,7 +77,7 @@ void StepSpinRing(EffectPrimitive& prim, int fadeOutLast, int fadeInCapLast, boo
     if (p.m_active != 1) continue;
     Age(p);
     if (i < 3) Turn(p, i + 3);
-    if (p.m_age >= prim.m_duration - 40)
+    if (p.m_age >= int64_t(prim.m_duration) - 40)
       FadeOut(p, i < 3 ? 5 : fadeOutLast);
     else if (p.m_age < 20 && !(optionTest && p.m_angle == 1))
       i < 3 ? FadeIn(p, 10, 180) : FadeIn(p, 8, fadeInCapLast);
@@ -181,7 +184,7 @@ bool EffectPrimitive::UpdateType24() {
     if (p.m_active != 1) continue;
     Age(p);
     Turn(p, i % 2 ? 2 : 1);
-    if (p.m_age >= m_duration - 20)
+    if (p.m_age >= int64_t(m_duration) - 20)
       FadeOut(p, 5);
     else if (p.m_age < 100)
       FadeIn(p, 1, 80);
@@ -233,7 +236,7 @@ bool EffectPrimitive::UpdateType65() {
     }
     p.m_tilt = WholeTilt(90 - p.m_size * 9);
     p.m_height = p.m_size;
-    if (p.m_age >= m_duration - 40)
+    if (p.m_age >= int64_t(m_duration) - 40)
       FadeOut(p, 3);
     else if (p.m_alpha < 70)
       ++p.m_alpha;
@@ -311,7 +314,7 @@ bool EffectPrimitive::UpdateType60_110() {
           len = p.m_age <= 90 ? r * GetSin(p.m_age) : r;
           break;
         case 2:  // a flash
-          len = p.m_age <= 45 ? r * GetSin(4 * p.m_age) : 0;
+          len = p.m_age <= 45 ? r * SinOfMultiple(4, p.m_age) : 0;
           break;
         default:
           break;
@@ -364,7 +367,7 @@ bool EffectPrimitive::UpdateType63() {
       FadeIn(p, 12, 240);
     else if (mode != 3 && p.m_age < 10)
       FadeIn(p, 24, 240);
-    const float len = p.m_age <= 10 ? p.m_height * GetSin(9 * p.m_age) : p.m_height;
+    const float len = p.m_age <= 10 ? p.m_height * SinOfMultiple(9, p.m_age) : p.m_height;
     for (float& l : p.m_param) l = len;
   }
   return true;
