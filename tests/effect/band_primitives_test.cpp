@@ -200,7 +200,9 @@ TEST_F(BandPrimitivesTest, RipplesStopSpawningByMode) {
       if (p->m_parts[0].m_active != 1) ended = t;
     }
     EXPECT_EQ(ended != 0, c.ends) << c.mode;
-    if (c.ends) EXPECT_GT(ended, 120) << c.mode;
+    if (c.ends) {
+      EXPECT_GT(ended, 120) << c.mode;
+    }
   }
 }
 
@@ -250,9 +252,13 @@ TEST_F(BandPrimitivesTest, DelayedRingAppearsAfter200Frames) {
   for (int t = 1; t <= 300; ++t) {
     ASSERT_TRUE(Tick(p));
     const float len = p->m_parts[0].m_param[20];
-    if (t == 199) EXPECT_EQ(len, 0);
-    if (t == 230) EXPECT_NEAR(len, 4, 1e-4);
-    if (t == 300) EXPECT_FLOAT_EQ(len, 8);
+    if (t == 199) {
+      EXPECT_EQ(len, 0);
+    } else if (t == 230) {
+      EXPECT_NEAR(len, 4, 1e-4);
+    } else if (t == 300) {
+      EXPECT_FLOAT_EQ(len, 8);
+    }
   }
 }
 
