@@ -1,9 +1,10 @@
 // Frame cost of flushing a frame of 10 000 faces across the render lists through the renderer and
 // the OpenGL device, side by side with a bare OpenGL program that submits the same recorded draws
 // with the same states: one GL draw per recorded draw, and one per run of equal states (the real
-// limit). Two scenes: few state changes (a handful of textures) and many (textures change almost
-// every face). "Time" is wall time per flush, "CPU" the main thread's CPU time. Run by hand
-// (Mesa's software renderer when no GPU), interleaved with medians:
+// limit); the bare program's textures are the same 16-bit textures as the device's. Two scenes: few
+// state changes (a handful of textures) and many (textures change almost every face). "Time" is
+// wall time per flush, "CPU" the main thread's CPU time. Run by hand (Mesa's software renderer when
+// no GPU), interleaved with medians:
 //   SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 build/bench/bench_renderer \
 //     --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
 //     --benchmark_report_aggregates_only=true
@@ -31,8 +32,6 @@ struct Scene {
   void* bareWindow[2] = {};
   CRenderer* renderer = nullptr;
   std::vector<std::unique_ptr<CTexture>> textures;
-  std::map<uint64_t, std::vector<uint32_t>> pixels;  // surface id -> ARGB
-  std::map<uint64_t, int> sizes;
   std::unique_ptr<plat::testing::BareGlReplayer> bare[2];
   std::vector<plat::testing::GpuDraw> recorded[2];
   uint64_t deviceDraws[2] = {};  // GL draws of one renderer flush
@@ -46,8 +45,6 @@ struct Scene {
     }
     auto t = std::make_unique<CTexture>(n, n, format);
     t->UpdateRect(0, 0, n, n, px.data(), false, 0);
-    pixels[t->m_surface->Id()] = px;
-    sizes[t->m_surface->Id()] = n;
     textures.push_back(std::move(t));
     return textures.back().get();
   }
@@ -69,7 +66,7 @@ struct Scene {
     for (int kind = 0; kind < 2; ++kind) {
       bare[kind] = plat::testing::BareGlReplayer::Create(bareWindow[kind], kW, kH);
       if (!bare[kind]) return;
-      for (auto& [id, px] : pixels) bare[kind]->AddTexture(id, sizes[id], sizes[id], px.data());
+      for (auto& t : textures) bare[kind]->AddTexture(*t->m_surface);
       // Record the flush's draws once, with their states, for the bare program.
       plat::testing::RecordingGpu recorder;
       renderer->SetDevice(&recorder);

@@ -61,7 +61,8 @@ void FeedNpcPacket(qftest::FedConnection& connection, uint16_t id,
 void GiveRows(int kind, const std::vector<uint8_t>& bytes) {
   UIWindowMgr& mgr = GetWindowMgr();
   int32_t value = 0;
-  std::memcpy(&value, bytes.data(), std::min<size_t>(bytes.size(), sizeof value));
+  if (!bytes.empty())
+    std::memcpy(&value, bytes.data(), std::min<size_t>(bytes.size(), sizeof value));
   switch (kind % 6) {
     case 0:
     case 1:
@@ -90,7 +91,7 @@ void GiveRows(int kind, const std::vector<uint8_t>& bytes) {
       if (UIWindow* w = mgr.MakeWindow(WID_WARPLISTWND)) {
         // A 16-byte name field copied out with the terminator the handler gives it.
         char name[17] = {};
-        std::memcpy(name, bytes.data(), std::min<size_t>(bytes.size(), 16));
+        if (!bytes.empty()) std::memcpy(name, bytes.data(), std::min<size_t>(bytes.size(), 16));
         w->SendMsg(nullptr, UM_ADD_ENTRY, reinterpret_cast<intptr_t>(name), 0, 0, 0);
       }
       return;

@@ -57,9 +57,8 @@ constexpr UnitLookRow kUnitLooks[] = {
     {187, 187, 620, SkillUnitLook::kLasting, 0},   {188, 188, 631, SkillUnitLook::kLasting, 0},
     {189, 189, 634, SkillUnitLook::kRepeating, 7}, {190, 194, 638, SkillUnitLook::kRepeating, 7},
     {195, 195, 74, SkillUnitLook::kLasting, 0},    {196, 196, 74, SkillUnitLook::kLasting, 0},
-    {197, 197, 138, SkillUnitLook::kLasting, 0},
-    {199, 199, 674, SkillUnitLook::kLasting, 0},   {200, 200, 671, SkillUnitLook::kLasting, 0},
-    {201, 201, 672, SkillUnitLook::kLasting, 0},
+    {197, 197, 138, SkillUnitLook::kLasting, 0},   {199, 199, 674, SkillUnitLook::kLasting, 0},
+    {200, 200, 671, SkillUnitLook::kLasting, 0},   {201, 201, 672, SkillUnitLook::kLasting, 0},
 };
 
 struct UnitTrapRow {
@@ -68,7 +67,7 @@ struct UnitTrapRow {
   int32_t trapEffect;
 };
 constexpr UnitTrapRow kUnitTraps[] = {
-    {143, "트랩03_3", 106}, {144, "트랩02", -1},   {145, "트랩01", -1},   {147, "트랩03", -1},
+    {143, "트랩03_3", 106}, {144, "트랩02", -1},    {145, "트랩01", -1},   {147, "트랩03", -1},
     {148, "트랩03_6", -1},  {149, "트랩03_4", 139}, {150, "트랩03_5", 99}, {151, "트랩03_2", 108},
     {152, "트랩04", 107},   {153, "트랩05", -1},
 };
@@ -112,7 +111,12 @@ void SkillUnitActor::DropModel() {
     delete m_model;
     m_model = nullptr;
   }
-  if (m_unitEffect) m_unitEffect->SendMsg(this, OM_DETACH_OWNER, 0, 0, 0);
+  // The detached effect no longer tells this unit when it ends: it leaves the unit's list here,
+  // or the list would keep it after the world deleted it.
+  if (m_unitEffect) {
+    m_unitEffect->SendMsg(this, OM_DETACH_OWNER, 0, 0, 0);
+    m_effects.remove(m_unitEffect);
+  }
   m_unitEffect = nullptr;
 }
 

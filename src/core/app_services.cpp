@@ -7,8 +7,9 @@
 #include "core/client_info.h"
 #include "core/device_settings.h"
 #include "core/error_msg.h"
-#include "core/mode.h"
+#include "core/frame_clock.h"
 #include "core/math/trig_tables.h"
+#include "core/mode.h"
 #include "core/resource_manager.h"
 #include "engine/3d_device.h"
 #include "engine/embedded_fonts.h"
@@ -112,12 +113,18 @@ void DefaultAppServices::PresentFrame() {
   // The mode cleared the frame before it queued its faces (the game mode with the map's
   // background colour). The renderer's present counts the frame: drawing code stamps what it
   // queued with that count, so a present that skipped it would draw the ground only once.
-  if (g_renderer && g_appActive) {
+  // Nothing is drawn while inactive or out of sight (minimised or hidden), and every frame then
+  // waits out its frame time, so the loop neither spins nor redraws what cannot be seen.
+  plat::win::Window* window = GetMainWindow();
+  bool seen = !window || !window->IsOutOfSight();
+  if (g_renderer && g_appActive && seen) {
     if (g_renderer->DrawScene()) g_renderer->ShowFrame(false);
   } else if (g_renderer) {
     g_renderer->ResetLists();  // nothing is shown: what was queued is dropped
   }
-  plat::SleepMs(16);
+  WaitForFrameTime();
 }
+
+void DefaultAppServices::IdleFrame() { WaitForFrameTime(); }
 
 void DefaultAppServices::FadeOut(bool logo) { RunFadeOutFrames(logo); }

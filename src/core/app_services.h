@@ -104,6 +104,7 @@ class AppServices {
   // ---- the modes ----
   virtual void OpenServicePage() = 0;   // the web page service type 11 opens on quitting
   virtual void PresentFrame() = 0;      // a mode frame's draw and present
+  virtual void IdleFrame() = 0;         // a mode frame that presents nothing: its frame time
   virtual void FadeOut(bool logo) = 0;  // Mode::FadeOut
 };
 
@@ -195,5 +196,6 @@ class DefaultAppServices : public AppServices {
   // A frame clears the screen, draws what the mode queued (the scene, the windows), presents it
   // and is paced at about 60 Hz.
   void PresentFrame() override;
+  void IdleFrame() override;
   void FadeOut(bool logo) override;
 };

@@ -8,6 +8,8 @@ int32_t g_frameSkip = 1;
 namespace {
 uint32_t g_clockBase = 0;
 uint32_t g_step = 16;
+uint32_t g_nextFrame = 0;  // when the frame after the last WaitForFrameTime may start
+bool g_framePaced = false;
 }  // namespace
 
 void ResetFrameTimer() { g_clockBase = plat::TimeMs(); }
@@ -17,6 +19,7 @@ void SetFrameRate(uint32_t framesPerSecond) {
   if (framesPerSecond == 0) framesPerSecond = 1;  // a zero rate would divide by zero
   g_step = 1000 / framesPerSecond;
   if (g_step == 0) g_step = 1;
+  g_framePaced = false;  // the wait starts again with the new step
 }
 
 uint32_t GetElapsedFrames() {
@@ -28,3 +31,14 @@ uint32_t GetElapsedFrames() {
 int ShouldRender() { return 1; }
 
 uint32_t GetFrameStep() { return g_step; }
+
+void WaitForFrameTime() {
+  uint32_t now = plat::TimeMs();
+  int32_t left = int32_t(g_nextFrame - now);
+  if (g_framePaced && left > 0 && uint32_t(left) <= g_step)
+    plat::SleepMs(uint32_t(left));
+  else
+    g_nextFrame = now;  // the first frame or a late one (no burst of frames to catch up)
+  g_nextFrame += g_step;
+  g_framePaced = true;
+}

@@ -14,3 +14,8 @@ void SetFrameRate(uint32_t framesPerSecond);
 uint32_t GetElapsedFrames();
 int ShouldRender();
 uint32_t GetFrameStep();
+// Sleeps until one step has passed since the previous frame's time (returns at once when the
+// frame took longer, and the next frame's time then counts from now), so the loop runs at most
+// one frame per step and a frame that draws nothing, or nothing new, does not spin the
+// rasteriser. Kept apart from the clock base: the world's steps do not change.
+void WaitForFrameTime();

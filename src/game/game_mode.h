@@ -36,6 +36,7 @@ class GameObject;
 class GroundItem;
 class LocalPlayer;
 class ServerConnection;
+class SkillUnitActor;
 class UIAlignedTextBox;
 class UIWindow;
 class View;
@@ -111,7 +112,6 @@ struct DragInfo {
   int32_t price = 0, discountPrice = 0;  // the item's NPC and charged price words
 };
 
-// What an afterimage (a fading copy of an actor's pose) is made from.
 // A flying sprite from one point to another (the skills that throw things at cells).
 struct SpriteObjectSetup {
   vector3d from{0, 0, 0};
@@ -119,6 +119,7 @@ struct SpriteObjectSetup {
   float speed = 0;
 };
 
+// What an afterimage (a fading copy of an actor's pose) is made from.
 struct FadingSpriteSetup {
   vector3d pos{0, 0, 0};
   WorldObject* owner = nullptr;
@@ -305,9 +306,13 @@ class GameMode : public Mode {
     std::function<GameActor*(const char* className)> modelActor;
     std::function<WorldObject*()> marker;
     std::function<WorldObject*(const FadingSpriteSetup&)> fadingSprite;
-    // The flying sprite, and the ground marker of a cast aimed at a cell (unset: none is made).
+    // The flying sprite (unset: none is made) and the ground marker of a cast aimed at a cell
+    // (unset: the marker class itself).
     std::function<WorldObject*(const SpriteObjectSetup&)> spriteObject;
     std::function<WorldObject*()> targetMarker;
+    // The skill unit and the text board (unset: the actor classes themselves).
+    std::function<SkillUnitActor*()> skillUnit;
+    std::function<SkillUnitActor*()> textBoard;
   };
   WorldObjectMakers m_objectMakers;
   // Lends the factories to the actors (ActorServices), or takes them back.
@@ -728,6 +733,17 @@ class GameMode : public Mode {
   // then a monster's table motion (when `monsterMotion`) or everyone else's shout.
   void FinishSkillAct(uint32_t sourceId, ActorSkillRecord* record, int32_t damage, int32_t level,
                       int32_t count, uint8_t action, bool monsterMotion);
+  // After the record: a monster of the world takes the table's motion (when `monsterMotion`),
+  // anything else (a null actor included) shouts the skill's name with the level.
+  void ShoutOrTableMotion(GameActor* actor, bool inWorld, const ActorSkillRecord& record,
+                          bool monsterMotion);
+  // ---- skill units (skill_units.cpp) ----
+  // A new unit or text board (the makers first), and a made one handed to the world's object and
+  // skill-unit lists.
+  SkillUnitActor* MakeSkillUnit(bool textBoard);
+  void AddSkillUnit(SkillUnitActor* unit);
+  // A unit's entry: first sight, made when new (types below 45 are not), then its entry record.
+  void EnterSkillUnit(uint32_t unitId, uint32_t creatorId, int16_t x, int16_t y, uint8_t type);
   // A sound of the skill tables at an offset from the listener (distances 250 and 40, volume 1).
   static void PlaySkillWave(const char* name, float x = 0, float y = 0, float z = 0);
   // The message text with its first "%d" filled (the table is data, never a format).

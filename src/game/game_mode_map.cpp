@@ -447,8 +447,11 @@ void GameMode::OnUpdate() {
     }
     RunStatusServices();
   }
-  // 12. Inactive full screen draws nothing.
-  if (!g_appActive && GetDeviceSettings().fullScreen) return;
+  // 12. Inactive full screen draws nothing (the frame still waits out its frame time).
+  if (!g_appActive && GetDeviceSettings().fullScreen) {
+    GetAppServices().IdleFrame();
+    return;
+  }
   // 13.
   if (ShouldRender()) {
     if (g_renderer) g_renderer->ClearBackground();

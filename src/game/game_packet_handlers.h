@@ -103,11 +103,11 @@
   X(OnNotifySkillActPos, 1)        \
   X(OnNotifyGroundSkill, 1)        \
   X(OnActorStateChange, 0)         \
-  X(OnNotifySkill, 0)              \
+  X(OnNotifySkill, 1)              \
   X(OnWarpList, 0)                 \
   X(OnMemoAck, 0)                  \
-  X(OnSkillUnitEntry, 0)           \
-  X(OnSkillUnitDisappear, 0)       \
+  X(OnSkillUnitEntry, 1)           \
+  X(OnSkillUnitDisappear, 1)       \
   X(OnCartInfo, 0)                 \
   X(OnCartEquipList, 0)            \
   X(OnCartItemList, 0)             \
@@ -127,7 +127,7 @@
   X(OnActionFailure, 0)            \
   X(OnArrowEquipped, 0)            \
   X(OnRecovery, 0)                 \
-  X(OnNotifySkillCast, 0)          \
+  X(OnNotifySkillCast, 1)          \
   X(OnStatAndBonus, 0)             \
   X(OnNpcInputNumber, 1)           \
   X(OnCompass, 0)                  \
@@ -176,8 +176,8 @@
   X(OnMonsterInfo, 0)              \
   X(OnMakableItemList, 0)          \
   X(OnMakeItemAck, 0)              \
-  X(OnSkillUnitText, 0)            \
-  X(OnCellChange, 0)               \
+  X(OnSkillUnitText, 1)            \
+  X(OnCellChange, 1)               \
   X(OnCharNameAck, 1)              \
   X(OnActorNameFull, 1)            \
   X(OnStatusEffect, 0)             \
@@ -192,7 +192,7 @@
   X(OnPetEggList, 0)               \
   X(OnPetTalk, 0)                  \
   X(OnActorValueChange, 0)         \
-  X(OnSkillUnitActivated, 0)       \
+  X(OnSkillUnitActivated, 1)       \
   X(OnItemIdList, 0)               \
   X(OnClassChange, 0)              \
   X(OnHudTimer, 0)                 \
@@ -200,7 +200,7 @@
   X(OnGuildEmblemChange, 0)        \
   X(OnGuildInfo2, 0)               \
   X(OnGuildZenyAck, 0)             \
-  X(OnCastCancel, 0)               \
+  X(OnCastCancel, 1)               \
   X(OnBillingInfo, 0)              \
   X(OnPlayTimeLeft, 0)             \
   X(OnBroadcast2, 0)               \
@@ -208,7 +208,7 @@
   X(OnCartAddItem2, 0)             \
   X(OnNoEncryption, 0)             \
   X(OnUseItemAck2, 0)              \
-  X(OnSkillUnitEntry2, 0)          \
+  X(OnSkillUnitEntry2, 1)          \
   X(OnEmptyNotice, 0)              \
   X(OnAutoSpellList, 0)            \
   X(OnDevotionLinks, 0)            \
@@ -222,7 +222,7 @@
   X(OnActorStandEntry2, 1)         \
   X(OnActorNewEntry2, 1)           \
   X(OnActorMoveEntry2, 1)          \
-  X(OnNotifySkillAct2, 0)          \
+  X(OnNotifySkillAct2, 1)          \
   X(OnAckMemberName, 0)            \
   X(OnSpiritSpheres2, 0)           \
   X(OnReqMarriage, 0)              \
@@ -245,7 +245,7 @@
   X(OnRepairAck, 0)                \
   X(OnSetPosition, 1)              \
   X(OnFriendList, 0)               \
-  X(OnDivorce, 0)                  \
+  X(OnDivorce, 1)                  \
   X(OnFriendState, 0)              \
   X(OnReqAddFriend, 0)             \
   X(OnFriendAddAck, 0)             \
@@ -289,7 +289,7 @@
   X(OnAuctionWindow, 0)            \
   X(OnMailWindow, 0)               \
   X(OnMailReturnAck, 0)            \
-  X(OnHuntingList, 0)              \
+  X(OnHuntingList, 1)              \
   X(OnPremiumInfo, 0)              \
   X(OnMissionPoint, 0)             \
   X(OnMiscRank, 0)                 \
@@ -299,7 +299,7 @@
   X(OnCashShopList, 0)             \
   X(OnCashShopBuyAck, 0)           \
   X(OnEffectStateChange, 0)        \
-  X(OnMsgId, 0)                    \
+  X(OnMsgId, 1)                    \
   X(OnBossInfo, 0)                 \
   X(OnReadBook, 0)                 \
   X(OnInventoryEquipList2, 0)      \
@@ -319,8 +319,8 @@
   X(OnPartyItemPickup, 0)          \
   X(OnShortcutList, 1)             \
   X(OnEquipDamaged, 0)             \
-  X(OnActorColorChat, 0)           \
-  X(OnFormattedMsg, 0)             \
+  X(OnActorColorChat, 1)           \
+  X(OnFormattedMsg, 1)             \
   X(OnPartyRefuseState, 0)         \
   X(OnMemorialReserved, 1)         \
   X(OnMemorialReserveCancel, 1)    \

@@ -2,6 +2,7 @@
 #include "login/ui_select_char_wnd.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -93,8 +94,8 @@ int HeadgearFrame(int hairFrames, int headgearFrames, float delay, uint32_t elap
   const int h = hairFrames, g = headgearFrames;
   if (!(h > 0 && g > 0 && g > h && g % h == 0)) return frame;
   const int r = g / h;
-  int d = static_cast<int>(delay);
-  if (d == 0) d = 4;
+  // A delay that is not a number, or below one tick, counts as 4 (as the file's default).
+  const int d = std::isfinite(delay) && delay >= 1.0f && delay < 1e6f ? static_cast<int>(delay) : 4;
   return static_cast<int>(static_cast<double>(elapsedMs) / 24.0 / d) % r + r * frame;
 }
 

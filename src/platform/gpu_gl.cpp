@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gl_vertex_layout.h"
@@ -277,8 +279,6 @@ struct Applied {
   bool operator==(const Applied&) const = default;
 };
 
-enum class BatchKind { kStrips, kList, kIndexed };
-
 // A clear or a batch of the frame, with where the batch's data lies in the frame's arenas.
 struct Command {
   bool clear = false;
@@ -287,9 +287,8 @@ struct Command {
   float z = 0;
   Applied state{};
   int layout = 0;
-  BatchKind kind = BatchKind::kStrips;
   uint32_t vertices = 0;
-  size_t dataAt = 0, dataSize = 0, indexAt = 0, indexCount = 0, stripAt = 0, stripCount = 0;
+  size_t dataAt = 0, dataSize = 0, indexAt = 0, indexCount = 0;
   bool operator==(const Command&) const = default;
 };
 
@@ -344,9 +343,6 @@ class GlDevice final : public DeviceCore {
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexRing_.size), nullptr, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexRing_.size), nullptr, GL_STREAM_DRAW);
-    glGenSamplers(2, samplers_);
     glGenFramebuffers(1, &fbo_);
     return true;
   }
@@ -358,7 +354,6 @@ class GlDevice final : public DeviceCore {
     if (fboColor_) glDeleteTextures(1, &fboColor_);
     if (fboDepth_) glDeleteRenderbuffers(1, &fboDepth_);
     glDeleteFramebuffers(1, &fbo_);
-    glDeleteSamplers(2, samplers_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ebo_);
     glDeleteVertexArrays(2, vao_);
@@ -444,10 +439,10 @@ class GlDevice final : public DeviceCore {
     return kOk;
   }
 
-  // Appends the draw to the open batch, which is issued first if its state or kind differs.
-  // Unindexed strips stay strips (one multi-draw), unindexed lists are joined into one list, and
-  // indexed draws become one indexed list (the same triangles with the same winding). GL draws a
-  // batch's triangles in order, so blending and depth see the same order as one draw each.
+  // Appends the draw's triangles to the open batch, which is issued first if its state differs.
+  // Every batch is one indexed triangle list: strips become their triangles with the same
+  // winding, lists keep their whole triangles. GL draws a batch's triangles in order, so blending
+  // and depth see the same order as with one draw each.
   int32_t Draw(uint32_t primitive, uint32_t fvf, const void* vertices, uint32_t vertexCount,
                const uint16_t* indices, uint32_t indexCount) override {
     if (!target_ || !vertices || vertexCount == 0) return kErrInvalidArg;
@@ -463,48 +458,42 @@ class GlDevice final : public DeviceCore {
     size_t stride = layout ? 40 : 32;
     bool strip = primitive == kPrimTriangleStrip;
     bool indexed = indices && indexCount;
-    BatchKind kind = indexed ? BatchKind::kIndexed : strip ? BatchKind::kStrips : BatchKind::kList;
-    // Unindexed lists draw whole triangles only, as GL would.
-    uint32_t used = kind == BatchKind::kList ? vertexCount / 3 * 3 : vertexCount;
-    if ((kind == BatchKind::kStrips && used < 3) || used == 0) return kOk;
-    if (batchOpen_ && (layout != batchLayout_ || kind != batchKind_ ||
-                       (batchGen_ != computedGen_ && !(a == batchState_)) ||
-                       batchVertices_ + used > kBatchVertexLimit))
+    uint32_t corners = indexed ? indexCount : vertexCount;
+    if (corners < 3) return kOk;
+    if (batchOpen_ &&
+        (layout != batchLayout_ || (batchGen_ != computedGen_ && !(a == batchState_)) ||
+         batchVertices_ + vertexCount > kBatchVertexLimit))
       Flush();
     if (!batchOpen_) {
       batchOpen_ = true;
       batchState_ = a;
       batchGen_ = computedGen_;
       batchLayout_ = layout;
-      batchKind_ = kind;
       batchVertices_ = 0;
       batch_ = Command{};
+      // 160 bytes: a multiple of both strides, so the batch starts on a whole vertex of either
+      // layout in the frame's vertex buffer.
+      batchData_.resize((batchData_.size() + 159) / 160 * 160);
       batch_.dataAt = batchData_.size();
       batch_.indexAt = batchIndices_.size();
-      batch_.stripAt = stripFirst_.size();
     }
     uint32_t base = batchVertices_;
-    if (kind == BatchKind::kIndexed) {
-      size_t before = batchIndices_.size();
-      if (strip) {
-        for (uint32_t k = 0; k + 2 < indexCount; ++k) {
-          uint32_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
-          if (k & 1) std::swap(i0, i1);
-          AddTriangle(base, vertexCount, i0, i1, i2);
-        }
-      } else {
-        for (uint32_t k = 0; k + 2 < indexCount; k += 3)
-          AddTriangle(base, vertexCount, indices[k], indices[k + 1], indices[k + 2]);
+    size_t before = batchIndices_.size();
+    auto corner = [&](uint32_t k) -> uint32_t { return indexed ? indices[k] : k; };
+    if (strip) {
+      for (uint32_t k = 0; k + 2 < corners; ++k) {
+        uint32_t i0 = corner(k), i1 = corner(k + 1), i2 = corner(k + 2);
+        if (k & 1) std::swap(i0, i1);
+        AddTriangle(base, vertexCount, i0, i1, i2);
       }
-      if (batchIndices_.size() == before) used = 0;
-    } else if (kind == BatchKind::kStrips) {
-      stripFirst_.push_back(GLint(base));
-      stripCount_.push_back(GLsizei(used));
+    } else {
+      for (uint32_t k = 0; k + 2 < corners; k += 3)
+        AddTriangle(base, vertexCount, corner(k), corner(k + 1), corner(k + 2));
     }
-    if (used) {
+    if (batchIndices_.size() != before) {
       const uint8_t* v = static_cast<const uint8_t*>(vertices);
-      batchData_.insert(batchData_.end(), v, v + size_t(used) * stride);
-      batchVertices_ += used;
+      batchData_.insert(batchData_.end(), v, v + size_t(vertexCount) * stride);
+      batchVertices_ += vertexCount;
     }
     if (!config_.batchDraws) Flush();
     return kOk;
@@ -519,8 +508,7 @@ class GlDevice final : public DeviceCore {
     // already: it is shown again without being drawn.
     bool whole = !committedInFrame_;
     bool repeat = whole && lastFrameWhole_ && frame_ == lastFrame_ && batchData_ == lastData_ &&
-                  batchIndices_ == lastIndices_ && stripFirst_ == lastStripFirst_ &&
-                  stripCount_ == lastStripCount_;
+                  batchIndices_ == lastIndices_;
     if (repeat) {
       ++repeatedFrames_;
     } else {
@@ -529,8 +517,6 @@ class GlDevice final : public DeviceCore {
         frame_.swap(lastFrame_);
         batchData_.swap(lastData_);
         batchIndices_.swap(lastIndices_);
-        stripFirst_.swap(lastStripFirst_);
-        stripCount_.swap(lastStripCount_);
       }
     }
     lastFrameWhole_ = whole;
@@ -701,6 +687,7 @@ class GlDevice final : public DeviceCore {
     if (s->gpuHandle && !s->gpuDirty) return s->gpuHandle;
     if (!s->gpuHandle) {
       glGenTextures(1, &s->gpuHandle);
+      samplingOf_.erase(s->gpuHandle);  // a reused name starts with GL's defaults
       std::lock_guard<std::mutex> uploads(uploadMutex_);
       uploaded_.emplace_back(s, s->gpuHandle);
     }
@@ -850,35 +837,6 @@ class GlDevice final : public DeviceCore {
     batchIndices_.insert(batchIndices_.end(), {base + i0, base + i1, base + i2});
   }
 
-  // A streaming buffer written front to back. Space handed out is not written again until the
-  // buffer is re-specified (orphaned: the driver gives fresh storage while earlier draws still
-  // read the old), so writing never waits for the rasteriser.
-  struct Ring {
-    size_t size;
-    size_t used = 0;
-  };
-
-  // Copies `bytes` into the ring bound at `target`; returns their offset, a multiple of `align`.
-  static size_t Stream(GLenum target, Ring& ring, const void* data, size_t bytes, size_t align) {
-    size_t at = (ring.used + align - 1) / align * align;
-    if (at + bytes > ring.size) {
-      while (ring.size < bytes) ring.size *= 2;
-      glBufferData(target, GLsizeiptr(ring.size), nullptr, GL_STREAM_DRAW);
-      at = 0;
-    }
-    void* p = glMapBufferRange(
-        target, GLintptr(at), GLsizeiptr(bytes),
-        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-    if (p) {
-      std::memcpy(p, data, bytes);
-      glUnmapBuffer(target);
-    } else {
-      glBufferSubData(target, GLintptr(at), GLsizeiptr(bytes), data);
-    }
-    ring.used = at + bytes;
-    return at;
-  }
-
   // Closes the open batch into the frame's commands.
   void Flush() {
     if (!batchOpen_) return;
@@ -887,11 +845,9 @@ class GlDevice final : public DeviceCore {
     Command& c = batch_;
     c.state = batchState_;
     c.layout = batchLayout_;
-    c.kind = batchKind_;
     c.vertices = batchVertices_;
     c.dataSize = batchData_.size() - c.dataAt;
     c.indexCount = batchIndices_.size() - c.indexAt;
-    c.stripCount = stripFirst_.size() - c.stripAt;
     frame_.push_back(c);
   }
 
@@ -909,13 +865,27 @@ class GlDevice final : public DeviceCore {
     frame_.clear();
     batchData_.clear();
     batchIndices_.clear();
-    stripFirst_.clear();
-    stripCount_.clear();
     batchVertices_ = 0;
   }
 
-  // Sends the frame's commands to GL, each batch as one draw.
+  // Sends the frame's commands to GL, each batch as one draw. The frame's vertices and indices
+  // go to the GPU in one piece each, into fresh storage (the driver keeps the old while earlier
+  // draws still read it), so nothing waits for the rasteriser.
   void IssueFrame() {
+    if (frame_.empty()) return;
+    if (!batchData_.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchData_.size()), batchData_.data(),
+                   GL_STREAM_DRAW);
+    }
+    if (!batchIndices_.empty()) {
+      if (boundVao_ < 0) {
+        glBindVertexArray(vao_[0]);
+        boundVao_ = 0;
+      }
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIndices_.size() * 4),
+                   batchIndices_.data(), GL_STREAM_DRAW);
+    }
     for (const Command& c : frame_) {
       if (c.clear) {
         IssueClear(c);
@@ -927,34 +897,9 @@ class GlDevice final : public DeviceCore {
         glBindVertexArray(vao_[c.layout]);
         boundVao_ = c.layout;
       }
-      size_t stride = c.layout ? 40 : 32;
-      // 160: a multiple of both strides, so a batch starts on a whole vertex of either layout.
-      size_t vertexAt =
-          Stream(GL_ARRAY_BUFFER, vertexRing_, batchData_.data() + c.dataAt, c.dataSize, 160);
-      GLint first = GLint(vertexAt / stride);
-      switch (c.kind) {
-        case BatchKind::kStrips:
-          if (c.stripCount == 1) {
-            glDrawArrays(GL_TRIANGLE_STRIP, first, stripCount_[c.stripAt]);
-          } else {
-            firsts_.assign(stripFirst_.begin() + long(c.stripAt),
-                           stripFirst_.begin() + long(c.stripAt + c.stripCount));
-            for (GLint& f : firsts_) f += first;
-            glMultiDrawArrays(GL_TRIANGLE_STRIP, firsts_.data(), stripCount_.data() + c.stripAt,
-                              GLsizei(c.stripCount));
-          }
-          break;
-        case BatchKind::kList:
-          glDrawArrays(GL_TRIANGLES, first, GLsizei(c.vertices));
-          break;
-        case BatchKind::kIndexed: {
-          size_t indexAt = Stream(GL_ELEMENT_ARRAY_BUFFER, indexRing_,
-                                  batchIndices_.data() + c.indexAt, c.indexCount * 4, 4);
-          glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
-                                   reinterpret_cast<const void*>(indexAt), first);
-          break;
-        }
-      }
+      glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(c.indexAt * 4),
+                               GLint(c.dataAt / (c.layout ? 40 : 32)));
       ++batchesIssued_;
     }
   }
@@ -1012,6 +957,30 @@ class GlDevice final : public DeviceCore {
     return &p;
   }
 
+  // Gives the texture bound on `unit` the stage's addressing and filtering. They are the texture's
+  // own parameters, set only where they differ from what it had: sampler objects would make the
+  // software rasteriser copy its whole sampling state at every texture change.
+  void SetSampling(int unit, GLuint texture, const uint32_t (&p)[6]) {
+    auto [it, added] = samplingOf_.try_emplace(texture);
+    if (!added && std::memcmp(it->second.data(), p, sizeof p) == 0) return;
+    std::memcpy(it->second.data(), p, sizeof p);
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(p[0]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(p[1]));
+    uint32_t bc = p[2];
+    float border[4] = {((bc >> 16) & 0xFF) / 255.f, ((bc >> 8) & 0xFF) / 255.f, (bc & 0xFF) / 255.f,
+                       (bc >> 24) / 255.f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    bool magLinear = p[3] == kFilterLinear, minLinear = p[4] == kFilterLinear;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
+    GLint minf = minLinear ? GL_LINEAR : GL_NEAREST;
+    if (p[5] == kMipLinear)
+      minf = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    else if (p[5] == kMipPoint)
+      minf = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minf);
+  }
+
   // Makes the GL state `a`, setting only what differs from the state applied last.
   void ApplyState(const Applied& a) {
     bool all = !stateValid_;
@@ -1041,25 +1010,7 @@ class GlDevice final : public DeviceCore {
         glActiveTexture(GL_TEXTURE0 + i);
         glBindTexture(GL_TEXTURE_2D, a.textures[i]);
       }
-      if (all || std::memcmp(a.sampler[i], b.sampler[i], sizeof a.sampler[i])) {
-        GLuint sm = samplers_[i];
-        glSamplerParameteri(sm, GL_TEXTURE_WRAP_S, AddressMode(a.sampler[i][0]));
-        glSamplerParameteri(sm, GL_TEXTURE_WRAP_T, AddressMode(a.sampler[i][1]));
-        uint32_t bc = a.sampler[i][2];
-        float border[4] = {((bc >> 16) & 0xFF) / 255.f, ((bc >> 8) & 0xFF) / 255.f,
-                           (bc & 0xFF) / 255.f, (bc >> 24) / 255.f};
-        glSamplerParameterfv(sm, GL_TEXTURE_BORDER_COLOR, border);
-        bool magLinear = a.sampler[i][3] == kFilterLinear;
-        bool minLinear = a.sampler[i][4] == kFilterLinear;
-        glSamplerParameteri(sm, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
-        GLint minf = minLinear ? GL_LINEAR : GL_NEAREST;
-        if (a.sampler[i][5] == kMipLinear)
-          minf = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-        else if (a.sampler[i][5] == kMipPoint)
-          minf = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-        glSamplerParameteri(sm, GL_TEXTURE_MIN_FILTER, minf);
-        if (all) glBindSampler(i, sm);
-      }
+      if (a.textures[i]) SetSampling(i, a.textures[i], a.sampler[i]);
     }
     if (all || a.blend != b.blend || a.src != b.src || a.dst != b.dst) {
       if (a.blend) {
@@ -1094,8 +1045,7 @@ class GlDevice final : public DeviceCore {
 
   SDL_Window* window_;
   SDL_GLContext ctx_ = nullptr;
-  GLuint vertexShader_ = 0, vbo_ = 0, ebo_ = 0, vao_[2] = {}, samplers_[2] = {};
-  Ring vertexRing_{8 << 20}, indexRing_{2 << 20};
+  GLuint vertexShader_ = 0, vbo_ = 0, ebo_ = 0, vao_[2] = {};
   GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
   int fboW_ = 0, fboH_ = 0;
   uint32_t depthBits_ = 16, depthMade_ = 0;
@@ -1103,13 +1053,11 @@ class GlDevice final : public DeviceCore {
   std::deque<Program> programs_;  // stable addresses
   Program* current_ = nullptr;
   Applied applied_{};
-  // The frame so far: its commands, and the arenas their batches' vertices, indices and strips
+  // The frame so far: its commands, and the arenas their batches' vertices and indices
   // lie in (the open batch at their end); the last presented frame, for finding a repeat.
   std::vector<Command> frame_, lastFrame_;
   std::vector<uint8_t> lastData_;
   std::vector<uint32_t> lastIndices_;
-  std::vector<GLint> lastStripFirst_, firsts_;
-  std::vector<GLsizei> lastStripCount_;
   bool committedInFrame_ = false;  // issued before Present: not a whole frame
   bool lastFrameWhole_ = false;
   uint64_t repeatedFrames_ = 0;
@@ -1120,9 +1068,6 @@ class GlDevice final : public DeviceCore {
   uint64_t computedGen_ = 0, batchGen_ = 0;
   Applied computed_{};
   bool batchOpen_ = false;
-  BatchKind batchKind_ = BatchKind::kStrips;
-  std::vector<GLint> stripFirst_;
-  std::vector<GLsizei> stripCount_;
   int boundVao_ = -1;
   Applied batchState_{};
   int batchLayout_ = 0;
@@ -1135,6 +1080,7 @@ class GlDevice final : public DeviceCore {
   int swapInterval_ = 0;
   std::vector<std::pair<Surface*, GLuint>> uploaded_;
   std::vector<GLuint> orphanTextures_;
+  std::unordered_map<GLuint, std::array<uint32_t, 6>> samplingOf_;  // what SetSampling last set
   std::mutex uploadMutex_;
   std::thread::id glThread_;
   std::vector<uint8_t> readback_;

@@ -511,6 +511,11 @@ bool Window::IsMinimized() const {
   return (SDL_GetWindowFlags(static_cast<SDL_Window*>(native_)) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
+bool Window::IsOutOfSight() const {
+  Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(native_));
+  return (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
 Rect Window::WindowRect() const {
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(static_cast<SDL_Window*>(native_), &x, &y);

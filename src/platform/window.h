@@ -193,6 +193,8 @@ class Window {
   void Show(int showCommand);
   void SetFocus();
   bool IsMinimized() const;
+  // Hidden or minimised: nothing drawn into it can be seen.
+  bool IsOutOfSight() const;
   // Outer rectangle on the screen (equal to the client rectangle, see above).
   Rect WindowRect() const;
   Rect ClientRect() const;  // (0, 0, width, height)

@@ -303,6 +303,9 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   ItemInfo GetVendingPurchaseItem(const std::string& name) const;
   int32_t GetVendingPurchaseItemNum(const std::string& name) const;
   int32_t GetVendingPurchaseItemNumByIndex(int32_t index) const;
+  ItemInfo GetVendingPurchaseItemByIndex(int32_t index) const;
+  // The vendor's stock of an item index.
+  int32_t GetVendorItemNum(int32_t index) const;
   bool AddVendingPurchaseItem(const ItemInfo& item);
   bool RemoveVendingPurchaseItem(const ItemInfo& item);
   // As the purchase cart's total and check, over the vending purchase cart.
@@ -646,6 +649,12 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   std::string m_memorialText;
   std::array<int32_t, 3> m_memorialValues{};
   std::array<int32_t, 3> m_equipViewValues{};
+  // The player whose equipment the viewing window shows: the name and the eight appearance
+  // values of the answer, as they came.
+  std::string m_viewedCharName;
+  std::array<int32_t, 8> m_viewedLooks{};
+  // The two texts of the status window's second page.
+  std::array<std::string, 2> m_statusPageTexts;
 
   // The job id with which the player is drawn (the mounted form of the job while riding).
   int32_t GetJob() const;
@@ -746,6 +755,8 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   std::array<int32_t, 2> m_minEffect{};
   // The option words switched by commands that have no field of their own, by command id.
   std::array<int32_t, 193> m_commandOptions{};
+  // Others may view this character's equipment (the equipment window's check box).
+  int32_t& m_equipOpenFlag = m_commandOptions[184];
   // The server timer (shown while m_timerShown is 1; kinds 0 to 3), when the player reached rank
   // one (0: never) and whether the map shows PvP ranks.
   int32_t m_timerShown = 0;

@@ -346,11 +346,19 @@ int32_t Session::GetVendingPurchaseItemNum(const std::string& name) const {
 int32_t Session::GetVendingPurchaseItemNumByIndex(int32_t index) const {
   return GetNum(m_vendingPurchaseList, ItemIndexIs{index});
 }
+// Keyed by the vendor's item index, as the stock and the purchase request are: two entries of
+// one item id (two refine levels) stay two entries.
 bool Session::AddVendingPurchaseItem(const ItemInfo& item) {
-  return AddMerged(m_vendingPurchaseList, item, ByName{item.m_itemName});
+  return AddMerged(m_vendingPurchaseList, item, ItemIndexIs{item.m_itemIndex});
 }
 bool Session::RemoveVendingPurchaseItem(const ItemInfo& item) {
-  return RemoveCount(m_vendingPurchaseList, item, ByName{item.m_itemName});
+  return RemoveCount(m_vendingPurchaseList, item, ItemIndexIs{item.m_itemIndex});
+}
+ItemInfo Session::GetVendingPurchaseItemByIndex(int32_t index) const {
+  return GetCopy(m_vendingPurchaseList, ItemIndexIs{index});
+}
+int32_t Session::GetVendorItemNum(int32_t index) const {
+  return GetNum(m_vendorItemList, ItemIndexIs{index});
 }
 int32_t Session::GetVendingPurchaseTotal() const { return CappedTotal(m_vendingPurchaseList); }
 bool Session::CanAffordVendingPurchase(int64_t balance, int32_t price, int32_t count) const {

@@ -108,7 +108,8 @@ class HitTarget : public GameActor {
  public:
   bool OnProcess() override { return true; }
   int SendMsg(WorldObject*, int message, intptr_t a, intptr_t b, intptr_t) override {
-    if (message == OM_QUEUE_HIT) hits.push_back({*reinterpret_cast<const HitNotice*>(a), int32_t(b)});
+    if (message == OM_QUEUE_HIT)
+      hits.push_back({*reinterpret_cast<const HitNotice*>(a), int32_t(b)});
     return 0;
   }
   std::vector<std::pair<HitNotice, int32_t>> hits;
@@ -126,7 +127,8 @@ TEST_F(SkillUnitTest, SkillDamageIsSplitIntoTimedHits) {
   const struct {
     int32_t skill, count, damage;
     int32_t hits, perHit, action;
-  } cases[] = {{18, 3, 100, 3, 33, 49}, {429, 0, 40, 1, 40, 583}, {500, 2, 9, 2, 4, -1}, {7, 1, 5, 1, 5, 0}};
+  } cases[] = {
+      {18, 3, 100, 3, 33, 49}, {429, 0, 40, 1, 40, 583}, {500, 2, 9, 2, 4, -1}, {7, 1, 5, 1, 5, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.skill);
     target.hits.clear();
@@ -195,11 +197,31 @@ TEST(TextBoardLayout, CellCoordinatesTurnWithTheHeading) {
   EXPECT_NEAR(uv[0][1], (9 + 9) / 18.0f, 1e-5f);
 }
 
+TEST_F(SkillUnitTest, ADroppedLastingEffectLeavesTheUnitsList) {
+  // Kind 131 keeps a lasting effect; a new model drops it, and the unit must then forget it, or
+  // its list would hold the effect after the world deleted it.
+  SkillUnitActor unit;
+  SkillUnitEntry e = Entry(131, 2000001, true);
+  unit.SendMsg(nullptr, SkillUnitActor::kMsgEntry, reinterpret_cast<intptr_t>(&e), 0, 0);
+  unit.OnProcess();
+  EffectObject* effect = unit.m_unitEffect;
+  ASSERT_NE(effect, nullptr);
+  ASSERT_TRUE(unit.HasEffectObject(effect));
+  unit.SetModel(SkillUnitActor::GetModelName(150));
+  EXPECT_EQ(unit.m_unitEffect, nullptr);
+  EXPECT_FALSE(unit.HasEffectObject(effect));
+  // The next tick starts a new one.
+  unit.OnProcess();
+  EXPECT_NE(unit.m_unitEffect, nullptr);
+  EXPECT_EQ(unit.m_effects.size(), 1u);
+}
+
 TEST_F(SkillUnitTest, BoardTextIsBoundedTo80Characters) {
   TextBoardActor board;
   const std::string text(200, 'x');
   board.SendMsg(nullptr, TextBoardActor::kMsgSetUnitId, 31, 0, 0);
-  board.SendMsg(nullptr, TextBoardActor::kMsgSetText, reinterpret_cast<intptr_t>(text.c_str()), 7, 8);
+  board.SendMsg(nullptr, TextBoardActor::kMsgSetText, reinterpret_cast<intptr_t>(text.c_str()), 7,
+                8);
   EXPECT_EQ(board.m_unitId, 31u);
   EXPECT_EQ(board.m_text.size(), 80u);
   EXPECT_EQ(board.m_boardCellX, 7);

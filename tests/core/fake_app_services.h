@@ -59,6 +59,7 @@ class FakeAppServices : public DefaultAppServices {
   // Runs at every frame's present (the number of frames so far is passed).
   std::function<void(int)> onFrame;
   int frames = 0;
+  int idleFrames = 0;  // frames that presented nothing (inactive full screen)
 
   void Log(std::string s) { log.push_back(std::move(s)); }
 
@@ -173,6 +174,7 @@ class FakeAppServices : public DefaultAppServices {
     ++frames;
     if (onFrame) onFrame(frames);
   }
+  void IdleFrame() override { ++idleFrames; }
   void FadeOut(bool) override { Log("FadeOut"); }
 
   // The entries of the log for the call `name` (with or without arguments).

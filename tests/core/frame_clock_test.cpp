@@ -1,4 +1,5 @@
-// Frame clock: whole steps with the remainder kept, frame skipping off, clock wrap.
+// Frame clock: whole steps with the remainder kept, frame skipping off, clock wrap; the wait for
+// the frame time.
 #include "core/frame_clock.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,34 @@ TEST(FrameClock, CountsWholeStepsAndKeepsTheRemainder) {
   ResetFrameTimer();
   EXPECT_EQ(0u, GetElapsedFrames());
   EXPECT_EQ(1, ShouldRender());
+}
+
+// Each frame's work, then the wait: a short frame sleeps the rest of its step, a long one not at
+// all and the next counts from its end; steady short frames keep whole steps apart without drift.
+TEST(FrameClock, WaitForFrameTimeSleepsTheRestOfTheStep) {
+  plat::testing::FakeClock clock(0xFFFFFFE0u);  // crosses the 32-bit wrap
+  SetFrameRate(60);
+  WaitForFrameTime();  // the first frame's time starts here
+  const uint32_t start = plat::TimeMs();
+  struct Frame {
+    uint32_t work, endsAt;  // ms of work, and when the wait returns (from start)
+  };
+  const Frame frames[] = {
+      {10, 16}, {3, 32}, {16, 48}, {20, 68}, {4, 84}, {0, 100}, {17, 117}, {1, 133},
+  };
+  for (const Frame& f : frames) {
+    clock.Advance(f.work);
+    WaitForFrameTime();
+    EXPECT_EQ(f.endsAt, plat::TimeMs() - start) << "work " << f.work;
+  }
+  // A clock set back by more than a step (a fake clock in tests) does not make it sleep long.
+  clock.Set(plat::TimeMs() - 1000);
+  const uint32_t back = plat::TimeMs();
+  WaitForFrameTime();
+  EXPECT_EQ(back, plat::TimeMs());
+  clock.Advance(5);
+  WaitForFrameTime();
+  EXPECT_EQ(back + 16, plat::TimeMs());
 }
 
 }  // namespace

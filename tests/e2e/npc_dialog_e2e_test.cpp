@@ -1,11 +1,12 @@
 // The NPC conversation end to end on the OpenGL device (SDL offscreen, Mesa's software renderer
 // in CI) against a scripted map server on loopback: the NPC says two pages and offers a menu;
 // Enter asks for the second page, a click on a row and OK answer the menu and the close button
-// ends the talk, and the server receives exactly those requests. The talk window, the menu and an
-// appraisal list are read back and compared with committed images (QUILLFEN_UPDATE_GOLDEN=1
-// rewrites them).
+// ends the talk, and the server receives exactly those requests. The talk window, the menu, an
+// appraisal list and the pet window are read back and compared with committed images
+// (QUILLFEN_UPDATE_GOLDEN=1 rewrites them).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -176,6 +177,24 @@ TEST_F(NpcDialogEndToEnd, TwoPagesAndAMenuAreAnsweredThroughTheirWindows) {
                                 DrawCut(list));
     windowMgr.RemoveAllWindows();
     g_session.m_inventory.clear();
+
+    // The own pet, named, half full and on good terms.
+    Session& s = g_session;
+    s.m_petValueA = 1002;
+    s.m_petValueB = 12;
+    s.m_petFullness = 50;
+    s.m_petIntimacy = 300;
+    s.m_petWndFlag = 1;
+    std::snprintf(s.m_petName, sizeof s.m_petName, "%s", "Pip");
+    UIWindow* pet = windowMgr.MakeWindow(WID_PETINFOWND);
+    ASSERT_NE(pet, nullptr);
+    qftest::ExpectMatchesGolden(Golden("npc_pet_info.ppm"), pet->m_w, pet->m_h, DrawCut(pet));
+    windowMgr.RemoveAllWindows();
+    s.m_petValueA = -1;
+    s.m_petValueB = 1;
+    s.m_petFullness = s.m_petIntimacy = 100;
+    s.m_petWndFlag = 0;
+    s.m_petName[0] = '\0';
     mode.OnExit();
     g_modeMgr.m_curMode = nullptr;
   }

@@ -116,6 +116,7 @@ class SkillPacketTest : public PacketHandlerTest {
     skill_.CellToWorld(cellX, cellY, &a->m_pos.x, &a->m_pos.z);
     world_.m_objectList.push_back(a);
     world_.m_actorList.push_back(a);
+    a->DetachEffects();  // what its own set-up started is not the handlers'
     return a;
   }
   RecordingUnit* PlaceUnit(uint32_t id, int32_t kind = 126) {

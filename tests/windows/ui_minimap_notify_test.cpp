@@ -70,16 +70,16 @@ TEST_F(HudTest, NotificationButtonsOpenTheirWindowOnTop) {
 
 TEST_F(HudTest, TheBaseLevelIconUnfoldsAFoldedStatusWindow) {
   UIWindow* status = windowMgr.MakeWindow(WID_STATUSWND);
-  status->Resize(280, 17);
+  const int fullHeight = status->m_h;
+  status->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);  // the fold button
+  ASSERT_EQ(status->m_h, 17);
   UIWindow* icon = windowMgr.MakeWindow(WID_LEVELUPWND);
   EXPECT_EQ(icon->m_x, 640 - 43);
   EXPECT_EQ(icon->m_y, 480 - 43);
   EXPECT_EQ(windowMgr.MakeWindow(WID_LEVELUPWND2)->m_x, 0);
   icon->SendMsg(nullptr, UM_COMMAND, 126, 0, 0, 0);
-  auto* placeholder = uitest::Placeholder(status);
-  ASSERT_NE(placeholder, nullptr);
-  EXPECT_EQ(placeholder->m_lastMessage, UM_COMMAND);
-  EXPECT_EQ(placeholder->m_lastArgs[0], 136);
+  EXPECT_EQ(windowMgr.WindowOf(WID_STATUSWND), status);
+  EXPECT_EQ(status->m_h, fullHeight);
 }
 
 }  // namespace

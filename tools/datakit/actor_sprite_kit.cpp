@@ -181,6 +181,24 @@ std::vector<KitFile> DressedPlayerKit() {
     AddPart(out, folder + "_리본", 14, 6, {230, 40, 80}, hat);
     AddPart(out, folder + "_산타모자", 20, 10, {220, 20, 20}, hat);
   }
+  // The propeller cap (view 270) turns: eight frames over the head's four in every action (two
+  // for each head frame), each drawn two pixels further right, so a frame shows which it is.
+  for (const char* sex : {"남", "여"}) {
+    ActDesc act;
+    for (int a = 0; a < 13 * 8; ++a) {
+      std::vector<ActFrameDesc> frames;
+      for (int f = 0; f < 8; ++f) {
+        ActFrameDesc fr;
+        fr.layers.push_back(KitLayer(-10 + 2 * (f % 2), -12, 20, 12));
+        fr.attach.push_back({0, 4, 0});
+        frames.push_back(fr);
+      }
+      act.actions.push_back(frames);
+      act.delays.push_back(4.0f);
+    }
+    const std::string stem = std::string("악세사리/") + sex + "/" + sex + "_프로펠라_";
+    Add(out, stem, ColouredSprite(20, 12, {250, 200, 40}), act);
+  }
   // The sword (kind 2) and its glow, the guard (kind 1), the game master's sword.
   const KitActShape hand{13, 4, 6, -34, 6, 30, 3.0f};
   const KitActShape guard{13, 4, -18, -30, 10, 14, 3.0f};

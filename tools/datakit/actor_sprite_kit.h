@@ -40,10 +40,11 @@ struct KitActShape {
 ActDesc KitAct(const KitActShape& shape);
 
 // The dressed player set: bodies of the novice, swordman (both sexes) and knight, heads of hair
-// style 2 of both sexes, three headgears (view ids 1, 17 and 20), the sword (weapon kind 2) with
-// its glow, the guard (shield kind 1), hair and body palettes 1, the game-master body and sword,
-// and the image-frame file of each body (body before head). Every action file has 13 groups of
-// eight directions (actions 0-103) of four frames, the body and head meeting at their anchors.
+// style 2 of both sexes, three headgears (view ids 1, 17 and 20) and a turning one (270, eight
+// frames per action), the sword (weapon kind 2) with its glow, the guard (shield kind 1), hair and
+// body palettes 1, the game-master body and sword, and the image-frame file of each body (body
+// before head). Every other action file has 13 groups of eight directions (actions 0-103) of four
+// frames, the body and head meeting at their anchors.
 std::vector<KitFile> DressedPlayerKit();
 // The kit's image-frame file that draws the body before the head in every action and frame of
 // 104 actions of `frames` frames (or the head first with `headFirst`).

@@ -34,6 +34,13 @@ std::vector<SampleFile> MiscUiWriter::Pictures(int loadingScreens) {
   LoginUiWriter::AddButtonFaces(files, "btn_buy", "BUY");
   LoginUiWriter::AddButtonFaces(files, "btn_sell", "SELL");
   LoginUiWriter::AddButtonFaces(files, "btn_close", "CLOSE");
+  // The companion windows' buttons.
+  LoginUiWriter::AddButtonFaces(files, "btn_rewrite", "NAME");
+  LoginUiWriter::AddButtonFaces(files, "btn_use", "USE");
+  LoginUiWriter::AddButtonFaces(files, "btn_skill", "SKILL");
+  LoginUiWriter::AddButtonFaces(files, "btn_del", "DEL");
+  LoginUiWriter::AddButtonFaces(files, "btn_feed", "FEED");
+  LoginUiWriter::AddButtonFaces(files, "btn_fired", "FIRE");
   files.push_back({kMiscUi + "checkbox_1.bmp", FlatCheckBox(true)});
   files.push_back({kMiscUi + "checkbox_0.bmp", FlatCheckBox(false)});
   for (int n = 0; n <= loadingScreens; ++n) {

@@ -31,6 +31,10 @@ class SkinWriter {
   // sell buttons), appended to `files`; not among the standard files, whose frames existing
   // images show without them.
   static void AddItemWindowPictures(std::vector<SampleFile>* files);
+  // The pictures of the equipment, status, exchange, storage, cart and vending windows (fixed
+  // title bars, backgrounds, the slot highlight, their buttons with the disabled forms), appended
+  // to `files`.
+  static void AddTradeWindowPictures(std::vector<SampleFile>* files);
   // The sample skin's files, named inside the skin ("colorchip.bmp", "btn_ok.bmp"): a chip whose
   // cell (2, 2) is pure green and a red OK button.
   static std::vector<SampleFile> SampleSkinFiles();

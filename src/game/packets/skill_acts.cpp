@@ -142,11 +142,16 @@ void GameMode::FinishSkillAct(uint32_t sourceId, ActorSkillRecord* r, int32_t da
   r->actionType = action;
   bool inWorld = false;
   GameActor* actor = SendSkillAct(sourceId, *r, &inWorld);
+  ShoutOrTableMotion(actor, inWorld, *r, monsterMotion);
+}
+
+void GameMode::ShoutOrTableMotion(GameActor* actor, bool inWorld, const ActorSkillRecord& r,
+                                  bool monsterMotion) {
   if (IsMonsterActor(actor)) {
-    if (monsterMotion) SetMonsterSkillAction(actor, inWorld, r->skillId);
+    if (monsterMotion) SetMonsterSkillAction(actor, inWorld, r.skillId);
     return;
   }
-  SendMsg(MM_SKILL_SHOUT, r->skillId, reinterpret_cast<intptr_t>(actor), r->level);
+  SendMsg(MM_SKILL_SHOUT, r.skillId, reinterpret_cast<intptr_t>(actor), r.level);
 }
 
 void GameMode::OnNotifySkillAct(PacketView packet) {

@@ -192,9 +192,10 @@ bool GameMode::SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t
       return true;
     }
     case MM_DRAG_VENDING_ITEM: {
-      const int32_t index = int32_t(a);
-      const bool has = index >= 0 && index < g_session.GetVendingPurchaseCount();
-      listDrag(13, has, has ? g_session.GetVendingPurchaseItemAt(index) : ItemInfo());
+      // (item-id text, price, index): the cart's entry of the vendor's item index.
+      const int32_t index = int32_t(c);
+      const ItemInfo item = g_session.GetVendingPurchaseItemByIndex(index);
+      listDrag(13, item.m_itemIndex == index && IsItem(item), item);
       return true;
     }
     case MM_DRAG_ITEM_BY_ID: {

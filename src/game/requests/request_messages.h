@@ -79,7 +79,7 @@ enum GameRequestMessage : int32_t {
   MM_DRAG_SHOP_SALE_ITEM = 94,          // index
   MM_REQ_VENDING_LIST = 95,             // vendor id
   MM_DRAG_ITEM_RECORD2 = 96,            // item record
-  MM_DRAG_VENDING_ITEM = 97,            // index
+  MM_DRAG_VENDING_ITEM = 97,            // item id text, price, index
   MM_SKILL_SHOUT = 99,                  // skill id, actor, actor id
   MM_WEAR_EQUIP_ARROW = 100,            // index, location
   MM_QUIT_REQUEST = 101,

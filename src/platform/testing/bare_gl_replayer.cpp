@@ -103,6 +103,46 @@ class Replayer final : public BareGlReplayer {
     textures_[id] = t;
   }
 
+  void AddTexture(const Surface& surface) override {
+    const PixelFormat& f = surface.Format();
+    GLint internal = GL_RGBA8;
+    GLenum layout = GL_BGRA, type = GL_UNSIGNED_INT_8_8_8_8_REV;
+    if (f == Format1555()) {
+      internal = GL_RGB5_A1;
+      type = GL_UNSIGNED_SHORT_1_5_5_5_REV;
+    } else if (f == Format4444()) {
+      internal = GL_RGBA4;
+      type = GL_UNSIGNED_SHORT_4_4_4_4_REV;
+    } else if (f == Format565()) {
+      internal = GL_RGB565;
+      layout = GL_RGB;
+      type = GL_UNSIGNED_SHORT_5_6_5;
+    }
+    int w = surface.Width(), h = surface.Height(), bpp = surface.BytesPerPixel();
+    Surface& s = const_cast<Surface&>(surface);
+    if (internal == GL_RGBA8) {
+      std::vector<uint32_t> argb(size_t(w) * h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          argb[size_t(y) * w + x] = UnpackArgb(
+              f, ReadPixelValue(s.Pixels().data() + size_t(y) * s.Pitch() + size_t(x) * bpp, bpp));
+      return AddTexture(surface.Id(), w, h, argb.data());
+    }
+    SDL_GL_MakeCurrent(window_, ctx_);
+    GLuint t;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, s.Pitch() / bpp);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, layout, type, s.Pixels().data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    textures_[surface.Id()] = t;
+  }
+
   void Frame(const std::vector<GpuDraw>& draws) override {
     BeginFrame();
     for (const GpuDraw& d : draws) {

@@ -19,6 +19,9 @@ class BareGlReplayer {
   virtual ~BareGlReplayer() = default;
   // A texture for the recorded surface id, from 32-bit ARGB pixels.
   virtual void AddTexture(uint64_t surfaceId, int width, int height, const uint32_t* argb) = 0;
+  // A texture for the surface, in its own pixel format (1555, 4444 and 565 stay 16-bit texels, as
+  // a plain program would upload them); any other format as 32-bit ARGB.
+  virtual void AddTexture(const gpu::Surface& surface) = 0;
   // Clears and draws the recorded draws with their blending, depth, alpha-test, fog and
   // light-map states, then waits for the result.
   virtual void Frame(const std::vector<GpuDraw>& draws) = 0;

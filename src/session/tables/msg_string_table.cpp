@@ -395,6 +395,49 @@ std::string FormatMsgText(const char* format, std::initializer_list<MsgArg> args
   return out;
 }
 
+namespace {
+
+// Walks the text by characters of the service's code page, calling `value` at each "%s" and
+// `text` with every other character's bytes.
+template <typename OnValue, typename OnText>
+void WalkMsgValues(const char* format, OnValue&& value, OnText&& text) {
+  if (!format) return;
+  for (const char* p = format; *p;) {
+    if (IsLeadByteInCodePage(static_cast<uint8_t>(*p), g_codePage) && p[1] != 0) {
+      text(p, 2);
+      p += 2;
+    } else if (p[0] == '%' && p[1] == 's') {
+      value();
+      p += 2;
+    } else {
+      text(p, 1);
+      ++p;
+    }
+  }
+}
+
+}  // namespace
+
+size_t CountMsgTextValues(const char* format) {
+  size_t count = 0;
+  WalkMsgValues(
+      format, [&] { ++count; }, [](const char*, size_t) {});
+  return count;
+}
+
+std::string FormatMsgTextValues(const char* format, const std::vector<std::string>& values) {
+  std::string out;
+  size_t next = 0;
+  WalkMsgValues(
+      format,
+      [&] {
+        if (next < values.size()) out += values[next];
+        ++next;
+      },
+      [&](const char* p, size_t n) { out.append(p, n); });
+  return out;
+}
+
 std::string FormatMsgStr(int32_t id, std::initializer_list<MsgArg> args) {
   return FormatMsgText(GetMsgStr(id), args);
 }
@@ -478,4 +521,3 @@ std::string FillMessage(const char* format, std::initializer_list<std::string> t
   }
   return out;
 }
-

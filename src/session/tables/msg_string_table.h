@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 constexpr int32_t MSG_COUNT = 1396;
 
@@ -37,8 +38,8 @@ const char* GetMsgStrUntagged(int32_t id);
 // One value for a conversion of a message text: a text or a whole number.
 struct MsgArg {
   MsgArg(const char* t) : text(t ? t : ""), isText(true) {}  // NOLINT: implicit by design
-  MsgArg(int64_t n) : number(n) {}                            // NOLINT
-  MsgArg(int32_t n) : number(n) {}                            // NOLINT
+  MsgArg(int64_t n) : number(n) {}                           // NOLINT
+  MsgArg(int32_t n) : number(n) {}                           // NOLINT
   const char* text = "";
   int64_t number = 0;
   bool isText = false;
@@ -48,6 +49,13 @@ struct MsgArg {
 // the value's own kind); "%%" is one '%'; any other '%', and a conversion without a value left,
 // stand as written.
 std::string FormatMsgText(const char* format, std::initializer_list<MsgArg> args);
+// The "%s" directives of a message text as FormatMsgTextValues finds them.
+size_t CountMsgTextValues(const char* format);
+// FormatMsgText's sibling for a text whose values are all texts from outside (the formatted
+// message packet): each "%s" takes the next text ("" once they run out); every other '%', "%%"
+// and "%d" included, stands as written. Double-byte characters of the service's code page are
+// stepped over whole, so a trail byte is never taken for a '%' or an 's'.
+std::string FormatMsgTextValues(const char* format, const std::vector<std::string>& values);
 // FormatMsgText over the text of a message id.
 std::string FormatMsgStr(int32_t id, std::initializer_list<MsgArg> args);
 

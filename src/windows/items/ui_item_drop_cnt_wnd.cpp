@@ -35,7 +35,7 @@ constexpr ModeRow kModes[] = {
     {8, S::kInventoryStorage, true, 0, WID_MERCHANTITEMWND, 0},
     {9, S::kMirror, true, 0, WID_MERCHANTSHOPMAKEWND, 0},
     {10, S::kSale, true, 0, WID_MERCHANTMIRRORITEMWND, 0},
-    {11, S::kVendingByName, true, 0, WID_MERCHANTITEMSHOPWND, 0},
+    {11, S::kVendingByIndex, true, 0, WID_MERCHANTITEMSHOPWND, 0},
     {12, S::kNoLimit, false, kPurchaseCap, WID_MERCHANTITEMPURCHASEWND, 0},
     {13, S::kInventory, false, 0, WID_MAILWRITEWND, 0},
 };
@@ -100,9 +100,10 @@ int64_t Available(const ModeRow& row, int32_t kind, const DragInfo& drag) {
       return kind == DRAG_MIRROR ? Held(g_session.GetShopMirrorItemNum(drag.index)) : -1;
     case Source::kSale:
       return kind == DRAG_SALE ? Held(g_session.GetShopSaleItemNum(drag.index)) : -1;
-    case Source::kVendingByName:
-      return kind == DRAG_VENDING_PURCHASE ? Held(g_session.GetVendingPurchaseItemNum(drag.itemIdText))
-                                           : -1;
+    case Source::kVendingByIndex:
+      return kind == DRAG_VENDING_PURCHASE
+                 ? Held(g_session.GetVendingPurchaseItemNumByIndex(drag.index))
+                 : -1;
   }
   return -1;
 }

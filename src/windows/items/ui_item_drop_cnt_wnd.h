@@ -28,7 +28,7 @@ enum class Source : uint8_t {
   kInventoryStorage,// kind 1 inventory, 6 storage
   kMirror,          // the cart mirror list (kind 11)
   kSale,            // the vending sale list (kind 10)
-  kVendingByName,   // the vending purchase cart by item-id text (kind 13)
+  kVendingByIndex,  // the vending purchase cart by the dragged index (kind 13)
 };
 
 struct ModeRow {

@@ -9,9 +9,11 @@
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "login/login_window_util.h"
+#include "session/tables/msg_string_table.h"
 #include "ui/controls/ui_control_util.h"
 #include "ui/controls/ui_panel.h"
 #include "ui/controls/ui_scroll_bar.h"
+#include "ui/ui_dock_group.h"
 #include "ui/ui_window_mgr.h"
 
 namespace itemgrid {
@@ -109,6 +111,39 @@ bool IsShopEquipType(int itemType) {
   return itemType >= 4 && itemType <= 15 && itemType != 6 && itemType != 7 && itemType != 10;
 }
 
+const CBitmapRes* BasicBitmap(const char* name, bool throughSkin) {
+  const std::string path = uictl::UIName((std::string("basic_interface\\") + name).c_str());
+  return throughSkin ? uictl::SkinBitmap(path) : uictl::PlainBitmap(path);
+}
+
+int CeilDiv(int a, int b) { return a <= 0 ? 0 : (a + b - 1) / b; }
+
+UIBitmapButton* AddSysButton(UIWindow* parent, int id, const char* name, int x, const char* tip) {
+  const std::string base = std::string("basic_interface\\sys_") + name;
+  UIBitmapButton* b =
+      loginui::AddButton(parent, id, base + "_off", x, 3, base + "_on", base + "_on");
+  if (tip) b->SetToolTip(tip);
+  return b;
+}
+
+void ShowItemInfo(UIWindow* sender, const ItemInfo& item, intptr_t extra) {
+  if (UIWindow* info = windowMgr.MakeWindow(WID_ITEMCOLLECTIONWND))
+    info->SendMsg(sender, kItemInfoShowMsg, reinterpret_cast<intptr_t>(&item), extra, 0, 0);
+}
+
+void ToggleFold(UIWindow* w, int32_t* orgHeight, int foldedHeight) {
+  const int before = w->m_h;
+  if (w->m_h == foldedHeight) {
+    w->Resize(w->m_w, *orgHeight);
+  } else {
+    *orgHeight = w->m_h;
+    w->Resize(w->m_w, foldedHeight);
+  }
+  windowMgr.UpdateSnapRect(w);
+  windowMgr.PutWindowOnTop(w);
+  if (w->m_h != before) GetDockGroup().UpdateWindowRect(w, 0, w->m_h - before, 3);
+}
+
 }  // namespace itemgrid
 
 namespace itemdrag {
@@ -155,18 +190,15 @@ void AskCount(int mode) {
     w->SendMsg(nullptr, UM_SETCOUNTMODE, mode, 0, 0, 0);
 }
 
-}  // namespace itemdrag
-
-namespace {
-
-const CBitmapRes* BasicBitmap(const char* name, bool throughSkin) {
-  const std::string path = uictl::UIName((std::string("basic_interface\\") + name).c_str());
-  return throughSkin ? uictl::SkinBitmap(path) : uictl::PlainBitmap(path);
+void ChatRefusal(int32_t msgId) {
+  windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
+  windowMgr.SendMsg(UIMGR_CHATLINE, reinterpret_cast<intptr_t>(GetMsgStr(msgId)), 255, 0, 0);
 }
 
-int CeilDiv(int a, int b) { return a <= 0 ? 0 : (a + b - 1) / b; }
+}  // namespace itemdrag
 
-}  // namespace
+using itemgrid::BasicBitmap;
+using itemgrid::CeilDiv;
 
 void UIItemListWnd::DrawTitleBar() {
   const CBitmapRes* left = BasicBitmap("titlebar_left.bmp", true);

@@ -11,6 +11,7 @@
 #include "session/item_info.h"
 #include "ui/ui_frame_wnd.h"
 
+class CBitmapRes;
 class GameMode;
 class UIPanel;
 class UIScrollBar;
@@ -49,6 +50,8 @@ enum DragKind : int32_t {
 };
 
 // The grid geometry, scroll range and hit tests as pure functions of the window's numbers.
+class UIBitmapButton;
+
 namespace itemgrid {
 
 constexpr int kTitleHeight = 17;
@@ -87,6 +90,17 @@ int RowShownPositionAt(int x, int y, int columns, int visibleRows);
 int ItemTabOfType(int itemType);
 // Types 4 to 15 except 6, 7 and 10: bought one piece at a time.
 bool IsShopEquipType(int itemType);
+// A picture of the interface's "basic_interface" folder, through the skin or plain.
+const CBitmapRes* BasicBitmap(const char* name, bool throughSkin = true);
+// ceil(a / b) for b > 0; 0 for a <= 0 (how many tiles cover a length).
+int CeilDiv(int a, int b);
+// The fold button: to `foldedHeight` (keeping the height in *orgHeight) or back to *orgHeight,
+// then the snap rectangle, the top of the stack and the docked windows follow.
+void ToggleFold(UIWindow* w, int32_t* orgHeight, int foldedHeight);
+// A title-bar button of the "sys_" pictures (`name`: base, mini, close) at (x, 3); tip may be null.
+UIBitmapButton* AddSysButton(UIWindow* parent, int id, const char* name, int x, const char* tip);
+// The item information window, opened on `item` (sent from `sender`).
+void ShowItemInfo(UIWindow* sender, const ItemInfo& item, intptr_t extra = 0);
 
 }  // namespace itemgrid
 
@@ -105,6 +119,8 @@ void Cancel();
 ItemInfo ItemFromDrag(const DragInfo& drag);
 // Shows the count window and gives it the destination mode.
 void AskCount(int mode);
+// The chat window shown and a message-table text added as a red chat line.
+void ChatRefusal(int32_t msgId);
 
 }  // namespace itemdrag
 

@@ -38,13 +38,7 @@ int64_t FreeCashToUse(int64_t typed, int64_t balance, int64_t limit) {
 namespace {
 
 constexpr int32_t kFreeCashEnter = 205;
-constexpr uint32_t kRefusalColor = 255;
-
-void ChatRefusal(int32_t msgId) {
-  windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
-  windowMgr.SendMsg(UIMGR_CHATLINE, reinterpret_cast<intptr_t>(GetMsgStr(msgId)), kRefusalColor, 0,
-                    0);
-}
+using itemdrag::ChatRefusal;
 
 // Cancel on either cart: all three shop windows go and the carts are emptied.
 void CloseDeal(int32_t cartId) {
@@ -115,10 +109,8 @@ void UIItemPurchaseWnd::OnCreate(int w, int h) {
 }
 
 void UIItemPurchaseWnd::PlaceChildren() {
-  if (m_totalLabel) m_totalLabel->Move(12, m_h - 20);
+  PlaceCartButtons(m_totalLabel);
   if (m_freeCashEdit) m_freeCashEdit->Move(m_cashMode ? 110 : 156, m_cashMode ? m_h - 50 : -100);
-  if (m_child1) m_child1->Move(m_w - 106, m_h - 24);
-  if (m_child2) m_child2->Move(m_w - 61, m_h - 24);
 }
 
 void UIItemPurchaseWnd::SetTotal(int64_t total) {
@@ -128,14 +120,8 @@ void UIItemPurchaseWnd::SetTotal(int64_t total) {
 }
 
 void UIItemPurchaseWnd::OnDraw() {
-  DrawTitleBar();
-  if (m_h == itemgrid::kTitleHeight) return;
-  DrawSideFrames(m_h - 38);
-  DrawBackground(m_h - 38);
-  DrawButtonBar(true);
-  DrawRowBackground((m_h - 38) / 32, m_cashMode != 0);
-  DrawRows(shoptext::CurrentCurrency(m_cashMode != 0).word);
-  if (!m_cashMode) return;
+  if (!DrawCart(m_cashMode != 0, shoptext::CurrentCurrency(m_cashMode != 0).word) || !m_cashMode)
+    return;
   DrawBox(109, m_h - 51, 66, 18, 0x8E8E8E);
   TextOutA(12, m_h - 48, GetMsgStr(1306), 0, 0, 12, 0);
   TextOutA(179, m_h - 48, GetMsgStr(1307), 0, 0, 12, 0);
@@ -294,21 +280,9 @@ void UIItemSellWnd::OnCreate(int w, int h) {
   (void)w, (void)h;
 }
 
-void UIItemSellWnd::PlaceChildren() {
-  if (m_totalLabel) m_totalLabel->Move(12, m_h - 20);
-  if (m_child1) m_child1->Move(m_w - 106, m_h - 24);
-  if (m_child2) m_child2->Move(m_w - 61, m_h - 24);
-}
+void UIItemSellWnd::PlaceChildren() { PlaceCartButtons(m_totalLabel); }
 
-void UIItemSellWnd::OnDraw() {
-  DrawTitleBar();
-  if (m_h == itemgrid::kTitleHeight) return;
-  DrawSideFrames(m_h - 38);
-  DrawBackground(m_h - 38);
-  DrawButtonBar(true);
-  DrawRowBackground((m_h - 38) / 32, false);
-  DrawRows("Zeny");
-}
+void UIItemSellWnd::OnDraw() { DrawCart(false, "Zeny"); }
 
 void UIItemSellWnd::OnLBtnDown(int x, int y) {
   if (y <= 16) {

@@ -110,8 +110,7 @@ ItemInfo UIShopColumnWnd::SelectOnPress(int x, int y) {
 }
 
 void UIShopColumnWnd::OpenItemInfo(const ItemInfo& item, intptr_t extra) {
-  if (UIWindow* info = windowMgr.MakeWindow(WID_ITEMCOLLECTIONWND))
-    info->SendMsg(this, kItemInfoShowMsg, reinterpret_cast<intptr_t>(&item), extra, 0, 0);
+  itemgrid::ShowItemInfo(this, item, extra);
 }
 
 void UIShopColumnWnd::OnRBtnDown(int x, int y) {
@@ -140,6 +139,23 @@ void UIShopColumnWnd::ApplyLayout(WndInfo* record, int direction) {
   windowMgr.CheckWndInfo(record);
   SendMsg(this, UM_PANEL_RESIZE, direction, record->w, record->h, 0);
   Move(record->x, record->y);
+}
+
+void UIShopColumnWnd::PlaceCartButtons(UIStaticText* total) {
+  if (total) total->Move(12, m_h - 20);
+  if (m_child1) m_child1->Move(m_w - 106, m_h - 24);
+  if (m_child2) m_child2->Move(m_w - 61, m_h - 24);
+}
+
+bool UIShopColumnWnd::DrawCart(bool cashCells, const char* unit) {
+  DrawTitleBar();
+  if (m_h == itemgrid::kTitleHeight) return false;
+  DrawSideFrames(m_h - 38);
+  DrawBackground(m_h - 38);
+  DrawButtonBar(true);
+  DrawRowBackground((m_h - 38) / 32, cashCells);
+  DrawRows(unit);
+  return true;
 }
 
 bool UIShopColumnWnd::ResizeColumn(int w, int h) {

@@ -57,6 +57,10 @@ class UIShopColumnWnd : public UIItemListWnd {
                        UIStaticText** total, UIStaticText** title);
   // The cart windows' resize (direction 3): true when the size changed.
   bool ResizeColumn(int w, int h);
+  // A cart's total label and its two buttons along the bottom edge.
+  void PlaceCartButtons(UIStaticText* total);
+  // A cart's frame, rows and prices in `unit`; false when folded to its title bar.
+  bool DrawCart(bool cashCells, const char* unit);
 };
 
 class UIItemShopWnd : public UIShopColumnWnd {

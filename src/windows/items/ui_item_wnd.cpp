@@ -25,13 +25,6 @@ constexpr int32_t kItemSelectTakeId = 75;   // to the three-item choice window: 
 constexpr int32_t kMailRemoveItem = 104;    // to the mail box window: index, count
 constexpr int kFoldedHeight = 17;
 
-UIBitmapButton* AddSysButton(UIWindow* parent, int id, const char* name, int x, const char* tip) {
-  const std::string base = std::string("basic_interface\\sys_") + name;
-  UIBitmapButton* b = loginui::AddButton(parent, id, base + "_off", x, 3, base + "_on", base + "_on");
-  if (tip) b->SetToolTip(tip);
-  return b;
-}
-
 }  // namespace
 
 InventoryUse InventoryDoubleClickAction(const ItemInfo& item, int32_t manner) {
@@ -75,9 +68,9 @@ void UIItemWnd::OnCreate(int w, int h) {
   m_tabCtrl->SendMsg(this, UM_SETSTATE, 0, 0, 0, 0);
   AddChild(m_tabCtrl);
   AddScrollBar(17, h - 38);
-  m_baseButton = AddSysButton(this, 134, "base", 3, nullptr);
-  m_miniButton = AddSysButton(this, 136, "mini", w - 28, "Ctrl+E");
-  m_closeButton = AddSysButton(this, 135, "close", w - 14, "Alt+E");
+  m_baseButton = itemgrid::AddSysButton(this, 134, "base", 3, nullptr);
+  m_miniButton = itemgrid::AddSysButton(this, 136, "mini", w - 28, "Ctrl+E");
+  m_closeButton = itemgrid::AddSysButton(this, 135, "close", w - 14, "Alt+E");
   m_columns = (w - 40) / 32;
   m_visibleRows = (h - 38) / 32;
   m_orgHeight = h;
@@ -110,18 +103,7 @@ void UIItemWnd::Refresh() {
   UpdateScrollBar();
 }
 
-void UIItemWnd::Fold() {
-  const int before = m_h;
-  if (m_h == kFoldedHeight) {
-    Resize(m_w, m_orgHeight);
-  } else {
-    m_orgHeight = m_h;
-    Resize(m_w, kFoldedHeight);
-  }
-  windowMgr.UpdateSnapRect(this);
-  windowMgr.PutWindowOnTop(this);
-  if (m_h != before) GetDockGroup().UpdateWindowRect(this, 0, m_h - before, 3);
-}
+void UIItemWnd::Fold() { itemgrid::ToggleFold(this, &m_orgHeight, kFoldedHeight); }
 
 void UIItemWnd::OnLBtnDown(int x, int y) {
   if (y <= 16) {
@@ -167,8 +149,7 @@ void UIItemWnd::OnLBtnDblClk(int x, int y) {
 void UIItemWnd::OnRBtnDown(int x, int y) {
   const ItemInfo item = GetItemAt(x, y);
   if (item.m_itemIndex == 0) return;
-  if (UIWindow* info = windowMgr.MakeWindow(WID_ITEMCOLLECTIONWND))
-    info->SendMsg(this, kItemInfoShowMsg, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
+  itemgrid::ShowItemInfo(this, item);
 }
 
 void UIItemWnd::OnMouseHover(int x, int y) {

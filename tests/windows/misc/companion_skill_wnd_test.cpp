@@ -2,11 +2,14 @@
 // arrows, raising during the change flash of each window, use, drag and the context menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <list>
 #include <map>
 #include <utility>
 
+#include "engine/font_cache.h"
+#include "platform/testing/recording_fonts.h"
 #include "session/tables/skill_tables.h"
 #include "ui/controls/ui_button.h"
 #include "ui/controls/ui_panel.h"
@@ -281,6 +284,36 @@ TEST_F(CompanionSkillWndTest, ARightClickOnASkillOffersItsDescription) {
   EXPECT_FALSE(Open(WID_SKILLDESCRIBEWND));
   w->SendMsg(nullptr, 48, 0, 0, 0, 0);
   EXPECT_TRUE(Open(WID_SKILLDESCRIBEWND));
+}
+
+TEST_F(CompanionSkillWndTest, RowsShowTheChosenLevelAndItsSpOrPassive) {
+  g_session.m_homunSkillList = {Companion(8001, 5), Companion(8003, 2, 0, 0, 0),
+                                Companion(8005, 4, 0, 1, 12), Companion(8002, 0)};
+  g_session.SetHomunSkillUseLevel(8001, 3);
+  struct Case {
+    int32_t kind;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {WID_HOMUNSKILLLISTWND,
+       {"m937", "m284", "Lv :", " 3", "/  5", "Sp : 7", "Lv : 2", "m286", "Lv : 4", "Sp : 12"}},
+      {WID_MERCENARYSKILLLISTWND, {"m1262", "Lv :", " 3", "/  3", "Lv : 1", "Sp : 10"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    g_fontCache.Clear();
+    plat::testing::RecordingFonts fonts;
+    UICompanionSkillListWnd* w = Show(c.kind);
+    w->Invalidate();
+    w->DoDraw(true);
+    std::vector<std::string> drawn;
+    for (const auto& run : fonts.runs) drawn.push_back(run.Utf8());
+    for (const std::string& text : c.texts)
+      EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
+    // An unlearned skill shows no level.
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "Lv : 0"), 0);
+    g_fontCache.Clear();
+  }
 }
 
 }  // namespace

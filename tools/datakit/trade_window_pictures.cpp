@@ -1,0 +1,59 @@
+// The pictures of the equipment, status, exchange, storage, cart and vending windows: the fixed
+// title bars and backgrounds, the slot highlight, the raise arrow, the release and cart-items
+// buttons, the exchange and close buttons and the disabled forms (OK and cancel are among the
+// standard files); each piece a flat colour of its own, so a drawn window shows which piece lies
+// where.
+#include <string>
+
+#include "datakit/bitmap_writer.h"
+#include "datakit/skin_writer.h"
+
+namespace datakit {
+
+namespace {
+
+std::vector<uint8_t> TradeFlatPiece(int w, int h, uint32_t rgb) {
+  return BitmapWriter::Bmp24(w, h, std::vector<uint32_t>(size_t(w) * h, rgb));
+}
+
+}  // namespace
+
+void SkinWriter::AddTradeWindowPictures(std::vector<SampleFile>* files) {
+  auto add = [files](const std::string& name, std::vector<uint8_t> bytes) {
+    files->push_back({"texture/유저인터페이스/" + name, std::move(bytes)});
+  };
+  const struct {
+    const char* name;
+    int w, h;
+    uint32_t rgb;
+  } pieces[] = {
+      {"basic_interface/titlebar_fix.bmp", 280, 17, 0x46669E},
+      {"basic_interface/titlebar_fix2.bmp", 560, 17, 0x40609A},
+      {"basic_interface/equipwin_bg.bmp", 280, 130, 0xDCE2EC},
+      {"basic_interface/equipwin_bg2.bmp", 280, 150, 0xE2E8F0},
+      {"basic_interface/statwin0_bg.bmp", 280, 103, 0xE6EAF2},
+      {"basic_interface/statwin2_bg.bmp", 280, 103, 0xEAE6F2},
+      {"basic_interface/exchange_bg.bmp", 280, 103, 0xE4ECE4},
+      {"basic_interface/exchange_bg2.bmp", 560, 360, 0xE0E8E0},
+      {"basic_interface/item_invert.bmp", 28, 24, 0x70A0E0},
+      {"basic_interface/arw_right.bmp", 11, 11, 0x5070B0},
+      {"basic_interface/btn_off.bmp", 36, 16, 0xC0B090},
+      {"basic_interface/btn_items_off.bmp", 28, 16, 0xB0C090},
+      {"basic_interface/btn_items_on.bmp", 28, 16, 0xC8D8A8},
+      {"btn_ok_dis.bmp", 42, 20, 0xB4B4B4},
+      {"btn_exchange_dis.bmp", 42, 20, 0xA8A8A8},
+  };
+  for (const auto& p : pieces) add(p.name, TradeFlatPiece(p.w, p.h, p.rgb));
+  const struct {
+    const char* base;
+    uint32_t normal, over, pressed;
+  } buttons[] = {{"btn_exchange", 0xD8ECE4, 0xE8FCF4, 0xB8D8C8},
+                 {"btn_close", 0xE4D8EC, 0xF4E8FC, 0xC8B8D8}};
+  for (const auto& b : buttons) {
+    add(std::string(b.base) + ".bmp", TradeFlatPiece(42, 20, b.normal));
+    add(std::string(b.base) + "_a.bmp", TradeFlatPiece(42, 20, b.over));
+    add(std::string(b.base) + "_b.bmp", TradeFlatPiece(42, 20, b.pressed));
+  }
+}
+
+}  // namespace datakit
