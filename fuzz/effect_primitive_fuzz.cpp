@@ -155,7 +155,8 @@ const VectorField kVectors[] = {
     &EffectPrimitive::m_orbitAxis,    &EffectPrimitive::m_wobble,
 };
 // The built kinds, so that most inputs reach a routine.
-const int32_t kKinds[] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 21, 73, 117};
+const int32_t kKinds[] = {0,  2,  3,  4,  5,  6,  7,  8,  9,  12,  13,  14,  15,  16,
+                          21, 23, 24, 25, 41, 60, 63, 65, 73, 107, 108, 110, 117, 118};
 
 struct Scene {
   Scene() {

@@ -64,7 +64,7 @@ TEST_F(EffectPrimitiveTest, UpdateGate) {
 
 TEST_F(EffectPrimitiveTest, FollowingKindsTakeTheEffectsPositionWithoutATick) {
   EffectPrimitive* p = Spawn(PRIM_BIG_EXPLOSION);
-  p->m_primitiveId = 23;  // follows the effect (its routines are not built here)
+  p->m_primitiveId = 29;  // follows the effect (its routines are not built here)
   effect->m_pos = {5, 6, 7};
   g_ticksThisFrame = 0;
   EXPECT_TRUE(p->Update());
@@ -75,7 +75,7 @@ TEST_F(EffectPrimitiveTest, FollowingKindsTakeTheEffectsPositionWithoutATick) {
   EXPECT_TRUE(p->Update());
   EXPECT_TRUE(p->Update());
   EXPECT_EQ(p->m_frame, 2);
-  EXPECT_EQ(std::count(traces.begin(), traces.end(), "Illegal Effect PrimitiveId 23"), 1);
+  EXPECT_EQ(std::count(traces.begin(), traces.end(), "Illegal Effect PrimitiveId 29"), 1);
 }
 
 TEST_F(EffectPrimitiveTest, DurationCountsTheUpdates) {

@@ -43,8 +43,19 @@ constexpr NamedId kPrimNames[] = {
     QF_PRIM_NAME(PRIM_FLAT_QUAD),
     QF_PRIM_NAME(PRIM_FLYING_QUAD),
     QF_PRIM_NAME(PRIM_SNOW),
+    QF_PRIM_NAME(PRIM_SPELL_RING),
+    QF_PRIM_NAME(PRIM_BAND_24),
+    QF_PRIM_NAME(PRIM_SPELL_RING_2),
+    QF_PRIM_NAME(PRIM_PROVIDENCE_RING),
+    QF_PRIM_NAME(PRIM_ABSORB_RING),
+    QF_PRIM_NAME(PRIM_PORTAL_RING),
+    QF_PRIM_NAME(PRIM_BAND_65),
     QF_PRIM_NAME(PRIM_PERIMETER),
+    QF_PRIM_NAME(PRIM_BAND_107),
+    QF_PRIM_NAME(PRIM_COMFORT_RING),
+    QF_PRIM_NAME(PRIM_BAND_110),
     QF_PRIM_NAME(PRIM_STONE_SPIKE),
+    QF_PRIM_NAME(PRIM_FIREWALL_RING),
 };
 #undef QF_PRIM_NAME
 
@@ -61,6 +72,7 @@ bool FollowsEffect(int32_t id) {
 void (*const kPrimGroups[])(PrimitiveTable&) = {
     RegisterScreenPrimitives, RegisterSpritePrimitives,   RegisterSpikePrimitives,
     RegisterRingPrimitives,   RegisterFlatQuadPrimitives, RegisterPerimeterPrimitive,
+    RegisterBandPrimitives,
 };
 
 const PrimitiveTable& Table() {

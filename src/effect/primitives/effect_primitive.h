@@ -11,8 +11,8 @@
 //   m_action / m_actionIndex -> GameObject's m_curAction,
 //   m_actionFrame / m_animFrame -> GameObject's m_curFrame,
 //   EffectTriangle -> EffectFace;
-//   AddQuad -> AddElementQuadFlat, AddBandQuad -> AddElementQuad, AddStripQuad -> the third quad
-//   writer of PRIM_BAND_93;
+//   AddQuad -> AddElementQuadFlat, AddBandQuad -> AddElementQuad, AddStripQuad keeps its name
+//   (the third quad writer, also of PRIM_BAND_93);
 //   in PrimitivePart: m_state (1 = in use) -> m_active, m_arc -> m_spin, m_radius -> m_height,
 //   m_rotation -> m_heading, m_segLength -> m_param, m_segDone -> m_settled,
 //   m_innerRadius -> m_size, m_option -> m_angle, m_corner[0..3] -> m_pos, m_pos2, m_offset,
@@ -241,6 +241,8 @@ void RegisterSpikePrimitives(PrimitiveTable& table);     // 9, 117
 void RegisterRingPrimitives(PrimitiveTable& table);      // 12, 13, 14
 void RegisterFlatQuadPrimitives(PrimitiveTable& table);  // 15, 16
 void RegisterPerimeterPrimitive(PrimitiveTable& table);  // 73
+void RegisterBandPrimitives(
+    PrimitiveTable& table);  // 23, 24, 25, 41, 60, 63, 65, 107, 108, 110, 118
 
 // A new primitive bound to the effect at its position (the offset applies from the first update),
 // not yet listed anywhere; null for an id without routines (told once per id in a trace line).
@@ -301,11 +303,26 @@ class EffectPrimitive : public GameObject {
                         const float (&uv)[3][2], uint32_t color, CTexture* texture, uint32_t flags);
   bool AddScreenTriangle(int* count, const float (&xy)[3][2], const float (&uv)[3][2],
                          const uint32_t (&colors)[3], CTexture* texture, uint32_t flags);
-  // The band quad of segment k: the corners p0..p3 (foot, foot, top, top) are relative to m_pos;
-  // colour and blend from the preset of m_size's whole part. 0 (nothing written) once kFaceBound
-  // faces are in use, else 1.
+  // The quad writers. Each writes two faces, (P0, P1, P2) and (P3, P2, P0), projected with the
+  // view, queued with the render flags; 0 (nothing written) once kFaceBound faces are in use,
+  // else 1. Alpha and colour channels keep their low byte.
+  // The general quad: blend 0 adds to the scene, any other value blends over it; a texture index
+  // outside m_textures draws the blank texture; unless absolute, the points are relative to
+  // m_pos. Corners P0..P3 take (u0, vTop), (u1, vTop), (u1, vBottom), (u0, vBottom).
+  int AddElementQuadFlat(int* count, int alpha, const vector3d& p0, const vector3d& p1,
+                         const vector3d& p2, const vector3d& p3, const matrix& view, int blend,
+                         int8_t texture, uint8_t absolute, int32_t red, int32_t green, int32_t blue,
+                         float vBottom, float vTop, float u0, float u1);
+  // The band quad of a ring segment, relative to m_pos: colour, blend and the texture top from
+  // the preset of m_size's whole part, u from the segment (s/21 to (s+1)/21; 100, 101 and 102 or
+  // more the fixed ranges 0.35, 0.45 and 0.55 wide 0.1). P0, P1 on the texture top, P2, P3 at 0.
   int AddElementQuad(int* count, int segment, int alpha, const vector3d& p0, const vector3d& p1,
                      const vector3d& p2, const vector3d& p3, const matrix& view);
+  // The strip quad, relative to m_pos: the texture runs along v by the segment (s/21 to
+  // (s+1)/21), u from 1 at P0, P1 to 0 at P2, P3; blend 0 adds, nonzero blends over.
+  int AddStripQuad(int* count, int segment, int alpha, const vector3d& p0, const vector3d& p1,
+                   const vector3d& p2, const vector3d& p3, const matrix& view, uint8_t blend,
+                   int32_t red, int32_t green, int32_t blue);
 
   // ---- textures ----
   // The texture of a slot, held within the array (null while it is empty).
@@ -346,6 +363,20 @@ class EffectPrimitive : public GameObject {
 
   bool UpdateType73();
   void RenderType73(const matrix& view);
+
+  // The ring and band kinds: 20-segment bands (RenderBand) and 10-segment bands (RenderBand2).
+  bool UpdateType23();
+  bool UpdateType24();
+  bool UpdateType25();
+  bool UpdateType41();
+  bool UpdateType60_110();
+  bool UpdateType63();
+  bool UpdateType65();
+  bool UpdateType107();
+  bool UpdateType108();
+  bool UpdateType118();
+  void RenderBand(const matrix& view);
+  void RenderBand2(const matrix& view);
 
   // ---- fields ----
   EffectObject* m_effect = nullptr;
@@ -424,6 +455,10 @@ class EffectPrimitive : public GameObject {
   int ElementsInUse() const;
   // The current position, corners, radius, size, angle, matrix and alpha into an element.
   void CopyCurrentInto(PrimitiveElement& e) const;
+  // The two faces of a quad from its world corners, corner texture coordinates, colour,
+  // texture and blend (additive: added to the scene, else blended over it).
+  int WriteQuad(int* count, const vector3d (&p)[4], const float (&uv)[4][2], uint32_t color,
+                CTexture* texture, bool additive, const matrix& view);
   // m_argb from an alpha and the colour channels.
   uint32_t PackColor(float alpha) const;
   void ApplySpriteMotion(bool followEffect);
