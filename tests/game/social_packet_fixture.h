@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "game/deal_packet_fixture.h"
+#include "game/game_mode_messages.h"
+#include "game/requests/request_messages.h"
 #include "session/guild_info.h"
 
 namespace qftest {
