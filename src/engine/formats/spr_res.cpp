@@ -25,9 +25,13 @@ constexpr int kMaxSide = 0x7FFF;
 }  // namespace
 
 void ApplySpriteMode(uint32_t spriteMode) {
-  // Both flags are set each time: a change from mode 0 to 1 must give the width back.
-  g_sprHalveWidth = spriteMode == 0;
-  g_sprHalveHeight = spriteMode == 0 || spriteMode == 1;
+  if (spriteMode == 0) {
+    g_sprHalveWidth = g_sprHalveHeight = true;
+  } else if (spriteMode == 1) {
+    g_sprHalveHeight = true;
+  } else {
+    g_sprHalveWidth = g_sprHalveHeight = false;
+  }
 }
 
 std::vector<uint8_t> EncodeZeroRuns(const uint8_t* pixels, int width, int height) {

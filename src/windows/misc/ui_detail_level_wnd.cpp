@@ -78,9 +78,9 @@ void UIDetailLevelWnd::Apply() {
   DeviceSettings& device = GetDeviceSettings();
   // Sprites already loaded keep their size; the flags rule the ones loaded from now on.
   device.spriteMode = uint32_t(m_spriteMode);
-  ApplySpriteMode(device.spriteMode);
-  device.sprHalveWidth = g_sprHalveWidth;
-  device.sprHalveHeight = g_sprHalveHeight;
+  // Both flags each time (the start-up step leaves the width flag alone for mode 1).
+  g_sprHalveWidth = device.sprHalveWidth = m_spriteMode == 0;
+  g_sprHalveHeight = device.sprHalveHeight = m_spriteMode <= 1;
   device.textureMode = uint32_t(m_textureMode);
   const int divisor = TextureDivisorOfMode(m_textureMode);
   const bool divisorChanged = divisor != g_textureDivisor;
