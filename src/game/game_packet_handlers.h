@@ -195,18 +195,18 @@
   X(OnSkillUnitActivated, 1)       \
   X(OnItemIdList, 1)               \
   X(OnClassChange, 0)              \
-  X(OnHudTimer, 0)                 \
+  X(OnHudTimer, 1)                 \
   X(OnShowImage, 0)                \
   X(OnGuildEmblemChange, 0)        \
   X(OnGuildInfo2, 0)               \
   X(OnGuildZenyAck, 0)             \
   X(OnCastCancel, 1)               \
-  X(OnBillingInfo, 0)              \
-  X(OnPlayTimeLeft, 0)             \
-  X(OnBroadcast2, 0)               \
+  X(OnBillingInfo, 1)              \
+  X(OnPlayTimeLeft, 1)             \
+  X(OnBroadcast2, 1)               \
   X(OnStorageAddItem2, 1)          \
   X(OnCartAddItem2, 1)             \
-  X(OnNoEncryption, 0)             \
+  X(OnNoEncryption, 1)             \
   X(OnUseItemAck2, 1)              \
   X(OnSkillUnitEntry2, 1)          \
   X(OnEmptyNotice, 0)              \
@@ -250,29 +250,29 @@
   X(OnReqAddFriend, 0)             \
   X(OnFriendAddAck, 0)             \
   X(OnFriendRemoved, 0)            \
-  X(OnSunMoonStarNotice, 0)        \
-  X(OnPvpPoint, 0)                 \
+  X(OnSunMoonStarNotice, 1)        \
+  X(OnPvpPoint, 1)                 \
   X(OnDebugStatus, 1)              \
   X(OnSkillBuffNotice, 1)          \
   X(OnAdoptAck, 0)                 \
-  X(OnBlacksmithRank, 0)           \
-  X(OnAlchemistRank, 0)            \
-  X(OnBlacksmithPoint, 0)          \
-  X(OnAlchemistPoint, 0)           \
+  X(OnBlacksmithRank, 1)           \
+  X(OnAlchemistRank, 1)            \
+  X(OnBlacksmithPoint, 1)          \
+  X(OnAlchemistPoint, 1)           \
   X(OnFamilyNames, 0)              \
   X(OnMarkId, 0)                   \
   X(OnRefineItemList, 1)           \
   X(OnWeaponRefineAck, 1)          \
-  X(OnTaekwonPoint, 0)             \
-  X(OnTaekwonRank, 0)              \
+  X(OnTaekwonPoint, 1)             \
+  X(OnTaekwonRank, 1)              \
   X(OnActorStateChange2, 0)        \
   X(OnActorStandEntry3, 1)         \
   X(OnActorNewEntry3, 1)           \
   X(OnActorMoveEntry3, 1)          \
   X(OnHomunProperty, 0)            \
   X(OnHomunChange, 0)              \
-  X(OnSlayerPoint, 0)              \
-  X(OnSlayerRank, 0)               \
+  X(OnSlayerPoint, 1)              \
+  X(OnSlayerRank, 1)               \
   X(OnMailList, 0)                 \
   X(OnMailContent, 0)              \
   X(OnMailGetItemAck, 0)           \
@@ -290,23 +290,23 @@
   X(OnMailWindow, 0)               \
   X(OnMailReturnAck, 0)            \
   X(OnHuntingList, 1)              \
-  X(OnPremiumInfo, 0)              \
-  X(OnMissionPoint, 0)             \
-  X(OnMiscRank, 0)                 \
+  X(OnPremiumInfo, 1)              \
+  X(OnMissionPoint, 1)             \
+  X(OnMiscRank, 1)                 \
   X(OnEmptyNotice2, 0)             \
   X(OnNotifyEffect3, 0)            \
-  X(OnAngelMessage, 0)             \
+  X(OnAngelMessage, 1)             \
   X(OnCashShopList, 0)             \
   X(OnCashShopBuyAck, 0)           \
   X(OnEffectStateChange, 0)        \
   X(OnMsgId, 1)                    \
-  X(OnBossInfo, 0)                 \
-  X(OnReadBook, 0)                 \
+  X(OnBossInfo, 1)                 \
+  X(OnReadBook, 1)                 \
   X(OnInventoryEquipList2, 0)      \
   X(OnStorageEquipList2, 0)        \
   X(OnCartEquipList2, 0)           \
-  X(OnItemExpireNotice, 0)         \
-  X(OnItemExpired, 0)              \
+  X(OnItemExpireNotice, 1)         \
+  X(OnItemExpired, 1)              \
   X(OnItemPickupAck2, 0)           \
   X(OnMercInfo, 0)                 \
   X(OnMercParamChange, 0)          \
@@ -316,9 +316,9 @@
   X(OnQuestDelete, 0)              \
   X(OnQuestMissionUpdate, 0)       \
   X(OnQuestActiveAck, 0)           \
-  X(OnPartyItemPickup, 0)          \
+  X(OnPartyItemPickup, 1)          \
   X(OnShortcutList, 1)             \
-  X(OnEquipDamaged, 0)             \
+  X(OnEquipDamaged, 1)             \
   X(OnActorColorChat, 1)           \
   X(OnFormattedMsg, 1)             \
   X(OnPartyRefuseState, 0)         \
