@@ -7,35 +7,20 @@
 // a packet (ASan) and nothing may crash. Build and run with fuzz/run.sh
 // game_packet_handlers_fuzz.
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdint>
 #include <vector>
 
-#include "actor/actor_services.h"
-#include "actor/world_object.h"
-#include "core/client_info.h"
 #include "core/file.h"
 #include "datakit/actor_sprite_kit.h"
-#include "core/mode.h"
-#include "core/mode_manager.h"
-#include "engine/formats/gat_res.h"
-#include "game/game_mode.h"
 #include "login/login_mode.h"
-#include "net/packet_length_table.h"
+#include "packet_world.h"
 #include "platform/fs.h"
-#include "platform/message_box.h"
 #include "platform/testing/fake_clock.h"
-#include "session/session.h"
-#include "support/recording_game_mode.h"
-#include "ui/ui_window_mgr.h"
-#include "world/path_finder.h"
-#include "world/world.h"
 
 namespace {
-
-class QuietActor : public LocalPlayer {};
 
 // The ids of the handlers under test (the map-server move is left out: it opens sockets).
 const uint16_t kIds[] = {
@@ -59,8 +44,7 @@ const uint16_t kIds[] = {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static plat::testing::FakeClock clock(100000);
   static bool once = [] {
-    GetWindowMgr().m_hooks.playWave = [](const char*, float, float, float, int, int, float) {};
-    plat::SetMessageBoxHandler([](const plat::MessageBoxCall&) { return plat::kMbOk; });
+    fuzzworld::InstallQuietHooks();
     // The sprites every actor starts with, in a private data folder.
     char pattern[] = "/tmp/qf-handlers-fuzz-XXXXXX";
     const char* root = mkdtemp(pattern);
@@ -72,63 +56,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     plat::fs::SetRoot(root);
     g_readFolder = true;
-    g_session.FillClassNames();
     return true;
   }();
   (void)once;
-  g_clientInfo.m_serviceType = SERVICE_KOREA + 1;
   g_expectAccountId = 0;
-  g_session.m_accountId = 1000;
-  g_session.isEffectOn = 1;
+  {
+    fuzzworld::PacketWorld w(SERVICE_KOREA + 1);
+    w.mode.m_entryActorFactory = [](int32_t, bool) -> GameActor* {
+      return new fuzzworld::QuietActor();
+    };
 
-  C3dAttr attr;
-  attr.m_width = attr.m_height = 16;
-  attr.m_cellSize = 10;
-  attr.m_cells.assign(16 * 16, AttrCell{});
-  World world;
-  world.m_attr = &attr;
-  GetPathFinder().SetGrid(&attr);
-  world.m_player = new QuietActor();
-  world.m_player->m_gid = 1000;
-  world.m_objectList.push_back(world.m_player);
-  world.m_hooks.makePlayer = [] { return new QuietActor(); };
-
-  qftest::FedConnection connection;
-  qftest::RecordingGameMode mode;
-  mode.m_world = &world;
-  mode.SetConnection(&connection);
-  mode.m_entryActorFactory = [](int32_t, bool) -> GameActor* { return new QuietActor(); };
-  g_modeMgr.m_curMode = nullptr;  // message boxes answer at once
-  BindActorServices(&world, nullptr);
-
-  // Each packet: an id choice, then for a variable id a length byte, then the body from the input.
-  std::vector<uint8_t> stream;
-  size_t at = 0;
-  while (at + 2 <= size) {
-    const uint16_t id = kIds[data[at] % (sizeof kIds / sizeof kIds[0])];
-    const uint8_t lenByte = data[at + 1];
-    at += 2;
-    const bool variable = GetPacketLengthTable().IsVariable(id);
-    const size_t length = variable ? 4 + lenByte : size_t(GetPacketLength(id));
-    std::vector<uint8_t> packet(length, 0);
-    packet[0] = uint8_t(id);
-    packet[1] = uint8_t(id >> 8);
-    if (variable) {
-      packet[2] = uint8_t(length);
-      packet[3] = uint8_t(length >> 8);
+    // Each packet: an id choice, then for a variable id a length byte, then the body from the
+    // input.
+    std::vector<uint8_t> stream;
+    size_t at = 0;
+    while (at + 2 <= size) {
+      const uint16_t id = kIds[data[at] % (sizeof kIds / sizeof kIds[0])];
+      const uint8_t lenByte = data[at + 1];
+      at += 2;
+      fuzzworld::AppendPacket(&stream, id, lenByte, data, size, &at);
     }
-    for (size_t i = variable ? 4 : 2; i < length && at < size; ++i) packet[i] = data[at++];
-    stream.insert(stream.end(), packet.begin(), packet.end());
+    w.Pump(stream);
+    clock.Advance(1000);
   }
-  connection.Feed(stream);
-  mode.PollPackets();
-  clock.Advance(1000);
-
-  BindActorServices(nullptr, nullptr);
-  GetPathFinder().SetGrid(nullptr);
-  world.m_attr = nullptr;
-  world.ClearObjects();
-  mode.m_world = nullptr;
   g_session.ClearInventory();
   // The other item lists grow with every run otherwise.
   g_session.ClearShopLists();

@@ -10,25 +10,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "actor/actor_services.h"
 #include "actor/skill_unit_actor.h"
-#include "actor/world_object.h"
-#include "core/client_info.h"
-#include "core/mode_manager.h"
-#include "engine/formats/gat_res.h"
-#include "game/game_mode.h"
-#include "net/packet_length_table.h"
-#include "platform/message_box.h"
+#include "packet_world.h"
 #include "platform/testing/fake_clock.h"
-#include "session/session.h"
-#include "support/recording_game_mode.h"
-#include "ui/ui_window_mgr.h"
-#include "world/path_finder.h"
-#include "world/world.h"
 
 namespace {
-
-class QuietActor : public LocalPlayer {};
 
 // A marker that only takes its messages.
 class QuietMarker : public WorldObject {
@@ -50,85 +36,46 @@ const uint32_t kKnownIds[] = {1000, 2000, 3000, 4000};
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static plat::testing::FakeClock clock(100000);
   static bool once = [] {
-    GetWindowMgr().m_hooks.playWave = [](const char*, float, float, float, int, int, float) {};
-    plat::SetMessageBoxHandler([](const plat::MessageBoxCall&) { return plat::kMbOk; });
-    g_session.FillClassNames();
+    fuzzworld::InstallQuietHooks();
     return true;
   }();
   (void)once;
-  g_clientInfo.m_serviceType = SERVICE_KOREA;
-  g_session.m_accountId = 1000;
-  g_session.isEffectOn = 1;
+  {
+    fuzzworld::PacketWorld w(SERVICE_KOREA);
+    w.AddActor(2000, 1002);
+    w.AddActor(3000, 0);
+    auto* unit = new SkillUnitActor();
+    unit->m_unitId = 4000;
+    w.world.m_objectList.push_back(unit);
+    w.world.m_skillList.push_back(unit);
+    w.mode.m_objectMakers.targetMarker = [] { return new QuietMarker(); };
+    w.mode.m_objectMakers.spriteObject = [](const SpriteObjectSetup&) { return new QuietMarker(); };
 
-  C3dAttr attr;
-  attr.m_width = attr.m_height = 16;
-  attr.m_cellSize = 10;
-  attr.m_cells.assign(16 * 16, AttrCell{});
-  World world;
-  world.m_attr = &attr;
-  GetPathFinder().SetGrid(&attr);
-  world.m_player = new QuietActor();
-  world.m_player->m_gid = 1000;
-  world.m_objectList.push_back(world.m_player);
-  for (uint32_t id : {2000u, 3000u}) {
-    auto* a = new QuietActor();
-    a->m_gid = id;
-    a->SetJobId(id == 2000 ? 1002 : 0);
-    world.m_objectList.push_back(a);
-    world.m_actorList.push_back(a);
-  }
-  auto* unit = new SkillUnitActor();
-  unit->m_unitId = 4000;
-  world.m_objectList.push_back(unit);
-  world.m_skillList.push_back(unit);
-
-  qftest::FedConnection connection;
-  qftest::RecordingGameMode mode;
-  mode.m_world = &world;
-  mode.SetConnection(&connection);
-  mode.m_objectMakers.targetMarker = [] { return new QuietMarker(); };
-  mode.m_objectMakers.spriteObject = [](const SpriteObjectSetup&) { return new QuietMarker(); };
-  g_modeMgr.m_curMode = nullptr;  // message boxes answer at once
-  BindActorServices(&world, nullptr);
-
-  // Each packet: an id choice and a control byte (bit 0: the ids at 2, 4, 6 and 10 become known
-  // ones), then for a variable id two length bytes, then the body from the input.
-  std::vector<uint8_t> stream;
-  size_t at = 0;
-  while (at + 4 <= size) {
-    const uint16_t id = kIds[data[at] % (sizeof kIds / sizeof kIds[0])];
-    const uint8_t control = data[at + 1];
-    const size_t lenBytes = size_t(data[at + 2]) | size_t(data[at + 3] & 0x1F) << 8;
-    at += 4;
-    const bool variable = GetPacketLengthTable().IsVariable(id);
-    const size_t length = variable ? 4 + lenBytes : size_t(GetPacketLength(id));
-    std::vector<uint8_t> packet(length, 0);
-    packet[0] = uint8_t(id);
-    packet[1] = uint8_t(id >> 8);
-    if (variable) {
-      packet[2] = uint8_t(length);
-      packet[3] = uint8_t(length >> 8);
-    }
-    for (size_t i = variable ? 4 : 2; i < length && at < size; ++i) packet[i] = data[at++];
-    if (control & 1) {
-      for (size_t offset : {2u, 4u, 6u, 10u}) {
-        const uint32_t known = kKnownIds[(control >> 1) % 4];
-        if (offset + 4 > length || (variable && offset < 4)) continue;
-        for (int b = 0; b < 4; ++b) packet[offset + size_t(b)] = uint8_t(known >> (8 * b));
+    // Each packet: an id choice and a control byte (bit 0: the ids at 2, 4, 6 and 10 become known
+    // ones), then for a variable id two length bytes, then the body from the input.
+    std::vector<uint8_t> stream;
+    size_t at = 0;
+    while (at + 4 <= size) {
+      const uint16_t id = kIds[data[at] % (sizeof kIds / sizeof kIds[0])];
+      const uint8_t control = data[at + 1];
+      const size_t lenBytes = size_t(data[at + 2]) | size_t(data[at + 3] & 0x1F) << 8;
+      at += 4;
+      const size_t start = fuzzworld::AppendPacket(&stream, id, lenBytes, data, size, &at);
+      const size_t length = stream.size() - start;
+      const bool variable = GetPacketLengthTable().IsVariable(id);
+      if (control & 1) {
+        for (size_t offset : {2u, 4u, 6u, 10u}) {
+          const uint32_t known = kKnownIds[(control >> 1) % 4];
+          if (offset + 4 > length || (variable && offset < 4)) continue;
+          for (int b = 0; b < 4; ++b)
+            stream[start + offset + size_t(b)] = uint8_t(known >> (8 * b));
+        }
       }
     }
-    stream.insert(stream.end(), packet.begin(), packet.end());
+    w.Pump(stream);
+    clock.Advance(1000);
+    w.world.Update();
   }
-  connection.Feed(stream);
-  mode.PollPackets();
-  clock.Advance(1000);
-  world.Update();
-
-  BindActorServices(nullptr, nullptr);
-  GetPathFinder().SetGrid(nullptr);
-  world.m_attr = nullptr;
-  world.ClearObjects();
-  mode.m_world = nullptr;
   GetWindowMgr().RemoveAllWindows();
   for (auto* list :
        {&g_session.m_skillList, &g_session.m_homunSkillList, &g_session.m_mercSkillList,
