@@ -69,15 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     fuzzworld::PacketWorld w(kServices[data[0] % (sizeof kServices / sizeof kServices[0])]);
     w.AddActor(2000, 1002);
-    std::vector<uint8_t> stream;
-    size_t at = 1;
-    while (at + 2 <= size) {
-      const uint16_t id = kIds[data[at] % (sizeof kIds / sizeof kIds[0])];
-      const uint8_t lenByte = data[at + 1];
-      at += 2;
-      fuzzworld::AppendPacket(&stream, id, lenByte, data, size, &at);
-    }
-    w.Pump(stream);
+    w.Pump(fuzzworld::PacketStream(kIds, data, size, 1));
     // The balloon itself, with every text the notices gave it.
     for (const NoticeBoxText& box : w.mode.noticeBoxes) w.mode.GameMode::ShowNoticeBox(box);
     if (w.mode.m_noticeBalloon) GetWindowMgr().RemoveWindow(w.mode.m_noticeBalloon);
