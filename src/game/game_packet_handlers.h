@@ -81,16 +81,16 @@
   X(OnStorageAddItem, 1)           \
   X(OnStorageRemoveItem, 1)        \
   X(OnStorageClose, 1)             \
-  X(OnCreatePartyAck, 0)           \
-  X(OnPartyMemberList, 0)          \
-  X(OnPartyInviteAck, 0)           \
+  X(OnCreatePartyAck, 1)           \
+  X(OnPartyMemberList, 1)          \
+  X(OnPartyInviteAck, 1)           \
   X(OnPartyInvited, 1)             \
-  X(OnGroupInfoChange, 0)          \
-  X(OnPartyMemberAdd, 0)           \
-  X(OnPartyMemberLeave, 0)         \
-  X(OnPartyMemberHp, 0)            \
-  X(OnPartyMemberPosition, 0)      \
-  X(OnPartyChat, 0)                \
+  X(OnGroupInfoChange, 1)          \
+  X(OnPartyMemberAdd, 1)           \
+  X(OnPartyMemberLeave, 1)         \
+  X(OnPartyMemberHp, 1)            \
+  X(OnPartyMemberPosition, 1)      \
+  X(OnPartyChat, 1)                \
   X(OnMvpItem, 0)                  \
   X(OnMvpExp, 0)                   \
   X(OnMvp, 0)                      \
@@ -228,7 +228,7 @@
   X(OnReqMarriage, 0)              \
   X(OnStartCapture2, 0)            \
   X(OnPartnerName, 0)              \
-  X(OnPartyMemberAdd2, 0)          \
+  X(OnPartyMemberAdd2, 1)          \
   X(OnWeddingEffect, 0)            \
   X(OnGuildMemberPosition, 0)      \
   X(OnGuildMemberMap, 0)           \

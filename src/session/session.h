@@ -785,6 +785,8 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   std::array<int32_t, 2> m_minEffect{};
   // The option words switched by commands that have no field of their own, by command id.
   std::array<int32_t, 193> m_commandOptions{};
+  // The server refuses every party invitation for this character (its answer to commands 181, 182).
+  int32_t m_refusePartyInvites = 0;
   // Others may view this character's equipment (the equipment window's check box).
   int32_t& m_equipOpenFlag = m_commandOptions[184];
   // The server timer (shown while m_timerShown is 1; kinds 0 to 3), when the player reached rank
