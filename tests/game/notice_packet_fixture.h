@@ -106,6 +106,14 @@ class NoticePacketTest : public PacketHandlerTest {
     notice_.PollPackets();
   }
   static std::string Msg(int id) { return GetMsgStr(id); }
+  // An actor of the world (a monster's class), placed by hand.
+  RecordingActor* AddActor(uint32_t id) {
+    auto* a = new RecordingActor(1002, true);
+    a->m_gid = id;
+    world_.m_objectList.push_back(a);
+    world_.m_actorList.push_back(a);
+    return a;
+  }
 
   NoticeMode notice_;
   RecordingWindows windows_{kNoticeWindows, &DecodeNoticeArgs};

@@ -110,6 +110,18 @@ TEST_F(NoticeTextPackets, BroadcastIsBoundedByItsLengthAndBuffer) {
   EXPECT_EQ(notice_.noticeBoxes.back().text, "ab");
 }
 
+// A font height the font layer cannot sensibly draw (the server's value, up to 32767) leaves the
+// balloon's own height.
+TEST_F(NoticeTextPackets, HostileFontHeightKeepsTheBalloonsOwn) {
+  Feed(NoticeTextPacket(0x040c, "first", 20, 0));
+  for (const int16_t height : {int16_t(30000), int16_t(65), int16_t(0), int16_t(-5)}) {
+    Feed(Broadcast2("big", 0, height));
+    EXPECT_EQ(notice_.Balloon()->m_fontHeight, 20) << height;
+  }
+  Feed(Broadcast2("ok", 0, 64));
+  EXPECT_EQ(notice_.Balloon()->m_fontHeight, 64);
+}
+
 // Billing lines by service and plan at a fixed time (2026-03-04, UTC) with the expiry on
 // 2026-03-14: China's own messages, the Korean texts everywhere else.
 TEST_F(NoticeTextPackets, BillingLinesByServiceAndPlan) {

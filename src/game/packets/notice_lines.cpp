@@ -6,6 +6,7 @@
 #include "game/game_mode.h"
 #include "platform/clock.h"
 #include "session/item_info.h"
+#include "session/tables/msg_string_table.h"
 #include "ui/ui_window_mgr.h"
 
 namespace notice {
@@ -17,6 +18,10 @@ constexpr uint32_t kRankNamesAt = 2, kRankPointsAt = 242;
 constexpr int kRankCount = 10;
 
 }  // namespace
+
+void Line(GameMode& mode, int32_t msgId, uint32_t colour) {
+  mode.SendChatMsg(UIMGR_CHATLINE, GetMsgStr(msgId), colour, 0, 0);
+}
 
 void BothLines(GameMode& mode, const std::string& text, uint32_t colour, bool showChat) {
   if (showChat) mode.SendChatMsg(UIMGR_SHOWCHAT, "", 0, 0, 0);

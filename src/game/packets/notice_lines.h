@@ -12,6 +12,16 @@ class ItemInfo;
 
 namespace notice {
 
+// The chat colours of the notices (0x00BBGGRR).
+constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0x0000FF, kYellow = 0xFFFF00, kCyan = 0x00FFFF;
+// The 24-byte name fields of the packets.
+constexpr uint32_t kNameBytes = 24;
+// The window message that has a list window rebuild its list.
+constexpr int kWndRefreshList = 60;
+
+// The text of the message id as a chat line (UIMGR_CHATLINE, kind 0).
+void Line(GameMode& mode, int32_t msgId, uint32_t colour);
+
 // The line as UIMGR_CHATLINE and UIMGR_CHATLINE2 (kind 0); `showChat` first brings the chat
 // window up.
 void BothLines(GameMode& mode, const std::string& text, uint32_t colour, bool showChat);

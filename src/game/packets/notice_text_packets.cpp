@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kNoticeBalloonY = 51;
+constexpr int32_t kMaxNoticeFontHeight = 64;
 constexpr uint32_t kNoticeTextAt = 16;
 constexpr size_t kBroadcastBufferSize = 256;
 constexpr uint32_t kAccountLineColour = 0xFFFFFF;
@@ -127,7 +128,9 @@ void GameMode::ShowNoticeText(const std::string& shown, int32_t fontHeight, uint
   NoticeBoxText notice;
   notice.text = shown;
   notice.textColour = SwapRedAndBlue(colour);
-  notice.fontHeight = fontHeight;
+  // The height comes from the server: one the font layer cannot sensibly draw (a glyph of
+  // thousands of pixels) leaves the balloon's own.
+  if (fontHeight >= 1 && fontHeight <= kMaxNoticeFontHeight) notice.fontHeight = fontHeight;
   ShowNoticeBox(notice);
   AddNoticeChatLine(shown, notice.textColour);
 }

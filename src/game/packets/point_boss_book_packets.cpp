@@ -26,15 +26,15 @@
 
 namespace {
 
-constexpr uint32_t kYellow = 0xFFFF00, kGrey = 0xCDCDCD, kWhite = 0xFFFFFF;
-constexpr uint32_t kRentalColour = 0x00FFFF, kRed = 0x0000FF, kPremiumColour = 0x62B0FF;
+constexpr uint32_t kSlayerLineColour = 0xCDCDCD, kRentalColour = 0x00FFFF;
+constexpr uint32_t kPremiumColour = 0x62B0FF;
 constexpr int kPartyLootKind = 8, kDamagedKind = 12;
 constexpr uint32_t kBossNameBytes = 51;
 constexpr int32_t kBookWndMsg = 94, kBookWndArg = 221;
 
 notice::RankTable SlayerRank() {
   return {Korean("=========== 학살자 RANK =============="),
-          "======================================", 0x9B9B9B, kGrey};
+          "======================================", 0x9B9B9B, kSlayerLineColour};
 }
 
 }  // namespace
@@ -42,13 +42,14 @@ notice::RankTable SlayerRank() {
 void GameMode::OnPvpPoint(PacketView packet) {
   int32_t wins = 0, losses = 0, points = 0;
   if (!packet.I32(10, wins) || !packet.I32(14, losses) || !packet.I32(18, points)) return;
-  ShowChatLine(FormatMsgStr(853, {wins, losses, points}), kYellow, 0, 0);
+  ShowChatLine(FormatMsgStr(853, {wins, losses, points}), notice::kYellow, 0, 0);
 }
 
 void GameMode::OnSlayerPoint(PacketView packet) {
   uint32_t gained = 0, total = 0;
   if (!packet.U32(2, gained) || !packet.U32(6, total)) return;
-  SendChatMsg(UIMGR_CHATLINE, FormatMsgStr(953, {int64_t(gained), int64_t(total)}), kGrey, 0, 0);
+  SendChatMsg(UIMGR_CHATLINE, FormatMsgStr(953, {int64_t(gained), int64_t(total)}),
+              kSlayerLineColour, 0, 0);
 }
 
 void GameMode::OnSlayerRank(PacketView packet) {
@@ -104,7 +105,7 @@ void GameMode::OnBossInfo(PacketView packet) {
     default:
       return;
   }
-  notice::BothLines(*this, text, kWhite, true);
+  notice::BothLines(*this, text, notice::kWhite, true);
 }
 
 void GameMode::OnItemExpireNotice(PacketView packet) {
@@ -154,8 +155,8 @@ void GameMode::OnPartyItemPickup(PacketView packet) {
   item.m_isDamaged = damaged;
   item.m_refiningLevel = refine;
   SendChatMsg(UIMGR_CHATLINE,
-              FormatMsgStr(1276, {member.m_name.c_str(), notice::FullName(item).c_str()}), kYellow,
-              kPartyLootKind, 0);
+              FormatMsgStr(1276, {member.m_name.c_str(), notice::FullName(item).c_str()}),
+              notice::kYellow, kPartyLootKind, 0);
 }
 
 void GameMode::OnEquipDamaged(PacketView packet) {
@@ -174,7 +175,7 @@ void GameMode::OnEquipDamaged(PacketView packet) {
     if (member.m_isValid) text = FormatMsgStr(1301, {member.m_name.c_str(), part});
   }
   if (text.empty()) return;
-  ShowChatLine(text, kRed, kDamagedKind, 0);
+  ShowChatLine(text, notice::kRed, kDamagedKind, 0);
 }
 
 void GameMode::OnReadBook(PacketView packet) {
@@ -185,7 +186,7 @@ void GameMode::OnReadBook(PacketView packet) {
   if (GetServiceType() == SERVICE_GERMANY && g_language) name = g_language->m_languageFolder + name;
   File file;
   if (!file.Open(name.c_str(), File::kModeRead)) {
-    ShowChatLine(Korean("책이 없습니다"), kRed, 0, 0);
+    ShowChatLine(Korean("책이 없습니다"), notice::kRed, 0, 0);
     return;
   }
   file.Close();

@@ -40,7 +40,6 @@ constexpr int32_t kNoticeFontHeight = 14;
 constexpr uint32_t kAngelColour = 0xc8c8ff, kSunMoonStarColour = 0xffc8c8;
 constexpr int32_t kAngelStoreType = 100;
 constexpr int32_t kReminderEffect = 543, kType30Effect = 432;
-constexpr uint32_t kNameBytes = 24;
 
 // The kind of 0x0282 and 0x0280 as an index 0-2, -1 for a kind without texts of its own (those
 // show nothing).
@@ -138,8 +137,8 @@ void GameMode::OnSunMoonStarNotice(PacketView packet) {
   std::string name;
   uint32_t number = 0;
   uint8_t which = 0, type = 0;
-  if (!packet.Text(2, kNameBytes, name) || !packet.U32(26, number) || !packet.U8(30, which) ||
-      !packet.U8(31, type))
+  if (!packet.Text(2, notice::kNameBytes, name) || !packet.U32(26, number) ||
+      !packet.U8(30, which) || !packet.U8(31, type))
     return;
   const bool known = which <= 2;
   // Monster notices name the monster's class when the packet names nothing.
