@@ -264,8 +264,7 @@ void UITalkieBoxWnd::OnDraw() {
 int UITalkieBoxWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
                             intptr_t a4) {
   if (message == UM_SET_VALUES) {
-    if (const auto* values = reinterpret_cast<const int32_t*>(a1))
-      for (int i = 0; i < 4; ++i) m_values[i] = values[i];
+    if (const auto* record = reinterpret_cast<const GroundSkillRecord*>(a1)) m_record = *record;
     return 0;
   }
   if (message == UM_COMMAND) {
@@ -273,10 +272,10 @@ int UITalkieBoxWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t
     if (a1 == ID_OK) {
       const std::string text = m_edit->GetText();
       GroundSkillTextRecord record;
-      record.skillId = m_values[0];
-      record.x = m_values[1];
-      record.y = m_values[2];
-      record.level = m_values[3];
+      record.skillId = m_record.skillId;
+      record.x = m_record.x;
+      record.y = m_record.y;
+      record.level = m_record.level;
       record.text = text.c_str();
       g_modeMgr.SendMsgToCurMode(MM_USE_SKILL_ON_GROUND_TEXT, reinterpret_cast<intptr_t>(&record),
                                  0);
