@@ -26,6 +26,7 @@ enum : int32_t {
   UM_SETNAID = 28,  // the NPC, owner or actor id a window asks about
   UM_SETINFO = 34,
   UM_COMBOBOX_SELECTED = 39,
+  UM_REFRESH = 60,
   UM_SETCANDIDATELIST = 65,
 };
 
