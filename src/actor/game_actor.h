@@ -154,6 +154,8 @@ class GameActor : public RenderObject {
   virtual void SpawnAfterimage();
   // Motion speed from the server's attack delay (d / 432, d in 1..432).
   virtual void SetAttackSpeed(int32_t delay);
+  // A non-player actor becomes another class; players keep theirs.
+  virtual void ChangeClass(int32_t /*classId*/, int32_t /*value*/) {}
   virtual void SetPropertyA(int32_t /*value*/) {}
   virtual void SetPropertyB(int32_t /*a*/, int32_t /*b*/) {}
   virtual void SetGuildEmblem(int32_t guildId, int32_t version);

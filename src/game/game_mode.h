@@ -431,7 +431,7 @@ class GameMode : public Mode {
   void AttachBitmapOverlay(GameActor* actor, int32_t a, int32_t b);
   void AttachEnemyMark(GameActor* actor);
   void PlayItemUseFeedback(int32_t item, uint32_t userId);
-  // Adds (or renews) the sound of an actor; one entry per sound and actor, at most 64 in all.
+  // Adds (or renews) the sound of an actor; one entry per sound and actor, at most 32 in all.
   void AddRepeatSound(const std::string& name, int32_t actorId, uint32_t interval);
   void PlayRepeatSounds();
   void RefreshPartyNames();
@@ -718,6 +718,11 @@ class GameMode : public Mode {
   // A weight warning: the chat window up, then the message's line.
   void WeightLine(int32_t msgId, uint32_t colour);
   void LaunchOnPlayer(int32_t effectId);
+  // ---- actor states, recovery and effect notices, pets, companions, equipment lists ----
+  // 0x0119 (16-bit option) and 0x0229 (32-bit option).
+  void ReadActorStateChange(PacketView packet, bool wideOption);
+  // 0x01d0 (the old spheres stopped first) and 0x01e1 (kept while they run).
+  void ReadSpiritSpheres(PacketView packet, bool keepRunning);
   // ---- the skill packets' shared steps (skill_acts.cpp) ----
   // The action the monster-skill table names for the skill of the actor's class (the class name
   // by job through the bounded look-up, no look-up for a job outside the table); -1 for none.

@@ -102,7 +102,7 @@
   X(OnNotifySkillAct, 1)           \
   X(OnNotifySkillActPos, 1)        \
   X(OnNotifyGroundSkill, 1)        \
-  X(OnActorStateChange, 0)         \
+  X(OnActorStateChange, 1)         \
   X(OnNotifySkill, 1)              \
   X(OnWarpList, 0)                 \
   X(OnMemoAck, 0)                  \
@@ -126,14 +126,14 @@
   X(OnAttackRange, 0)              \
   X(OnActionFailure, 1)            \
   X(OnArrowEquipped, 1)            \
-  X(OnRecovery, 0)                 \
+  X(OnRecovery, 1)                 \
   X(OnNotifySkillCast, 1)          \
-  X(OnStatAndBonus, 0)             \
+  X(OnStatAndBonus, 1)             \
   X(OnNpcInputNumber, 1)           \
   X(OnCompass, 0)                  \
   X(OnShowImageShort, 0)           \
   X(OnItemSkill, 1)                \
-  X(OnResurrection, 0)             \
+  X(OnResurrection, 1)             \
   X(OnMannerPointAck, 0)           \
   X(OnMannerPointReceived, 0)      \
   X(OnGuildRelationList, 0)        \
@@ -180,10 +180,10 @@
   X(OnCellChange, 1)               \
   X(OnCharNameAck, 1)              \
   X(OnActorNameFull, 1)            \
-  X(OnStatusEffect, 0)             \
+  X(OnStatusEffect, 1)             \
   X(OnMapProperty, 0)              \
-  X(OnPvpRank, 0)                  \
-  X(OnNotifyEffect, 0)             \
+  X(OnPvpRank, 1)                  \
+  X(OnNotifyEffect, 1)             \
   X(OnStartCapture, 0)             \
   X(OnCaptureResult, 0)            \
   X(OnPetInfo, 0)                  \
@@ -191,10 +191,10 @@
   X(OnPetState, 0)                 \
   X(OnPetEggList, 0)               \
   X(OnPetTalk, 0)                  \
-  X(OnActorValueChange, 0)         \
+  X(OnActorValueChange, 1)         \
   X(OnSkillUnitActivated, 1)       \
   X(OnItemIdList, 1)               \
-  X(OnClassChange, 0)              \
+  X(OnClassChange, 1)              \
   X(OnHudTimer, 0)                 \
   X(OnShowImage, 0)                \
   X(OnGuildEmblemChange, 0)        \
@@ -211,32 +211,32 @@
   X(OnSkillUnitEntry2, 1)          \
   X(OnEmptyNotice, 0)              \
   X(OnAutoSpellList, 1)            \
-  X(OnDevotionLinks, 0)            \
-  X(OnSpiritSpheres, 0)            \
-  X(OnActorFreeze, 0)              \
+  X(OnDevotionLinks, 1)            \
+  X(OnSpiritSpheres, 1)            \
+  X(OnActorFreeze, 1)              \
   X(OnMonsterTalk, 0)              \
-  X(OnSound, 0)                    \
+  X(OnSound, 1)                    \
   X(OnNpcInputRequest, 1)          \
   X(OnMapType, 0)                  \
-  X(OnSpriteChange2, 0)            \
+  X(OnSpriteChange2, 1)            \
   X(OnActorStandEntry2, 1)         \
   X(OnActorNewEntry2, 1)           \
   X(OnActorMoveEntry2, 1)          \
   X(OnNotifySkillAct2, 1)          \
   X(OnAckMemberName, 0)            \
-  X(OnSpiritSpheres2, 0)           \
+  X(OnSpiritSpheres2, 1)           \
   X(OnReqMarriage, 0)              \
   X(OnStartCapture2, 0)            \
   X(OnPartnerName, 0)              \
   X(OnPartyMemberAdd2, 0)          \
-  X(OnWeddingEffect, 0)            \
+  X(OnWeddingEffect, 1)            \
   X(OnGuildMemberPosition, 0)      \
   X(OnGuildMemberMap, 0)           \
   X(OnInventoryItemList2, 1)       \
   X(OnCartItemList2, 1)            \
   X(OnStorageItemList2, 1)         \
   X(OnGuildMemberStatus2, 0)       \
-  X(OnNotifyEffect2, 0)            \
+  X(OnNotifyEffect2, 1)            \
   X(OnReqExchange2, 1)             \
   X(OnExchangeAnswer2, 1)          \
   X(OnReqAdoption, 0)              \
@@ -265,7 +265,7 @@
   X(OnWeaponRefineAck, 1)          \
   X(OnTaekwonPoint, 0)             \
   X(OnTaekwonRank, 0)              \
-  X(OnActorStateChange2, 0)        \
+  X(OnActorStateChange2, 1)        \
   X(OnActorStandEntry3, 1)         \
   X(OnActorNewEntry3, 1)           \
   X(OnActorMoveEntry3, 1)          \
@@ -294,11 +294,11 @@
   X(OnMissionPoint, 0)             \
   X(OnMiscRank, 0)                 \
   X(OnEmptyNotice2, 0)             \
-  X(OnNotifyEffect3, 0)            \
+  X(OnNotifyEffect3, 1)            \
   X(OnAngelMessage, 0)             \
   X(OnCashShopList, 0)             \
   X(OnCashShopBuyAck, 0)           \
-  X(OnEffectStateChange, 0)        \
+  X(OnEffectStateChange, 1)        \
   X(OnMsgId, 1)                    \
   X(OnBossInfo, 0)                 \
   X(OnReadBook, 0)                 \

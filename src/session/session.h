@@ -768,6 +768,8 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_timerValue = 0;
   uint32_t m_rankOneTime = 0;
   int32_t m_mapFlagRanking = 0;
+  // The boss information is shown (status 260 running on the player).
+  int32_t m_bossInfoShown = 0;
 };
 
 extern Session g_session;
