@@ -15,30 +15,19 @@
 
 namespace {
 
+// clang-format off
 const uint16_t kIds[] = {
     // States, status effects and looks.
-    0x0119,
-    0x0229,
-    0x028a,
-    0x0196,
-    0x01d7,
-    0x01d0,
-    0x01e1,
-    0x01d1,
-    0x01b0,
-    0x01ab,
-    0x0141,
+    0x0119, 0x0229, 0x028a, 0x0196, 0x01d7, 0x01d0, 0x01e1, 0x01d1, 0x01b0, 0x01ab, 0x0141,
     // Recovery and effect notices.
-    0x013d,
-    0x0148,
-    0x019b,
-    0x01f3,
-    0x0284,
-    0x01ea,
-    0x01cf,
-    0x01d3,
-    0x019a,
+    0x013d, 0x0148, 0x019b, 0x01f3, 0x0284, 0x01ea, 0x01cf, 0x01d3, 0x019a,
+    // Pets, the homunculus and the mercenary.
+    0x019e, 0x01a0, 0x01a2, 0x01a4, 0x01a3, 0x022f, 0x01a6, 0x01aa, 0x01d2, 0x022e, 0x0230,
+    0x029b, 0x02a2,
+    // Equipment lists, pick-up answers and a viewed player's equipment.
+    0x0295, 0x02d0, 0x0296, 0x02d1, 0x0297, 0x02d2, 0x029a, 0x02d4, 0x02d7,
 };
+// clang-format on
 // The ids the bodies favour (the local player and the placed actors), so that they are found.
 const uint32_t kKnownIds[] = {fuzzworld::kOwnId, 2000, 3000, 0};
 
@@ -87,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_session.ClearInventory();
   g_session.ClearStorageItems();
   g_session.ClearCartItems();
+  g_session.ClearViewEquipSlots();
+  g_session.ClearEquipSlots();
+  g_session.m_monsterTalkValues.clear();
   g_session.m_bodyState = g_session.m_healthState = g_session.m_optionBits = 0;
   return 0;
 }

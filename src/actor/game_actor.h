@@ -282,6 +282,11 @@ class GameActor : public RenderObject {
   AiCommandRecord m_aiResMsg[2];
   WorldObject* m_displaySlots[DS_COUNT] = {};
   std::list<WorldObject*> m_attachedObjects;
+  // 100 while a pet acts on its own (the own pet, jobs 1000-2007).
+  int32_t m_petMode = 0;
+  // The end of the actor's talk timer (ms; a monster's talk notice sets it).
+  uint32_t m_timerEnd = 0;
+  void SetTimer(uint32_t ms);
   // Set by the later entry layouts: the level and the chat-balloon font.
   int32_t m_level = 0;
   int32_t m_balloonFont = 0;

@@ -141,6 +141,12 @@ struct ChatRoomInfo {
   int32_t m_chatRoomValue4 = 0;  // room id
 };
 
+// An egg's pet as the item information window shows it (window message 29).
+struct PetEggInfo {
+  int32_t level = 0, hunger = 0, intimacy = 0, accessory = 0, nameChanged = 0;
+  std::string name;
+};
+
 // A mini-map mark: a place and its colour; compass marks also carry their type and when they
 // were set (type 0 fades after 15000 ms).
 struct MiniMapMark {
@@ -723,6 +729,13 @@ class GameMode : public Mode {
   void ReadActorStateChange(PacketView packet, bool wideOption);
   // 0x01d0 (the old spheres stopped first) and 0x01e1 (kept while they run).
   void ReadSpiritSpheres(PacketView packet, bool keepRunning);
+  // The inventory equipment lists of `recordSize`-byte records (20, 24, 26; whole ones only).
+  void ReadInventoryEquipList(PacketView packet, uint32_t recordSize);
+  // The pick-up answers: layout 0 (0x00a0), 1 (0x029a: the expiry time), 2 (0x02d4: and the
+  // extra word).
+  void ReadItemPickup(PacketView packet, int layout);
+  // The hunger value of the homunculus's last starving warning (1, 5 or 10; 0 for none).
+  int32_t m_lastHungerWarning = 0;
   // ---- the skill packets' shared steps (skill_acts.cpp) ----
   // The action the monster-skill table names for the skill of the actor's class (the class name
   // by job through the bounded look-up, no look-up for a job outside the table); -1 for none.

@@ -184,13 +184,13 @@
   X(OnMapProperty, 0)              \
   X(OnPvpRank, 1)                  \
   X(OnNotifyEffect, 1)             \
-  X(OnStartCapture, 0)             \
-  X(OnCaptureResult, 0)            \
-  X(OnPetInfo, 0)                  \
-  X(OnPetFeedAck, 0)               \
-  X(OnPetState, 0)                 \
-  X(OnPetEggList, 0)               \
-  X(OnPetTalk, 0)                  \
+  X(OnStartCapture, 1)             \
+  X(OnCaptureResult, 1)            \
+  X(OnPetInfo, 1)                  \
+  X(OnPetFeedAck, 1)               \
+  X(OnPetState, 1)                 \
+  X(OnPetEggList, 1)               \
+  X(OnPetTalk, 1)                  \
   X(OnActorValueChange, 1)         \
   X(OnSkillUnitActivated, 1)       \
   X(OnItemIdList, 1)               \
@@ -214,7 +214,7 @@
   X(OnDevotionLinks, 1)            \
   X(OnSpiritSpheres, 1)            \
   X(OnActorFreeze, 1)              \
-  X(OnMonsterTalk, 0)              \
+  X(OnMonsterTalk, 1)              \
   X(OnSound, 1)                    \
   X(OnNpcInputRequest, 1)          \
   X(OnMapType, 0)                  \
@@ -269,8 +269,8 @@
   X(OnActorStandEntry3, 1)         \
   X(OnActorNewEntry3, 1)           \
   X(OnActorMoveEntry3, 1)          \
-  X(OnHomunProperty, 0)            \
-  X(OnHomunChange, 0)              \
+  X(OnHomunProperty, 1)            \
+  X(OnHomunChange, 1)              \
   X(OnSlayerPoint, 0)              \
   X(OnSlayerRank, 0)               \
   X(OnMailList, 0)                 \
@@ -302,14 +302,14 @@
   X(OnMsgId, 1)                    \
   X(OnBossInfo, 0)                 \
   X(OnReadBook, 0)                 \
-  X(OnInventoryEquipList2, 0)      \
-  X(OnStorageEquipList2, 0)        \
-  X(OnCartEquipList2, 0)           \
+  X(OnInventoryEquipList2, 1)      \
+  X(OnStorageEquipList2, 1)        \
+  X(OnCartEquipList2, 1)           \
   X(OnItemExpireNotice, 0)         \
   X(OnItemExpired, 0)              \
-  X(OnItemPickupAck2, 0)           \
-  X(OnMercInfo, 0)                 \
-  X(OnMercParamChange, 0)          \
+  X(OnItemPickupAck2, 1)           \
+  X(OnMercInfo, 1)                 \
+  X(OnMercParamChange, 1)          \
   X(OnQuestList, 0)                \
   X(OnQuestMissionList, 0)         \
   X(OnQuestAdd, 0)                 \
@@ -326,13 +326,13 @@
   X(OnMemorialReserveCancel, 1)    \
   X(OnMemorialInfo, 1)             \
   X(OnMemorialNotify, 1)           \
-  X(OnInventoryEquipList3, 0)      \
-  X(OnStorageEquipList3, 0)        \
-  X(OnCartEquipList3, 0)           \
+  X(OnInventoryEquipList3, 1)      \
+  X(OnStorageEquipList3, 1)        \
+  X(OnCartEquipList3, 1)           \
   X(OnItemBound, 1)                \
-  X(OnItemPickupAck3, 0)           \
+  X(OnItemPickupAck3, 1)           \
   X(OnMemorialError, 1)            \
-  X(OnOtherEquipList, 0)           \
+  X(OnOtherEquipList, 1)           \
   X(OnEquipOpenState, 0)           \
   X(OnEquipOpenState2, 0)          \
   X(OnTeamChat, 0)                 \

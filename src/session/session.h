@@ -409,6 +409,8 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
 
   std::string m_serverNameCopy;
   std::vector<std::pair<int32_t, int32_t>> m_monsterTalkValues;
+  // A monster's talk value by actor id: set when the actor has one, else added.
+  void SetMonsterTalk(int32_t actorId, int32_t value);
 
   // Clock and frame values.
   uint32_t m_serverTickBase = 0;

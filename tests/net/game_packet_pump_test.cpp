@@ -158,7 +158,7 @@ TEST_F(PumpTest, IgnoredIdsAreConsumed) {
 // ids reach that one operation with their own packets.
 TEST_F(PumpTest, UnbuiltAndSharedHandlersCountAndSkip) {
   const uint16_t handled[] = {0x0163, 0x0150, 0x0154, 0x00fb, 0x0101, 0x0104, 0x0105,
-                              0x01a3, 0x022f, 0x00fd, 0x02c5};
+                              0x00fd, 0x02c5};
   Bytes stream;
   for (uint16_t id : handled) {
     ASSERT_FALSE(IsPacketHandlerBuilt(GetPacketDispatchEntry(id - 0x73).slot));

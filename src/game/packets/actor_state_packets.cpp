@@ -161,7 +161,7 @@ void GameMode::ReadActorStateChange(PacketView packet, bool wideOption) {
     g_session.m_bodyState = body;
     g_session.m_healthState = health;
     g_session.m_optionBits = option;
-    if (UIWindow* w = GetWindowMgr().GetWindow(WID_EQUIPWND))
+    if (UIWindow* w = GetWindowMgr().WindowOf(WID_EQUIPWND))
       w->SendMsg(nullptr, kEquipWndRefresh, 0, 0, 0, 0);
     if (!HasCart(option)) {
       g_session.ClearCartItems();
