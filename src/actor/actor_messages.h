@@ -71,6 +71,7 @@ enum ActorMessage : int {
   OM_FLY_TO = 29,           // to the falcon: a vector3d* point
   OM_CHATROOM_SIGN_ON = 32,  // a: title
   OM_CHATROOM_SIGN_OFF = 33,
+  OM_SET_HP = 34,  // a: hp; b: max hp (a party member's bar)
   OM_HIDE_HP_BAR = 35,
   OM_MVP = 36,
   OM_SKILL_ACTION = 37,         // a: ActorSkillRecord*

@@ -34,6 +34,14 @@ struct EffectEnv {
   // unset: an EffectPrimitive of the id's kind, none for an id without routines.
   std::function<SpawnedPrimitive(EffectObject* effect, int32_t primitiveId, const vector3d& offset)>
       makePrimitive;
+  // The game mode's objects that skills start beside their effects: a flying sprite from one
+  // point to another, a display object with an effect at a point, and the altitude grid's cells
+  // (false while no grid is loaded).
+  std::function<void(const vector3d& from, const vector3d& to, float speed)> addSpriteObject;
+  std::function<void(const vector3d& pos, int32_t effectId, int32_t lifetime, int32_t value)>
+      addDisplayObject;
+  std::function<bool(float x, float z, int32_t* cellX, int32_t* cellY)> worldToCell;
+  std::function<bool(int32_t cellX, int32_t cellY, float* x, float* z)> cellToWorld;
   // The ids already reported this run (invalid ids and ids without a duration are told once).
   std::set<int32_t> reportedIds;
   // The primitive ids without routines already reported this run.
@@ -52,4 +60,8 @@ void Trace(const char* text);
 // True the first time an id is reported this run.
 bool FirstReport(int32_t effectId);
 SpawnedPrimitive MakePrimitive(EffectObject* effect, int32_t primitiveId, const vector3d& offset);
+void AddSpriteObject(const vector3d& from, const vector3d& to, float speed);
+void AddDisplayObject(const vector3d& pos, int32_t effectId, int32_t lifetime, int32_t value);
+bool WorldToCell(float x, float z, int32_t* cellX, int32_t* cellY);
+bool CellToWorld(int32_t cellX, int32_t cellY, float* x, float* z);
 }  // namespace effect_link

@@ -686,6 +686,9 @@ class GameMode : public Mode {
   // The own character died: the local player dies, requests stop, the dialogs close and the
   // escape menu opens.
   void OnOwnDeath();
+  // Two map names name one map when they match without their extensions: names longer than four
+  // characters lose their last three, so "town01.gat" and "town01.rsw" are one map.
+  static bool IsSameMap(std::string a, std::string b);
   // The local player for the own account id, else the world's actor of the id (null: unknown).
   GameActor* FindActorOrPlayer(uint32_t id) const;
   // The world's actor of the id, never the local player (null: unknown or no world).

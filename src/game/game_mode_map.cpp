@@ -236,6 +236,9 @@ void GameMode::EnterMap() {
   m_miniMapMarks.clear();
   m_skillUnitIds.clear();
   m_markedIds.clear();
+  // The rooms' owners went with the old world.
+  m_chatRoomSigns.clear();
+  m_chatRoomSignInfo.clear();
   // 2.
   windowMgr.RemoveAllWindowsExcept();
   windowMgr.ReleaseBackBitmap();

@@ -54,6 +54,12 @@ class PacketView {
     out = ReadFixedText(m_data + offset, size);
     return true;
   }
+  // The text from `offset` to the packet's end, ended at its first zero byte and cut to `limit`
+  // bytes; "" when `offset` is at or past the end.
+  std::string TextToEnd(uint32_t offset, size_t limit) const {
+    if (offset >= m_size) return "";
+    return ReadFixedText(m_data + offset, m_size - offset < limit ? m_size - offset : limit);
+  }
   // The `size` bytes from `offset` exactly as they came, zero bytes included.
   bool Bytes(uint32_t offset, uint32_t size, std::string& out) const {
     if (!Has(offset, size)) return false;

@@ -35,10 +35,10 @@ void GuildInfo::Reset() {
   m_noticeText.clear();
   m_guildLevel = m_memberCount = m_maxMemberCount = m_averageLevel = 0;
   m_territoryName.clear();
-  m_exp = m_tributePoints = m_disposition1 = m_disposition2 = m_zeny = 0;
+  m_exp = m_maxExp = m_tributePoints = m_disposition1 = m_disposition2 = m_zeny = 0;
   m_tabAccess = -1;
   m_guildId = m_emblemVersion = m_canInvite = m_canPunish = m_canEditGuild = 0;
-  m_infoRequested = m_memberListRequested = 0;
+  m_infoRequested = m_memberListRequested = m_positionListRequested = 0;
   m_windowValues = {};
   m_positions.clear();
   m_members.clear();

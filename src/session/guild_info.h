@@ -49,6 +49,7 @@ struct GuildRelationInfo {
 
 struct GuildBanInfo {
   std::string m_name;
+  std::string m_account;
   std::string m_reason;
 };
 
@@ -95,6 +96,7 @@ class GuildInfo {
   int32_t m_averageLevel = 0;
   std::string m_territoryName;
   int32_t m_exp = 0;
+  int32_t m_maxExp = 0;  // the experience of the next level
   int32_t m_tributePoints = 0;
   int32_t m_disposition1 = 0;
   int32_t m_disposition2 = 0;
@@ -107,6 +109,9 @@ class GuildInfo {
   int32_t m_canEditGuild = 0;
   int32_t m_infoRequested = 0;
   int32_t m_memberListRequested = 0;
+  // Set by the position window before it asks for the positions: position changes apply only
+  // while it is set.
+  int32_t m_positionListRequested = 0;
   std::array<int32_t, 3> m_windowValues{};  // kept by the position, skill and expulsion windows
   std::list<GuildPositionInfo> m_positions;
   std::list<GuildMemberInfo> m_members;

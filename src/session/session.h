@@ -137,6 +137,11 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   static void PrintUpper(char* text);
   int32_t GetSkillEffectA(int32_t skillId) const;
   int32_t GetSkillEffectB(int32_t skillId) const;
+  // The skill-to-effect tables (m_skillEffectIdsA: the action effect started on the skill's user;
+  // B: the hit effect shown on its target), -1 outside skill ids 0 to 2118 and for unlisted ones.
+  void InitSkillEffectTables();
+  int32_t GetSkillActionEffect(int32_t skillId) const { return GetSkillEffectA(skillId); }
+  int32_t GetSkillHitEffect(int32_t skillId) const { return GetSkillEffectB(skillId); }
   float GetShadowScale(int32_t classId) const;
   int32_t GetSkillUseLevel(int32_t skillId) const;
   void SetSkillUseLevel(int32_t skillId, int32_t level);
@@ -761,6 +766,8 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   std::array<int32_t, 2> m_minEffect{};
   // The option words switched by commands that have no field of their own, by command id.
   std::array<int32_t, 193> m_commandOptions{};
+  // The server refuses every party invitation for this character (its answer to commands 181, 182).
+  int32_t m_refusePartyInvites = 0;
   // Others may view this character's equipment (the equipment window's check box).
   int32_t& m_equipOpenFlag = m_commandOptions[184];
   // The server timer (shown while m_timerShown is 1; kinds 0 to 3), when the player reached rank

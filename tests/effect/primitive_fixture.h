@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "actor/game_actor.h"
 #include "effect/effect_object.h"
 #include "effect/primitives/effect_primitive.h"
 #include "effect_fixture.h"
@@ -14,6 +15,12 @@
 #include "platform/testing/recording_gpu.h"
 
 namespace qftest {
+
+// An actor that only stands where a test puts it.
+class StandingActor : public GameActor {
+ public:
+  bool OnProcess() override { return true; }
+};
 
 class PrimitiveFixture : public EffectFixture {
  protected:
@@ -69,6 +76,10 @@ class PrimitiveFixture : public EffectFixture {
   size_t Faces(EffectPrimitive* p) {
     renderer->ResetLists();
     p->Render(view);
+    return Queued();
+  }
+  // The faces queued since the lists were last reset.
+  size_t Queued() const {
     size_t n = renderer->m_opaqueList.size() + renderer->m_groundBaseList.size() +
                renderer->m_lightMapList.size() + renderer->m_customBlendList.size();
     for (auto* l :

@@ -13,14 +13,7 @@ namespace {
 
 class ActionPackets : public PacketHandlerTest {
  protected:
-  RecordingActor* Place(uint32_t id, int32_t job = 1002) {
-    auto* a = new RecordingActor();
-    a->m_gid = id;
-    a->SetJobId(job);
-    world_.m_objectList.push_back(a);
-    world_.m_actorList.push_back(a);
-    return a;
-  }
+  RecordingActor* Place(uint32_t id, int32_t job = 1002) { return PlaceActor(id, job); }
   static NotifyActFields Act(uint32_t source, uint32_t target, int32_t damage, uint8_t kind) {
     NotifyActFields f;
     f.sourceId = source;

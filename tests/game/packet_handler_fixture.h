@@ -203,6 +203,15 @@ class PacketHandlerTest : public ::testing::Test {
     connection_.Feed(bytes);
     mode_.PollPackets();
   }
+  // A recording actor of the id put into the world (found by World::FindActor).
+  RecordingActor* PlaceActor(uint32_t id, int32_t job = 0) {
+    auto* a = new RecordingActor();
+    a->m_gid = id;
+    a->SetJobId(job);
+    world_.m_objectList.push_back(a);
+    world_.m_actorList.push_back(a);
+    return a;
+  }
   RecordingActor* Actor(uint32_t id) const {
     return static_cast<RecordingActor*>(world_.FindActor(id));
   }

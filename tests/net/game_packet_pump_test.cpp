@@ -154,11 +154,9 @@ TEST_F(PumpTest, IgnoredIdsAreConsumed) {
   EXPECT_EQ(mode.GetPacketStats().Total(PacketOutcome::kUnknown), 0u);
 }
 
-// A handler not built yet counts the packet under its own id and skips it; the shared handlers'
-// ids reach that one operation with their own packets.
+// A handler not built yet counts the packet under its own id and skips it.
 TEST_F(PumpTest, UnbuiltAndSharedHandlersCountAndSkip) {
-  const uint16_t handled[] = {0x0163, 0x0150, 0x0154, 0x00fb, 0x0101, 0x0104, 0x0105,
-                              0x00fd, 0x02c5};
+  const uint16_t handled[] = {0x010a, 0x011c, 0x0144};
   Bytes stream;
   for (uint16_t id : handled) {
     ASSERT_FALSE(IsPacketHandlerBuilt(GetPacketDispatchEntry(id - 0x73).slot));

@@ -23,43 +23,21 @@ constexpr float kLiftOne = 24.001f;
 constexpr float kCameraOffsetMark = 1234.5f;  // m_pos.y of a type-110 part: offset by the camera
 constexpr uint8_t kCameraYawCode = 33;        // part 0's first style code: keep part 2's yaw
 
-// The crescent profile along the arc: sin(9j), 0 at both ends and 1 in the middle.
-float Profile(int j) { return GetSin(9 * j); }
-
 // sin(k * age) for any age (a script's negative age included).
 float SinOfMultiple(int k, int32_t age) { return GetSin(int32_t(int64_t(k) * age % 360)); }
-
-int Wrap360(int a) {
-  a %= 360;
-  return a < 0 ? a + 360 : a;
-}
 
 // A lean in whole degrees (saturated, NaN as 0).
 int16_t WholeTilt(float degrees) {
   return int16_t(std::clamp<int32_t>(prim::Deg(degrees), INT16_MIN, INT16_MAX));
 }
 
-void Turn(PrimitivePart& p, int degrees) { p.m_heading = int16_t(Wrap360(p.m_heading + degrees)); }
+void Turn(PrimitivePart& p, int degrees) {
+  p.m_heading = int16_t(prim::Wrap360(p.m_heading + degrees));
+}
 void FadeIn(PrimitivePart& p, int by, int cap) {
   p.m_alpha = int16_t(std::min(p.m_alpha + by, cap));
 }
 void FadeOut(PrimitivePart& p, int by) { p.m_alpha = int16_t(std::max(p.m_alpha - by, 0)); }
-void Age(PrimitivePart& p) { p.m_age = prim::AddSat(p.m_age, 1); }
-
-// Edge j grows with sin(age) toward radius * s(j) until day 90, then is clamped and settled.
-void GrowEdges(PrimitivePart& p) {
-  for (int j = 0; j < kEdges; ++j) {
-    if (p.m_settled[j]) continue;
-    const float full = p.m_height * Profile(j);
-    float& len = p.m_param[j];
-    if (p.m_age <= 90) len = GetSin(p.m_age) * full;
-    if (len > full) {
-      len = full;
-      p.m_settled[j] = 1;
-    }
-    if (len < 0) len = 0;
-  }
-}
 
 // Edges not settled take one length (at least 0).
 void EvenEdges(PrimitivePart& p, float length) {
@@ -75,7 +53,7 @@ void StepSpinRing(EffectPrimitive& prim, int fadeOutLast, int fadeInCapLast, boo
   for (int i = prim.m_size == 3.0f ? 3 : 0; i < 4; ++i) {
     PrimitivePart& p = prim.m_parts[i];
     if (p.m_active != 1) continue;
-    Age(p);
+    prim::AgePart(p);
     if (i < 3) Turn(p, i + 3);
     if (p.m_age >= int64_t(prim.m_duration) - 40)
       FadeOut(p, i < 3 ? 5 : fadeOutLast);
@@ -95,7 +73,7 @@ void DrawBand(EffectPrimitive& prim, const PrimitivePart& p, int segments, const
   vector3d prevIn{}, prevOut{};
   for (int j = 0, d = 0; j <= segments && d <= arc; ++j, d += step) {
     // The last edge of a closed ring lies exactly on the first.
-    const int a = Wrap360(arc == 360 && j == segments ? p.m_heading : p.m_heading + d);
+    const int a = prim::Wrap360(arc == 360 && j == segments ? p.m_heading : p.m_heading + d);
     const float c = GetCos(a), s = GetSin(a), len = p.m_param[j];
     const vector3d in{c * p.m_size + shift.x, shift.y, s * p.m_size + shift.z};
     const vector3d out{in.x + c * lean * len, in.y - rise * len, in.z + s * lean * len};
@@ -150,7 +128,7 @@ void EffectPrimitive::RenderBand2(const matrix& view) {
 
 bool EffectPrimitive::UpdateType23() {
   m_pos = m_effect->m_pos;
-  StepSpinRing(*this, 2, 60, true, [](int, PrimitivePart& p) { GrowEdges(p); });
+  StepSpinRing(*this, 2, 60, true, [](int, PrimitivePart& p) { prim::GrowColumns(p); });
   return true;
 }
 
@@ -158,12 +136,12 @@ bool EffectPrimitive::UpdateType25() {
   m_pos = m_effect->m_pos;
   StepSpinRing(*this, 3, 100, false, [](int i, PrimitivePart& p) {
     if (i < 3) {
-      GrowEdges(p);
+      prim::GrowColumns(p);
       return;
     }
     // Part 3 breathes once its edges have grown.
     for (int j = 0; j < kEdges; ++j) {
-      const float full = p.m_height * Profile(j);
+      const float full = p.m_height * prim::ColumnProfile(j);
       if (p.m_settled[j]) {
         p.m_param[j] = full * 0.55f + GetSin(p.m_age % 360) * full * 0.45f;
       } else if (p.m_age > 90) {
@@ -182,7 +160,7 @@ bool EffectPrimitive::UpdateType24() {
   for (int i = 0; i < 4; ++i) {
     PrimitivePart& p = m_parts[i];
     if (p.m_active != 1) continue;
-    Age(p);
+    prim::AgePart(p);
     Turn(p, i % 2 ? 2 : 1);
     if (p.m_age >= int64_t(m_duration) - 20)
       FadeOut(p, 5);
@@ -191,7 +169,7 @@ bool EffectPrimitive::UpdateType24() {
     const int64_t age = p.m_age;
     const int64_t phase[4] = {age, 90 + age, (90 + age) * 2, (135 + age) * 2};
     const float swell = 1 + 0.3f * GetSin(int32_t(phase[i] % 360));
-    for (int j = 0; j < kEdges; ++j) p.m_param[j] = Profile(j) * p.m_height * swell;
+    for (int j = 0; j < kEdges; ++j) p.m_param[j] = prim::ColumnProfile(j) * p.m_height * swell;
   }
   return true;
 }
@@ -200,17 +178,17 @@ bool EffectPrimitive::UpdateType108() {
   m_pos = m_effect->m_pos;
   for (PrimitivePart& p : m_parts) {
     if (p.m_active != 1) continue;
-    Age(p);
+    prim::AgePart(p);
     Turn(p, 0);
     p.m_height = p.m_pos2.y + 2.5f * GetSin(4 * (p.m_age % 90));
-    p.m_tilt = int16_t(Wrap360(p.m_tilt));
+    p.m_tilt = int16_t(prim::Wrap360(p.m_tilt));
     if (p.m_age > 110)
       FadeOut(p, 1);
     else if (p.m_age < 20)
       FadeIn(p, 5, 180);
     for (int j = 0; j < kEdges; ++j) {
       if (p.m_settled[j]) continue;
-      const float full = Profile(j) * p.m_height;
+      const float full = prim::ColumnProfile(j) * p.m_height;
       float& len = p.m_param[j];
       len = p.m_age <= 90 ? GetSin(p.m_age) * full : full;
       if (len > full) {
@@ -227,7 +205,7 @@ bool EffectPrimitive::UpdateType65() {
   m_pos = m_effect->m_pos;
   for (PrimitivePart& p : m_parts) {
     if (p.m_active != 1) continue;
-    Age(p);
+    prim::AgePart(p);
     // A funnel that narrows and stands up as it shrinks, then starts again.
     p.m_size -= 0.05f;
     if (p.m_size <= 0) {
@@ -249,7 +227,7 @@ bool EffectPrimitive::UpdateType107() {
   m_pos = m_effect->m_pos;
   for (PrimitivePart& p : m_parts) {
     if (p.m_active != 1) continue;
-    Age(p);
+    prim::AgePart(p);
     p.m_size += 0.1f;
     if (p.m_size >= 13) {
       p.m_size = 3;
@@ -279,13 +257,13 @@ bool EffectPrimitive::UpdateType60_110() {
   if (m_parts[0].m_settled[0] == kCameraYawCode) {
     float yaw = 0;
     actor_link::CameraYaw(&yaw);
-    m_parts[2].m_angle = int16_t(Wrap360(360 - prim::Deg(yaw) % 360));
+    m_parts[2].m_angle = int16_t(prim::Wrap360(360 - prim::Deg(yaw) % 360));
   }
   constexpr int kWaveSpeed[4] = {4, 3, 2, 2};
   for (int i = 0; i < 4; ++i) {
     PrimitivePart& p = m_parts[i];
     if (p.m_active != 1) continue;
-    Age(p);
+    prim::AgePart(p);
     const uint8_t style = p.m_settled[0];
     if (style == 1)
       Turn(p, i + 8);
@@ -331,8 +309,8 @@ bool EffectPrimitive::UpdateType63() {
     PrimitivePart& p = m_parts[i];
     if (p.m_active != 1) continue;
     // Part 3's age is the shared frame counter, counted by part 0.
-    if (i == 0) Age(m_parts[3]);
-    if (i != 3) Age(p);
+    if (i == 0) prim::AgePart(m_parts[3]);
+    if (i != 3) prim::AgePart(p);
     const int32_t shared = m_parts[3].m_age;
     if (mode == 3) {  // inward
       p.m_size = std::max(p.m_size - 0.25f, 0.0f);
@@ -377,7 +355,7 @@ bool EffectPrimitive::UpdateType41() {
   m_pos = m_effect->m_pos;
   for (PrimitivePart& p : m_parts) {
     if (p.m_active != 1) continue;
-    Age(p);
+    prim::AgePart(p);
     Turn(p, 1);
     if (p.m_angle == 1 && p.m_age > 250) FadeOut(p, 1);
     if (p.m_age >= 800) p.m_height = std::max(p.m_height - 1, 0.0f);
@@ -395,7 +373,7 @@ bool EffectPrimitive::UpdateType118() {
   for (int i = 0; i < 4; ++i) {
     PrimitivePart& p = m_parts[i];
     if (p.m_active != 1) continue;
-    Age(p);
+    prim::AgePart(p);
     Turn(p, i == 3 ? 2 + prim::Rand(2) : 4 + prim::Rand(3));
     if (p.m_age >= 40)
       FadeOut(p, 15);
@@ -403,7 +381,8 @@ bool EffectPrimitive::UpdateType118() {
       FadeIn(p, 5, 80);
     p.m_height *= i == 3 ? 1.025f : 1.005f;
     if (p.m_age <= 90)
-      for (int j = 0; j < kEdges; ++j) p.m_param[j] = GetSin(p.m_age) * p.m_height * Profile(j);
+      for (int j = 0; j < kEdges; ++j)
+        p.m_param[j] = GetSin(p.m_age) * p.m_height * prim::ColumnProfile(j);
   }
   return true;
 }

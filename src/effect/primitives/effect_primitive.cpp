@@ -56,6 +56,36 @@ constexpr NamedId kPrimNames[] = {
     QF_PRIM_NAME(PRIM_BAND_110),
     QF_PRIM_NAME(PRIM_STONE_SPIKE),
     QF_PRIM_NAME(PRIM_FIREWALL_RING),
+    QF_PRIM_NAME(PRIM_FOG_LAYER),
+    QF_PRIM_NAME(PRIM_BACKSTAB_SPARK),
+    QF_PRIM_NAME(PRIM_FLOATING_ICON),
+    QF_PRIM_NAME(PRIM_SAFELINE),
+    QF_PRIM_NAME(PRIM_PIKAPIKA_SPARKS),
+    QF_PRIM_NAME(PRIM_STAR_BURST),
+    QF_PRIM_NAME(PRIM_ITEM_ICON_SHOWER),
+    QF_PRIM_NAME(PRIM_BOOMERANG),
+    QF_PRIM_NAME(PRIM_THROWN_ITEM),
+    QF_PRIM_NAME(PRIM_DROPPING_PICTURE),
+    QF_PRIM_NAME(PRIM_BLUE_IVY),
+    QF_PRIM_NAME(PRIM_SHIELD_BOOMERANG),
+    QF_PRIM_NAME(PRIM_THUNDERSTORM_PARTICLE),
+    QF_PRIM_NAME(PRIM_PICTURE_BILLBOARD),
+    QF_PRIM_NAME(PRIM_PICTURE_BILLBOARD_2),
+    QF_PRIM_NAME(PRIM_DUST_CLOUD),
+    QF_PRIM_NAME(PRIM_BEGINSPELL_RING),
+    QF_PRIM_NAME(PRIM_BAND_31),
+    QF_PRIM_NAME(PRIM_SPINNING_RING),
+    QF_PRIM_NAME(PRIM_TWIRL_RING),
+    QF_PRIM_NAME(PRIM_TELEPORT_RING),
+    QF_PRIM_NAME(PRIM_BAND_113),
+    QF_PRIM_NAME(PRIM_TRAIL_121),
+    QF_PRIM_NAME(PRIM_PURPLE_SLASH),
+    QF_PRIM_NAME(PRIM_PURPLE_SLASH_2),
+    QF_PRIM_NAME(PRIM_WIND_MAGIC),
+    QF_PRIM_NAME(PRIM_ENERGY_RELEASE),
+    QF_PRIM_NAME(PRIM_FLYING_KICK),
+    QF_PRIM_NAME(PRIM_WIND_BLADE),
+    QF_PRIM_NAME(PRIM_WIND_RELEASE),
 };
 #undef QF_PRIM_NAME
 
@@ -70,9 +100,12 @@ bool FollowsEffect(int32_t id) {
 
 // The groups of kinds; a new group appends its register function.
 void (*const kPrimGroups[])(PrimitiveTable&) = {
-    RegisterScreenPrimitives, RegisterSpritePrimitives,   RegisterSpikePrimitives,
-    RegisterRingPrimitives,   RegisterFlatQuadPrimitives, RegisterPerimeterPrimitive,
-    RegisterBandPrimitives,
+    RegisterScreenPrimitives,        RegisterSpritePrimitives,
+    RegisterSpikePrimitives,         RegisterRingPrimitives,
+    RegisterFlatQuadPrimitives,      RegisterPerimeterPrimitive,
+    RegisterBandPrimitives,          RegisterFloatingParticlePrimitives,
+    RegisterParticleTrailPrimitives, RegisterPictureBillboardPrimitives,
+    RegisterWaveRingPrimitives,      RegisterHomingPrimitives,
 };
 
 const PrimitiveTable& Table() {

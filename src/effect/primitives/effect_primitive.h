@@ -20,7 +20,8 @@
 // By name alone m_state and m_radius would land on the wrong fields: PrimitivePart's own m_state
 // is a per-type state byte and m_height is the old m_radius.
 // The effect's fields the primitives read: its screen point is m_strAnchor, its target point
-// m_targetOffset, its "arrived" mark m_counter, its emitter parameters m_param.
+// m_offset (message 14's first point), its "arrived" mark m_counter, its emitter parameters
+// m_param.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,7 @@
 #include "actor/game_object.h"
 #include "core/math/matrix.h"
 #include "core/math/vector3d.h"
+#include "effect/primitives/primitive_part.h"
 #include "engine/renderer.h"
 
 class CTexture;
@@ -161,33 +163,6 @@ enum PrimitiveId : int32_t {
 
 inline constexpr int32_t kPrimitiveIdCount = 130;
 
-// The state of the primitive kinds 23 and above, four per primitive. The six named bytes and
-// m_settled are kept apart: the ring and band kinds use only m_settled, the others only the named
-// bytes.
-struct PrimitivePart {
-  uint8_t m_active = 0;  // 1 while the part is live and drawn
-  int16_t m_alpha = 0;
-  int16_t m_angle = 0;  // camera-facing kinds: part 0 the billboard yaw, part 1 the pitch
-  int16_t m_spin = 0;   // ring and band kinds: the arc drawn, degrees
-  float m_height = 0;   // ring and band kinds: base column height
-  int32_t m_age = 0;
-  int16_t m_heading = 0;  // ring and band kinds: the arc's start angle
-  float m_param[21] = {};
-  uint8_t m_texSlot = 0;
-  uint8_t m_state = 0;
-  uint8_t m_colorMode = 0;
-  uint8_t m_colorSub = 0;
-  uint8_t m_variant = 0;
-  uint8_t m_kind = 0;
-  uint8_t m_settled[21] = {};
-  int16_t m_tilt = 0;
-  float m_size = 0;
-  vector3d m_pos{0, 0, 0};
-  vector3d m_pos2{0, 0, 0};
-  vector3d m_offset{0, 0, 0};
-  vector3d m_goal{0, 0, 0};
-};
-
 // One drawn copy of the primitive: a trail position or a particle.
 struct PrimitiveElement {
   vector3d pos{0, 0, 0};
@@ -243,6 +218,11 @@ void RegisterFlatQuadPrimitives(PrimitiveTable& table);  // 15, 16
 void RegisterPerimeterPrimitive(PrimitiveTable& table);  // 73
 void RegisterBandPrimitives(
     PrimitiveTable& table);  // 23, 24, 25, 41, 60, 63, 65, 107, 108, 110, 118
+void RegisterFloatingParticlePrimitives(PrimitiveTable& table);  // 33, 45, 47, 49, 58, 59, 123
+void RegisterParticleTrailPrimitives(PrimitiveTable& table);     // 42, 53, 87, 97, 116, 127
+void RegisterPictureBillboardPrimitives(PrimitiveTable& table);  // 82, 95, 128
+void RegisterWaveRingPrimitives(PrimitiveTable& table);          // 30, 31, 36, 50, 57, 113, 121
+void RegisterHomingPrimitives(PrimitiveTable& table);            // 86, 92, 119, 120, 122, 125, 126
 
 // A new primitive bound to the effect at its position (the offset applies from the first update),
 // not yet listed anywhere; null for an id without routines (told once per id in a trace line).
@@ -324,6 +304,22 @@ class EffectPrimitive : public GameObject {
                    const vector3d& p2, const vector3d& p3, const matrix& view, uint8_t blend,
                    int32_t red, int32_t green, int32_t blue);
 
+  // Turns four points in place to face the camera: about the x axis by the pitch, then about the
+  // y axis by the yaw (whole degrees, any value).
+  static void RotateQuadX(vector3d& p0, vector3d& p1, vector3d& p2, vector3d& p3, int16_t yaw,
+                          int16_t pitch);
+  // The camera-facing quad of every live part, coloured by part 0's preset.
+  void RenderParticleQuads(const matrix& view);
+  // Rotates a part's ground-plane corners to face the camera (the billboard angles of parts 0
+  // and 1), places them at the part's world position and queues them in the preset's colour,
+  // blend and order, over the whole texture of the part's slot; nothing for a hidden preset.
+  void AddFacingQuad(int* count, const PrimitivePart& part, vector3d (&corners)[4],
+                     const prim::QuadPreset& preset, const matrix& view);
+  // The game id of the actor a homing or linked kind looks up, from the float copy the kind
+  // keeps: m_actorGid when the float is its rounding (so ids of 2^24 and more stay exact), else
+  // the float truncated (0 for none, negative or not a number).
+  uint32_t ActorGid(float copy) const;
+
   // ---- textures ----
   // The texture of a slot, held within the array (null while it is empty).
   CTexture* TextureAt(int slot) const;
@@ -377,6 +373,54 @@ class EffectPrimitive : public GameObject {
   bool UpdateType118();
   void RenderBand(const matrix& view);
   void RenderBand2(const matrix& view);
+
+  // The floating particle kinds, drawn by RenderParticleQuads.
+  bool UpdateType33();
+  bool UpdateType45();
+  bool UpdateType47();
+  bool UpdateType49();
+  bool UpdateType58();
+  bool UpdateType59();
+  bool UpdateType123();
+
+  // The particle trails: a head part and three delayed copies, drawn by RenderParticleQuads.
+  bool UpdateType42();
+  bool UpdateType53();
+  bool UpdateType87();
+  bool UpdateType97();
+  bool UpdateType116();
+  bool UpdateType127();
+
+  // The picture billboards.
+  bool UpdateType82();
+  bool UpdateType95();
+  bool UpdateType128();
+  void RenderType82_95_128(const matrix& view);
+
+  // The ring and band kinds that shape their columns (drawn by the band renders).
+  bool UpdateType30();
+  bool UpdateType31();
+  bool UpdateType36();
+  bool UpdateType50();
+  bool UpdateType57();
+  bool UpdateType113();
+  bool UpdateType121();
+
+  // The ground-flying and homing marks, drawn as placed squares (flat or upright).
+  bool UpdateType86();
+  bool UpdateType92();
+  bool UpdateType119();
+  bool UpdateType120();
+  bool UpdateType122();
+  bool UpdateType125();
+  bool UpdateType126();
+  // 122 and 125: part 0 curves onto the actor of m_offset.y (125, the blade, stops steering
+  // once it points at it).
+  bool UpdateHomingMark(bool blade);
+  void RenderType86_92(const matrix& view);
+  void RenderType98(const matrix& view);
+  void RenderType119_122_125(const matrix& view);
+  void RenderType126(const matrix& view);
 
   // ---- fields ----
   EffectObject* m_effect = nullptr;
@@ -447,6 +491,9 @@ class EffectPrimitive : public GameObject {
   vector3d m_acceleration{0, 0, 0};
   vector3d m_corners[4] = {};
   PrimitivePart m_parts[4];
+  // The exact id beside the float copy of kinds 38 (part 0's m_param[0]), 122 and 125
+  // (m_offset.y); scripts set both.
+  uint32_t m_actorGid = 0;
   PrimitiveElement m_elements[kMaxElements];
   EffectFace m_faces[kMaxFaces];
 

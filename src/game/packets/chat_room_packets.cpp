@@ -11,7 +11,6 @@
 //   0x00dc joined (28): count 2 (u16), name 4 (24)
 //   0x00dd left (29): count 2 (u16), name 4 (24), kicked 28
 //   0x00e1 role (30): role 2 (u32), name 6 (24)
-#include <cstdio>
 #include <string>
 
 #include "actor/actor_messages.h"
@@ -61,10 +60,9 @@ bool ReadRoomSettings(PacketView p, GameMode& mode, uint32_t* owner, ChatRoomInf
   return true;
 }
 
+// The name comes from the server: only the text's "%s" takes it.
 std::string FormatName(int32_t msgId, const std::string& name) {
-  char line[256];
-  std::snprintf(line, sizeof line, GetMsgStr(msgId), name.c_str());
-  return line;
+  return FormatMsgTextValues(GetMsgStr(msgId), {name});
 }
 
 }  // namespace
@@ -99,9 +97,14 @@ void GameMode::OnChatRoomSign(PacketView packet) {
 void GameMode::OnChatRoomDestroy(PacketView packet) {
   uint32_t roomId = 0;
   if (!packet.U32(2, roomId)) return;
-  const uint32_t owner = m_chatRoomSigns[int32_t(roomId)];
-  if (GameActor* actor = owner ? FindActorOrPlayer(owner) : nullptr)
-    actor->SendMsg(nullptr, OM_CHATROOM_SIGN_OFF, 0, 0, 0);
+  // A room never signed adds nothing; a closed room's entries go with it.
+  const auto sign = m_chatRoomSigns.find(int32_t(roomId));
+  if (sign != m_chatRoomSigns.end()) {
+    if (GameActor* actor = FindActorOrPlayer(sign->second))
+      actor->SendMsg(nullptr, OM_CHATROOM_SIGN_OFF, 0, 0, 0);
+    m_chatRoomSigns.erase(sign);
+  }
+  m_chatRoomSignInfo.erase(int32_t(roomId));
   if (RoomWindow() && m_chatRoomInfo.m_chatRoomValue4 == int32_t(roomId)) {
     windowMgr.DeleteWindow(WID_CHATROOMWND);
     windowMgr.DeleteWindow(WID_CHATROOMCHANGEWND);

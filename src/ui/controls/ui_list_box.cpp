@@ -13,11 +13,7 @@ namespace {
 constexpr uint32_t kListSelectionColor = 0xFBDFCA;  // GDI order
 constexpr int kListHorzStep = 15;
 
-uint32_t ListChipColor(int x, int y) {
-  int r = 0, g = 0, b = 0;
-  g_skinMgr.GetChipColor(x, y, &r, &g, &b);
-  return uictl::Rgb(r, g, b);
-}
+uint32_t ListChipColor(int x, int y) { return g_skinMgr.GetChipColorRef(x, y); }
 
 }  // namespace
 

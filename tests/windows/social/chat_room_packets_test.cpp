@@ -137,6 +137,36 @@ TEST_F(ChatRoomPacketTest, ArrivalsDeparturesRolesAndTheEnd) {
   EXPECT_EQ(Room(), nullptr);
 }
 
+TEST_F(ChatRoomPacketTest, SignsOverOwnersAndClosedRoomsLeaveNothingBehind) {
+  qftest::RecordingActor* owner = PlaceActor(4444, 1);
+  Pump(Sign(0x00d7, 5555, 9, 2, 1, 1, "Away"));
+  EXPECT_EQ(mode_.m_chatRoomSigns[9], 5555u) << "an absent owner is only recorded";
+  Pump(Sign(0x00d7, 4444, 77, 20, 3, 1, std::string(80, 't')));
+  ASSERT_EQ(owner->Of(OM_CHATROOM_SIGN_ON).size(), 1u);
+  // A room never signed adds no entry; a closed room takes its sign and entries away.
+  Pump(PacketBuilder(0x00d8, 6).U32(2, 12345).Build());
+  EXPECT_EQ(mode_.m_chatRoomSigns.count(12345), 0u);
+  Pump(PacketBuilder(0x00d8, 6).U32(2, 77).Build());
+  EXPECT_EQ(owner->Of(OM_CHATROOM_SIGN_OFF).size(), 1u);
+  EXPECT_EQ(mode_.m_chatRoomSigns.count(77), 0u);
+  EXPECT_EQ(mode_.m_chatRoomSignInfo.count(77), 0u);
+  Pump(PacketBuilder(0x00d8, 6).U32(2, 77).Build());
+  EXPECT_EQ(owner->Of(OM_CHATROOM_SIGN_OFF).size(), 1u);
+}
+
+TEST_F(ChatRoomPacketTest, MemberNamesAreNeverAFormat) {
+  qftest::LoadNumberedMsgTable(kit_, {{179, "in:%s"}, {180, "out:%s"}}, SERVICE_KOREA + 1);
+  Pump(Sign(0x00d7, 4444, 77, 20, 1, 1, "Tea"));
+  Pump(PacketBuilder::Variable(0x00db).U32(4, 77).U32(8, 0).Text(12, "Boss", 24).Build());
+  ASSERT_NE(Room(), nullptr);
+  Pump(PacketBuilder(0x00dc, 28).U16(2, 2).Text(4, "%s%n%d", 24).Build());
+  Pump(PacketBuilder(0x00dd, 29).U16(2, 1).Text(4, "%s%n%d", 24).U8(28, 0).Build());
+  const auto& rows = Room()->m_log->m_items;
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[rows.size() - 2], "in:%s%n%d");
+  EXPECT_EQ(rows.back(), "out:%s%n%d");
+}
+
 TEST_F(ChatRoomPacketTest, JoinRefusals) {
   const struct {
     uint8_t result;
