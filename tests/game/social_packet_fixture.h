@@ -57,7 +57,8 @@ class SocialPacketTest : public PacketHandlerTest {
     social_.m_world = &world_;
     social_.SetConnection(&connection_);
     g_modeMgr.m_curMode = &social_;
-    g_session.SetCharName("Me");
+    char own[64] = "Me";  // the session reads the whole 64-byte field
+    g_session.SetCharName(own);
     Clear();
   }
   void TearDown() override {
