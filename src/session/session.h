@@ -425,6 +425,8 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
 
   std::string m_serverNameCopy;
   std::vector<std::pair<int32_t, int32_t>> m_monsterTalkValues;
+  // A monster's talk value by actor id: set when the actor has one, else added.
+  void SetMonsterTalk(int32_t actorId, int32_t value);
 
   // Clock and frame values.
   uint32_t m_serverTickBase = 0;
@@ -803,6 +805,8 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_timerValue = 0;
   uint32_t m_rankOneTime = 0;
   int32_t m_mapFlagRanking = 0;
+  // The boss information is shown (status 260 running on the player).
+  int32_t m_bossInfoShown = 0;
 };
 
 extern Session g_session;
