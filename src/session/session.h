@@ -216,6 +216,7 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   void SetShortcutSlot(uint8_t kind, uint32_t id, uint16_t count, int32_t slot);
   // The own name, unmasked into a buffer shared by all callers (valid until the next call).
   const char* GetCharName() const;
+  // Takes a 64-byte field or a shorter terminated string.
   void SetCharName(const char* name64);
 
   // ---- chat-ban log (chat_ban_log.cpp) ----
