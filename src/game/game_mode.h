@@ -256,6 +256,9 @@ class GameMode : public Mode {
   // The weight rule, then the attack (no skill armed) or the armed skill on the target; false
   // when refused.
   bool AttackOrUseSkill(int32_t targetId, int32_t value);
+  // While a skill waits for an actor as its target, casts it on the player with that account id
+  // (a click on a party or friend row); otherwise nothing.
+  void UseSkillOnAccount(int32_t accountId);
   // The camera limits of the drag and the wheel (the map's view point, else indoor or outdoor).
   void ClampPitch(float* pitch, bool ctrl) const;
   void ClampDistance(float* distance) const;

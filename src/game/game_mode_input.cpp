@@ -171,6 +171,11 @@ bool GameMode::AttackOrUseSkill(int32_t targetId, int32_t value) {
   return true;
 }
 
+void GameMode::UseSkillOnAccount(int32_t accountId) {
+  if (m_skillUseMode != 2 && m_skillUseMode != 4) return;
+  AttackOrUseSkill(accountId, 1);
+}
+
 void GameMode::ClampPitch(float* pitch, bool ctrl) const {
   if (m_hasViewPoint) {
     *pitch = std::clamp(*pitch, float(m_viewPoint[7]), float(m_viewPoint[6]));

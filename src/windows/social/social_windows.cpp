@@ -8,6 +8,7 @@
 #include "windows/social/ui_chat_room_wnd.h"
 #include "windows/social/ui_chat_wnd.h"
 #include "windows/social/ui_friend_option_wnd.h"
+#include "windows/social/ui_messenger_group_wnd.h"
 #include "windows/social/ui_party_setting_wnd.h"
 #include "windows/social/ui_sub_chat_wnd.h"
 #include "windows/social/ui_whisper_wnd.h"
@@ -31,6 +32,7 @@ void RegisterSocialWindows() {
   SetWindowFactory(WID_CHATROOMWND, &MakeSocialWindowOf<UIChatRoomWnd>);
   SetWindowFactory(WID_CHATROOMENTERWND, &MakeSocialWindowOf<UIChatRoomEnterWnd>);
   SetWindowFactory(WID_CHATROOMCHANGEWND, &MakeSocialWindowOf<UIChatRoomChangeWnd>);
+  SetWindowFactory(WID_MESSENGERGROUPWND, &MakeSocialWindowOf<UIMessengerGroupWnd>);
   SetWindowFactory(WID_FRIENDOPTIONWND, &MakeSocialWindowOf<UIFriendOptionWnd>);
   SetWindowFactory(WID_PARTYSETTINGWND, &MakeSocialWindowOf<UIPartySettingWnd>);
   windowMgr.m_whisperFactory = &MakeWhisperWnd;
