@@ -283,6 +283,8 @@ class GameActor : public RenderObject {
   // Set by the later entry layouts: the level and the chat-balloon font.
   int32_t m_level = 0;
   int32_t m_balloonFont = 0;
+  // The battle team the team-change notice gave the actor.
+  uint8_t m_teamId = 0;
 
  protected:
   // The walk along m_path at server time t; true when the actor moved.

@@ -670,12 +670,18 @@ class GameMode : public Mode {
   // Sends OM_MOVE with the record to the actor of that id in the world; nothing when it is not
   // in sight.
   virtual void SendMoveToActor(uint32_t actorId, const ActorMoveRecord& move);
-  // The window manager's side of the notice box: creates m_noticeBox when it is null (width and
-  // height 8, pushed to the window manager), sets the text, places it at y 51 centred on the
-  // 640-wide layout, and applies the colours.
+  // The window manager's side of the notice balloon: creates m_noticeBalloon when it is null
+  // (width and height 8, pushed to the window manager), sets the text, places it at y 51 centred
+  // on the 640-wide layout, and applies the colours. The callers set m_noticeBalloonTime.
   virtual void ShowNoticeBox(const NoticeBoxText& notice);
   // The notice's lines in the chat window (UIMGR_SHOWCHAT, UIMGR_CHATLINE, UIMGR_CHATLINE2).
   virtual void AddNoticeChatLine(const std::string& text, uint32_t colour);
+  // A server notice as shown (its hidden tag already cut): the balloon with the font height and
+  // the colour (0x00RRGGBB, shown as 0x00BBGGRR), then the chat lines.
+  void ShowNoticeText(const std::string& shown, int32_t fontHeight, uint32_t colour);
+  // A notice's text without the sender's hidden tag: up to its first '#', then, when a ':'
+  // follows that '#', the rest from that ':' on.
+  static std::string NoticeShownText(const std::string& text);
 
   // ---- the packet handlers' shared steps (game/packets/) ----
   // Every actor entry layout (told apart by the id at offset 0) and the decoded ones.
@@ -763,8 +769,6 @@ class GameMode : public Mode {
   // Whether the connection to the last map server asked for was started.
   bool m_serverMoveConnected = false;
 
-  UIAlignedTextBox* m_noticeBox = nullptr;
-  uint32_t m_noticeTime = 0;
   // The NPC-contact lock and the time it was set.
   int32_t m_contactLock = 0;
   uint32_t m_contactLockTime = 0;

@@ -36,6 +36,17 @@ struct ShortcutSlot {
 };
 
 // A character the character server reports blocked, and until when.
+// One mail of the mailbox list (the 73-byte list record; the last 4 bytes are kept unread).
+struct MailListEntry {
+  uint32_t mailId = 0;
+  std::string title;   // at most 40 bytes
+  uint8_t isRead = 0;  // 0: the list draws the unread envelope
+  std::string sender;  // at most 24 bytes
+  uint32_t extra = 0;
+};
+constexpr size_t kOpenedMailSize = 95;
+constexpr size_t kAuctionRecordSize = 83;
+
 struct BlockedChar {
   int32_t charId = 0;
   char until[20] = {};
@@ -572,6 +583,13 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_showGuildEmblems = 1;
   int32_t m_auctionValueA = 0;
   int32_t m_auctionValueB = 0;
+  // The mailbox list in the order received, the opened mail (bytes 4 to 98 of its content packet
+  // as received: id, title, sender, zeny and the attached item) and the latest new-mail notice.
+  std::vector<MailListEntry> m_mailList;
+  std::array<uint8_t, kOpenedMailSize> m_openedMail{};
+  MailListEntry m_newMail;
+  // The auction list of the last search, each record as received.
+  std::vector<std::array<uint8_t, kAuctionRecordSize>> m_auctionList;
 
   // HP and SP.
   int32_t m_hp = 0;
@@ -586,6 +604,16 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_isNoCtrl = 0;
   int32_t m_isNoShift = 0;  // players and monsters count as targets without Shift
   int32_t m_mapFlag16 = 0;  // the map-information record's value 16
+  int32_t m_mapFlag18 = 0;  // the map-information record's value 18
+  // Whether players may be attacked here: the map's default and the current value the map
+  // properties set.
+  int32_t m_pkFlag = 0;
+  int32_t m_pkFlagDefault = 0;
+  // Team battles: the own team and the two team values the server keeps.
+  int32_t m_teamId = 0;
+  std::array<uint16_t, 2> m_teamValues{};
+  // Team chat of other players is not shown while either switch is 1.
+  int32_t m_hideOthersChat = 0, m_hideOthersChat2 = 0;
   int32_t m_petId = 0;      // the own pet's actor id
   int32_t m_isWindowSnap = 0;
   // Battle mode: the letter rows use the shortcut bar until the player starts typing (Space or

@@ -303,7 +303,7 @@ TEST_F(PumpTest, NoticeTextShownText) {
     EXPECT_EQ(mode.noticeBoxes.back().text, c.shown);
     EXPECT_EQ(mode.noticeBoxes.back().textColour, 0x00332211u);
     EXPECT_EQ(mode.noticeBoxes.back().fontHeight, 13);
-    EXPECT_EQ(mode.m_noticeTime, clock.TimeMs());
+    EXPECT_EQ(mode.m_noticeBalloonTime, clock.TimeMs());
   }
 }
 
@@ -324,7 +324,7 @@ TEST_F(PumpTest, HourlyPlayTimeNotice) {
   EXPECT_EQ(mode.noticeBoxes[0].outlineColour, 0u);
   EXPECT_EQ(mode.noticeBoxes[0].lineLength, 72);
   EXPECT_FALSE(mode.noticeBoxes[0].fontHeight.has_value());  // the box keeps its own
-  EXPECT_EQ(mode.m_noticeTime, g_loginAcceptTime + kHourMs);
+  EXPECT_EQ(mode.m_noticeBalloonTime, g_loginAcceptTime + kHourMs);
   EXPECT_EQ(g_lastPlayHourShown, 1);
   clock.Set(g_loginAcceptTime + 3 * kHourMs);
   mode.PollPackets();
