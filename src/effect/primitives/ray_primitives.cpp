@@ -1,6 +1,8 @@
 // The thin and flat kinds: shock-wave rays (two camera-facing wedges per ray), radial bursts
 // (tilted wedges), a slash and a sliding light streak (flat rectangles), and the magic target
 // laid over the 7 x 7 ground cells around the effect.
+#include <climits>
+
 #include "effect/effect_env.h"
 #include "effect/primitives/effect_primitive.h"
 #include "effect/primitives/primitive_math.h"
@@ -204,7 +206,10 @@ bool EffectPrimitive::UpdateType112() {
 
 void EffectPrimitive::RenderType112(const matrix& view) {
   int cx = 0, cy = 0;
-  if (!effect_link::CellOf(m_pos.x, m_pos.z, &cx, &cy)) return;
+  // A cell at the edge of the whole numbers has no 7 x 7 neighbourhood.
+  if (!effect_link::CellOf(m_pos.x, m_pos.z, &cx, &cy) || cx < INT_MIN + 8 || cx > INT_MAX - 8 ||
+      cy < INT_MIN + 8 || cy > INT_MAX - 8)
+    return;
   CTexture* texture = g_textureCache.GetTexture(kMagicTargetTexture, false);
   for (const PrimitivePart& p : m_parts) {
     if (p.m_active != 1) continue;
