@@ -237,6 +237,9 @@ struct Scene {
     env.drawCell = [this](const matrix&, int, int, uint32_t, CTexture*, const float(*uv)[2]) {
       if (uv[3][1] > 0) ++cellDraws;
     };
+    // The cache keeps what it loads for the whole run: the magic target's picture is loaded here,
+    // not inside an input.
+    g_textureCache.GetTexture("effect\\magic_target.tga", false);
     textures[0] = g_textureCache.GetTexture("effect\\missing.tga", false);
     textures[1] = g_textureCache.GetTexture("effect\\missing2.tga", false);
   }
