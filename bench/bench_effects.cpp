@@ -11,6 +11,10 @@
 // same with the part kinds (fog layers, boomerang trails, sparks, fireworks, teleport bands,
 // poison fog, the ten-pass orb ring at its face budget, picture billboards, radial bursts, dust
 // clouds); BM_FrameWith200ParticleEffects is the whole frame with 200 effects carrying them.
+// The scripts' own cost: one world tick (no drawing) of 200 live scripted effects (hit flashes,
+// auras, bolts, strikes, walls, decorations, snow; an effect that ends starts again) with the
+// primitives they keep making, beside the bare update of the same primitives
+// (BM_BarePrimitivesOf200Scripts, the limit the scripts' cost approaches).
 //   build/bench/bench_effects
 #include <benchmark/benchmark.h>
 
@@ -364,6 +368,89 @@ void BM_FrameWithoutEffects(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameWithoutEffects)->Unit(benchmark::kMicrosecond);
+
+// Scripted effects of every kind of script, restarted when they end.
+constexpr int32_t kScriptMix[] = {1, 2, 7, 14, 16, 17, 22, 26, 31, 35, 42, 43, 44, 47, 48, 51};
+
+void LaunchScripted(EffectScene& s, RenderObject* o, int k) {
+  if (EffectObject* e = o->LaunchEffect(kScriptMix[k % std::size(kScriptMix)], {0, 0, 0}, 0)) {
+    e->SendMsg(nullptr, OM_SET_LEVEL, 3, 0, 0);
+    const vector3d target{o->m_pos.x + 40, 0, o->m_pos.z + 30};
+    e->SendMsg(nullptr, OM_PLACE, reinterpret_cast<intptr_t>(&target), 0, 0);
+  }
+  (void)s;
+}
+
+// One tick of every object; an effect that ended is started again on its owner.
+void ScriptTick(EffectScene& s, int* next) {
+  std::vector<RenderObject*> restart;
+  for (auto it = s.objects.begin(); it != s.objects.end();) {
+    if ((*it)->OnProcess() ||
+        !dynamic_cast<EffectPrimitive*>(*it) && !dynamic_cast<EffectObject*>(*it)) {
+      ++it;
+      continue;
+    }
+    if (auto* e = dynamic_cast<EffectObject*>(*it)) restart.push_back(e->m_owner);
+    delete *it;
+    it = s.objects.erase(it);
+  }
+  for (RenderObject* o : restart)
+    if (o) LaunchScripted(s, o, (*next)++);
+}
+
+void StartScripted(EffectScene& s, int* next) {
+  ClearPrimitives(s);
+  GetActorServices().localPlayerPos = [](vector3d* p) {
+    *p = {0, 0, 0};
+    return true;
+  };
+  GetActorServices().altitudeHeight = [](float, float, float* h) {
+    *h = 0;
+    return true;
+  };
+  for (RenderObject* o : s.owners)
+    for (int j = 0; j < 4; ++j) LaunchScripted(s, o, (*next)++);
+  // Into the steady state: the periodic scripts have made their primitives.
+  for (int i = 0; i < 60; ++i) ScriptTick(s, next);
+}
+
+void BM_UpdateOf200ScriptedEffects(benchmark::State& state) {
+  EffectScene& s = Scene();
+  if (!s.renderer) return state.SkipWithError("no device");
+  int next = 0;
+  StartScripted(s, &next);
+  size_t primitives = 0;
+  for (auto _ : state) {
+    ScriptTick(s, &next);
+    benchmark::DoNotOptimize(s.objects.size());
+  }
+  for (WorldObject* o : s.objects) primitives += dynamic_cast<EffectPrimitive*>(o) != nullptr;
+  state.counters["primitives"] = double(primitives);
+  ClearPrimitives(s);
+}
+BENCHMARK(BM_UpdateOf200ScriptedEffects)->Unit(benchmark::kMicrosecond);
+
+void BM_BarePrimitivesOf200Scripts(benchmark::State& state) {
+  EffectScene& s = Scene();
+  if (!s.renderer) return state.SkipWithError("no device");
+  int next = 0;
+  StartScripted(s, &next);
+  std::vector<EffectPrimitive*> prims;
+  for (WorldObject* o : s.objects) {
+    if (auto* p = dynamic_cast<EffectPrimitive*>(o)) {
+      p->m_duration = 1 << 30;
+      p->m_fadeOutFrame = -1;
+      prims.push_back(p);
+    }
+  }
+  for (auto _ : state) {
+    for (EffectPrimitive* p : prims) p->Update();
+    benchmark::DoNotOptimize(prims.data());
+  }
+  state.counters["primitives"] = double(prims.size());
+  ClearPrimitives(s);
+}
+BENCHMARK(BM_BarePrimitivesOf200Scripts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

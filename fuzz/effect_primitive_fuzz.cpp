@@ -229,7 +229,7 @@ struct Scene {
     };
     s.localPlayerId = [] { return uint32_t(1); };
     s.localPlayer = [this]() -> GameActor* { return actors[0].get(); };
-    env.cellOf = [](float x, float z, int* cx, int* cy) {
+    env.worldToCell = [](float x, float z, int32_t* cx, int32_t* cy) {
       *cx = ScreenCoord(x);
       *cy = ScreenCoord(z);
       return true;

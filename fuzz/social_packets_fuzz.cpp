@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plat::fs::SetRoot(root);
     GetWindowMgr().SetScreenSize(640, 480);
     RegisterSocialWindows();
-    g_session.SetCharName("Me");
+    static char own[64] = "Me";  // the session reads the whole 64-byte field
+    g_session.SetCharName(own);
     return true;
   }();
   (void)once;

@@ -51,6 +51,10 @@ GameMode* ModeManager::GetGameMode() const {
   return m_curModeType == MT_GAME ? static_cast<GameMode*>(m_curMode) : nullptr;
 }
 
+int ModeManager::SendMsgToCurMode(int32_t message, intptr_t a1, intptr_t a2, intptr_t a3) const {
+  return m_curMode ? m_curMode->SendMsg(message, a1, a2, a3) : 0;
+}
+
 LoginMode* ModeManager::GetLoginMode() const {
   return m_curModeType == MT_LOGIN ? static_cast<LoginMode*>(m_curMode) : nullptr;
 }

@@ -21,6 +21,8 @@ class ModeManager {
   GameMode* GetGameMode() const;
   LoginMode* GetLoginMode() const;
   Mode* GetCurMode() const { return m_curMode; }
+  // The current mode's answer to a mode message; 0 while no mode runs.
+  int SendMsgToCurMode(int32_t message, intptr_t a1 = 0, intptr_t a2 = 0, intptr_t a3 = 0) const;
   const char* GetCurMapName() const { return m_curMapName; }
 
   int32_t m_running = 1;

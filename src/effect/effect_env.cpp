@@ -57,17 +57,6 @@ void Trace(const char* text) {
   std::fprintf(stderr, "effect: %s\n", text);
 }
 
-bool CellOf(float x, float z, int* cellX, int* cellY) {
-  EffectEnv& env = GetEffectEnv();
-  if (env.cellOf) return env.cellOf(x, z, cellX, cellY);
-  GameMode* mode = g_modeMgr.GetGameMode();
-  int32_t cx = 0, cy = 0;
-  if (!mode || !mode->WorldToCell(x, z, &cx, &cy)) return false;
-  *cellX = cx;
-  *cellY = cy;
-  return true;
-}
-
 void DrawCell(const matrix& view, int cellX, int cellY, uint32_t colour, CTexture* texture,
               const float (*uv)[2]) {
   EffectEnv& env = GetEffectEnv();
@@ -86,6 +75,39 @@ SpawnedPrimitive MakePrimitive(EffectObject* effect, int32_t primitiveId, const 
   if (env.makePrimitive) return env.makePrimitive(effect, primitiveId, offset);
   EffectPrimitive* p = MakeEffectPrimitive(effect, primitiveId, offset);
   return {p, p};
+}
+
+void AddSpriteObject(const vector3d& from, const vector3d& to, float speed) {
+  EffectEnv& env = GetEffectEnv();
+  if (env.addSpriteObject) return env.addSpriteObject(from, to, speed);
+  if (GameMode* mode = g_modeMgr.GetGameMode()) {
+    SpriteObjectSetup setup;
+    setup.from = from;
+    setup.to = to;
+    setup.speed = speed;
+    mode->AddSpriteObject(setup);
+  }
+}
+
+void AddDisplayObject(const vector3d& pos, int32_t effectId, int32_t lifetime, int32_t value) {
+  EffectEnv& env = GetEffectEnv();
+  if (env.addDisplayObject) return env.addDisplayObject(pos, effectId, lifetime, value);
+  if (GameMode* mode = g_modeMgr.GetGameMode())
+    mode->AddDisplayObject(pos, effectId, lifetime, value);
+}
+
+bool WorldToCell(float x, float z, int32_t* cellX, int32_t* cellY) {
+  EffectEnv& env = GetEffectEnv();
+  if (env.worldToCell) return env.worldToCell(x, z, cellX, cellY);
+  GameMode* mode = g_modeMgr.GetGameMode();
+  return mode && mode->WorldToCell(x, z, cellX, cellY);
+}
+
+bool CellToWorld(int32_t cellX, int32_t cellY, float* x, float* z) {
+  EffectEnv& env = GetEffectEnv();
+  if (env.cellToWorld) return env.cellToWorld(cellX, cellY, x, z);
+  GameMode* mode = g_modeMgr.GetGameMode();
+  return mode && mode->CellToWorld(cellX, cellY, x, z);
 }
 
 }  // namespace effect_link

@@ -35,8 +35,14 @@ struct EffectEnv {
   // unset: an EffectPrimitive of the id's kind, none for an id without routines.
   std::function<SpawnedPrimitive(EffectObject* effect, int32_t primitiveId, const vector3d& offset)>
       makePrimitive;
-  // The ground cell holding a world point (GameMode::WorldToCell); false without a world.
-  std::function<bool(float x, float z, int* cellX, int* cellY)> cellOf;
+  // The game mode's objects that skills start beside their effects: a flying sprite from one
+  // point to another, a display object with an effect at a point, and the altitude grid's cells
+  // (false while no grid is loaded).
+  std::function<void(const vector3d& from, const vector3d& to, float speed)> addSpriteObject;
+  std::function<void(const vector3d& pos, int32_t effectId, int32_t lifetime, int32_t value)>
+      addDisplayObject;
+  std::function<bool(float x, float z, int32_t* cellX, int32_t* cellY)> worldToCell;
+  std::function<bool(int32_t cellX, int32_t cellY, float* x, float* z)> cellToWorld;
   // A texture over one ground cell with a colour and four corner texture points
   // (Ground::RenderCellTexture of the current world).
   std::function<void(const matrix& view, int cellX, int cellY, uint32_t colour, CTexture* texture,
@@ -57,10 +63,13 @@ bool ViewMatrix(matrix* view);
 bool ViewPitch(float* pitch);
 void Notice(const char* text);
 void Trace(const char* text);
-bool CellOf(float x, float z, int* cellX, int* cellY);
 void DrawCell(const matrix& view, int cellX, int cellY, uint32_t colour, CTexture* texture,
               const float (*uv)[2]);
 // True the first time an id is reported this run.
 bool FirstReport(int32_t effectId);
 SpawnedPrimitive MakePrimitive(EffectObject* effect, int32_t primitiveId, const vector3d& offset);
+void AddSpriteObject(const vector3d& from, const vector3d& to, float speed);
+void AddDisplayObject(const vector3d& pos, int32_t effectId, int32_t lifetime, int32_t value);
+bool WorldToCell(float x, float z, int32_t* cellX, int32_t* cellY);
+bool CellToWorld(int32_t cellX, int32_t cellY, float* x, float* z);
 }  // namespace effect_link

@@ -21,6 +21,7 @@
 #include "session/tables/code_page_text.h"
 
 EffectPrimitive* g_lastPrimitive = nullptr;
+int32_t& g_minimalEffects = g_session.m_minEffect[0];
 
 namespace {
 
@@ -396,7 +397,7 @@ void EffectObject::Init(RenderObject* owner, int32_t effectId, const vector3d& o
   if (effectId < 0 || effectId >= kEffectIdCount) TraceUnknownId(effectId);
   m_offset = offset;
   char name[128];
-  EffectStrName(effectId, g_session.m_minEffect[0] != 0, name, sizeof name);
+  EffectStrName(effectId, g_minimalEffects != 0, name, sizeof name);
   if (name[0]) LoadStr(name);
 }
 
@@ -455,6 +456,7 @@ int EffectObject::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t
     case OM_PLACE: {
       if (const auto* p = reinterpret_cast<const float*>(a)) m_offset = {p[0], p[1], p[2]};
       if (const auto* p = reinterpret_cast<const float*>(b)) m_targetOffset = {p[0], p[1], p[2]};
+      m_targetGid = static_cast<uint32_t>(c);
       return 0;
     }
     case OM_DETACH_OWNER:

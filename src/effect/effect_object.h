@@ -45,6 +45,9 @@ inline constexpr int32_t kEffectIdCount = 714;
 extern const int32_t (&g_effectDurationTable)[kEffectIdCount];
 // The primitive most recently spawned by a step (its fields are filled through it).
 extern EffectPrimitive* g_lastPrimitive;
+// 1 while the current map asks for reduced effects (the session's first minimal-effect flag):
+// the "_min" animations, and the scripts leave out their particles.
+extern int32_t& g_minimalEffects;
 
 // The duration of an id; ids outside the table get 1 (one step, then the end).
 int32_t EffectDuration(int32_t effectId);
@@ -90,7 +93,8 @@ class EffectObject : public GameObject {
   // One update: false ends the effect (owner gone, step finished, duration reached).
   bool Update();
   bool OnProcess() override { return Update(); }
-  // 14 OM_PLACE, 24 OM_DETACH_OWNER, 25 OM_DETACH_PRIMITIVE, 44 OM_SET_LEVEL, 46 OM_SET_PARAMS,
+  // 14 OM_PLACE (a: the point, b: the second point, c: the target's game id, exact where the
+  // point's float would round it), 24 OM_DETACH_OWNER, 25 OM_DETACH_PRIMITIVE, 44 OM_SET_LEVEL, 46 OM_SET_PARAMS,
   // 80 OM_SET_DURATION; every other message is ignored.
   int SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b, intptr_t c) override;
   // Draws the visible .str layers 1 and above.
@@ -134,6 +138,8 @@ class EffectObject : public GameObject {
   vector3d m_offset{0, 0, 0};
   vector3d m_targetOffset{0, 0, 0};
   vector3d m_auxVector{0, 0, 0};
+  // The game id message 14 gave with its point (0 when none).
+  uint32_t m_targetGid = 0;
   // Held as world objects: the primitives' base is all the effect needs of them.
   std::list<WorldObject*> m_primitives;
   CStrRes* m_strRes = nullptr;

@@ -1,6 +1,9 @@
-// EffectScripts: the default routines (nothing drawn; the routines that report their end say
-// "not yet", so the effect runs out its duration) and the installed set.
+// EffectScripts: the base routines (nothing drawn; the routines that report their end say "not
+// yet", so the effect runs out its duration) and the set the dispatch runs: the installed one,
+// else the scripted effects.
 #include "effect/effect_scripts.h"
+
+#include "effect/scripts/scripted_effects.h"
 
 namespace {
 
@@ -29,7 +32,6 @@ namespace {
 #define QF_EFFECT_BODY_FI \
   {}
 
-EffectScripts g_defaultScripts;
 EffectScripts* g_installedScripts = nullptr;
 
 const char* const kRoutineNames[] = {
@@ -53,7 +55,7 @@ const char* EffectRoutineName(EffectRoutine routine) {
 }
 
 EffectScripts& GetEffectScripts() {
-  return g_installedScripts ? *g_installedScripts : g_defaultScripts;
+  return g_installedScripts ? *g_installedScripts : GetScriptedEffects();
 }
 
 void SetEffectScripts(EffectScripts* scripts) { g_installedScripts = scripts; }

@@ -1,7 +1,8 @@
 // EffectScripts: the per-effect routines that the effect-id dispatch calls, one virtual per
-// routine with its own arguments (the effect first). Every default does nothing; the routines
-// that report their end return true, so such an effect runs until its duration. The scripted
-// effects replace the defaults by installing a subclass (SetEffectScripts).
+// routine with its own arguments (the effect first). Every base routine does nothing; the
+// routines that report their end return true, so such an effect runs until its duration. The
+// scripted effects (effect/scripts) override the routines built so far and run unless a test or
+// tool installs another subclass (SetEffectScripts).
 #pragma once
 
 #include <cstdint>
@@ -122,7 +123,7 @@ class EffectScripts {
 #undef QF_EFFECT_ROUTINE_DECL
 };
 
-// The routines the dispatch calls (the defaults until a subclass is installed); never null.
+// The routines the dispatch calls (the scripted effects until a subclass is installed).
 EffectScripts& GetEffectScripts();
-// Installs routines (null: the defaults again); the caller keeps ownership.
+// Installs routines (null: the scripted effects again); the caller keeps ownership.
 void SetEffectScripts(EffectScripts* scripts);

@@ -369,6 +369,11 @@ class GameMode : public Mode {
   // A chat line (after bringing the chat window up when `showChat`).
   static void AddCommandChatLine(const char* text, uint32_t colour, bool showChat);
 
+  // ---- popup menu choices (game_mode_popup.cpp) ----
+  // MM_POPUP_SELECTED: closes the popup and runs the command m_popupMenuIds holds at `index`
+  // (nothing while the storage window is open or for an index past the list).
+  void RunPopupCommand(int32_t index);
+
   // ---- the command processor (command_processor.cpp) ----
   // Command ids 0 to 192 (MM_PROCESS_COMMAND); `args` holds up to three texts (may be null).
   void ProcessCommand(int32_t command, const char* const* args);

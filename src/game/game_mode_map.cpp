@@ -39,6 +39,7 @@
 #include "ui/ui_hot_keys.h"
 #include "ui/ui_window_mgr.h"
 #include "windows/items/item_windows.h"
+#include "windows/misc/misc_windows.h"
 #include "windows/misc/ui_dialog_windows.h"
 #include "windows/misc/ui_hud_windows.h"
 #include "windows/misc/ui_msg_box_windows.h"
@@ -156,6 +157,7 @@ void GameMode::OnInit(const char* mapName) {
   RegisterSocialWindows();
   RegisterItemWindows();
   RegisterDialogWindows();
+  RegisterMiscWindows();
   // 1.
   m_bossX = m_bossY = -1;
   m_isBossDetectorOn = m_copyNameMode = 0;

@@ -1,21 +1,23 @@
 // GameMode::SendMsg: the one hub through which windows, actors and handlers ask the game mode for
 // requests and local work. The ids without a case of their own go on to Mode::SendMsg.
+#include "game/game_mode_messages.h"
+
 #include <cstring>
 
 #include "actor/world_object.h"
-#include "core/file.h"
 #include "core/app_globals.h"
+#include "core/file.h"
 #include "core/mode_manager.h"
+#include "engine/sound.h"
+#include "game/game_mode.h"
+#include "game/requests/request_messages.h"
 #include "login/login_mode.h"
 #include "net/server_connection.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/ui_window_mgr.h"
-#include "engine/sound.h"
-#include "game/game_mode.h"
-#include "game/game_mode_messages.h"
-#include "game/requests/request_messages.h"
-#include "session/session.h"
+#include "windows/misc/ui_popup_menu_wnd.h"
 #include "world/view.h"
 #include "world/world.h"
 
@@ -32,13 +34,22 @@ intptr_t GameMode::FloatBits(float value) {
   return intptr_t(bits);
 }
 
-static_assert(int32_t(MM_GET_MAP_NAME) == int32_t(MM_QUERY_WORLD_NAME), "the world asks for its map by this id");
+static_assert(int32_t(MM_GET_MAP_NAME) == int32_t(MM_QUERY_WORLD_NAME),
+              "the world asks for its map by this id");
 
 bool GameMode::IsPassedOnMessage(int32_t message) {
   if (message < 1 || message > 271) return true;
   if (message >= 224 && message <= 260) return true;
   switch (message) {
-    case 2: case 3: case 8: case 30: case 42: case 75: case 168: case 176: case 202:
+    case 2:
+    case 3:
+    case 8:
+    case 30:
+    case 42:
+    case 75:
+    case 168:
+    case 176:
+    case 202:
       return true;
     default:
       return false;
@@ -99,8 +110,10 @@ int GameMode::SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) {
       g_supportSkillArmed = 0;
       return 0;
     case MM_REPLAY_BGM:
-      if (!g_session.bgmIsPaused) PlayStream(m_bgmName.c_str());
-      else StopStream();
+      if (!g_session.bgmIsPaused)
+        PlayStream(m_bgmName.c_str());
+      else
+        StopStream();
       return 0;
     case MM_GET_SKILL_USE_MODE:
       return m_skillUseMode;
@@ -121,6 +134,9 @@ int GameMode::SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) {
       if (!std::strstr(name, ".bmp") && !std::strstr(name, ".BMP")) m_npcImageName += ".bmp";
       return 0;
     }
+    case MM_POPUP_SELECTED:
+      RunPopupCommand(int32_t(a));
+      return 0;
     case MM_SET_POPUP_MENU_NAME:
       // The whisper window's name menu: its two entries act on this name.
       m_popupMenuName = a ? reinterpret_cast<const char*>(a) : "";

@@ -136,40 +136,40 @@
   X(OnResurrection, 0)             \
   X(OnMannerPointAck, 0)           \
   X(OnMannerPointReceived, 0)      \
-  X(OnGuildRelationList, 0)        \
-  X(OnGuildMenuFlags, 0)           \
-  X(OnGuildInfo, 0)                \
-  X(OnGuildEmblem, 0)              \
-  X(OnGuildMemberList, 0)          \
-  X(OnGuildMemberPositions, 0)     \
-  X(OnGuildEmptyNotice, 0)         \
-  X(OnGuildMemberLeave, 0)         \
-  X(OnGuildMemberExpel, 0)         \
-  X(OnGuildDisbandAck, 0)          \
-  X(OnGuildDisbanded, 0)           \
-  X(OnGuildPositionInfo, 0)        \
+  X(OnGuildRelationList, 1)        \
+  X(OnGuildMenuFlags, 1)           \
+  X(OnGuildInfo, 1)                \
+  X(OnGuildEmblem, 1)              \
+  X(OnGuildMemberList, 1)          \
+  X(OnGuildMemberPositions, 1)     \
+  X(OnGuildEmptyNotice, 1)         \
+  X(OnGuildMemberLeave, 1)         \
+  X(OnGuildMemberExpel, 1)         \
+  X(OnGuildDisbandAck, 1)          \
+  X(OnGuildDisbanded, 1)           \
+  X(OnGuildPositionInfo, 1)        \
   X(OnGuildSkillList, 1)           \
-  X(OnGuildBanList, 0)             \
-  X(OnGuildEmptyNotice2, 0)        \
-  X(OnGuildPositionNames, 0)       \
-  X(OnCreateGuildAck, 0)           \
-  X(OnGuildJoinAnswer, 0)          \
-  X(OnGuildInvited, 0)             \
-  X(OnGuildMembership, 0)          \
-  X(OnGuildMemberStatus, 0)        \
-  X(OnGuildNotice, 0)              \
-  X(OnGuildAllyRequest, 0)         \
-  X(OnGuildAllyAck, 0)             \
-  X(OnGuildPositionChanged, 0)     \
+  X(OnGuildBanList, 1)             \
+  X(OnGuildEmptyNotice2, 1)        \
+  X(OnGuildPositionNames, 1)       \
+  X(OnCreateGuildAck, 1)           \
+  X(OnGuildJoinAnswer, 1)          \
+  X(OnGuildInvited, 1)             \
+  X(OnGuildMembership, 1)          \
+  X(OnGuildMemberStatus, 1)        \
+  X(OnGuildNotice, 1)              \
+  X(OnGuildAllyRequest, 1)         \
+  X(OnGuildAllyAck, 1)             \
+  X(OnGuildPositionChanged, 1)     \
   X(OnIdentifyList, 1)             \
   X(OnIdentifyAck, 1)              \
   X(OnItemCompositionList, 1)      \
   X(OnItemCompositionAck, 1)       \
-  X(OnGuildChat, 0)                \
-  X(OnGuildOppositionAck, 0)       \
-  X(OnGuildMemberAdd, 0)           \
-  X(OnGuildRelationRemoved, 0)     \
-  X(OnGuildRelationAdded, 0)       \
+  X(OnGuildChat, 1)                \
+  X(OnGuildOppositionAck, 1)       \
+  X(OnGuildMemberAdd, 1)           \
+  X(OnGuildRelationRemoved, 1)     \
+  X(OnGuildRelationAdded, 1)       \
   X(OnRefineAck, 1)                \
   X(OnPlaceRestriction, 0)         \
   X(OnQuitAck, 0)                  \
@@ -197,9 +197,9 @@
   X(OnClassChange, 0)              \
   X(OnHudTimer, 0)                 \
   X(OnShowImage, 0)                \
-  X(OnGuildEmblemChange, 0)        \
-  X(OnGuildInfo2, 0)               \
-  X(OnGuildZenyAck, 0)             \
+  X(OnGuildEmblemChange, 1)        \
+  X(OnGuildInfo2, 1)               \
+  X(OnGuildZenyAck, 1)             \
   X(OnCastCancel, 1)               \
   X(OnBillingInfo, 0)              \
   X(OnPlayTimeLeft, 0)             \
@@ -223,19 +223,19 @@
   X(OnActorNewEntry2, 1)           \
   X(OnActorMoveEntry2, 1)          \
   X(OnNotifySkillAct2, 1)          \
-  X(OnAckMemberName, 0)            \
+  X(OnAckMemberName, 1)            \
   X(OnSpiritSpheres2, 0)           \
   X(OnReqMarriage, 0)              \
   X(OnStartCapture2, 0)            \
   X(OnPartnerName, 0)              \
   X(OnPartyMemberAdd2, 1)          \
   X(OnWeddingEffect, 0)            \
-  X(OnGuildMemberPosition, 0)      \
-  X(OnGuildMemberMap, 0)           \
+  X(OnGuildMemberPosition, 1)      \
+  X(OnGuildMemberMap, 1)           \
   X(OnInventoryItemList2, 1)       \
   X(OnCartItemList2, 1)            \
   X(OnStorageItemList2, 1)         \
-  X(OnGuildMemberStatus2, 0)       \
+  X(OnGuildMemberStatus2, 1)       \
   X(OnNotifyEffect2, 0)            \
   X(OnReqExchange2, 1)             \
   X(OnExchangeAnswer2, 1)          \
@@ -244,12 +244,12 @@
   X(OnRepairItemList, 1)           \
   X(OnRepairAck, 1)                \
   X(OnSetPosition, 1)              \
-  X(OnFriendList, 0)               \
+  X(OnFriendList, 1)               \
   X(OnDivorce, 1)                  \
-  X(OnFriendState, 0)              \
-  X(OnReqAddFriend, 0)             \
-  X(OnFriendAddAck, 0)             \
-  X(OnFriendRemoved, 0)            \
+  X(OnFriendState, 1)              \
+  X(OnReqAddFriend, 1)             \
+  X(OnFriendAddAck, 1)             \
+  X(OnFriendRemoved, 1)            \
   X(OnSunMoonStarNotice, 0)        \
   X(OnPvpPoint, 0)                 \
   X(OnDebugStatus, 1)              \
@@ -259,8 +259,8 @@
   X(OnAlchemistRank, 0)            \
   X(OnBlacksmithPoint, 0)          \
   X(OnAlchemistPoint, 0)           \
-  X(OnFamilyNames, 0)              \
-  X(OnMarkId, 0)                   \
+  X(OnFamilyNames, 1)              \
+  X(OnMarkId, 1)                   \
   X(OnRefineItemList, 1)           \
   X(OnWeaponRefineAck, 1)          \
   X(OnTaekwonPoint, 0)             \
@@ -321,7 +321,7 @@
   X(OnEquipDamaged, 0)             \
   X(OnActorColorChat, 1)           \
   X(OnFormattedMsg, 1)             \
-  X(OnPartyRefuseState, 0)         \
+  X(OnPartyRefuseState, 1)         \
   X(OnMemorialReserved, 1)         \
   X(OnMemorialReserveCancel, 1)    \
   X(OnMemorialInfo, 1)             \
@@ -333,8 +333,8 @@
   X(OnItemPickupAck3, 0)           \
   X(OnMemorialError, 1)            \
   X(OnOtherEquipList, 0)           \
-  X(OnEquipOpenState, 0)           \
-  X(OnEquipOpenState2, 0)          \
+  X(OnEquipOpenState, 1)           \
+  X(OnEquipOpenState2, 1)          \
   X(OnTeamChat, 0)                 \
   X(OnTeamChange, 0)               \
   X(OnTeamValues, 0)               \

@@ -22,6 +22,7 @@
 #include "ui/controls/ui_control_util.h"
 #include "ui/ui_skin_mgr.h"
 #include "ui/ui_window_mgr.h"
+#include "windows/misc/misc_windows.h"
 #include "windows/misc/ui_login_boxes.h"
 #include "windows/misc/ui_msg_box_windows.h"
 #include "windows/misc/ui_say_dialog_wnd.h"
@@ -134,4 +135,5 @@ void RegisterLoginWindows() {
   SetWindowFactory(kLoginOkCancelWnd, &MakeLoginWindowOf<UILoginOkCancelWnd>);
   // The message boxes and small dialogs the login states and, later, the game open.
   RegisterMsgBoxWindows();
+  RegisterMiscWindows();
 }

@@ -158,7 +158,9 @@ int32_t Session::IsPartyMember(int32_t actorId) const {
 
 // ---- friends ----
 
-PartyFriendInfo Session::GetFriendAt(int32_t position) const { return CopyPartyFriendAt(m_friends, position); }
+PartyFriendInfo Session::GetFriendAt(int32_t position) const {
+  return CopyPartyFriendAt(m_friends, position);
+}
 
 void Session::AddFriend(const PartyFriendInfo& entry) { AddOrUpdate(m_friends, entry); }
 
@@ -175,9 +177,10 @@ int32_t Session::SetFriendState(int32_t accountId, int32_t charId, int32_t state
     if (e.m_accountId != accountId || e.m_charId != charId) continue;
     e.m_state = state & 0xFF;
     if (m_showFriendLogin == 1) {
-      char line[256];
-      std::snprintf(line, sizeof line, GetMsgStr(e.m_state == 0 ? 1041 : 1042), e.m_name.c_str());
-      session_link::AddChatLine(line, kFriendLoginColor, 0);
+      // The table text is data and the name the server's: only the text's "%s" takes it.
+      session_link::AddChatLine(
+          FormatMsgTextValues(GetMsgStr(e.m_state == 0 ? 1041 : 1042), {e.m_name}),
+          kFriendLoginColor, 0);
     }
     return 1;
   }

@@ -137,6 +137,11 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   static void PrintUpper(char* text);
   int32_t GetSkillEffectA(int32_t skillId) const;
   int32_t GetSkillEffectB(int32_t skillId) const;
+  // The skill-to-effect tables (m_skillEffectIdsA: the action effect started on the skill's user;
+  // B: the hit effect shown on its target), -1 outside skill ids 0 to 2118 and for unlisted ones.
+  void InitSkillEffectTables();
+  int32_t GetSkillActionEffect(int32_t skillId) const { return GetSkillEffectA(skillId); }
+  int32_t GetSkillHitEffect(int32_t skillId) const { return GetSkillEffectB(skillId); }
   float GetShadowScale(int32_t classId) const;
   int32_t GetSkillUseLevel(int32_t skillId) const;
   void SetSkillUseLevel(int32_t skillId, int32_t level);

@@ -192,9 +192,7 @@ void UIFrameWnd::DrawItemWndFrame(const char* title) {
   const int w = m_w, h = m_h;
   auto ceilDiv = [](int a, int b) { return a > 0 ? (a + b - 1) / b : 0; };
   auto floorDiv = [](int a, int b) { return a > 0 ? a / b : 0; };
-  int chipR = 0, chipG = 0, chipB = 0;
-  g_skinMgr.GetChipColor(2, 2, &chipR, &chipG, &chipB);
-  const uint32_t chip = uint32_t(chipR) | uint32_t(chipG) << 8 | uint32_t(chipB) << 16;
+  const uint32_t chip = g_skinMgr.GetChipColorRef(2, 2);
   // Pieces smaller than the usual skin's leave nothing undrawn.
   ClearDC(chip);
   const CBitmapRes* left = GetUIBitmap("basic_interface\\titlebar_left.bmp");

@@ -40,13 +40,11 @@ class BoxButton : public UIBitmapButton {
   }
 };
 
-uint32_t BoxChipColour(int x, int y) {
-  int r = 0, g = 0, b = 0;
-  g_skinMgr.GetChipColor(x, y, &r, &g, &b);
-  return uictl::Rgb(r, g, b);
-}
+const std::vector<std::string> kNoLines;
 
-void DrawBoxBackground(UIWindow* w) {
+}  // namespace
+
+void DrawMsgBoxPicture(UIWindow* w) {
   if (const CBitmapRes* b = uictl::SkinBitmap(uictl::UIName("win_msgbox.bmp"))) {
     w->DrawBitmap(0, 0, b, false);
     return;
@@ -56,25 +54,30 @@ void DrawBoxBackground(UIWindow* w) {
   w->DrawBoxFrame(0, 0, w->m_w, w->m_h, 0x00808080);
 }
 
-const std::vector<std::string> kNoLines;
+UIMessageTextList* AddMsgBoxTextList(UIWindow* parent, int w, int h) {
+  auto* list = new UIMessageTextList;
+  list->Create(10, 22, w, h, 1);  // see-through: the text stands on the box picture
+  list->m_textColor = g_skinMgr.GetChipColorRef(2, 2);
+  parent->AddChild(list);
+  return list;
+}
 
-}  // namespace
+const std::vector<std::string>& MsgBoxLines(const UIMessageTextList* list) {
+  return list ? list->m_items : kNoLines;
+}
+
+void SetMsgBoxText(UIMessageTextList* list, const char* text, int lineLength) {
+  if (!list) return;
+  list->ClearItems();
+  list->SendMsg(nullptr, UM_SETMESSAGETEXT, reinterpret_cast<intptr_t>(text ? text : ""),
+                lineLength, 0, 0);
+}
 
 std::string FormatCountdownText(const std::string& format, int32_t seconds, size_t maxBytes) {
   std::string out = format;
   const size_t at = out.find("%d");
   if (at != std::string::npos) out.replace(at, 2, std::to_string(seconds));
-  if (out.size() <= maxBytes) return out;
-  // Cut at the last whole character within the budget.
-  size_t end = 0;
-  while (end < out.size()) {
-    const size_t step =
-        IsLeadByteInCodePage(uint8_t(out[end]), g_codePage) && end + 1 < out.size() ? 2 : 1;
-    if (end + step > maxBytes) break;
-    end += step;
-  }
-  out.resize(end);
-  return out;
+  return out.size() <= maxBytes ? out : CutOnCharBoundary(out, maxBytes, g_codePage);
 }
 
 UIBitmapButton* AddSkinButton(UIWindow* parent, const char* base, int id, int x, int y) {
@@ -116,10 +119,7 @@ void UIOkCancelBox::InitTimer(const char* text, uint32_t timeoutMs, int listH) {
   Create(kBoxWidth, kBoxHeight);
   UIWindowMgr& mgr = GetWindowMgr();
   Move(MessageBoxX(mgr.ScreenWidth()), MessageBoxY(mgr.ScreenHeight()));
-  m_textList = new UIMessageTextList;
-  m_textList->Create(10, 22, 260, listH, 1);  // see-through: the text stands on the box picture
-  m_textList->m_textColor = BoxChipColour(2, 2);
-  AddChild(m_textList);
+  m_textList = AddMsgBoxTextList(this, kBoxWidth - 20, listH);
   SetShownText(m_shownText);
 }
 
@@ -137,16 +137,11 @@ void UIOkCancelBox::Init(const char* text, int kind, int enterFirst, uint32_t ti
   }
 }
 
-const std::vector<std::string>& UIOkCancelBox::Lines() const {
-  return m_textList ? m_textList->m_items : kNoLines;
-}
+const std::vector<std::string>& UIOkCancelBox::Lines() const { return MsgBoxLines(m_textList); }
 
 void UIOkCancelBox::SetShownText(const std::string& text) {
   m_shownText = text;
-  if (!m_textList) return;
-  m_textList->ClearItems();
-  m_textList->SendMsg(this, UM_SETMESSAGETEXT, reinterpret_cast<intptr_t>(text.c_str()),
-                      kBoxLineBytes, 0, 0);
+  SetMsgBoxText(m_textList, text.c_str(), kBoxLineBytes);
   Invalidate();
 }
 
@@ -172,7 +167,7 @@ void UIOkCancelBox::OnProcess() {
   if (m_timed) CountDown();
 }
 
-void UIOkCancelBox::OnDraw() { DrawBoxBackground(this); }
+void UIOkCancelBox::OnDraw() { DrawMsgBoxPicture(this); }
 
 int UIOkCancelBox::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
                            intptr_t a4) {
@@ -194,8 +189,8 @@ void UIMessageBox::Init(const char* text, uint32_t timeoutMs) {
   m_gauge = new UIPercentGauge;
   m_gauge->Create(240, 15);
   m_gauge->Move(20, m_h - 50);
-  m_gauge->m_backColor = BoxChipColour(18, 2);
-  m_gauge->m_barColor = BoxChipColour(22, 2);
+  m_gauge->m_backColor = g_skinMgr.GetChipColorRef(18, 2);
+  m_gauge->m_barColor = g_skinMgr.GetChipColorRef(22, 2);
   m_gauge->SetValue(0);
   AddChild(m_gauge);
   AddButton("btn_cancel", ID_CANCEL, 234, 96);
@@ -213,7 +208,7 @@ void UIMessageBox::OnProcess() {
   if (percent != m_gauge->m_value) m_gauge->SetValue(percent);
 }
 
-void UIMessageBox::OnDraw() { DrawBoxBackground(this); }
+void UIMessageBox::OnDraw() { DrawMsgBoxPicture(this); }
 
 int UIMessageBox::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
                           intptr_t a4) {
@@ -227,8 +222,7 @@ UIDeleteCharInputBox::UIDeleteCharInputBox() { m_defPushId = ID_OK; }
 
 void UIDeleteCharInputBox::OnCreate(int w, int h) {
   const char* prefill = nullptr;
-  if (Mode* mode = g_modeMgr.GetCurMode())
-    mode->SendMsg(MM_BOX_GET_DELETE_TEXT, reinterpret_cast<intptr_t>(&prefill), 0, 0);
+  g_modeMgr.SendMsgToCurMode(MM_BOX_GET_DELETE_TEXT, reinterpret_cast<intptr_t>(&prefill));
   m_edit = new UIEditCtrl;
   m_edit->Create(w - 77, 16);
   m_edit->Move(15, 22);
@@ -254,8 +248,8 @@ int UIDeleteCharInputBox::SendMsg(UIWindow* sender, int message, intptr_t a1, in
                                   intptr_t a3, intptr_t a4) {
   if (message == UM_COMMAND && a1 == ID_OK && m_edit) {
     // The text reaches the mode before the modal run sees the answer.
-    if (Mode* mode = g_modeMgr.GetCurMode())
-      mode->SendMsg(MM_BOX_SET_DELETE_TEXT, reinterpret_cast<intptr_t>(m_edit->GetText()), 0, 0);
+    g_modeMgr.SendMsgToCurMode(MM_BOX_SET_DELETE_TEXT,
+                               reinterpret_cast<intptr_t>(m_edit->GetText()));
   }
   if (AnswerModal(this, message, a1)) return 0;
   return UIFrameWnd::SendMsg(sender, message, a1, a2, a3, a4);

@@ -100,6 +100,16 @@ bool AnswerModal(UIFrameWnd* box, int message, intptr_t a1);
 // and added to `parent`. Every dialog of the interface builds its buttons this way.
 class UIBitmapButton* AddSkinButton(UIWindow* parent, const char* base, int id, int x, int y);
 
+// The pieces every window on the message-box picture shares: the picture "win_msgbox.bmp" at
+// (0, 0) (a plain framed panel when the skin lacks it), and the text list at (10, 22) of w x h,
+// see-through over the picture, its text in the skin's chip colour (2, 2).
+void DrawMsgBoxPicture(UIWindow* w);
+UIMessageTextList* AddMsgBoxTextList(UIWindow* parent, int w, int h);
+// Empties the list and adds `text` cut into lines of `lineLength` bytes (138: the outlined form).
+void SetMsgBoxText(UIMessageTextList* list, const char* text, int lineLength = 38);
+// The lines the list shows (none without a list).
+const std::vector<std::string>& MsgBoxLines(const UIMessageTextList* list);
+
 // The position of every box on the screen of width w and height h: (185, 180) of a 640 x 480
 // design, centred.
 inline int MessageBoxX(int w) { return 185 + (w - 640) / 2; }

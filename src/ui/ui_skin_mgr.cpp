@@ -126,6 +126,12 @@ void UISkinMgr::GetChipColor(int x, int y, int* r, int* g, int* b) {
   if (b) *b = int(rgb & 0xFF);
 }
 
+uint32_t UISkinMgr::GetChipColorRef(int x, int y) {
+  int r = 0, g = 0, b = 0;
+  GetChipColor(x, y, &r, &g, &b);
+  return uictl::Rgb(r, g, b);
+}
+
 void UISkinMgr::RemoveUnpackedSkins() {
   if (IsFolder(kUnpackFolder)) RemoveFolder(kUnpackFolder);
 }

@@ -28,6 +28,8 @@ class UISkinMgr {
   // The colour of pixel (x, y) of the skin's colorchip.bmp; (255, 0, 0) outside the picture and
   // (0, 0, 0) when the picture cannot be loaded.
   void GetChipColor(int x, int y, int* r, int* g, int* b);
+  // The same colour as the window drawing's 0x00BBGGRR.
+  uint32_t GetChipColorRef(int x, int y);
   // The exit step: deletes "_tmpskin_" with everything in it.
   void RemoveUnpackedSkins();
 

@@ -73,20 +73,7 @@ class NpcDialogEndToEnd : public qftest::GameModeScene {
     return got;
   }
   // The frame's windows read back, cut to the window.
-  std::vector<uint8_t> DrawCut(const UIWindow* w) {
-    g_renderer->ClearBackground();
-    windowMgr.BeginFrame();
-    windowMgr.Render();
-    g_renderer->DrawScene();
-    const std::vector<uint8_t> all = qftest::ReadBackRgb(kNpcSceneW, kNpcSceneH);
-    g_renderer->ShowFrame(false);
-    std::vector<uint8_t> cut;
-    if (all.empty()) return cut;
-    for (int row = w->m_y; row < w->m_y + w->m_h; ++row)
-      cut.insert(cut.end(), all.begin() + (size_t(row) * kNpcSceneW + size_t(w->m_x)) * 3,
-                 all.begin() + (size_t(row) * kNpcSceneW + size_t(w->m_x + w->m_w)) * 3);
-    return cut;
-  }
+  std::vector<uint8_t> DrawCut(const UIWindow* w) { return DrawWindowCut(w); }
   static npcfs::path Golden(const char* name) {
     return npcfs::path(__FILE__).parent_path() / "data" / name;
   }

@@ -167,7 +167,7 @@ TEST_F(PrimitiveTypesTest, HomingSpriteEndsWithinReachOnTheGround) {
     EffectPrimitive* p = Spawn(PRIM_SPRITE, {10, 0, 0});
     p->m_flags = 0x100;
     p->m_loop = 1;
-    effect->m_targetOffset = {c.targetX, c.targetY, 0};
+    effect->m_offset = {c.targetX, c.targetY, 0};
     EXPECT_EQ(!Tick(p), c.ends) << c.targetX << "," << c.targetY;
   }
 }
@@ -317,7 +317,7 @@ TEST_F(PrimitiveTypesTest, HomingQuadEndsOnReachingItsTarget) {
   p->m_flags = 0x400;
   p->m_speed = 1;
   p->m_duration = 1000;
-  effect->m_targetOffset = {0, 0, 10};
+  effect->m_offset = {0, 0, 10};
   // Placed at z 1, 2, ... by the updates; the test uses the previous place.
   EXPECT_EQ(TickUntilEnd(p, 100), 8);
 }

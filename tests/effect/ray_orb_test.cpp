@@ -72,7 +72,9 @@ TEST_F(RayOrbTest, StreakSlidesWrapsAndDrawsOnlyKnownColours) {
     part.m_texSlot = c.slot;
     part.m_alpha = 50;
     ASSERT_EQ(Faces(p), c.faces) << int(c.slot);
-    if (c.faces) EXPECT_EQ(p->m_faces[0].verts[0].diffuse, 50u << 24 | c.rgb);
+    if (c.faces) {
+      EXPECT_EQ(p->m_faces[0].verts[0].diffuse, 50u << 24 | c.rgb);
+    }
   }
   // The warm kinds speed up.
   part.m_texSlot = 10;
@@ -90,7 +92,7 @@ TEST_F(RayOrbTest, MagicTargetCoversSevenBySevenCellsTwicePerPart) {
   };
   std::vector<Draw> draws;
   EffectEnv& env = GetEffectEnv();
-  env.cellOf = [](float x, float z, int* cx, int* cy) {
+  env.worldToCell = [](float x, float z, int32_t* cx, int32_t* cy) {
     *cx = int(x) + 100;
     *cy = int(z) + 200;
     return true;
@@ -120,7 +122,7 @@ TEST_F(RayOrbTest, MagicTargetCoversSevenBySevenCellsTwicePerPart) {
   EXPECT_NEAR(draws[0].uv[3][0], (-2.5f * 1.5f + 3.5f) / 7, 1e-5);
   // No world: nothing drawn.
   draws.clear();
-  env.cellOf = [](float, float, int*, int*) { return false; };
+  env.worldToCell = [](float, float, int32_t*, int32_t*) { return false; };
   Faces(p);
   EXPECT_TRUE(draws.empty());
   // The update turns the picture and breathes its scale.

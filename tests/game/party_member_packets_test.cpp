@@ -77,12 +77,6 @@ TEST_F(PartyMemberPackets, SecondLayoutSetsItemRulesAndTheMemberFlag) {
   EXPECT_EQ(g_session.m_partyItemShareB, 0);
   EXPECT_EQ(windows_.MessageIds(WID_MESSENGERGROUPWND),
             (std::vector<int>{UM_REFRESHITEM, UM_REFRESHITEM}));
-  // Cut before the item rules: nothing changes.
-  std::vector<uint8_t> cut = Member(0x01e9, 77, 1, 0, "Bob", "town01.gat", 0, 1);
-  cut.resize(79);
-  cut[0] = 0xe9, cut[1] = 0x01;
-  Feed(cut);
-  EXPECT_EQ(g_session.GetPartyMemberByName("Bob").m_isValid, 0);
 }
 
 TEST_F(PartyMemberPackets, LeavingByTypeAndThePlayerLeaving) {

@@ -53,7 +53,8 @@ TEST_F(SkillCasting, ACastOnAnotherShowsTheBarAndTheLockOn) {
   RecordingActor* target = Place(kMonsterId, kPoring, 14, 10);
   Feed(Cast(kPlayerId, kMonsterId, 19, 1600));
   ASSERT_EQ(caster->Of(OM_EFFECT1_START).size(), 1u);
-  EXPECT_EQ(caster->Of(OM_EFFECT1_START)[0].a, 16);   // the default cast effect
+  // The fire bolt's casting circle in the colour of the notice's element (3).
+  EXPECT_EQ(caster->Of(OM_EFFECT1_START)[0].a, 55);
   EXPECT_EQ(caster->Of(OM_EFFECT1_START)[0].b, 100);  // 1600 ms >> 4
   ASSERT_EQ(caster->Of(OM_CAST_BEGIN).size(), 1u);
   EXPECT_EQ(caster->Of(OM_CAST_BEGIN)[0].a, 1600);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "game/deal_packet_fixture.h"
+#include "game/game_mode_messages.h"
+#include "game/requests/request_messages.h"
 #include "session/guild_info.h"
 
 namespace qftest {
@@ -55,7 +57,8 @@ class SocialPacketTest : public PacketHandlerTest {
     social_.m_world = &world_;
     social_.SetConnection(&connection_);
     g_modeMgr.m_curMode = &social_;
-    g_session.SetCharName("Me");
+    char own[64] = "Me";  // the session reads the whole 64-byte field
+    g_session.SetCharName(own);
     Clear();
   }
   void TearDown() override {

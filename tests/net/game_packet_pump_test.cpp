@@ -157,7 +157,7 @@ TEST_F(PumpTest, IgnoredIdsAreConsumed) {
 // A handler not built yet counts the packet under its own id and skips it; the shared handlers'
 // ids reach that one operation with their own packets.
 TEST_F(PumpTest, UnbuiltAndSharedHandlersCountAndSkip) {
-  const uint16_t handled[] = {0x0163, 0x0150, 0x0154, 0x01a3, 0x022f};
+  const uint16_t handled[] = {0x01a3, 0x022f};
   Bytes stream;
   for (uint16_t id : handled) {
     ASSERT_FALSE(IsPacketHandlerBuilt(GetPacketDispatchEntry(id - 0x73).slot));

@@ -6,10 +6,12 @@
 #include "core/math/trig_tables.h"
 #include "datakit/actor_sprite_kit.h"
 #include "engine/mouse.h"
+#include "engine/renderer.h"
 #include "net/server_connection.h"
 #include "platform/mouse.h"
 #include "platform/testing/input.h"
 #include "session/session.h"
+#include "support/golden_image.h"
 #include "support/mouse_read.h"
 #include "ui/ui_window_mgr.h"
 #include "world/view.h"
@@ -62,6 +64,21 @@ void GameModeScene::MousePass(GameMode& mode, int dx, int dy, bool left, bool ri
 
 void GameModeScene::MouseTo(GameMode& mode, int x, int y) {
   MousePass(mode, x - g_mouse.GetXPos(), y - g_mouse.GetYPos(), false);
+}
+
+std::vector<uint8_t> GameModeScene::DrawWindowCut(const UIWindow* w) const {
+  g_renderer->ClearBackground();
+  windowMgr.BeginFrame();
+  windowMgr.Render();
+  g_renderer->DrawScene();
+  const std::vector<uint8_t> all = ReadBackRgb(width, height);
+  g_renderer->ShowFrame(false);
+  std::vector<uint8_t> cut;
+  if (all.empty()) return cut;
+  for (int row = w->m_y; row < w->m_y + w->m_h; ++row)
+    cut.insert(cut.end(), all.begin() + (size_t(row) * size_t(width) + size_t(w->m_x)) * 3,
+               all.begin() + (size_t(row) * size_t(width) + size_t(w->m_x + w->m_w)) * 3);
+  return cut;
 }
 
 std::vector<Bytes> GameModeScene::ReceivedOf(uint16_t id) const {

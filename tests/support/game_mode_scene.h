@@ -18,6 +18,8 @@
 #include "support/scripted_server.h"
 #include "support/temp_data_folder.h"
 
+class UIWindow;
+
 namespace qftest {
 
 class GameModeScene : public ::testing::Test {
@@ -36,6 +38,9 @@ class GameModeScene : public ::testing::Test {
                         int wheel = 0);
   // Moves the mouse to (x, y) of the scene in one pass.
   static void MouseTo(GameMode& mode, int x, int y);
+  // One frame of the windows alone read back, cut to the window (which lies inside the scene);
+  // empty when nothing could be read.
+  std::vector<uint8_t> DrawWindowCut(const UIWindow* w) const;
   // The requests of one id the server received so far.
   std::vector<Bytes> ReceivedOf(uint16_t id) const;
   void TearDown() override;

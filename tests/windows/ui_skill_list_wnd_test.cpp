@@ -7,6 +7,9 @@
 
 #include "game/requests/request_messages.h"
 #include "hud_fixture.h"
+#include "support/numbered_msg_table.h"
+#include "support/request_recorder.h"
+#include "support/temp_data_folder.h"
 #include "ui/controls/ui_button.h"
 #include "ui/ui_message_box.h"
 
@@ -26,12 +29,19 @@ class SkillListTest : public HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
+    // The tab widths follow the message texts: pinned, whatever table an earlier suite left.
+    qftest::LoadNumberedMsgTable(data);
+    g_clientInfo.m_serviceType = 0;
     g_session.m_skillTreeLists[0] = {TreeSkill(1, 1, 0)};
     g_session.m_skillTreeLists[1] = {TreeSkill(28, 2, 3), TreeSkill(29, 0, 4),
                                      TreeSkill(30, 1, 10, 0)};
     g_session.m_isSimpleSkillWnd = 1;  // the list
     g_session.m_skillPoints = 3;
     windowMgr.SKILLLISTWNDINFO = ShowWndInfo{{100, 40, 280, 304}, 0};
+  }
+  void TearDown() override {
+    HudTest::TearDown();
+    qftest::DropNumberedMessages(data);
   }
   UISkillListWnd* Open() {
     return dynamic_cast<UISkillListWnd*>(windowMgr.MakeWindow(WID_SKILLLISTWND));
@@ -47,6 +57,7 @@ class SkillListTest : public HudTest {
       if (m.message == MM_REQ_SKILL_UP) out.push_back(m);
     return out;
   }
+  qftest::TempDataFolder data;
 };
 
 TEST_F(SkillListTest, RaisesSpendTheWindowsPointsAndApplySendsOneRequestPerLevel) {
@@ -68,7 +79,8 @@ TEST_F(SkillListTest, RaisesSpendTheWindowsPointsAndApplySendsOneRequestPerLevel
     mode.messages.clear();
     mode.script = [](int) { windowMgr.m_modalResult = ID_YES; };
     w->SendMsg(nullptr, UM_COMMAND, 205, 0, 0, 0);
-    EXPECT_EQ(Raises(), std::vector<ModeMsg>(size_t(c.level - 2), ModeMsg{MM_REQ_SKILL_UP, 28, 0, 0}));
+    EXPECT_EQ(Raises(),
+              std::vector<ModeMsg>(size_t(c.level - 2), ModeMsg{MM_REQ_SKILL_UP, 28, 0, 0}));
     EXPECT_EQ(w->m_pending, 0);
     windowMgr.RemoveAllWindows();
   }
@@ -142,13 +154,13 @@ TEST_F(SkillListTest, HitIndexOfTheListAndTheTree) {
   struct Case {
     int x, y, index;
   };
-  const Case list[] = {{50, 40, 0},  {50, 70, 1}, {39, 40, -1},  {50, 19, -1},
+  const Case list[] = {{50, 40, 0},  {50, 70, 1},   {39, 40, -1}, {50, 19, -1},
                        {50, 257, 6}, {50, 258, -1}, {270, 40, 0}};
   for (const Case& c : list) EXPECT_EQ(w->HitIndex(c.x, c.y), c.index) << c.x << "," << c.y;
   w->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);  // to the tree
   ASSERT_EQ(w->m_w, 560);
-  const Case tree[] = {{76, 44, 0},  {100, 44, 0},   {101, 44, -1}, {144, 44, 1}, {76, 100, 7},
-                       {76, 60, -1}, {505, 44, -1},  {75, 44, -1},  {76, 380, -1}, {484, 324, 41}};
+  const Case tree[] = {{76, 44, 0},  {100, 44, 0},  {101, 44, -1}, {144, 44, 1},  {76, 100, 7},
+                       {76, 60, -1}, {505, 44, -1}, {75, 44, -1},  {76, 380, -1}, {484, 324, 41}};
   for (const Case& c : tree) EXPECT_EQ(w->HitIndex(c.x, c.y), c.index) << c.x << "," << c.y;
   EXPECT_EQ(w->RecordAt(3).m_skillId, 28);
   EXPECT_EQ(w->RecordAt(5).m_isValid, 0);

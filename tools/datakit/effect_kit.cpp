@@ -3,11 +3,14 @@
 #include "datakit/effect_kit.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "datakit/bitmap_writer.h"
 #include "datakit/str_writer.h"
+#include "datakit/wave_writer.h"
+#include "effect/scripts/effect_names.h"
 
 namespace datakit {
 namespace {
@@ -85,6 +88,75 @@ std::vector<uint8_t> RingClip(int32_t frames) {
   return StrWriter::Str(d);
 }
 
+// A texture of the scripts' names: a disc of a colour of its own, in the format its extension
+// names.
+std::vector<uint8_t> ScriptTexture(const std::string& name, uint32_t rgb) {
+  const std::vector<uint32_t> px = Disc(16, rgb);
+  const std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
+  if (ext == ".tga" || ext == ".TGA") return BitmapWriter::Tga(16, 16, px, 32, false);
+  return BitmapWriter::Bmp24(16, 16, px);
+}
+
+// The folder and '/' form of a resource name of the kind.
+std::string KitPath(EffectResKind kind, std::string name) {
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  switch (kind) {
+    case EffectResKind::kTexture:
+      return "texture/" + name;
+    case EffectResKind::kSprite:
+      return "sprite/" + name;
+    default:
+      return "wav/" + name;
+  }
+}
+
+// Every texture, sprite and wave the effect scripts name (numbered names in all their forms).
+void AddScriptFiles(std::vector<KitFile>& files) {
+  size_t count = 0;
+  const EffectResRow* rows = EffectResRows(&count);
+  for (size_t i = 0; i < count; ++i) {
+    const EffectResRow& row = rows[i];
+    // The shared shadow sprite is the actor kit's.
+    if (row.id == EffectRes::kShadow) continue;
+    std::vector<std::string> names;
+    if (row.variants > 0) {
+      for (int n = 1; n <= row.variants; ++n) {
+        char text[128];
+        std::snprintf(text, sizeof text, row.utf8, n);
+        names.push_back(text);
+      }
+    } else {
+      names.push_back(row.utf8);
+    }
+    for (size_t k = 0; k < names.size(); ++k) {
+      const uint32_t seed = uint32_t(i * 7 + k + 1);
+      const uint32_t rgb = (seed * 0x9E3779B1u >> 8) | 0x404040u;
+      const std::string path = KitPath(row.kind, names[k]);
+      switch (row.kind) {
+        case EffectResKind::kTexture:
+          files.push_back({path, ScriptTexture(names[k], rgb & 0xFFFFFF)});
+          break;
+        case EffectResKind::kSprite: {
+          KitActShape shape;
+          shape.frames = 4;
+          shape.left = -8;
+          shape.top = -8;
+          shape.width = shape.height = 16;
+          files.push_back({path + ".spr", SpriteWriter::Spr(KitSprite({{16, 16}}))});
+          files.push_back({path + ".act", SpriteWriter::Act(KitAct(shape))});
+          break;
+        }
+        case EffectResKind::kWave:
+          files.push_back(
+              {path, WritePcmWave(22050, 1, 16,
+                                  MakeTone(22050, 1, 2205, 200.0 + 20.0 * double(i), 8000))});
+          break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<KitFile> EffectKit() {
@@ -96,6 +168,7 @@ std::vector<KitFile> EffectKit() {
   // The clips of the effects the viewer's tests and the demo use.
   for (const char* name : {"Impositio.str", "LevelUP.str", "JobLvUP.str", "StoneCurse.str"})
     files.push_back({std::string("texture/effect/") + name, RingClip(90)});
+  AddScriptFiles(files);
   return files;
 }
 

@@ -1,6 +1,7 @@
 // The data kit's effect animations: a few .str clips under the effect texture folder (a growing
 // ring and a pulsing star over two textures) named as the effects that show them, and their
-// textures, for the effect viewer, its image tests and the demo folder.
+// textures, for the effect viewer, its image tests and the demo folder; and a small distinct
+// texture, sprite or wave for every name the effect scripts use.
 #pragma once
 
 #include <vector>

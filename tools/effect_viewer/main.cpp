@@ -497,7 +497,7 @@ int main(int argc, char** argv) {
       ground = std::make_unique<Ground>();
       ground->Build(gnd, &dir, &diffuse, &ambient);
       // Cells of half a tile, as the map's altitude grid counts them.
-      env.cellOf = [](float x, float z, int* cx, int* cy) {
+      env.worldToCell = [](float x, float z, int32_t* cx, int32_t* cy) {
         *cx = int(std::floor(x / 5)) + 10;
         *cy = int(std::floor(z / 5)) + 10;
         return true;

@@ -17,10 +17,11 @@
 #include "datakit/actor_sprite_kit.h"
 #include "datakit/bink_writer.h"
 #include "datakit/client_info_writer.h"
+#include "datakit/eot_writer.h"
 #include "datakit/hud_ui_writer.h"
 #include "datakit/login_ui_writer.h"
 #include "datakit/map_generator.h"
-#include "datakit/eot_writer.h"
+#include "datakit/misc_ui_writer.h"
 #include "datakit/model_samples.h"
 #include "datakit/msg_string_writer.h"
 #include "datakit/skin_writer.h"
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
-      std::printf("usage: quillfen-demo-data [--port N] [--no-movie] [--still-water] [game folder]\n");
+      std::printf(
+          "usage: quillfen-demo-data [--port N] [--no-movie] [--still-water] [game folder]\n");
       return 0;
     }
     if (a == "--no-movie") {
@@ -89,12 +91,16 @@ int main(int argc, char** argv) {
   // The login pictures; the actor sprites, then the preview bodies, heads and headgear in place of
   // the kit's plain ones of the same names; the map's NPC, monster and item sprites; the names of
   // the demo server's ground item (501); the demo map (100 x 100 cells).
-  std::vector<datakit::SampleFile> files = datakit::LoginUiWriter::Pictures();
+  // The dialogs' buttons (the shop's buy and sell choice among them) and two loading screens come
+  // first: a picture of the same name that follows them (the login's delete button) wins.
+  std::vector<datakit::SampleFile> files = datakit::MiscUiWriter::Pictures(2);
+  for (datakit::SampleFile& f : datakit::LoginUiWriter::Pictures()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(
            {"NV_BASIC", "SM_BASH", "SM_PROVOKE", "MG_FIREBOLT", "AL_HEAL"}))
     files.push_back(std::move(f));
   for (const datakit::KitFile& f : datakit::ActorSpriteKit()) files.push_back({f.path, f.bytes});
-  for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites()) files.push_back(std::move(f));
+  for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites())
+    files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::LoginUiWriter::MapSprites()) files.push_back(std::move(f));
   for (const char* table : {"num2itemdisplaynametable.txt", "idnum2itemdisplaynametable.txt"})
     files.push_back({table, Bytes(datakit::TextTableText({{"501", "Healing_Herb"}}))});

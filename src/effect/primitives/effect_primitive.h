@@ -20,7 +20,8 @@
 // By name alone m_state and m_radius would land on the wrong fields: PrimitivePart's own m_state
 // is a per-type state byte and m_height is the old m_radius.
 // The effect's fields the primitives read: its screen point is m_strAnchor, its target point
-// m_targetOffset, its "arrived" mark m_counter, its emitter parameters m_param.
+// m_offset (message 14's first point), its "arrived" mark m_counter, its emitter parameters
+// m_param.
 #pragma once
 
 #include <cstdint>

@@ -64,7 +64,7 @@ bool EffectPrimitive::UpdateType15_16() {
   prim::AddTo(m_offset, m_velocity);
   if (m_flags & kQuadHoming) {
     // Measured from where the previous update placed it.
-    const vector3d& target = m_effect->m_targetOffset;
+    const vector3d& target = m_effect->m_offset;
     if (DistanceTo(target.x, target.z) <= kQuadHomingReach) return false;
     m_angle = m_heading;
   }
@@ -100,7 +100,7 @@ bool EffectPrimitive::UpdateType15_16() {
     m_texV1 = m_texV0 + 1.0f;
     if (++m_period >= 10) m_period = 0;
   }
-  if (m_flags & kQuadDragTarget) m_effect->m_targetOffset = prim::Add(m_offset, m_anchorOffset);
+  if (m_flags & kQuadDragTarget) m_effect->m_offset = prim::Add(m_offset, m_anchorOffset);
   float ground = 0;
   if ((m_flags & kQuadFall) && actor_link::AltitudeHeight(m_pos.x, m_pos.z, &ground) &&
       ground < m_pos.y) {

@@ -207,8 +207,8 @@ bool EffectPrimitive::UpdateType112() {
 void EffectPrimitive::RenderType112(const matrix& view) {
   int cx = 0, cy = 0;
   // A cell at the edge of the whole numbers has no 7 x 7 neighbourhood.
-  if (!effect_link::CellOf(m_pos.x, m_pos.z, &cx, &cy) || cx < INT_MIN + 8 || cx > INT_MAX - 8 ||
-      cy < INT_MIN + 8 || cy > INT_MAX - 8)
+  if (!effect_link::WorldToCell(m_pos.x, m_pos.z, &cx, &cy) || cx < INT_MIN + 8 ||
+      cx > INT_MAX - 8 || cy < INT_MIN + 8 || cy > INT_MAX - 8)
     return;
   CTexture* texture = g_textureCache.GetTexture(kMagicTargetTexture, false);
   for (const PrimitivePart& p : m_parts) {

@@ -93,7 +93,7 @@ void EffectPrimitive::ApplySpriteMotion(bool followEffect) {
 bool EffectPrimitive::UpdateType5() {
   ApplySpriteMotion(true);
   if (m_flags & kSpriteHoming) {
-    const vector3d& target = m_effect->m_targetOffset;
+    const vector3d& target = m_effect->m_offset;
     if (DistanceTo(target.x, target.z) <= kSpriteHomingReach) return false;
   }
   float yaw = 0;

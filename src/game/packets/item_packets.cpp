@@ -23,6 +23,7 @@
 #include "actor/actor_messages.h"
 #include "actor/actor_predicates.h"
 #include "actor/world_object.h"
+#include "engine/formats/gat_res.h"
 #include "game/game_mode.h"
 #include "game/packets/inventory_records.h"
 #include "platform/clock.h"

@@ -54,6 +54,23 @@ char* CharNextInCodePage(char* p, int32_t codePage) {
   return const_cast<char*>(CharNextInCodePage(static_cast<const char*>(p), codePage));
 }
 
+size_t CharLengthAt(std::string_view s, size_t at, int32_t codePage) {
+  if (at + 1 < s.size() && IsLeadByteInCodePage(uint8_t(s[at]), codePage) &&
+      IsTrailByteInCodePage(uint8_t(s[at + 1]), codePage))
+    return 2;
+  return 1;
+}
+
+std::string CutOnCharBoundary(std::string_view text, size_t limit, int32_t codePage) {
+  size_t end = 0;
+  while (end < text.size()) {
+    const size_t n = CharLengthAt(text, end, codePage);
+    if (end + n > limit) break;
+    end += n;
+  }
+  return std::string(text.substr(0, end));
+}
+
 void UnderscoresToBlanksInPlace(char* text) {
   for (char* p = text; *p != 0; p = CharNextInCodePage(p, g_codePage)) {
     if (*p == '_') *p = ' ';

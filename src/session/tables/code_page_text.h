@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Whether `byte` starts a double-byte character in `codePage` (0: the system's ANSI code page).
 bool IsLeadByteInCodePage(uint8_t byte, int32_t codePage);
@@ -12,6 +13,11 @@ bool IsTrailByteInCodePage(uint8_t byte, int32_t codePage);
 // The next character start after `p` (never past the terminating zero).
 const char* CharNextInCodePage(const char* p, int32_t codePage);
 char* CharNextInCodePage(char* p, int32_t codePage);
+// The byte length of the character at `at` of `s`: 2 for a lead byte followed by a valid trail
+// byte, else 1.
+size_t CharLengthAt(std::string_view s, size_t at, int32_t codePage);
+// `text` cut to at most `limit` bytes on a character boundary of `codePage` (0: the system's).
+std::string CutOnCharBoundary(std::string_view text, size_t limit, int32_t codePage);
 // Turns every '_' character into a blank, in place, stepping by characters of g_codePage.
 void UnderscoresToBlanksInPlace(char* text);
 // Lower-cases every character whose first byte is A-Z, in place, stepping by g_codePage.

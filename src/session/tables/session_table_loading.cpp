@@ -14,6 +14,7 @@ void Session::InitGameTables() {
   LoadMp3NameTable();
   LoadIndoorRswTable();
   LoadViewPointTable();
+  InitSkillEffectTables();
   ReloadTalkTables();
   LoadFogParameterTable();
   FillShadowScales();

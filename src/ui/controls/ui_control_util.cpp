@@ -23,6 +23,19 @@ const CBitmapRes* SkinBitmap(const std::string& name) {
   return PlainBitmap(GetUISkinPath(name.c_str()));
 }
 
+void DrawSysBoxCorners(UIWindow* window) {
+  auto corner = [window](const char* name, bool right, bool bottom) {
+    const CBitmapRes* b = SkinBitmap(UIName(name));
+    if (!b) return;
+    window->DrawBitmap(right ? window->m_w - b->m_width : 0, bottom ? window->m_h - b->m_height : 0,
+                       b, true);
+  };
+  corner("basic_interface\\sysboxs_lu.bmp", false, false);
+  corner("basic_interface\\sysboxs_ld.bmp", false, true);
+  corner("basic_interface\\sysboxs_ru.bmp", true, false);
+  corner("basic_interface\\sysboxs_rd.bmp", true, true);
+}
+
 const CEmblemRes* Emblem(const std::string& name) {
   if (name.empty() || !GetResourceManager()->Exists(name.c_str())) return nullptr;
   return dynamic_cast<const CEmblemRes*>(GetResourceManager()->GetRes(name.c_str()));

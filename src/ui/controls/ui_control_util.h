@@ -28,6 +28,9 @@ void SetCursorAction(int action);
 void ShowBalloon(UIWindow* window, int x, int y, const char* text, uint32_t color);
 // Sends `message` (a1, a2) to the window's parent; false when it has none.
 bool SendToParent(UIWindow* window, int message, intptr_t a1, intptr_t a2);
+// The four "basic_interface\sysboxs_*.bmp" corner pictures of the popup boxes at the corners of
+// `window` (each through the skin; a missing one is left out).
+void DrawSysBoxCorners(UIWindow* window);
 // Colour triple -> the window drawing's 0x00BBGGRR.
 constexpr uint32_t Rgb(int r, int g, int b) {
   return uint32_t(r & 0xFF) | uint32_t(g & 0xFF) << 8 | uint32_t(b & 0xFF) << 16;

@@ -12,11 +12,7 @@ using uictl::Rgb;
 
 namespace {
 
-uint32_t ChipColor(int x, int y) {
-  int r = 0, g = 0, b = 0;
-  g_skinMgr.GetChipColor(x, y, &r, &g, &b);
-  return Rgb(r, g, b);
-}
+uint32_t ChipColor(int x, int y) { return g_skinMgr.GetChipColorRef(x, y); }
 
 const CBitmapRes* GaugePicture(const char* rest) { return uictl::SkinBitmap(uictl::UIName(rest)); }
 

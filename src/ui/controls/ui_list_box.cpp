@@ -13,11 +13,7 @@ namespace {
 constexpr uint32_t kListSelectionColor = 0xFBDFCA;  // GDI order
 constexpr int kListHorzStep = 15;
 
-uint32_t ListChipColor(int x, int y) {
-  int r = 0, g = 0, b = 0;
-  g_skinMgr.GetChipColor(x, y, &r, &g, &b);
-  return uictl::Rgb(r, g, b);
-}
+uint32_t ListChipColor(int x, int y) { return g_skinMgr.GetChipColorRef(x, y); }
 
 }  // namespace
 
@@ -237,15 +233,7 @@ void UISysListBox::OnDraw() {
   DrawBox(1, m_h - 2, m_w - 2, 1, frame);
   DrawBox(1, 1, 1, m_h - 2, frame);
   DrawBox(m_w - 2, 1, 1, m_h - 2, frame);
-  auto corner = [this](const char* name, bool right, bool bottom) {
-    const CBitmapRes* b = uictl::SkinBitmap(uictl::UIName(name));
-    if (!b) return;
-    DrawBitmap(right ? m_w - b->m_width : 0, bottom ? m_h - b->m_height : 0, b, true);
-  };
-  corner("basic_interface\\sysboxs_lu.bmp", false, false);
-  corner("basic_interface\\sysboxs_ld.bmp", false, true);
-  corner("basic_interface\\sysboxs_ru.bmp", true, false);
-  corner("basic_interface\\sysboxs_rd.bmp", true, true);
+  uictl::DrawSysBoxCorners(this);
   const int last = LastDrawnRow();
   for (int row = std::max(m_vertViewOffset, 0); row <= last; ++row) {
     const int top = (row - m_vertViewOffset) * m_itemHeight;

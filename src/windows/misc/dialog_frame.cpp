@@ -24,11 +24,7 @@ const CBitmapRes* Basic(const char* name, bool flash) {
 
 }  // namespace
 
-uint32_t Chip(int column, int row) {
-  int r = 0, g = 0, b = 0;
-  g_skinMgr.GetChipColor(column, row, &r, &g, &b);
-  return uictl::Rgb(r, g, b);
-}
+uint32_t Chip(int column, int row) { return g_skinMgr.GetChipColorRef(column, row); }
 
 void DrawTitleBar(UIWindow* w, bool midFirst, bool flash) {
   const CBitmapRes* left = Basic("titlebar_left", flash);

@@ -77,6 +77,18 @@ UIBitmapButton* MakeSysButton(UIWindow* parent, int id, const char* name, int x,
   return MakeButton(parent, id, off, on, on, x, y, toolTip, 11, 11);
 }
 
+UICheckBox* MakeCheckBox(UIWindow* parent, int w, int h, int x, int y, const char* caption,
+                         int state) {
+  auto* box = new UICheckBox;
+  box->Create(w, h);
+  box->Move(x, y);
+  box->SetBitmapsAndText(UIPath("checkbox_1.bmp").c_str(), UIPath("checkbox_0.bmp").c_str(),
+                         caption);
+  box->SetCheck(state);
+  parent->AddChild(box);
+  return box;
+}
+
 void DrawUIBitmap(UIWindow* window, int x, int y, const char* rest) {
   window->DrawBitmap(x, y, uictl::SkinBitmap(UIPath(rest)), true);
 }

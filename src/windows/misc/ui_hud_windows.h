@@ -9,6 +9,7 @@
 #include <string>
 
 class UIBitmapButton;
+class UICheckBox;
 class UIWindow;
 
 // What these windows need of the game mode; unset services answer "no" (the game mode fills them
@@ -35,6 +36,10 @@ UIBitmapButton* MakeButton(UIWindow* parent, int id, const std::string& normal,
 // A title-bar button: "basic_interface\sys_" + name + "_off.bmp" / "_on.bmp".
 UIBitmapButton* MakeSysButton(UIWindow* parent, int id, const char* name, int x, int y,
                               const char* toolTip = nullptr);
+// A w x h check box at (x, y) with the "checkbox_1"/"checkbox_0" pictures and `caption`, set to
+// `state` before it is added (so the first state reports nothing to the parent).
+UICheckBox* MakeCheckBox(UIWindow* parent, int w, int h, int x, int y, const char* caption,
+                         int state);
 // "유저인터페이스\" + rest, in the client's code page.
 std::string UIPath(const char* rest);
 // Draws an interface picture (name after the interface folder) at (x, y); nothing when missing.

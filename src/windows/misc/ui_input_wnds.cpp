@@ -18,6 +18,7 @@
 #include "ui/controls/ui_static_text.h"
 #include "ui/ui_message_box.h"
 #include "ui/ui_window_mgr.h"
+#include "windows/misc/dialog_frame.h"
 
 namespace {
 
@@ -29,18 +30,8 @@ constexpr int32_t kMsgTalkieTitle = 435, kMsgTalkiePrompt = 436;
 constexpr uint32_t kFilteredWordColour = 0x0000FF;
 constexpr uint32_t kAutoReplyColour = 0x0064FFFF;
 
-void SendInputToMode(int32_t message, intptr_t a1, intptr_t a2) {
-  if (Mode* mode = g_modeMgr.GetCurMode()) mode->SendMsg(message, a1, a2, 0);
-}
-
 void ChatLine(const char* text, uint32_t colour) {
   windowMgr.SendMsg(UIMGR_CHATLINE, reinterpret_cast<intptr_t>(text), colour, 0, 0);
-}
-
-void DrawTiled(UIWindow* w, const char* name, int from, int to, int y) {
-  const CBitmapRes* b = uictl::SkinBitmap(uictl::UIName(name));
-  if (!b || b->m_width <= 0) return;
-  for (int x = from; x < to; x += b->m_width) w->DrawBitmap(x, y, b, false);
 }
 
 }  // namespace
@@ -100,12 +91,12 @@ void UINumberInputWnd::OnCreate(int w, int h) {
 void UINumberInputWnd::OnOk() {
   const char* text = m_edit->GetText();
   if (!*text) return;
-  SendInputToMode(MM_INPUT_NUMBER, m_npcId, ParseInputNumber(text));
+  g_modeMgr.SendMsgToCurMode(MM_INPUT_NUMBER, m_npcId, ParseInputNumber(text));
   windowMgr.DeleteWindow(WID_NUMBERINPUTWND);
 }
 
-int UINumberInputWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2,
-                              intptr_t a3, intptr_t a4) {
+int UINumberInputWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
+                              intptr_t a4) {
   if (message == UM_INPUT_SETNAID) {
     m_npcId = int32_t(a1);
     return 0;
@@ -132,7 +123,7 @@ void UIStringInputWnd::OnOk() {
     ChatLine(GetMsgStr(kMsgFilteredWord), kFilteredWordColour);
     return;
   }
-  SendInputToMode(MM_INPUT_STRING, m_npcId, reinterpret_cast<intptr_t>(text.c_str()));
+  g_modeMgr.SendMsgToCurMode(MM_INPUT_STRING, m_npcId, reinterpret_cast<intptr_t>(text.c_str()));
   windowMgr.DeleteWindow(WID_NUMBERINPUTWND100);
 }
 
@@ -159,7 +150,8 @@ int UISkillTextInputWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, int
     if (a1 != ID_OK) return 0;
     const std::string text = m_edit->GetText();
     if (m_skillId != -1 && !text.empty())
-      SendInputToMode(MM_SKILL_TEXT_INPUT, m_skillId, reinterpret_cast<intptr_t>(text.c_str()));
+      g_modeMgr.SendMsgToCurMode(MM_SKILL_TEXT_INPUT, m_skillId,
+                                 reinterpret_cast<intptr_t>(text.c_str()));
     windowMgr.DeleteWindow(55);
     return 0;
   }
@@ -179,8 +171,8 @@ void UIValueInputWnd::OnCreate(int w, int h) {
 
 void UIValueInputWnd::OnDraw() { DrawSysBox(0, 0, 0, 0); }
 
-int UIValueInputWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2,
-                             intptr_t a3, intptr_t a4) {
+int UIValueInputWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
+                             intptr_t a4) {
   switch (message) {
     case UM_VALUE_LABEL:
       if (m_labelText) m_labelText->SetText(reinterpret_cast<const char*>(a1), 0);
@@ -192,7 +184,8 @@ int UIValueInputWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_
       m_edit->SetText(std::to_string(int32_t(a1)).c_str());
       return 0;
     case UM_COMMAND:
-      if (a1 == ID_OK) SendInputToMode(m_modeMsg, ParseInputNumber(m_edit->GetText()), 0);
+      if (a1 == ID_OK)
+        g_modeMgr.SendMsgToCurMode(m_modeMsg, ParseInputNumber(m_edit->GetText()), 0);
       windowMgr.PostDeleteWindow(this);
       return 0;
     default:
@@ -257,22 +250,10 @@ void UITalkieBoxWnd::OnCreate(int, int) {
 }
 
 void UITalkieBoxWnd::OnDraw() {
-  const CBitmapRes* left = uictl::SkinBitmap(uictl::UIName("basic_interface\\titlebar_left.bmp"));
-  const CBitmapRes* right = uictl::SkinBitmap(uictl::UIName("basic_interface\\titlebar_right.bmp"));
-  const int lw = left ? left->m_width : 0, rw = right ? right->m_width : 0;
-  const int titleH = left ? left->m_height : 17;
-  ClearDC(uictl::Rgb(255, 255, 255));
-  if (left) DrawBitmap(0, 0, left, false);
-  DrawTiled(this, "basic_interface\\titlebar_mid.bmp", lw, m_w - rw, 0);
-  if (right) DrawBitmap(m_w - rw, 0, right, false);
-  const CBitmapRes* barL = uictl::SkinBitmap(uictl::UIName("basic_interface\\btnbar_left2.bmp"));
-  const CBitmapRes* barR = uictl::SkinBitmap(uictl::UIName("basic_interface\\btnbar_right2.bmp"));
-  const int barH = barL ? barL->m_height : 21;
-  DrawBox(0, titleH, m_w, m_h - titleH - barH, uictl::Rgb(239, 239, 239));
-  if (barL) DrawBitmap(0, m_h - barH, barL, false);
-  DrawTiled(this, "basic_interface\\btnbar_mid2.bmp", barL ? barL->m_width : 0,
-            m_w - (barR ? barR->m_width : 0), m_h - barH);
-  if (barR) DrawBitmap(m_w - barR->m_width, m_h - barH, barR, false);
+  // The panel under the title bar and the button bar.
+  ClearDC(uictl::Rgb(239, 239, 239));
+  dlg::DrawTitleBar(this, false);
+  dlg::DrawButtonBar(this);
   // Each text twice, one pixel apart, as a shadow.
   TextOutA(9, 4, GetMsgStr(kMsgTalkieTitle), 0, 0, 12, uictl::Rgb(255, 255, 255));
   TextOutA(8, 3, GetMsgStr(kMsgTalkieTitle), 0, 0, 12, 0x00000000);
@@ -283,8 +264,7 @@ void UITalkieBoxWnd::OnDraw() {
 int UITalkieBoxWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
                             intptr_t a4) {
   if (message == UM_SET_VALUES) {
-    if (const auto* values = reinterpret_cast<const int32_t*>(a1))
-      for (int i = 0; i < 4; ++i) m_values[i] = values[i];
+    if (const auto* record = reinterpret_cast<const GroundSkillRecord*>(a1)) m_record = *record;
     return 0;
   }
   if (message == UM_COMMAND) {
@@ -292,12 +272,13 @@ int UITalkieBoxWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t
     if (a1 == ID_OK) {
       const std::string text = m_edit->GetText();
       GroundSkillTextRecord record;
-      record.skillId = m_values[0];
-      record.x = m_values[1];
-      record.y = m_values[2];
-      record.level = m_values[3];
+      record.skillId = m_record.skillId;
+      record.x = m_record.x;
+      record.y = m_record.y;
+      record.level = m_record.level;
       record.text = text.c_str();
-      SendInputToMode(MM_USE_SKILL_ON_GROUND_TEXT, reinterpret_cast<intptr_t>(&record), 0);
+      g_modeMgr.SendMsgToCurMode(MM_USE_SKILL_ON_GROUND_TEXT, reinterpret_cast<intptr_t>(&record),
+                                 0);
     }
     windowMgr.PostDeleteWindow(this);
     return 0;

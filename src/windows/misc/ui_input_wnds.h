@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/requests/request_messages.h"
 #include "ui/ui_frame_wnd.h"
 
 class UIEditCtrl;
@@ -14,12 +15,12 @@ class UIStaticText;
 
 // Window messages of the input windows.
 enum : int32_t {
-  UM_INPUT_SETNAID = 28,     // 56, 100: the NPC id
-  UM_VALUE_LABEL = 29,       // UIValueInputWnd: the label text
-  UM_SET_SKILL = 68,         // 55: the skill id
-  UM_SET_VALUES = 68,        // 84: pointer to four int32 (skill id, cell x, cell y, level)
-  UM_SET_MODE_MSG = 80,      // UIValueInputWnd: the mode message of OK
-  UM_SET_VALUE = 81,         // UIValueInputWnd: the value shown
+  UM_INPUT_SETNAID = 28,  // 56, 100: the NPC id
+  UM_VALUE_LABEL = 29,    // UIValueInputWnd: the label text
+  UM_SET_SKILL = 68,      // 55: the skill id
+  UM_SET_VALUES = 68,     // 84: pointer to the GroundSkillRecord of the cast
+  UM_SET_MODE_MSG = 80,   // UIValueInputWnd: the mode message of OK
+  UM_SET_VALUE = 81,      // UIValueInputWnd: the value shown
 };
 
 // Mode message of window 55's OK (the game mode takes no action on it).
@@ -102,6 +103,6 @@ class UITalkieBoxWnd : public UIFrameWnd {
   int SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
               intptr_t a4) override;
 
-  int32_t m_values[4] = {};  // skill id, cell x, cell y, level
+  GroundSkillRecord m_record;  // the local player's cast: skill id, cell x, cell y, level
   UIEditCtrl* m_edit = nullptr;
 };

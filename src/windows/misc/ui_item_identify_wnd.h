@@ -17,7 +17,6 @@ class UIScrollBar;
 enum : int32_t {
   UM_ADD_ITEM = 31,   // 73, 74, 90: a2 = inventory index; 94: a1 -> 16-bit item id; 99: a1 = id
   UM_LIST_KIND = 34,  // 94 only: a1 = the list kind (elsewhere 34 is the layout record)
-  UM_REFRESH = 60,
   UM_CLEAR = 75,
   UM_SET_CARD = 77,  // 74: a1 = the card's inventory index
 };

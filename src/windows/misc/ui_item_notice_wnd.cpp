@@ -8,10 +8,10 @@
 namespace {
 
 constexpr int32_t kItemNoticeWnd = 58;
-constexpr int32_t kMsgPickedUp = 153;       // "%s %d ..."
-constexpr int32_t kMsgPickedUpCount = 696;  // "  %d ..."
+constexpr int32_t kMsgPickedUp = 153;  // "%s %d ..."
 constexpr int kNoticeHeight = 32;
 constexpr int kNoticeWidthStep = 28;
+constexpr int kNoticeLineHeight = 12;
 
 std::string NoticeFullName(const ItemInfo& item) {
   char name[ItemInfo::kNameBufferSize] = {};
@@ -27,13 +27,12 @@ void UIItemNoticeWnd::OnProcess() {
 void UIItemNoticeWnd::OnDraw() {
   DrawSysBox(0, 0, 0, 0);
   if (!m_itemName.empty()) DrawItemBitmapByName(13, 5, m_itemName.c_str(), m_identified);
-  const std::string text =
-      NoticeFullName(m_item) + FillMessage(GetMsgStr(kMsgPickedUpCount), {}, {m_item.m_num});
-  TextOutA(41, 10, text.c_str(), 0, 0, 12, 0x00000000);
+  // The coloured name runs and the record's count (message 696), as the item windows draw them.
+  DrawItemTextFormatted(41, 10, m_w - 50, m_item, 0x00000000, kNoticeLineHeight);
 }
 
-int UIItemNoticeWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2,
-                             intptr_t a3, intptr_t a4) {
+int UIItemNoticeWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
+                             intptr_t a4) {
   switch (message) {
     case UM_NOTICE_IDENTIFIED:
       m_identified = a1 != 0 ? 1 : 0;

@@ -41,9 +41,7 @@ void UILoadingWnd::OnCreate(int w, int h) {
   m_progress = new UIPercentGauge;
   m_progress->Create(w, h);
   m_progress->Move(0, 0);
-  int r = 0, g = 0, b = 0;
-  g_skinMgr.GetChipColor(22, 2, &r, &g, &b);
-  m_progress->m_barColor = uictl::Rgb(r, g, b);
+  m_progress->m_barColor = g_skinMgr.GetChipColorRef(22, 2);
   m_progress->SetValue(0);
   AddChild(m_progress);
   static std::mt19937 engine{std::random_device{}()};

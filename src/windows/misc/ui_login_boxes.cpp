@@ -18,42 +18,6 @@ constexpr int32_t kBoxQuit = 2;                // MM_QUIT
 constexpr int32_t kMsgPleaseWait = 121, kMsgDoYouAgree = 0;
 constexpr int kBoxTextBytes = 38;
 
-int SendToCurrentMode(int32_t message, intptr_t a1, intptr_t a2) {
-  Mode* mode = g_modeMgr.GetCurMode();
-  return mode ? mode->SendMsg(message, a1, a2, 0) : 0;
-}
-
-uint32_t TextColor() {
-  int r = 0, g = 0, b = 0;
-  g_skinMgr.GetChipColor(2, 2, &r, &g, &b);
-  return uictl::Rgb(r, g, b);
-}
-
-// The text list of the message-box windows: (10, 22), (w - 20) x (h - 55), text colour chip (2, 2).
-UIMessageTextList* AddBoxTextList(UIWindow* parent, int w, int h) {
-  auto* list = new UIMessageTextList;
-  list->Create(10, 22, w - 20, h - 55, 1);  // see-through over the box picture
-  list->m_textColor = TextColor();
-  parent->AddChild(list);
-  return list;
-}
-
-void SetBoxText(UIMessageTextList* list, const char* text) {
-  if (!list) return;
-  list->ClearItems();
-  list->SendMsg(nullptr, UM_SETMESSAGETEXT, reinterpret_cast<intptr_t>(text ? text : ""),
-                kBoxTextBytes, 0, 0);
-}
-
-void DrawMsgBoxPicture(UIWindow* w) {
-  if (const CBitmapRes* b = uictl::SkinBitmap(uictl::UIName("win_msgbox.bmp")))
-    w->DrawBitmap(0, 0, b, false);
-  else
-    w->ClearDC(0x00F0F0F0);
-}
-
-const std::vector<std::string> kNoBoxLines;
-
 }  // namespace
 
 // ---- wait box ----
@@ -62,25 +26,23 @@ void UIWaitWnd::OnCreate(int w, int h) {
   m_cancelButton = AddSkinButton(this, "btn_cancel", ID_CANCEL, 0, 50);
   m_cancelButton->SetToolTip("");
   m_cancelButton->Move((w - m_cancelButton->m_w) / 2, 50);
-  m_textList = AddBoxTextList(this, w, h);
+  m_textList = AddMsgBoxTextList(this, w - 20, h - 55);
   SetText(GetMsgStr(kMsgPleaseWait));
 }
 
 void UIWaitWnd::SetText(const char* text) {
-  SetBoxText(m_textList, text);
+  SetMsgBoxText(m_textList, text, kBoxTextBytes);
   Invalidate();
 }
 
-const std::vector<std::string>& UIWaitWnd::Lines() const {
-  return m_textList ? m_textList->m_items : kNoBoxLines;
-}
+const std::vector<std::string>& UIWaitWnd::Lines() const { return MsgBoxLines(m_textList); }
 
 void UIWaitWnd::OnDraw() { DrawMsgBoxPicture(this); }
 
 int UIWaitWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
                        intptr_t a4) {
   if (message == UM_COMMAND && a1 == ID_CANCEL) {
-    SendToCurrentMode(kBoxConnectTimeout, 0, 0);
+    g_modeMgr.SendMsgToCurMode(kBoxConnectTimeout, 0, 0);
     return 0;
   }
   if (message == UM_BOX_SHOW_CANCEL && m_cancelButton) {
@@ -97,8 +59,8 @@ void UILoginOkCancelWnd::OnCreate(int w, int h) {
   AddSkinButton(this, "btn_ok", ID_OK, 189, 96);
   AddSkinButton(this, "btn_cancel", ID_CANCEL, 234, 96);
   m_defPushId = ID_OK;
-  m_textList = AddBoxTextList(this, w, h);
-  SetBoxText(m_textList, GetMsgStr(kMsgDoYouAgree));
+  m_textList = AddMsgBoxTextList(this, w - 20, h - 55);
+  SetMsgBoxText(m_textList, GetMsgStr(kMsgDoYouAgree), kBoxTextBytes);
 }
 
 void UILoginOkCancelWnd::OnDraw() { DrawMsgBoxPicture(this); }
@@ -110,8 +72,8 @@ int UILoginOkCancelWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intp
       m_answerMessage = static_cast<int32_t>(a1);
       return 0;
     case UM_COMMAND:
-      if (a1 == ID_OK) SendToCurrentMode(m_answerMessage, 0, 0);
-      if (a1 == ID_CANCEL) SendToCurrentMode(kBoxQuit, 0, 0);
+      if (a1 == ID_OK) g_modeMgr.SendMsgToCurMode(m_answerMessage, 0, 0);
+      if (a1 == ID_CANCEL) g_modeMgr.SendMsgToCurMode(kBoxQuit, 0, 0);
       return 0;
     default:
       return UIFrameWnd::SendMsg(sender, message, a1, a2, a3, a4);

@@ -136,18 +136,7 @@ void UIPetInfoWnd::RunCommand(int line) {
       return;
     case 3: {
       hud::SendModeMsg(MM_REQ_PET_COMMAND, kPetCmdToEgg);
-      // The egg loses its pet-out mark, when the session knows which egg it is.
-      if (g_session.m_petEggIndex != -1) {
-        ItemInfo egg = g_session.GetInventoryItem(g_session.m_petEggIndex);
-        if (egg.m_itemIndex == g_session.m_petEggIndex) {
-          egg.m_isDamaged = 0;
-          g_session.UpdateInventoryItem(egg);
-        }
-      }
-      g_session.m_petEggIndex = -1;
-      g_session.m_petValueA = -1;
-      if (UIWindow* inventory = windowMgr.WindowOf(kPetInventoryWnd)) inventory->Invalidate();
-      windowMgr.DeleteWindow(WID_PETINFOWND);
+      ReturnPetToEgg();
       return;
     }
     default:
@@ -216,4 +205,19 @@ int UIPetInfoWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a
     default:
       return UIFrameWnd::SendMsg(sender, message, a1, a2, a3, a4);
   }
+}
+
+void ReturnPetToEgg() {
+  // The egg loses its pet-out mark, when the session knows which egg it is.
+  if (g_session.m_petEggIndex != -1) {
+    ItemInfo egg = g_session.GetInventoryItem(g_session.m_petEggIndex);
+    if (egg.m_itemIndex == g_session.m_petEggIndex) {
+      egg.m_isDamaged = 0;
+      g_session.UpdateInventoryItem(egg);
+    }
+  }
+  g_session.m_petEggIndex = -1;
+  g_session.m_petValueA = -1;
+  if (UIWindow* inventory = windowMgr.WindowOf(kPetInventoryWnd)) inventory->Invalidate();
+  windowMgr.DeleteWindow(WID_PETINFOWND);
 }

@@ -39,3 +39,7 @@ class UIPetInfoWnd : public UIFrameWnd {
   void PlaceNameControls();
   void DrawPicture();
 };
+
+// The pet goes back into its egg: the egg's pet-out mark is cleared, the session forgets the pet
+// and its egg, and window 88 closes.
+void ReturnPetToEgg();

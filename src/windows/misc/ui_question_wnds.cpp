@@ -12,12 +12,14 @@
 #include "game/requests/request_messages.h"
 #include "net/server_connection.h"
 #include "session/session.h"
+#include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/controls/ui_control_util.h"
 #include "ui/controls/ui_list_box.h"
 #include "ui/ui_message_box.h"
 #include "ui/ui_skin_mgr.h"
 #include "ui/ui_window_mgr.h"
+#include "windows/misc/dialog_frame.h"
 
 namespace {
 
@@ -45,18 +47,10 @@ const QuestionRow kQuestionRows[] = {
     {109, UM_OPEN_FRIEND_REQUEST, 818, MM_ANSWER_FRIEND_REQUEST, QuestionAnswer::kFriend, true},
 };
 
-uint32_t QuestionChipColour(int x, int y) {
-  int r = 0, g = 0, b = 0;
-  g_skinMgr.GetChipColor(x, y, &r, &g, &b);
-  return uictl::Rgb(r, g, b);
-}
-
 std::string ArgText(intptr_t a) {
   const char* text = reinterpret_cast<const char*>(a);
   return text ? text : "";
 }
-
-const std::vector<std::string> kNoQuestionLines;
 
 }  // namespace
 
@@ -91,43 +85,31 @@ void MakeWearEquipPacket(int32_t index, int32_t location, uint8_t out[kWearEquip
 
 // ---- UIChooseSellBuyWnd ----
 
-void UIChooseSellBuyWnd::AddTextList(int w, int h) {
-  m_textList = new UIMessageTextList;
-  m_textList->Create(10, 22, w - 20, h - 55, 1);  // see-through over the box picture
-  m_textList->m_textColor = QuestionChipColour(2, 2);
-  AddChild(m_textList);
-}
-
 void UIChooseSellBuyWnd::OnCreate(int w, int h) {
   AddSkinButton(this, "btn_buy", ID_SHOP_BUY, 144, 96);
   AddSkinButton(this, "btn_sell", ID_SHOP_SELL, 189, 96);
   AddSkinButton(this, "btn_cancel", ID_CANCEL, 234, 96);
   m_defPushId = ID_SHOP_BUY;
-  AddTextList(w, h);
+  m_textList = AddMsgBoxTextList(this, w - 20, h - 55);
   SetText(GetMsgStr(kMsgChooseDeal));
 }
 
-void UIChooseSellBuyWnd::OnDraw() {
-  if (const CBitmapRes* b = uictl::SkinBitmap(uictl::UIName("win_msgbox.bmp")))
-    DrawBitmap(0, 0, b, false);
-  else
-    ClearDC(0x00F0F0F0);
-}
+void UIChooseSellBuyWnd::OnDraw() { DrawMsgBoxPicture(this); }
 
 void UIChooseSellBuyWnd::SetText(const std::string& text, int lineLength) {
-  if (m_textList) m_textList->ClearItems();
-  AddText(text, lineLength);
+  SetMsgBoxText(m_textList, text.c_str(), lineLength);
+  Invalidate();
 }
 
 void UIChooseSellBuyWnd::AddText(const std::string& text, int lineLength) {
   if (!m_textList) return;
-  m_textList->SendMsg(this, UM_SETMESSAGETEXT, reinterpret_cast<intptr_t>(text.c_str()),
-                      lineLength, 0, 0);
+  m_textList->SendMsg(this, UM_SETMESSAGETEXT, reinterpret_cast<intptr_t>(text.c_str()), lineLength,
+                      0, 0);
   Invalidate();
 }
 
 const std::vector<std::string>& UIChooseSellBuyWnd::Lines() const {
-  return m_textList ? m_textList->m_items : kNoQuestionLines;
+  return MsgBoxLines(m_textList);
 }
 
 int UIChooseSellBuyWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2,
@@ -140,8 +122,7 @@ int UIChooseSellBuyWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intp
     const int32_t answer = a1 == ID_SHOP_BUY    ? MM_SELECT_BUY
                            : a1 == ID_SHOP_SELL ? MM_SELECT_SELL
                                                 : MM_CLOSE_NPC_WINDOWS;
-    if (Mode* mode = g_modeMgr.GetCurMode())
-      mode->SendMsg(answer, answer == MM_CLOSE_NPC_WINDOWS ? 0 : m_askedId, 0, 0);
+    g_modeMgr.SendMsgToCurMode(answer, answer == MM_CLOSE_NPC_WINDOWS ? 0 : m_askedId);
     windowMgr.DeleteWindow(WID_CHOOSESELLBUYWND);
     g_session.ClearShopLists();
     return 0;
@@ -154,24 +135,14 @@ int UIChooseSellBuyWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intp
 
 UIExchangeAcceptWnd::UIExchangeAcceptWnd(int32_t windowId) : m_row(FindQuestionRow(windowId)) {}
 
-void UIExchangeAcceptWnd::StoreWndInfo() {
-  if (!m_wndInfo) return;
-  m_wndInfo->x = m_x;
-  m_wndInfo->y = m_y;
-  m_wndInfo->w = m_w;
-  m_wndInfo->h = m_h;
-}
+void UIExchangeAcceptWnd::StoreWndInfo() { dlg::StoreWndRect(this, m_wndInfo); }
 
 void UIExchangeAcceptWnd::OnCreate(int w, int h) {
   AddSkinButton(this, "btn_ok", ID_OK, 189, 96);
   AddSkinButton(this, "btn_cancel", ID_CANCEL, 234, 96);
   m_defPushId = ID_OK;
-  AddTextList(w, h);
+  m_textList = AddMsgBoxTextList(this, w - 20, h - 55);
   SetText("deal");
-}
-
-void UIExchangeAcceptWnd::SendToMode(int32_t message, intptr_t a1, intptr_t a2, intptr_t a3) {
-  if (Mode* mode = g_modeMgr.GetCurMode()) mode->SendMsg(message, a1, a2, a3);
 }
 
 void UIExchangeAcceptWnd::Close() { windowMgr.DeleteWindow(m_row->windowId); }
@@ -181,9 +152,9 @@ void UIExchangeAcceptWnd::Open(intptr_t a1, intptr_t a2, intptr_t a3) {
   // The request this one replaces is refused first when its answer names its own ids.
   if (m_pending && row.refuseReplaced) {
     if (row.answer == QuestionAnswer::kFriend)
-      SendToMode(row.answerMessage, m_askedId, m_secondId, 0);
+      g_modeMgr.SendMsgToCurMode(row.answerMessage, m_askedId, m_secondId, 0);
     else
-      SendToMode(row.answerMessage, m_askedId, 0, 0);
+      g_modeMgr.SendMsgToCurMode(row.answerMessage, m_askedId, 0, 0);
   }
   m_pending = true;
   switch (row.answer) {
@@ -204,8 +175,8 @@ void UIExchangeAcceptWnd::Open(intptr_t a1, intptr_t a2, intptr_t a3) {
       return;
     case QuestionAnswer::kDesignate:
       m_designateType = uint8_t(a1);
-      SetText(GetMsgStr(m_designateType == kDesignateSpecialType ? kMsgDesignateType10
-                                                                 : row.textMsg));
+      SetText(
+          GetMsgStr(m_designateType == kDesignateSpecialType ? kMsgDesignateType10 : row.textMsg));
       return;
     case QuestionAnswer::kEquipBind: {
       m_askedId = int32_t(a1);
@@ -217,9 +188,9 @@ void UIExchangeAcceptWnd::Open(intptr_t a1, intptr_t a2, intptr_t a3) {
     case QuestionAnswer::kFriend: {
       m_askedId = int32_t(a1);
       m_secondId = int32_t(a2);
-      std::string text = FillMessage(GetMsgStr(row.textMsg), {ArgText(a3)}, {});
-      if (text.size() > kFriendTextBytes) text.resize(kFriendTextBytes);
-      SetText(text);
+      // Cut on a character boundary: a half character would end the text in a stray byte.
+      SetText(CutOnCharBoundary(FillMessage(GetMsgStr(row.textMsg), {ArgText(a3)}, {}),
+                                kFriendTextBytes, g_codePage));
       return;
     }
   }
@@ -232,22 +203,22 @@ void UIExchangeAcceptWnd::Answer(bool accept) {
   const int32_t yes = accept ? 1 : 0;
   switch (row.answer) {
     case QuestionAnswer::kExchange:
-      SendToMode(row.answerMessage, accept ? 3 : 4, 0, 0);
+      g_modeMgr.SendMsgToCurMode(row.answerMessage, accept ? 3 : 4, 0, 0);
       return;
     case QuestionAnswer::kIdAccept:
     case QuestionAnswer::kAdoptConfirm:
-      SendToMode(row.answerMessage, m_askedId, yes, 0);
+      g_modeMgr.SendMsgToCurMode(row.answerMessage, m_askedId, yes, 0);
       return;
     case QuestionAnswer::kAdoptRequest:
       if (!accept) {
-        SendToMode(row.answerMessage, m_askedId, 0, 0);
+        g_modeMgr.SendMsgToCurMode(row.answerMessage, m_askedId, 0, 0);
         return;
       }
       if (UIWindow* confirm = windowMgr.MakeWindow(kAdoptConfirmWnd))
         confirm->SendMsg(this, UM_OPEN_REQUEST, m_askedId, 0, 0, 0);
       return;
     case QuestionAnswer::kDesignate:
-      if (accept) SendToMode(row.answerMessage, m_designateType, 0, 0);
+      if (accept) g_modeMgr.SendMsgToCurMode(row.answerMessage, m_designateType, 0, 0);
       return;
     case QuestionAnswer::kEquipBind: {
       if (!accept) return;
@@ -261,7 +232,7 @@ void UIExchangeAcceptWnd::Answer(bool accept) {
       return;
     }
     case QuestionAnswer::kFriend:
-      SendToMode(row.answerMessage, m_askedId, m_secondId, yes);
+      g_modeMgr.SendMsgToCurMode(row.answerMessage, m_askedId, m_secondId, yes);
       return;
   }
 }
@@ -274,11 +245,7 @@ int UIExchangeAcceptWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, int
     return 0;
   }
   if (message == UM_SETINFO && m_row->windowId == WID_EXCHANGEACCEPTWND) {
-    m_wndInfo = reinterpret_cast<WndInfo*>(a1);
-    if (m_wndInfo) {
-      windowMgr.CheckWndInfo(m_wndInfo);
-      Move(m_wndInfo->x, m_wndInfo->y);
-    }
+    dlg::TakeWndInfo(this, &m_wndInfo, a1);
     return 0;
   }
   if (message == UM_COMMAND) {

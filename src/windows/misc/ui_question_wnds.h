@@ -74,9 +74,6 @@ class UIChooseSellBuyWnd : public UIFrameWnd {
 
   int32_t m_askedId = 0;
   UIMessageTextList* m_textList = nullptr;
-
- protected:
-  void AddTextList(int w, int h);
 };
 
 class UIExchangeAcceptWnd : public UIChooseSellBuyWnd {
@@ -101,7 +98,6 @@ class UIExchangeAcceptWnd : public UIChooseSellBuyWnd {
  private:
   void Open(intptr_t a1, intptr_t a2, intptr_t a3);
   void Answer(bool accept);
-  void SendToMode(int32_t message, intptr_t a1, intptr_t a2, intptr_t a3);
   void Close();
 };
 

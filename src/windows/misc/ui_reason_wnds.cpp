@@ -20,10 +20,6 @@ constexpr int32_t kLeaveGuildWnd = 75, kExpelMemberWnd = 76;
 constexpr int32_t kMsgLeaveReason = 523, kMsgExpelReason = 524;
 constexpr int kReasonLimit = 39;
 
-void SendReasonToMode(int32_t message, intptr_t a1, intptr_t a2) {
-  if (Mode* mode = g_modeMgr.GetCurMode()) mode->SendMsg(message, a1, a2, 0);
-}
-
 }  // namespace
 
 // ---- 75 ----
@@ -48,12 +44,12 @@ void UIConfirmTextWnd::OnCreate(int w, int h) {
 
 void UIConfirmTextWnd::OnDraw() { DrawSysBox(0, 0, 0, 0); }
 
-int UIConfirmTextWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2,
-                              intptr_t a3, intptr_t a4) {
+int UIConfirmTextWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
+                              intptr_t a4) {
   if (message == UM_COMMAND) {
     if (a1 == ID_OK) {
       const std::string reason = m_edit->GetText();
-      SendReasonToMode(MM_REQ_LEAVE_GUILD, reinterpret_cast<intptr_t>(reason.c_str()), 0);
+      g_modeMgr.SendMsgToCurMode(MM_REQ_LEAVE_GUILD, reinterpret_cast<intptr_t>(reason.c_str()), 0);
       windowMgr.DeleteWindow(kLeaveGuildWnd);
     } else if (a1 == ID_CANCEL) {
       windowMgr.DeleteWindow(kLeaveGuildWnd);
@@ -70,8 +66,8 @@ void UIConfirmTextWnd2::OnCreate(int w, int h) {
   m_label->SetText(GetMsgStr(kMsgExpelReason), 0);
 }
 
-int UIConfirmTextWnd2::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2,
-                               intptr_t a3, intptr_t a4) {
+int UIConfirmTextWnd2::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
+                               intptr_t a4) {
   if (message == UM_SET_EXPEL_TARGET) {
     if (const auto* target = reinterpret_cast<const int32_t*>(a1))
       for (int i = 0; i < 3; ++i) m_target[i] = target[i];
@@ -83,8 +79,8 @@ int UIConfirmTextWnd2::SendMsg(UIWindow* sender, int message, intptr_t a1, intpt
       const std::string reason = m_edit->GetText();
       const int32_t target[3] = {m_target[0], m_target[1], m_target[2]};
       windowMgr.DeleteWindow(kExpelMemberWnd);
-      SendReasonToMode(MM_REQ_EXPEL_GUILD_MEMBER, reinterpret_cast<intptr_t>(target),
-                       reinterpret_cast<intptr_t>(reason.c_str()));
+      g_modeMgr.SendMsgToCurMode(MM_REQ_EXPEL_GUILD_MEMBER, reinterpret_cast<intptr_t>(target),
+                                 reinterpret_cast<intptr_t>(reason.c_str()));
     } else if (a1 == ID_CANCEL) {
       windowMgr.DeleteWindow(kExpelMemberWnd);
     }

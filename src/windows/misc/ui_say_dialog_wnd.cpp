@@ -7,6 +7,7 @@
 #include "ui/controls/ui_list_box.h"
 #include "ui/ui_message_box.h"
 #include "ui/ui_window_mgr.h"
+#include "windows/misc/dialog_frame.h"
 #include "windows/misc/ui_hud_windows.h"
 
 namespace {

@@ -35,11 +35,7 @@ constexpr uint32_t kSkTabColour = 0xC3C3C3, kSkWhite = 0xFFFFFF, kSkBlack = 0x00
 constexpr uint32_t kSkBlue = 0xFF0000, kSkRed = 0x0000FF;
 constexpr uint32_t kSkLinkColour = 0x9314FF, kSkRaisable = 0xCCC0FF, kSkRaisableEdge = 0xC1B6FF;
 
-uint32_t ChipColour(int column, int row) {
-  int r = 0, g = 0, b = 0;
-  g_skinMgr.GetChipColor(column, row, &r, &g, &b);
-  return uictl::Rgb(r, g, b);
-}
+uint32_t ChipColour(int column, int row) { return g_skinMgr.GetChipColorRef(column, row); }
 
 UIBitmapButton* SkillButton(UIWindow* parent, int id, const char* a, const char* b, const char* c,
                             int w, int h) {
@@ -275,8 +271,7 @@ int UISkillListWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t
 void UISkillListWnd::ChangeUseLevel(int entry, int delta) {
   const SkillInfo r = RecordAt(entry + m_firstRow * m_columns);
   if (!r.m_isValid || r.m_level <= 0) return;
-  const int32_t level =
-      std::clamp(g_session.GetSkillUseLevel(r.m_skillId) + delta, 1, r.m_level);
+  const int32_t level = std::clamp(g_session.GetSkillUseLevel(r.m_skillId) + delta, 1, r.m_level);
   g_session.SetSkillUseLevel(r.m_skillId, level);
   m_fullRedraw = 1;
   Invalidate();
@@ -519,8 +514,8 @@ void UISkillListWnd::DrawList() {
       const bool choosable = HasUseLevels(r.m_skillId);
       const int32_t use = g_session.GetSkillUseLevel(r.m_skillId);
       const uint32_t levelColour = sessionLevel < r.m_level ? kSkBlue : kSkBlack;
-      TextOutA(!m_pending && choosable ? n + 12 : n + 1, y + 17, portuguese ? "Nv :" : "Lv :", 0,
-               0, 12, kSkBlack);
+      TextOutA(!m_pending && choosable ? n + 12 : n + 1, y + 17, portuguese ? "Nv :" : "Lv :", 0, 0,
+               12, kSkBlack);
       char text[32];
       if (choosable) {
         std::snprintf(text, sizeof text, "%2d", use);

@@ -39,9 +39,7 @@ bool& TipOpenedThisRun() {
 
 }  // namespace
 
-void SetTipRandomSource(std::function<uint32_t()> source) {
-  TipRandomSource() = std::move(source);
-}
+void SetTipRandomSource(std::function<uint32_t()> source) { TipRandomSource() = std::move(source); }
 
 void ResetTipOfTheDayOnce() { TipOpenedThisRun() = false; }
 
@@ -60,9 +58,7 @@ void UITipOfTheDayWnd::OnCreate(int w, int h) {
   m_defPushId = ID_TIP_BACK;
   m_textList = new UIMessageTextList;
   m_textList->Create(10, 22, w - 20, h - 55, 0);
-  int r = 0, g = 0, b = 0;
-  g_skinMgr.GetChipColor(2, 2, &r, &g, &b);
-  m_textList->m_textColor = uictl::Rgb(r, g, b);
+  m_textList->m_textColor = g_skinMgr.GetChipColorRef(2, 2);
   AddChild(m_textList);
   m_showAtStartup = int32_t(GetDeviceSettings().showTipsAtStartup);
   m_checkBox = new UICheckBox;
@@ -85,8 +81,8 @@ void UITipOfTheDayWnd::ShowTip(int32_t index) {
 void UITipOfTheDayWnd::ShowLines(const Tip* tip) {
   m_textList->ClearItems();
   auto add = [this](const char* text) {
-    m_textList->SendMsg(this, UM_SETMESSAGETEXT, reinterpret_cast<intptr_t>(text), kTipLineBytes,
-                        0, 0);
+    m_textList->SendMsg(this, UM_SETMESSAGETEXT, reinterpret_cast<intptr_t>(text), kTipLineBytes, 0,
+                        0);
   };
   add(GetMsgStr(kMsgTipHeading));
   if (tip)
@@ -96,8 +92,8 @@ void UITipOfTheDayWnd::ShowLines(const Tip* tip) {
 
 void UITipOfTheDayWnd::OnDraw() { DrawItemWndFrame(GetMsgStr(kMsgTipTitle)); }
 
-int UITipOfTheDayWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2,
-                              intptr_t a3, intptr_t a4) {
+int UITipOfTheDayWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
+                              intptr_t a4) {
   if (message == UM_SHOW_TIP) {
     if (a1) ShowLines(reinterpret_cast<const Tip*>(a1));
     return 0;

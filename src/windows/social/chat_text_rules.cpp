@@ -6,14 +6,6 @@
 namespace social {
 namespace {
 
-// The length of the character at `at`: 2 for a lead byte followed by a valid second byte.
-size_t CharLength(std::string_view s, size_t at, int32_t codePage) {
-  if (at + 1 < s.size() && IsLeadByteInCodePage(uint8_t(s[at]), codePage) &&
-      IsTrailByteInCodePage(uint8_t(s[at + 1]), codePage))
-    return 2;
-  return 1;
-}
-
 bool IsNameBreakByte(uint8_t c) {
   switch (c) {
     case '\\':
@@ -38,16 +30,6 @@ size_t InnerColon(std::string_view text) {
 }
 
 }  // namespace
-
-std::string CutOnCharBoundary(std::string_view name, size_t limit, int32_t codePage) {
-  size_t end = 0;
-  while (end < name.size()) {
-    const size_t n = CharLength(name, end, codePage);
-    if (end + n > limit) break;
-    end += n;
-  }
-  return std::string(name.substr(0, end));
-}
 
 std::string ChatLineSpeaker(std::string_view text, int32_t kind, const char* givenName,
                             int32_t codePage, bool* tooLong) {
@@ -77,7 +59,7 @@ std::string CleanLogBaseName(std::string_view name, int32_t codePage) {
   std::string out;
   out.reserve(std::min(name.size(), kLogBaseNameBytes));
   for (size_t at = 0; at < name.size();) {
-    const size_t n = CharLength(name, at, codePage);
+    const size_t n = CharLengthAt(name, at, codePage);
     const uint8_t first = uint8_t(name[at]);
     if (n == 2) {
       const char second = name[at + 1];

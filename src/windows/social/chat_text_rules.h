@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "session/tables/code_page_text.h"
+
 namespace social {
 
 // The longest sender name a log line keeps.
@@ -14,8 +16,7 @@ constexpr size_t kChatNameBytes = 24;
 // The longest file base name the log saves make.
 constexpr size_t kLogBaseNameBytes = 200;
 
-// `name` cut to at most `limit` bytes on a character boundary of `codePage` (0: the system's).
-std::string CutOnCharBoundary(std::string_view name, size_t limit, int32_t codePage);
+using ::CutOnCharBoundary;
 
 // The sender of a chat-window line: the given name, or for kinds 1, 3 and 4 the bytes before the
 // first " :" (when it is neither at the start nor at the end). `tooLong` is set when that name is

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/ui_frame_wnd.h"
+#include "windows/misc/ui_popup_menu_wnd.h"
 #include "windows/social/social_util.h"
 
 class UIBitmapButton;
@@ -16,7 +17,7 @@ class UIHistoryEditCtrl;
 class UIPanel;
 struct WndInfo;
 
-enum : int32_t { UM_POPUP_SELECTED = 48, UM_OPEN_POPUP = 49 };
+enum : int32_t { UM_OPEN_POPUP = 49 };
 
 class UIWhisperWnd : public UIFrameWnd {
  public:

@@ -1,7 +1,5 @@
 // The input windows and the item notice: the number read from the edit, the limits, the refused
 // text of window 100, what each OK sends, the away reply and the notice's life.
-#include "windows/misc/ui_input_wnds.h"
-
 #include <climits>
 
 #include "datakit/table_writer.h"
@@ -10,6 +8,7 @@
 #include "ui/controls/ui_static_text.h"
 #include "ui/language/language.h"
 #include "windows/misc/misc_box_fixture.h"
+#include "windows/misc/ui_input_wnds.h"
 #include "windows/misc/ui_item_notice_wnd.h"
 
 namespace misctest {
@@ -47,11 +46,16 @@ TEST(InputNumber, ReadsLikeTheScriptsExpect) {
     const char* text;
     int32_t value;
   } cases[] = {
-      {"12ab", 12},          {"ab", 0},
-      {" -5", -5},           {"+7", 7},
-      {"", 0},               {"999999999999", INT32_MAX},
-      {"-999999999999", INT32_MIN}, {"2147483647", INT32_MAX},
-      {"-2147483648", INT32_MIN},   {"2147483648", INT32_MAX},
+      {"12ab", 12},
+      {"ab", 0},
+      {" -5", -5},
+      {"+7", 7},
+      {"", 0},
+      {"999999999999", INT32_MAX},
+      {"-999999999999", INT32_MIN},
+      {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", INT32_MAX},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseInputNumber(c.text), c.value) << c.text;
 }
@@ -146,8 +150,8 @@ TEST_F(InputWndTest, TheSmallInputWindowsSendWhatTheirOkMeans) {
   mode.sent.clear();
   auto* talkie = dynamic_cast<UITalkieBoxWnd*>(windowMgr.MakeWindow(84));
   ASSERT_NE(talkie, nullptr);
-  const int32_t values[4] = {125, 30, 40, 5};
-  talkie->SendMsg(nullptr, UM_SET_VALUES, reinterpret_cast<intptr_t>(values), 0, 0, 0);
+  const GroundSkillRecord cast{125, 30, 40, 5};
+  talkie->SendMsg(nullptr, UM_SET_VALUES, reinterpret_cast<intptr_t>(&cast), 0, 0, 0);
   talkie->m_edit->SetText("hello trap");
   windowMgr.OnEnterKey();
   EXPECT_EQ(mode.sent,

@@ -1,12 +1,11 @@
 // The question and request windows: what each open message shows, what each button answers and
 // whether the window closes; the replaced invitation's refusal, the equip-bind packet, the
 // identity line of a trade request and the trade window's saved place.
-#include "windows/misc/ui_question_wnds.h"
-
 #include "net/server_connection.h"
-#include "ui/controls/ui_list_box.h"
 #include "support/scripted_server.h"
+#include "ui/controls/ui_list_box.h"
 #include "windows/misc/misc_box_fixture.h"
+#include "windows/misc/ui_question_wnds.h"
 
 namespace misctest {
 namespace {
@@ -75,6 +74,17 @@ TEST_F(QuestionWndTest, TheFriendTextTakesTheNameAndAdoptionGoesOnToItsConfirmat
   UIWindow* w = windowMgr.MakeWindow(109);
   w->SendMsg(nullptr, 95, 1, 2, reinterpret_cast<intptr_t>("Ann%s"), 0);
   EXPECT_EQ(dynamic_cast<UIChooseSellBuyWnd*>(w)->Lines(), Lines{"(Ann%s) asks %d%"});
+  // A long name is cut at 128 bytes on a character boundary: byte 128 would split a character.
+  const int32_t savedCodePage = g_codePage;
+  g_codePage = 949;
+  std::string longName = "AB";
+  for (int i = 0; i < 70; ++i) longName += "\xB0\xA1";
+  w->SendMsg(nullptr, 95, 1, 2, reinterpret_cast<intptr_t>(longName.c_str()), 0);
+  std::string shown;
+  for (const std::string& line : dynamic_cast<UIChooseSellBuyWnd*>(w)->Lines()) shown += line;
+  g_codePage = savedCodePage;
+  EXPECT_EQ(shown, "(" + longName.substr(0, 126));
+  mode.sent.clear();  // the second request refused the first
 
   UIWindow* request = windowMgr.MakeWindow(105);
   request->SendMsg(nullptr, 91, 44, reinterpret_cast<intptr_t>("Dad"), 0, 0);

@@ -1,0 +1,248 @@
+// libFuzzer target for the effect scripts: an effect of any id (mostly those with scripts) on an
+// owner with a hostile heading and position, given messages 14, 44, 46 and 80 with hostile values
+// (points, levels, presets, emitter parameters, durations), the reduced-effects flag, a local
+// player that comes and goes and a hostile ground, then 300 updates of the scripts and their
+// real primitives, each drawn on the recording drawing device. The data kit's sprites and the
+// effect kit's files are on disk. Nothing may hang, crash, leak or read outside its memory
+// (ASan, UBSan). Build and run with fuzz/run.sh effect_script_fuzz.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actor/actor_messages.h"
+#include "actor/actor_services.h"
+#include "actor/render_object.h"
+#include "core/file.h"
+#include "core/game_random.h"
+#include "core/math/trig_tables.h"
+#include "core/resource_manager.h"
+#include "datakit/actor_sprite_kit.h"
+#include "datakit/effect_kit.h"
+#include "effect/effect_env.h"
+#include "effect/effect_object.h"
+#include "engine/3d_device.h"
+#include "engine/renderer.h"
+#include "game/game_mode.h"
+#include "platform/fs.h"
+#include "platform/message_box.h"
+#include "platform/testing/recording_gpu.h"
+#include "session/session.h"
+
+namespace {
+
+// Reads the input as little-endian values; zeros once it is used up.
+class Reader {
+ public:
+  Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+  bool AtEnd() const { return m_pos >= m_size; }
+  uint8_t U8() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+  int32_t I32() {
+    switch (U8() & 3) {
+      case 0:
+        return int32_t(int16_t(U8() | U8() << 8));
+      case 1: {
+        static const int32_t kEdges[] = {
+            0, -1, 1, 5, 35, 36, 50, 100, 99999999, 99999998, 65534, 65535, INT32_MIN, INT32_MAX};
+        return kEdges[U8() % (sizeof kEdges / sizeof kEdges[0])];
+      }
+      default: {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= uint32_t(U8()) << (8 * i);
+        return int32_t(v);
+      }
+    }
+  }
+  float F32() {
+    switch (U8() & 3) {
+      case 0:
+        return float(int8_t(U8()));
+      case 1: {
+        static const float kEdges[] = {0.0f,
+                                       0.5f,
+                                       1.0f,
+                                       -1.0f,
+                                       3.7f,
+                                       360.0f,
+                                       1e30f,
+                                       -1e30f,
+                                       1e-30f,
+                                       __builtin_nanf(""),
+                                       __builtin_inff(),
+                                       -__builtin_inff()};
+        return kEdges[U8() % (sizeof kEdges / sizeof kEdges[0])];
+      }
+      default: {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= uint32_t(U8()) << (8 * i);
+        float f;
+        std::memcpy(&f, &v, sizeof f);
+        return f;
+      }
+    }
+  }
+
+ private:
+  const uint8_t* m_data;
+  size_t m_size;
+  size_t m_pos = 0;
+};
+
+// The ids with scripts, so that most inputs reach one.
+const int32_t kScriptedIds[] = {0,  1,  2,  3,  4,  5,  6,   7,   8,   9,   10,  11,
+                                13, 14, 15, 16, 17, 18, 21,  22,  24,  26,  27,  28,
+                                31, 32, 33, 34, 35, 36, 37,  38,  39,  42,  43,  44,
+                                45, 46, 47, 48, 50, 51, 162, 165, 183, 451, 601, 622};
+
+struct Scene {
+  Scene() {
+    plat::SetMessageBoxHandler([](const plat::MessageBoxCall&) { return plat::kIdOk; });
+    char pattern[] = "/tmp/qf-script-fuzz-XXXXXX";
+    root = mkdtemp(pattern);
+    auto write = [this](const std::vector<datakit::KitFile>& files) {
+      for (const datakit::KitFile& f : files) {
+        const std::filesystem::path path = std::filesystem::path(root) / "data" / f.path;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(f.bytes.data()), std::streamsize(f.bytes.size()));
+      }
+    };
+    write(datakit::ActorSpriteKit());
+    write(datakit::EffectKit());
+    plat::fs::SetRoot(root);
+    g_readFolder = true;
+    InitTrigTables();
+    g_session.FillClassNames();
+    plat::gpu::DeviceConfig config;
+    config.displayWidth = config.clientWidth = 160;
+    config.displayHeight = config.clientHeight = 120;
+    gpu = std::make_unique<plat::testing::ScopedRecordingGpu>(config);
+    DisplayModeDesc mode{160, 120, 32, 60};
+    g_3dDevice.Init(&window, nullptr, &IID_IDirect3DHALDevice, &mode, DEVF_BACKBUFFER | 4);
+    gpu->Device()->recording = false;
+    renderer = g_3dDevice.CreateRenderer();
+    g_renderer = renderer;
+    view = g_identityMatrix;
+    view.m43 = 100;
+    ActorServices& s = GetActorServices();
+    s.objectList = [this] { return &objects; };
+    s.playWave = [](const char*, float, float, float, int, int, float) {};
+    s.localPlayerPos = [this](vector3d* p) {
+      *p = player;
+      return hasPlayer;
+    };
+    s.altitudeHeight = [this](float, float, float* h) {
+      *h = ground;
+      return true;
+    };
+    s.cameraYaw = [](float* yaw) {
+      *yaw = 30;
+      return true;
+    };
+    EffectEnv& env = GetEffectEnv();
+    env.trace = [](const char*) {};
+    env.notice = [](const char*) {};
+    env.shake = [](int32_t) {};
+    env.viewMatrix = [this](matrix* m) {
+      *m = view;
+      return true;
+    };
+    env.viewPitch = [](float* pitch) {
+      *pitch = -45;
+      return true;
+    };
+  }
+  ~Scene() { std::filesystem::remove_all(root); }
+
+  void Clear() {
+    for (WorldObject* o : objects) delete o;
+    objects.clear();
+    owner = nullptr;
+  }
+  void Update() {
+    for (auto it = objects.begin(); it != objects.end();) {
+      if ((*it)->OnProcess() || *it == owner) {
+        ++it;
+        continue;
+      }
+      delete *it;
+      it = objects.erase(it);
+    }
+  }
+  void Render() {
+    renderer->ResetLists();
+    for (WorldObject* o : objects) o->Render(view);
+  }
+
+  std::string root;
+  std::unique_ptr<plat::testing::ScopedRecordingGpu> gpu;
+  int window = 0;
+  CRenderer* renderer = nullptr;
+  matrix view{};
+  std::list<WorldObject*> objects;
+  RenderObject* owner = nullptr;
+  vector3d player{0, 0, 0};
+  bool hasPlayer = true;
+  float ground = 0;
+};
+
+Scene& GetScene() {
+  static Scene scene;
+  return scene;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Scene& scene = GetScene();
+  if (!scene.renderer) return 0;
+  scene.Clear();
+  Reader in(data, size);
+  SeedGameRand(uint32_t(in.I32()));
+  g_session.isEffectOn = 1;
+  g_minimalEffects = in.U8() & 1;
+  g_ticksThisFrame = 1;
+  scene.owner = new RenderObject();
+  scene.owner->m_pos = {in.F32(), in.F32(), in.F32()};
+  scene.owner->m_heading = in.F32();
+  scene.objects.push_back(scene.owner);
+  const uint8_t pick = in.U8();
+  const int32_t id = pick & 0x80 ? in.I32() : kScriptedIds[pick % std::size(kScriptedIds)];
+  EffectObject* effect = scene.owner->LaunchEffect(id, {0, 0, 0}, 0);
+  if (!effect) {
+    scene.Clear();
+    return 0;
+  }
+  float first[3], second[3], params[4];
+  const uint8_t sends = in.U8();
+  if (sends & 1) {
+    for (float& f : first) f = in.F32();
+    for (float& f : second) f = in.F32();
+    effect->SendMsg(nullptr, OM_PLACE, reinterpret_cast<intptr_t>(first),
+                    sends & 2 ? reinterpret_cast<intptr_t>(second) : 0, in.I32());
+  }
+  if (sends & 4) effect->SendMsg(nullptr, OM_SET_LEVEL, in.I32(), in.I32(), in.I32());
+  if (sends & 8) {
+    for (float& f : params) f = in.F32();
+    effect->SendMsg(nullptr, OM_SET_PARAMS, reinterpret_cast<intptr_t>(params), 0, 0);
+  }
+  if (sends & 16) effect->SendMsg(nullptr, OM_SET_DURATION, in.I32(), 0, 0);
+  for (int update = 0; update < 300; ++update) {
+    if (!in.AtEnd() && in.U8() % 16 == 0) {
+      scene.hasPlayer = in.U8() & 1;
+      scene.player = {in.F32(), in.F32(), in.F32()};
+      scene.ground = in.F32();
+    }
+    scene.Update();
+    if (update % 10 == 0) scene.Render();
+  }
+  scene.Clear();
+  return 0;
+}

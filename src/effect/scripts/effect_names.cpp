@@ -1,0 +1,140 @@
+// The effect resource names (UTF-8 here, code page 949 once converted).
+#include "effect/scripts/effect_names.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "session/tables/code_page_text.h"
+
+namespace {
+
+using K = EffectResKind;
+using R = EffectRes;
+
+constexpr EffectResRow kRows[] = {
+    {R::kLens1, K::kTexture, "effect\\lens1.tga", 0},
+    {R::kLens2, K::kTexture, "effect\\lens2.tga", 0},
+    {R::kRingBlue, K::kTexture, "effect\\ring_blue.tga", 0},
+    {R::kAlphaDown, K::kTexture, "effect\\alpha_down.tga", 0},
+    {R::kRingYellowUpper, K::kTexture, "EFFECT\\RING_YELLOW.TGA", 0},
+    {R::kRingYellow, K::kTexture, "effect\\ring_yellow.tga", 0},
+    {R::kDexAgiUp, K::kTexture, "effect\\dex_agi_up.bmp", 0},
+    {R::kAgiUp, K::kTexture, "effect\\agi_up.bmp", 0},
+    {R::kSlow, K::kTexture, "effect\\slow.bmp", 0},
+    {R::kAcCenter2, K::kTexture, "effect\\ac_center2.tga", 0},
+    {R::kEndure, K::kTexture, "effect\\endure.tga", 0},
+    {R::kFireArrowFrames, K::kTexture, "effect\\불화살%d.tga", 6},
+    {R::kIceArrow, K::kTexture, "effect\\icearrow.tga", 0},
+    {R::kIce, K::kTexture, "effect\\ice.tga", 0},
+    {R::kExplosionFrames, K::kTexture, "effect\\폭발%d.TGA", 8},
+    {R::kAlphaCenterUpper, K::kTexture, "EFFECT\\alpha_center.tga", 0},
+    {R::kAlphaCenter, K::kTexture, "effect\\alpha_center.tga", 0},
+    {R::kBigExplosion, K::kTexture, "effect\\대폭발.tga", 0},
+    {R::kFireRing, K::kTexture, "effect\\FireRing.tga", 0},
+    {R::kSmoke, K::kTexture, "effect\\smoke.tga", 0},
+    {R::kPondWater, K::kTexture, "effect\\pond_water.bmp", 0},
+    {R::kSand1, K::kTexture, "effect\\sand1.bmp", 0},
+    {R::kParticle1, K::kSprite, "이팩트\\particle1", 0},
+    {R::kParticle2, K::kSprite, "이팩트\\particle2", 0},
+    {R::kParticle4, K::kSprite, "이팩트\\particle4", 0},
+    {R::kParticle5, K::kSprite, "이팩트\\particle5", 0},
+    {R::kParticle6, K::kSprite, "이팩트\\particle6", 0},
+    {R::kParticle7, K::kSprite, "이팩트\\particle7", 0},
+    {R::kBlessingSprite, K::kSprite, "이팩트\\축복", 0},
+    {R::kFireBallSprite, K::kSprite, "이팩트\\fireball", 0},
+    {R::kShadow, K::kSprite, "Shadow", 0},
+    {R::kSightSprite, K::kSprite, "이팩트\\Sight", 0},
+    {R::kThunderStormSprite, K::kSprite, "이팩트\\썬더스톰", 0},
+    {R::kCoinSprite, K::kSprite, "이팩트\\동전", 0},
+    {R::kAquaSprite, K::kSprite, "이팩트\\성수뜨기", 0},
+    {R::kChimneySmokeSprite, K::kSprite, "이팩트\\굴뚝연기", 0},
+    {R::kTorchSprite, K::kSprite, "이팩트\\torch_01", 0},
+    {R::kChristmasSprite, K::kSprite, "이팩트\\크리스마스", 0},
+    {R::kSnowSprite, K::kSprite, "이팩트\\ef_snow", 0},
+    {R::kWaveHit2, K::kWave, "effect\\EF_hit2.wav", 0},
+    {R::kWaveHit3, K::kWave, "effect\\EF_hit3.wav", 0},
+    {R::kWaveHit4, K::kWave, "effect\\EF_hit4.wav", 0},
+    {R::kWaveHit5, K::kWave, "effect\\EF_hit5.wav", 0},
+    {R::kWaveHit6, K::kWave, "effect\\EF_hit6.wav", 0},
+    {R::kWaveHeal, K::kWave, "_heal_effect.wav", 0},
+    {R::kWaveEndure, K::kWave, "effect\\EF_Endure.wav", 0},
+    {R::kWaveDetoxication, K::kWave, "effect\\EF_Detoxication.wav", 0},
+    {R::kWaveIncAgiDex, K::kWave, "effect\\EF_IncAgiDex.wav", 0},
+    {R::kWaveIncAgility, K::kWave, "effect\\EF_IncAgility.wav", 0},
+    {R::kWaveDecAgility, K::kWave, "effect\\EF_DecAgility.wav", 0},
+    {R::kWaveBlessing, K::kWave, "effect\\EF_Blessing.wav", 0},
+    {R::kWaveFireArrowVariants, K::kWave, "effect\\EF_FireArrow%d.wav", 3},
+    {R::kWaveIceArrowVariants, K::kWave, "effect\\EF_IceArrow%d.wav", 3},
+    {R::kWaveSoulStrike, K::kWave, "effect\\EF_SoulStrike.wav", 0},
+    {R::kWaveFireBall, K::kWave, "effect\\EF_FireBall.wav", 0},
+    {R::kWaveFrostDiver2, K::kWave, "effect\\EF_FrostDiver2.wav", 0},
+    {R::kWaveNapalmBeat, K::kWave, "effect\\EF_NapalmBeat.wav", 0},
+    {R::kWaveBash, K::kWave, "effect\\EF_Bash.wav", 0},
+    {R::kWaveMagnumBreak, K::kWave, "effect\\EF_MagnumBreak.wav", 0},
+    {R::kWaveSteal, K::kWave, "effect\\EF_Steal.wav", 0},
+    {R::kWaveThunderStorm, K::kWave, "effect\\EF_ThunderStorm.wav", 0},
+    {R::kWaveGlassWall, K::kWave, "effect\\EF_GlassWall.wav", 0},
+    {R::kWaveTeleportation, K::kWave, "effect\\EF_Teleportation.wav", 0},
+    {R::kWaveReadyPortal, K::kWave, "effect\\EF_ReadyPortal.wav", 0},
+    {R::kWaveAqua, K::kWave, "effect\\EF_Aqua.wav", 0},
+    {R::kWaveFistShake, K::kWave, "effect\\mon_아수라 패황권.wav", 0},
+    {R::kWaveNinjaThrow, K::kWave, "effect\\닌자_던지기.wav", 0},
+    {R::kWaveFireWall, K::kWave, "effect\\EF_FireWall.wav", 0},
+    {R::kWaveStoneCurse, K::kWave, "_stonecurse.wav", 0},
+    {R::kWaveWideConfuse, K::kWave, "amon_ra_die01.wav", 0},
+    {R::kWaveWideSleep, K::kWave, "effect\\widesleep.wav", 0},
+};
+static_assert(std::size(kRows) == size_t(EffectRes::kCount));
+
+constexpr bool InOrder() {
+  for (size_t i = 0; i < std::size(kRows); ++i)
+    if (size_t(kRows[i].id) != i) return false;
+  return true;
+}
+static_assert(InOrder(), "rows follow EffectRes");
+
+size_t Index(EffectRes id) { return size_t(id) < std::size(kRows) ? size_t(id) : 0; }
+
+// The converted forms, made once per row on first use.
+struct Names {
+  std::string name, spr, act;
+  std::array<std::string, 9> variants;
+};
+
+const Names& Converted(EffectRes id) {
+  static const auto table = [] {
+    std::array<Names, std::size(kRows)> t;
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+      t[i].name = Korean(kRows[i].utf8);
+      t[i].spr = t[i].name + ".spr";
+      t[i].act = t[i].name + ".act";
+      for (int n = 1; n <= kRows[i].variants && n < int(t[i].variants.size()); ++n) {
+        char text[128];
+        std::snprintf(text, sizeof text, t[i].name.c_str(), n);
+        t[i].variants[size_t(n)] = text;
+      }
+    }
+    return t;
+  }();
+  return table[Index(id)];
+}
+
+}  // namespace
+
+const char* EffectResName(EffectRes id) { return Converted(id).name.c_str(); }
+const char* EffectSprName(EffectRes id) { return Converted(id).spr.c_str(); }
+const char* EffectActName(EffectRes id) { return Converted(id).act.c_str(); }
+
+const char* EffectResVariant(EffectRes id, int n) {
+  const Names& names = Converted(id);
+  const int count = kRows[Index(id)].variants;
+  if (count <= 0) return names.name.c_str();
+  n = n < 1 ? 1 : n > count ? count : n;
+  return names.variants[size_t(n)].c_str();
+}
+
+const EffectResRow* EffectResRows(size_t* count) {
+  *count = std::size(kRows);
+  return kRows;
+}

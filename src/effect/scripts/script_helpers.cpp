@@ -1,0 +1,200 @@
+// The shared steps of the effect scripts.
+#include "effect/scripts/script_helpers.h"
+
+#include <cmath>
+
+#include "actor/render_object.h"
+#include "effect/effect_dispatch.h"
+#include "effect/effect_env.h"
+#include "effect/primitives/primitive_math.h"
+#include "engine/renderer.h"
+#include "engine/texture_cache.h"
+
+namespace fx {
+
+bool minimalEffects() { return g_minimalEffects != 0; }
+
+EffectPrimitive* spawn(EffectObject& e, int32_t primitiveId, const vector3d& offset) {
+  g_lastPrimitive = e.SpawnPrimitive(primitiveId, offset);
+  return g_lastPrimitive;
+}
+
+void setTextures(EffectPrimitive& p, std::initializer_list<const char*> names) {
+  p.m_texFrameCount = int32_t(names.size());
+  p.m_textures.assign(names.size(), nullptr);
+  size_t i = 0;
+  for (const char* name : names) p.m_textures[i++] = g_textureCache.GetTexture(name, false);
+}
+
+void setTexture(EffectPrimitive& p, EffectRes name) { setTextures(p, {EffectResName(name)}); }
+
+void setTextureFrames(EffectPrimitive& p, EffectRes pattern, int n) {
+  p.m_texFrameCount = n;
+  p.m_textures.assign(size_t(n), nullptr);
+  for (int i = 0; i < n; ++i)
+    p.m_textures[size_t(i)] = g_textureCache.GetTexture(EffectResVariant(pattern, i + 1), false);
+}
+
+void setSprite(EffectPrimitive& p, EffectRes sprite) {
+  p.SetSprRes(EffectSprName(sprite));
+  p.SetActRes(EffectActName(sprite));
+}
+
+float radians(float degrees) { return prim::Rad(degrees); }
+
+void orientPitchYaw(EffectPrimitive& p) {
+  p.m_matrix.MakeXRotation(radians(p.m_pitch));
+  p.m_matrix.AppendYRotation(radians(p.m_angle));
+}
+
+void orientYawPitch(EffectPrimitive& p) {
+  p.m_matrix.MakeYRotation(radians(p.m_angle));
+  p.m_matrix.AppendXRotation(radians(p.m_pitch));
+}
+
+vector3d alongRow2(const matrix& m, float d) {
+  return prim::Add(prim::Scale(prim::Row2(m), d), prim::Translation(m));
+}
+
+int32_t wrapDeg(float degrees) {
+  int32_t a = prim::Deg(degrees) % 360;
+  return a < 0 ? a + 360 : a;
+}
+
+int32_t facing180(const EffectObject& e) {
+  const float heading = e.m_owner ? e.m_owner->m_heading : e.m_heading;
+  int32_t a = prim::Deg(180.0f - heading);
+  return a < 0 ? a + 360 : a;
+}
+
+void playWaveAtEffect(const EffectObject& e, EffectRes wave) {
+  effect_dispatch::PlayStepWave(e, EffectResName(wave), 0, false);
+}
+
+void playWaveVariant(const EffectObject& e, EffectRes pattern) {
+  effect_dispatch::PlayStepWave(e, EffectResVariant(pattern, effectRand() % 3 + 1), 0, false);
+}
+
+void followOwner(EffectObject& e) {
+  if (e.m_owner) e.m_pos = e.m_owner->m_pos;
+}
+
+void refreshScreenPos(EffectObject& e) {
+  matrix view;
+  if (!g_renderer || !effect_link::ViewMatrix(&view)) return;
+  const vector3d& p = e.m_owner ? e.m_owner->m_pos : e.m_pos;
+  const float point[3] = {p.x, p.y, p.z};
+  float rhw = 0;
+  g_renderer->ProjectPoint(point, &view.m11, &e.m_strAnchor[0], &e.m_strAnchor[1], &rhw);
+}
+
+bool travelToward(EffectObject& e, float reach) {
+  const vector3d at = prim::Add(e.m_pos, e.m_auxVector);
+  const float dx = e.m_offset.x - at.x, dz = e.m_offset.z - at.z;
+  return std::sqrt(dx * dx + dz * dz) <= reach;
+}
+
+void sparkPlacement(EffectPrimitive& p, float angle, float pitch) {
+  p.m_angle = angle;
+  p.m_pitch = pitch;
+  orientYawPitch(p);
+  p.m_wobble = alongRow2(p.m_matrix, float(effectRand() % 4 + 4));
+  p.m_anchorOffset = prim::Add(p.m_wobble, {0, -10, 0});
+}
+
+void ringPlacement(EffectPrimitive& p, float r) {
+  p.m_matrix.MakeYRotation(radians(p.m_angle));
+  p.m_anchorOffset = alongRow2(p.m_matrix, r);
+}
+
+namespace {
+
+EffectPrimitive* OrbitSpriteAt(EffectObject& e, float s, float c, const OrbitSprite& o) {
+  EffectPrimitive* p = spawn(e, PRIM_SPRITE);
+  if (!p) return nullptr;
+  p->m_duration = o.duration;
+  p->m_anchorOffset = {15 * s, o.lift, -15 * c};
+  if (o.riseAccel != 0) p->m_acceleration.y = o.riseAccel;
+  if (o.frameInterval >= 0) p->m_frameInterval = o.frameInterval;
+  p->m_size = o.size;
+  p->m_sizeSpeed = o.sizeSpeed;
+  p->m_alpha = o.alpha;
+  p->m_alphaSpeed = o.alphaSpeed;
+  if (o.fadeFromEnd >= 0) p->m_fadeOutFrame = o.duration - o.fadeFromEnd;
+  setSprite(*p, o.sprite);
+  p->InitElements();
+  return p;
+}
+
+}  // namespace
+
+EffectPrimitive* orbitPair(EffectObject& e, int32_t a, const OrbitSprite& sprite,
+                           const OrbitSprite* shadow) {
+  const float s = GetSin(wrapDeg(float(a))), c = GetCos(wrapDeg(float(a)));
+  EffectPrimitive* p = OrbitSpriteAt(e, s, c, sprite);
+  if (shadow) OrbitSpriteAt(e, s, c, *shadow);
+  return p;
+}
+
+void lightWedgeFan(EffectObject& e, int count, EffectRes texture) {
+  for (int i = 0; i < count; ++i) {
+    EffectPrimitive* p = spawn(e, PRIM_LIGHT_WEDGE);
+    if (!p) return;
+    p->m_duration = 40;
+    p->m_anchorOffset.y = -40;
+    p->m_angle = float(effectRand() % 360);
+    p->m_angleSpeed = float(effectRand() % 60 + 10) * 0.1f;
+    p->m_angleAccel = -(2.0f / 3.0f) * p->m_angleSpeed / float(p->m_duration);
+    p->m_wedgeAngle = float(effectRand() % 25 + 5) * 0.1f;
+    p->m_heightSize = float(effectRand() % 40 + 20);
+    p->m_heightSpeed = float(effectRand() % 30 + 20) * 0.1f;
+    p->m_alpha = 0;
+    p->m_alphaMax = 200;
+    p->m_alphaSpeed = p->m_alphaMax * 0.1f;
+    p->m_fadeOutFrame = fadeAt(p->m_duration, 3);
+    setTexture(*p, texture);
+  }
+}
+
+EffectPrimitive* spawnSpike(EffectObject& e, const SpikeSpec& spec, const vector3d& centre) {
+  EffectPrimitive* p = spawn(e, PRIM_ICE_SPIKE);
+  if (!p) return nullptr;
+  p->m_duration = 40;
+  p->m_flags |= 1;
+  const int a = effectRand() % 360;
+  const float k = float(effectRand() % spec.spreadMod + spec.spreadBase) * 0.1f;
+  p->m_anchorOffset = prim::Add({GetSin(a) * k, 30, -GetCos(a) * k}, centre);
+  p->m_size = float(effectRand() % spec.sizeMod + spec.sizeBase) * 0.01f;
+  p->m_heightSize = float(effectRand() % spec.heightMod + spec.heightBase) * 0.1f;
+  p->m_angle = float(effectRand() % 360);
+  p->m_pitch = float(effectRand() % spec.pitchMod + spec.pitchBase);
+  orientPitchYaw(*p);
+  p->m_drawMatrix = p->m_matrix;
+  p->m_speed = 3;
+  p->m_accel = -2 * p->m_speed / float(p->m_duration);
+  p->m_period = 20;
+  if (spec.alpha >= 0) p->m_alpha = spec.alpha;
+  p->m_fadeOutFrame = p->m_duration - 10;
+  setTexture(*p, EffectRes::kIce);
+  return p;
+}
+
+void restartIfEndless(EffectObject& e) {
+  if (e.m_frame == 99999998) e.m_frame = 0;
+}
+
+namespace {
+constexpr float kEmitterSizeLimit = 1000.0f;
+constexpr float kEmitterFramesLimit = 1000.0f;
+}  // namespace
+
+void RepairEmitterParams(EffectObject& e) {
+  float* p = e.m_param;
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(p[i])) p[i] = 1;
+  if (!(p[0] > 0) || p[0] > kEmitterSizeLimit) p[0] = 1;
+  if (!(p[1] >= 1)) p[1] = 1;
+  if (p[1] > kEmitterFramesLimit) p[1] = kEmitterFramesLimit;
+}
+
+}  // namespace fx

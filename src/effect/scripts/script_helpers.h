@@ -1,0 +1,115 @@
+// The shared steps of the effect scripts: creating and filling primitives, orientations and
+// placements, fades, angles, waves, following the owner, the projected point, travelling points,
+// ice spikes, and the one random source.
+//
+// The scripts' names for the effect's fields, as EffectObject holds them:
+//   m_target -> m_offset (message 14's first point), m_step -> m_targetOffset (its second),
+//   m_travel -> m_auxVector, m_arrived -> m_counter, m_savedYaw -> m_heading,
+//   m_savedPitch -> m_pitch, m_screenX / m_screenY -> m_strAnchor[0] / [1],
+//   m_emitterParam -> m_param.
+// Every new primitive goes into g_lastPrimitive before it is filled; a script that could not get
+// one (no world, or effects torn down) skips the rest of that primitive's filling.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "core/game_random.h"
+#include "core/math/matrix.h"
+#include "core/math/vector3d.h"
+#include "effect/effect_object.h"
+#include "effect/primitives/effect_primitive.h"
+#include "effect/scripts/effect_names.h"
+
+namespace fx {
+
+// The scripts' random source: 0 to 32767, seeded with SeedGameRand.
+inline int effectRand() { return GameRand(); }
+
+// Whether the current map asks for reduced effects.
+bool minimalEffects();
+
+// A new primitive of the kind at the effect's position plus the offset, kept in g_lastPrimitive;
+// null when none could be made.
+EffectPrimitive* spawn(EffectObject& e, int32_t primitiveId, const vector3d& offset = {0, 0, 0});
+
+// m_texFrameCount textures of the cache by name (code-page names).
+void setTextures(EffectPrimitive& p, std::initializer_list<const char*> names);
+void setTexture(EffectPrimitive& p, EffectRes name);
+// Textures 1 to n of a numbered pattern.
+void setTextureFrames(EffectPrimitive& p, EffectRes pattern, int n);
+// The .spr and .act pair of a sprite name.
+void setSprite(EffectPrimitive& p, EffectRes sprite);
+
+// Angles are cut to whole degrees toward zero before the radian table.
+float radians(float degrees);
+// m_matrix = X rotation by m_pitch, then Y rotation by m_angle.
+void orientPitchYaw(EffectPrimitive& p);
+// m_matrix = Y rotation by m_angle, then X rotation by m_pitch.
+void orientYawPitch(EffectPrimitive& p);
+// d * (third row of m) + m's translation.
+vector3d alongRow2(const matrix& m, float d);
+
+// duration - duration / k (whole-number division).
+inline int32_t fadeAt(int32_t duration, int32_t k) { return duration - duration / k; }
+// Degrees cut toward zero and wrapped into 0 to 359.
+int32_t wrapDeg(float degrees);
+// 180 - the owner's heading, cut toward zero, plus 360 when negative: the facing of sparks.
+int32_t facing180(const EffectObject& e);
+
+// A wave at the effect's position relative to the local player (250, 40, 1.0).
+void playWaveAtEffect(const EffectObject& e, EffectRes wave);
+// One of the numbered variants 1 to 3 of a pattern (rand % 3 + 1).
+void playWaveVariant(const EffectObject& e, EffectRes pattern);
+
+// The effect at its owner's position.
+void followOwner(EffectObject& e);
+// The owner's position projected with the camera's view into the effect's screen point.
+void refreshScreenPos(EffectObject& e);
+
+// One step of a point travelling from the effect toward its target: true once the travelled
+// point (m_pos + m_travel) is within `reach` of the target on the ground plane.
+bool travelToward(EffectObject& e, float reach);
+
+// A spark: m_angle and m_pitch given, Y then X orientation, d = rand % 4 + 4 along the third row
+// into m_wobble, and m_anchorOffset = m_wobble 10 above.
+void sparkPlacement(EffectPrimitive& p, float angle, float pitch);
+// Y orientation by m_angle, m_anchorOffset at radius r along the third row.
+void ringPlacement(EffectPrimitive& p, float r);
+
+// A sprite and its shadow on a circle of radius 15 around the effect at angle `a` (whole
+// degrees): the sprite `lift` above the ground.
+struct OrbitSprite {
+  EffectRes sprite;
+  int32_t duration;
+  float lift;
+  int32_t frameInterval;  // negative: left as it is
+  float size, sizeSpeed, alpha, alphaSpeed;
+  int32_t fadeFromEnd;  // m_fadeOutFrame = duration - this; negative: not set
+  float riseAccel;      // m_acceleration.y
+};
+EffectPrimitive* orbitPair(EffectObject& e, int32_t a, const OrbitSprite& sprite,
+                           const OrbitSprite* shadow);
+
+// `count` light wedges (PRIM_LIGHT_WEDGE) in a fan around the screen point, 40 above it.
+void lightWedgeFan(EffectObject& e, int count, EffectRes texture);
+
+// An ice spike standing at a random point around `centre`: its random draws are the angle, the
+// spread, the size, the height, the yaw and the pitch, in that order.
+struct SpikeSpec {
+  int spreadMod, spreadBase;  // spread = (rand % mod + base) * 0.1
+  int sizeMod, sizeBase;      // size = (rand % mod + base) * 0.01
+  int heightMod, heightBase;  // height = (rand % mod + base) * 0.1
+  int pitchMod, pitchBase;    // pitch = rand % mod + base
+  float alpha;                // < 0: left as it is
+};
+EffectPrimitive* spawnSpike(EffectObject& e, const SpikeSpec& spec, const vector3d& centre);
+
+// An endless effect whose frame reached 99999998 starts over from frame 0.
+void restartIfEndless(EffectObject& e);
+
+// The emitter parameters made usable: a non-finite value becomes 1, the size ([0]) 1 unless it
+// is above 0 and at most 1000, the frames per sprite frame ([1]) held to 1 to 1000.
+void RepairEmitterParams(EffectObject& e);
+
+}  // namespace fx

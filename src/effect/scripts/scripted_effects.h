@@ -1,0 +1,47 @@
+// ScriptedEffects: the effect scripts, the routines of EffectScripts that the effect-id dispatch
+// calls, each a member taking its effect. One list per group of scripts (the group's source file
+// defines them); the dispatch runs this set unless another one is installed.
+#pragma once
+
+#include "effect/effect_scripts.h"
+
+// Hit flashes, heal and support auras, bolts and missiles, strikes, walls and portals, map
+// decorations and snow.
+#define QF_SCRIPTS_HIT_FLASHES(X) \
+  X(PlayEffect0, V)               \
+  X(PlayHit2, I) X(PlayHit3, V) X(PlayHit4, V) X(PlayHit5, V) X(PlayHit6, V) X(PlayRingBlue, V)
+#define QF_SCRIPTS_AURAS(X)                                                                      \
+  X(PlayHeal, V)                                                                                 \
+  X(PlayHeal2, V) X(PlayRingYellow, V) X(PlayEffect9, V) X(PlayEndure, V) X(PlayDetoxication, V) \
+      X(PlayIncagidex, V) X(PlayIncagility, V) X(PlayDecagility, V) X(PlayBlessing, V)
+#define QF_SCRIPTS_BOLTS(X)                                                     \
+  X(PlayFireArrows, V)                                                          \
+  X(PlayIcearrow, V) X(PlaySoulstrike, I) X(PlayFireBall, V) X(PlayEffect27, V) \
+      X(PlayFrostdiver2, V) X(PlayNapalmbeat, V) X(PlayEffect33, V)
+#define QF_SCRIPTS_STRIKES(X) \
+  X(PlayBash, V)              \
+  X(PlayMagnumbreak, V) X(PlaySteal, V) X(PlaySight, V) X(PlaySight2, V) X(PlayThunderstorm2, V)
+#define QF_SCRIPTS_WALLS(X)                                                                        \
+  X(PlaySafetywall, B)                                                                             \
+  X(PlayMaemor, B) X(PlayTeleportation, V) X(PlayReadyportal, V) X(PlayEffect36, V) X(PlayAqua, V) \
+      X(PlayFirering, V) X(PlayEffect51, V)
+#define QF_SCRIPTS_DECORATIONS(X)                                                              \
+  X(PlayChimneySmoke, V)                                                                       \
+  X(PlayEffect45, V) X(PlaySand1, V) X(PlayTorch01, V) X(PlayPondWater, V) X(PlayChristmas, V) \
+      X(SpawnSnow, V)
+
+class ScriptedEffects : public EffectScripts {
+ public:
+#define QF_SCRIPT_DECL(name, sig) \
+  QF_EFFECT_RESULT_##sig name(EffectObject& e QF_EFFECT_PARAMS_##sig) override;
+  QF_SCRIPTS_HIT_FLASHES(QF_SCRIPT_DECL)
+  QF_SCRIPTS_AURAS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_BOLTS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_STRIKES(QF_SCRIPT_DECL)
+  QF_SCRIPTS_WALLS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_DECORATIONS(QF_SCRIPT_DECL)
+#undef QF_SCRIPT_DECL
+};
+
+// The set the dispatch runs while none is installed.
+EffectScripts& GetScriptedEffects();

@@ -1,0 +1,177 @@
+// Every scripted effect id played on the recording drawing device with a fixed seed, owner,
+// target, level and emitter parameters: at frames 0, 10, 30 and its last (at most 299) the faces
+// each render list holds (count and a hash of their rounded screen points, colours and
+// textures), and every wave and shake, compared with a committed log per id
+// (QUILLFEN_UPDATE_GOLDEN=1 rewrites them). A new id is a new row of kIds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "actor/actor_fixture.h"
+#include "actor/actor_messages.h"
+#include "actor/render_object.h"
+#include "core/game_random.h"
+#include "core/math/trig_tables.h"
+#include "datakit/effect_kit.h"
+#include "effect/effect_env.h"
+#include "effect/effect_object.h"
+#include "effect/effect_scripts.h"
+#include "engine/texture.h"
+#include "engine/texture_cache.h"
+#include "platform/message_box.h"
+#include "support/message_box_script.h"
+#include "support/recording_device_fixture.h"
+
+namespace {
+
+constexpr int32_t kIds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  14,  15,  16,
+                            17, 18, 21, 22, 24, 26, 27, 28, 31, 32, 33,  34,  35,  36,  37,  38,
+                            39, 42, 43, 44, 45, 46, 47, 48, 50, 51, 162, 165, 183, 451, 601, 622};
+
+class EffectPlaybackTableTest : public qftest::RecordingDeviceTest {
+ protected:
+  void SetUp() override {
+    RecordingDeviceTest::SetUp();
+    dev_->recording = false;
+    InitTrigTables();
+    SetEffectScripts(nullptr);
+    for (const datakit::KitFile& f : datakit::EffectKit()) kit.data.Write(f.path, f.bytes);
+    plat::SetMessageBoxHandler([](const plat::MessageBoxCall&) { return plat::kIdOk; });
+    EffectEnv& env = GetEffectEnv();
+    env = EffectEnv();
+    env.shake = [this](int32_t kind) { log << "shake " << frame << " " << kind << "\n"; };
+    env.trace = [](const char*) {};
+    env.notice = [this](const char* t) { log << "notice " << frame << " " << t << "\n"; };
+    view = g_identityMatrix;
+    view.m43 = 100;
+    view.m42 = 20;
+    env.viewMatrix = [this](matrix* m) {
+      *m = view;
+      return true;
+    };
+    GetActorServices().playWave = [this](const char* name, float x, float y, float z, int, int,
+                                         float) {
+      char text[200];
+      std::snprintf(text, sizeof text, "wave %d %s %.1f %.1f %.1f\n", frame, name, x, y, z);
+      log << text;
+    };
+    savedTicks = g_ticksThisFrame;
+    g_ticksThisFrame = 1;
+    g_session.isEffectOn = 1;
+    g_minimalEffects = 0;
+  }
+  void TearDown() override {
+    for (WorldObject* o : kit.objects) delete o;
+    kit.objects.clear();
+    GetEffectEnv() = EffectEnv();
+    g_textureCache.DestroyAll();
+    qftest::InstallUnexpectedMessageBoxHandler();
+    g_ticksThisFrame = savedTicks;
+    RecordingDeviceTest::TearDown();
+  }
+
+  // The render lists as counts and hashes of their faces.
+  void LogLists() {
+    renderer_->ResetLists();
+    for (WorldObject* o : kit.objects) o->Render(view);
+    auto hashFace = [](uint64_t h, const CRenderFace* f) {
+      auto mix = [&h](int64_t v) { h = (h ^ uint64_t(v)) * 1099511628211ull; };
+      mix(f->m_numVerts);
+      mix(int64_t(f->m_srcBlend) * 16 + f->m_destBlend);
+      mix(f->m_tex ? int64_t(f->m_tex->m_usedWidth) : -1);
+      for (int i = 0; i < f->m_numVerts && f->m_verts; ++i) {
+        mix(std::lround(f->m_verts[i].x * 2));
+        mix(std::lround(f->m_verts[i].y * 2));
+        mix(int64_t(f->m_verts[i].diffuse >> 26));
+      }
+      return h;
+    };
+    auto keyed = [&](const char* name, const CRenderer::Keyed& list) {
+      uint64_t h = 14695981039346656037ull;
+      for (const auto& entry : list) h = hashFace(h, entry.second);
+      if (!list.empty())
+        log << "  " << name << " " << list.size() << " " << std::hex << h << std::dec << "\n";
+    };
+    auto plain = [&](const char* name, const std::vector<CRenderFace*>& list) {
+      uint64_t h = 14695981039346656037ull;
+      for (const CRenderFace* f : list) h = hashFace(h, f);
+      if (!list.empty())
+        log << "  " << name << " " << list.size() << " " << std::hex << h << std::dec << "\n";
+    };
+    plain("opaque", renderer_->m_opaqueList);
+    keyed("transZWrite", renderer_->m_transZWriteList);
+    keyed("trans", renderer_->m_transList);
+    keyed("transOverlay", renderer_->m_transOverlayList);
+    keyed("addZWrite", renderer_->m_addZWriteList);
+    keyed("add", renderer_->m_addList);
+    keyed("addOverlay", renderer_->m_addOverlayList);
+    plain("customBlend", renderer_->m_customBlendList);
+  }
+
+  std::string Play(int32_t id) {
+    log.str("");
+    SeedGameRand(11);
+    auto* owner = new RenderObject();
+    owner->m_pos = {0, 0, 0};
+    owner->m_heading = 30;
+    kit.objects.push_back(owner);
+    EffectObject* e = owner->LaunchEffect(id, {0, 0, 0}, 0);
+    if (!e) return "not launched\n";
+    const vector3d target{40, 0, 30};
+    e->SendMsg(nullptr, OM_PLACE, reinterpret_cast<intptr_t>(&target), 0, 0);
+    e->SendMsg(nullptr, OM_SET_LEVEL, 3, 0, 0);
+    const float params[4] = {2, 3, 0, 0};
+    e->SendMsg(nullptr, OM_SET_PARAMS, reinterpret_cast<intptr_t>(params), 0, 0);
+    const int32_t last = std::min(e->m_duration, 300) - 1;
+    for (frame = 0; e && frame <= last; ++frame) {
+      // The effect's own last frame may come earlier (a script ends it or sets its duration).
+      const bool lastOfEffect = e->m_frame + 1 >= e->m_duration;
+      for (WorldObject* o : std::vector<WorldObject*>(kit.objects.begin(), kit.objects.end())) {
+        if (o == owner || o->OnProcess()) continue;
+        kit.objects.remove(o);
+        if (o == e) e = nullptr;
+        delete o;
+      }
+      if (frame == 0 || frame == 10 || frame == 30 || frame == last || lastOfEffect) {
+        log << "frame " << frame << "\n";
+        LogLists();
+      }
+    }
+    for (WorldObject* o : kit.objects) delete o;
+    kit.objects.clear();
+    return log.str();
+  }
+
+  qftest::ActorFixture kit;
+  matrix view{};
+  std::ostringstream log;
+  int32_t frame = 0;
+  int32_t savedTicks = 0;
+};
+
+TEST_F(EffectPlaybackTableTest, EveryScriptedIdPlaysAsRecorded) {
+  const std::filesystem::path dir =
+      std::filesystem::path(__FILE__).parent_path() / "data" / "playback";
+  const char* update = std::getenv("QUILLFEN_UPDATE_GOLDEN");
+  const bool rewrite = update && std::string(update) == "1";
+  if (rewrite) std::filesystem::create_directories(dir);
+  for (int32_t id : kIds) {
+    const std::string played = Play(id);
+    const auto golden = dir / ("effect_" + std::to_string(id) + ".txt");
+    if (rewrite) std::ofstream(golden) << played;
+    std::ifstream in(golden);
+    ASSERT_TRUE(in) << golden;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(played, expected.str()) << "effect " << id;
+  }
+}
+
+}  // namespace
