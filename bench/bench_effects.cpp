@@ -386,7 +386,7 @@ void ScriptTick(EffectScene& s, int* next) {
   std::vector<RenderObject*> restart;
   for (auto it = s.objects.begin(); it != s.objects.end();) {
     if ((*it)->OnProcess() ||
-        !dynamic_cast<EffectPrimitive*>(*it) && !dynamic_cast<EffectObject*>(*it)) {
+        (!dynamic_cast<EffectPrimitive*>(*it) && !dynamic_cast<EffectObject*>(*it))) {
       ++it;
       continue;
     }

@@ -28,6 +28,7 @@
 #include "datakit/effect_kit.h"
 #include "effect/effect_env.h"
 #include "effect/effect_object.h"
+#include "effect_fuzz_reader.h"
 #include "engine/3d_device.h"
 #include "engine/renderer.h"
 #include "game/game_mode.h"
@@ -38,62 +39,21 @@
 
 namespace {
 
-// Reads the input as little-endian values; zeros once it is used up.
-class Reader {
- public:
-  Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-  bool AtEnd() const { return m_pos >= m_size; }
-  uint8_t U8() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-  int32_t I32() {
-    switch (U8() & 3) {
-      case 0:
-        return int32_t(int16_t(U8() | U8() << 8));
-      case 1: {
-        static const int32_t kEdges[] = {
-            0, -1, 1, 5, 35, 36, 50, 100, 99999999, 99999998, 65534, 65535, INT32_MIN, INT32_MAX};
-        return kEdges[U8() % (sizeof kEdges / sizeof kEdges[0])];
-      }
-      default: {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= uint32_t(U8()) << (8 * i);
-        return int32_t(v);
-      }
-    }
-  }
-  float F32() {
-    switch (U8() & 3) {
-      case 0:
-        return float(int8_t(U8()));
-      case 1: {
-        static const float kEdges[] = {0.0f,
-                                       0.5f,
-                                       1.0f,
-                                       -1.0f,
-                                       3.7f,
-                                       360.0f,
-                                       1e30f,
-                                       -1e30f,
-                                       1e-30f,
-                                       __builtin_nanf(""),
-                                       __builtin_inff(),
-                                       -__builtin_inff()};
-        return kEdges[U8() % (sizeof kEdges / sizeof kEdges[0])];
-      }
-      default: {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= uint32_t(U8()) << (8 * i);
-        float f;
-        std::memcpy(&f, &v, sizeof f);
-        return f;
-      }
-    }
-  }
-
- private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_pos = 0;
-};
+// The edge values of the hostile numbers.
+const int32_t kIntEdges[] = {0,   -1,       1,        5,     35,    36,        50,
+                             100, 99999999, 99999998, 65534, 65535, INT32_MIN, INT32_MAX};
+const float kFloatEdges[] = {0.0f,
+                             0.5f,
+                             1.0f,
+                             -1.0f,
+                             3.7f,
+                             360.0f,
+                             1e30f,
+                             -1e30f,
+                             1e-30f,
+                             __builtin_nanf(""),
+                             __builtin_inff(),
+                             -__builtin_inff()};
 
 // The ids with scripts, so that most inputs reach one.
 const int32_t kScriptedIds[] = {0,  1,  2,  3,  4,  5,  6,   7,   8,   9,   10,  11,
@@ -204,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Scene& scene = GetScene();
   if (!scene.renderer) return 0;
   scene.Clear();
-  Reader in(data, size);
+  EffectFuzzReader in(data, size, kIntEdges, kFloatEdges);
   SeedGameRand(uint32_t(in.I32()));
   g_session.isEffectOn = 1;
   g_minimalEffects = in.U8() & 1;

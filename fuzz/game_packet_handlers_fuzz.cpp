@@ -66,17 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       return new fuzzworld::QuietActor();
     };
 
-    // Each packet: an id choice, then for a variable id a length byte, then the body from the
-    // input.
-    std::vector<uint8_t> stream;
-    size_t at = 0;
-    while (at + 2 <= size) {
-      const uint16_t id = kIds[data[at] % (sizeof kIds / sizeof kIds[0])];
-      const uint8_t lenByte = data[at + 1];
-      at += 2;
-      fuzzworld::AppendPacket(&stream, id, lenByte, data, size, &at);
-    }
-    w.Pump(stream);
+    w.Pump(fuzzworld::PacketStream(kIds, data, size, 0));
     clock.Advance(1000);
   }
   g_session.ClearInventory();

@@ -109,4 +109,19 @@ inline size_t AppendPacket(std::vector<uint8_t>* stream, uint16_t id, size_t bod
   return start;
 }
 
+// The stream of the input from `at` on: each packet an id choice (a byte, modulo the id count),
+// a length byte for a variable id's body, then the body from the input.
+template <size_t N>
+std::vector<uint8_t> PacketStream(const uint16_t (&ids)[N], const uint8_t* data, size_t size,
+                                  size_t at) {
+  std::vector<uint8_t> stream;
+  while (at + 2 <= size) {
+    const uint16_t id = ids[data[at] % N];
+    const uint8_t lenByte = data[at + 1];
+    at += 2;
+    AppendPacket(&stream, id, lenByte, data, size, &at);
+  }
+  return stream;
+}
+
 }  // namespace fuzzworld

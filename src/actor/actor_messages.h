@@ -119,6 +119,7 @@ enum ActorMessage : int {
   OM_STOP_ATTACK = 13,       // the local player drops its attack or follow target
   OM_SKILLUNIT_JOB = 47,     // a: the skill unit's new job
   OM_SET_HEAD_DIR = 100,     // a: head direction
+  OM_APPROACH_TARGET = 60,   // to the local player: a: the target out of reach
   OM_SETUP_AT_CELL2 = 121,   // as OM_SETUP_AT_CELL, from the later entry layouts
   OM_PLACE_AT_CELL2 = 124,   // as OM_PLACE_AT_CELL, from the later entry layouts
 };

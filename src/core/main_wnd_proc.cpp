@@ -26,7 +26,8 @@ void UpdateImeWindows(AppServices& s) {
     int e = std::min(p + 9, n);
     std::vector<std::string> nine(9);
     for (int i = p; i < e; ++i) nine[i - p] = s.ImeCandidateNarrow(i);
-    int info[5] = {sel % 9, (sel + 8) / 9, (n + 8) / 9, e - p, e - p};
+    // Selection on the page, page index, last page index, candidates on the page (twice).
+    int info[5] = {sel - p, sel / 9, (n - 1) / 9, e - p, e - p};
     s.ShowCandidateList(nine, info);
   } else {
     s.DeleteUiWindow(WID_NUMBEREDLISTWND);

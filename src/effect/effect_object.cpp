@@ -326,6 +326,38 @@ void TraceUnknownId(int32_t id) {
 
 const int32_t (&g_effectDurationTable)[kEffectIdCount] = kDurations.frames;
 
+TintPreset DecodeTintPreset(intptr_t level, intptr_t preset) {
+  TintPreset t;
+  auto colour = [&t](float r, float g, float b) {
+    t.set = true;
+    t.colour = {r, g, b};
+  };
+  if (level == 65535) {
+    switch (preset) {
+      case 128:
+        colour(250, 150, 150);
+        break;
+      case 130:
+      case 250:
+        colour(200, 200, 0);
+        break;
+      case 169:
+        colour(180, 180, 250);
+        break;
+      case 243:
+        colour(250, 250, 250);
+        t.setsDuration = true;
+        break;
+      default:
+        break;
+    }
+  } else if (level == 65534) {
+    if (preset == 128) colour(-1, -1, -1);
+    if (preset == 130) colour(-2, -2, -2);
+  }
+  return t;
+}
+
 int32_t EffectDuration(int32_t effectId) {
   if (effectId < 0 || effectId >= kEffectIdCount) return 1;
   return kDurations.frames[effectId];
@@ -474,31 +506,10 @@ int EffectObject::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t
       }
       return 0;
     case OM_SET_LEVEL:
-      if (a == 65535) {
-        // Tint presets of the afterimage effect, kept in the position triple.
-        switch (b) {
-          case 128:
-            m_pos = {250, 150, 150};
-            break;
-          case 130:
-          case 250:
-            m_pos = {200, 200, 0};
-            break;
-          case 169:
-            m_pos = {180, 180, 250};
-            break;
-          case 243:
-            m_pos = {250, 250, 250};
-            m_duration = static_cast<int32_t>(c);
-            break;
-          default:
-            break;
-        }
-      } else if (a == 65534) {
-        if (b == 128)
-          m_pos = {-1, -1, -1};
-        else if (b == 130)
-          m_pos = {-2, -2, -2};
+      if (a == 65535 || a == 65534) {
+        const TintPreset tint = DecodeTintPreset(a, b);
+        if (tint.set) m_pos = tint.colour;
+        if (tint.setsDuration) m_duration = static_cast<int32_t>(c);
       } else {
         m_level = static_cast<int32_t>(std::min<intptr_t>(a, 50));
       }

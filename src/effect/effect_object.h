@@ -40,6 +40,15 @@ struct StrLayerState {
   int32_t stageMode = 0;
 };
 
+// A colour preset of message 44 (level 65535 or 65534 with a preset number): the colour written
+// into the effect's position triple, which the tinted afterimages read as red, green and blue.
+struct TintPreset {
+  bool set = false;  // the level and number name a preset
+  vector3d colour{0, 0, 0};
+  bool setsDuration = false;  // the message's third argument becomes the duration
+};
+TintPreset DecodeTintPreset(intptr_t level, intptr_t preset);
+
 // Frames (world ticks) of every effect id 0 to 713.
 inline constexpr int32_t kEffectIdCount = 714;
 extern const int32_t (&g_effectDurationTable)[kEffectIdCount];
@@ -94,8 +103,8 @@ class EffectObject : public GameObject {
   bool Update();
   bool OnProcess() override { return Update(); }
   // 14 OM_PLACE (a: the point, b: the second point, c: the target's game id, exact where the
-  // point's float would round it), 24 OM_DETACH_OWNER, 25 OM_DETACH_PRIMITIVE, 44 OM_SET_LEVEL, 46 OM_SET_PARAMS,
-  // 80 OM_SET_DURATION; every other message is ignored.
+  // point's float would round it), 24 OM_DETACH_OWNER, 25 OM_DETACH_PRIMITIVE, 44 OM_SET_LEVEL, 46
+  // OM_SET_PARAMS, 80 OM_SET_DURATION; every other message is ignored.
   int SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b, intptr_t c) override;
   // Draws the visible .str layers 1 and above.
   void Render(const matrix& view) override;

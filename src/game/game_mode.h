@@ -141,6 +141,12 @@ struct ChatRoomInfo {
   int32_t m_chatRoomValue4 = 0;  // room id
 };
 
+// An egg's pet as the item information window shows it (window message 29).
+struct PetEggInfo {
+  int32_t level = 0, hunger = 0, intimacy = 0, accessory = 0, nameChanged = 0;
+  std::string name;
+};
+
 // A mini-map mark: a place and its colour; compass marks also carry their type and when they
 // were set (type 0 fades after 15000 ms).
 struct MiniMapMark {
@@ -436,7 +442,7 @@ class GameMode : public Mode {
   void AttachBitmapOverlay(GameActor* actor, int32_t a, int32_t b);
   void AttachEnemyMark(GameActor* actor);
   void PlayItemUseFeedback(int32_t item, uint32_t userId);
-  // Adds (or renews) the sound of an actor; one entry per sound and actor, at most 64 in all.
+  // Adds (or renews) the sound of an actor; one entry per sound and actor, at most 32 in all.
   void AddRepeatSound(const std::string& name, int32_t actorId, uint32_t interval);
   void PlayRepeatSounds();
   void RefreshPartyNames();
@@ -670,12 +676,18 @@ class GameMode : public Mode {
   // Sends OM_MOVE with the record to the actor of that id in the world; nothing when it is not
   // in sight.
   virtual void SendMoveToActor(uint32_t actorId, const ActorMoveRecord& move);
-  // The window manager's side of the notice box: creates m_noticeBox when it is null (width and
-  // height 8, pushed to the window manager), sets the text, places it at y 51 centred on the
-  // 640-wide layout, and applies the colours.
+  // The window manager's side of the notice balloon: creates m_noticeBalloon when it is null
+  // (width and height 8, pushed to the window manager), sets the text, places it at y 51 centred
+  // on the 640-wide layout, and applies the colours. The callers set m_noticeBalloonTime.
   virtual void ShowNoticeBox(const NoticeBoxText& notice);
   // The notice's lines in the chat window (UIMGR_SHOWCHAT, UIMGR_CHATLINE, UIMGR_CHATLINE2).
   virtual void AddNoticeChatLine(const std::string& text, uint32_t colour);
+  // A server notice as shown (its hidden tag already cut): the balloon with the font height and
+  // the colour (0x00RRGGBB, shown as 0x00BBGGRR), then the chat lines.
+  void ShowNoticeText(const std::string& shown, int32_t fontHeight, uint32_t colour);
+  // A notice's text without the sender's hidden tag: up to its first '#', then, when a ':'
+  // follows that '#', the rest from that ':' on.
+  static std::string NoticeShownText(const std::string& text);
 
   // ---- the packet handlers' shared steps (game/packets/) ----
   // Every actor entry layout (told apart by the id at offset 0) and the decoded ones.
@@ -726,6 +738,18 @@ class GameMode : public Mode {
   // A weight warning: the chat window up, then the message's line.
   void WeightLine(int32_t msgId, uint32_t colour);
   void LaunchOnPlayer(int32_t effectId);
+  // ---- actor states, recovery and effect notices, pets, companions, equipment lists ----
+  // 0x0119 (16-bit option) and 0x0229 (32-bit option).
+  void ReadActorStateChange(PacketView packet, bool wideOption);
+  // 0x01d0 (the old spheres stopped first) and 0x01e1 (kept while they run).
+  void ReadSpiritSpheres(PacketView packet, bool keepRunning);
+  // The inventory equipment lists of `recordSize`-byte records (20, 24, 26; whole ones only).
+  void ReadInventoryEquipList(PacketView packet, uint32_t recordSize);
+  // The pick-up answers: layout 0 (0x00a0), 1 (0x029a: the expiry time), 2 (0x02d4: and the
+  // extra word).
+  void ReadItemPickup(PacketView packet, int layout);
+  // The hunger value of the homunculus's last starving warning (1, 5 or 10; 0 for none).
+  int32_t m_lastHungerWarning = 0;
   // ---- the skill packets' shared steps (skill_acts.cpp) ----
   // The action the monster-skill table names for the skill of the actor's class (the class name
   // by job through the bounded look-up, no look-up for a job outside the table); -1 for none.
@@ -763,8 +787,6 @@ class GameMode : public Mode {
   // Whether the connection to the last map server asked for was started.
   bool m_serverMoveConnected = false;
 
-  UIAlignedTextBox* m_noticeBox = nullptr;
-  uint32_t m_noticeTime = 0;
   // The NPC-contact lock and the time it was set.
   int32_t m_contactLock = 0;
   uint32_t m_contactLockTime = 0;

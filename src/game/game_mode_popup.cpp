@@ -3,6 +3,7 @@
 #include "actor/actor_predicates.h"
 #include "actor/game_actor.h"
 #include "actor/local_player.h"
+#include "core/client_info.h"
 #include "game/game_mode.h"
 #include "game/requests/request_messages.h"
 #include "game/requests/request_writer.h"
@@ -12,6 +13,7 @@
 #include "ui/ui_window_mgr.h"
 #include "windows/misc/dialog_frame.h"
 #include "windows/misc/ui_hud_windows.h"
+#include "windows/misc/ui_input_wnds.h"
 #include "windows/misc/ui_pet_info_wnd.h"
 
 namespace {
@@ -20,6 +22,7 @@ constexpr uint16_t kReqOtherEquipList = 0x02d6;
 constexpr int kMsgAskCompanionRest = 601;
 constexpr int kMsgWhisperExcluded = 102;
 constexpr int32_t kAiCommandRest = 9;
+constexpr int32_t kMsgReduceChatBan = 389, kMsgImposeChatBan = 390;
 
 void SendRestCommand(GameActor* companion, int kind) {
   if (!companion) return;
@@ -85,6 +88,17 @@ void GameMode::RunPopupCommand(int32_t index) {
     case 22:
       send(MM_REQ_GUILD_INVITE, target);
       return;
+    case 23:
+    case 24: {
+      // The chat-ban minutes: reduced by an account of the yellow list, imposed by an
+      // administrator's; the window's OK sends the typed minutes for the menu's target.
+      const bool impose = m_popupMenuIds[size_t(index)] == 24;
+      const uint32_t own = uint32_t(s.m_accountId);
+      if (impose ? IsAdminAid(own) : IsYellowAid(own))
+        OpenValueInputWnd(impose ? MM_CHAT_BAN_ADD : MM_CHAT_BAN_REDUCE,
+                          impose ? kMsgImposeChatBan : kMsgReduceChatBan);
+      return;
+    }
     case 25:
       send(MM_REQ_GUILD_ALLY, target);
       return;

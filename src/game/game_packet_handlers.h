@@ -91,10 +91,10 @@
   X(OnPartyMemberHp, 1)            \
   X(OnPartyMemberPosition, 1)      \
   X(OnPartyChat, 1)                \
-  X(OnMvpItem, 0)                  \
-  X(OnMvpExp, 0)                   \
-  X(OnMvp, 0)                      \
-  X(OnMvpItemOverweight, 0)        \
+  X(OnMvpItem, 1)                  \
+  X(OnMvpExp, 1)                   \
+  X(OnMvp, 1)                      \
+  X(OnMvpItemOverweight, 1)        \
   X(OnSkillUpdate, 1)              \
   X(OnSkillList, 1)                \
   X(OnSkillFailure, 1)             \
@@ -102,10 +102,10 @@
   X(OnNotifySkillAct, 1)           \
   X(OnNotifySkillActPos, 1)        \
   X(OnNotifyGroundSkill, 1)        \
-  X(OnActorStateChange, 0)         \
+  X(OnActorStateChange, 1)         \
   X(OnNotifySkill, 1)              \
-  X(OnWarpList, 0)                 \
-  X(OnMemoAck, 0)                  \
+  X(OnWarpList, 1)                 \
+  X(OnMemoAck, 1)                  \
   X(OnSkillUnitEntry, 1)           \
   X(OnSkillUnitDisappear, 1)       \
   X(OnCartInfo, 1)                 \
@@ -122,20 +122,20 @@
   X(OnPcPurchaseResultFromMc, 1)   \
   X(OnMyStoreItemList, 1)          \
   X(OnStoreItemSold, 1)            \
-  X(OnAttackFailureForDistance, 0) \
-  X(OnAttackRange, 0)              \
+  X(OnAttackFailureForDistance, 1) \
+  X(OnAttackRange, 1)              \
   X(OnActionFailure, 1)            \
   X(OnArrowEquipped, 1)            \
-  X(OnRecovery, 0)                 \
+  X(OnRecovery, 1)                 \
   X(OnNotifySkillCast, 1)          \
-  X(OnStatAndBonus, 0)             \
+  X(OnStatAndBonus, 1)             \
   X(OnNpcInputNumber, 1)           \
-  X(OnCompass, 0)                  \
-  X(OnShowImageShort, 0)           \
+  X(OnCompass, 1)                  \
+  X(OnShowImageShort, 1)           \
   X(OnItemSkill, 1)                \
-  X(OnResurrection, 0)             \
-  X(OnMannerPointAck, 0)           \
-  X(OnMannerPointReceived, 0)      \
+  X(OnResurrection, 1)             \
+  X(OnMannerPointAck, 1)           \
+  X(OnMannerPointReceived, 1)      \
   X(OnGuildRelationList, 1)        \
   X(OnGuildMenuFlags, 1)           \
   X(OnGuildInfo, 1)                \
@@ -171,76 +171,76 @@
   X(OnGuildRelationRemoved, 1)     \
   X(OnGuildRelationAdded, 1)       \
   X(OnRefineAck, 1)                \
-  X(OnPlaceRestriction, 0)         \
-  X(OnQuitAck, 0)                  \
-  X(OnMonsterInfo, 0)              \
+  X(OnPlaceRestriction, 1)         \
+  X(OnQuitAck, 1)                  \
+  X(OnMonsterInfo, 1)              \
   X(OnMakableItemList, 1)          \
   X(OnMakeItemAck, 1)              \
   X(OnSkillUnitText, 1)            \
   X(OnCellChange, 1)               \
   X(OnCharNameAck, 1)              \
   X(OnActorNameFull, 1)            \
-  X(OnStatusEffect, 0)             \
-  X(OnMapProperty, 0)              \
-  X(OnPvpRank, 0)                  \
-  X(OnNotifyEffect, 0)             \
-  X(OnStartCapture, 0)             \
-  X(OnCaptureResult, 0)            \
-  X(OnPetInfo, 0)                  \
-  X(OnPetFeedAck, 0)               \
-  X(OnPetState, 0)                 \
-  X(OnPetEggList, 0)               \
-  X(OnPetTalk, 0)                  \
-  X(OnActorValueChange, 0)         \
+  X(OnStatusEffect, 1)             \
+  X(OnMapProperty, 1)              \
+  X(OnPvpRank, 1)                  \
+  X(OnNotifyEffect, 1)             \
+  X(OnStartCapture, 1)             \
+  X(OnCaptureResult, 1)            \
+  X(OnPetInfo, 1)                  \
+  X(OnPetFeedAck, 1)               \
+  X(OnPetState, 1)                 \
+  X(OnPetEggList, 1)               \
+  X(OnPetTalk, 1)                  \
+  X(OnActorValueChange, 1)         \
   X(OnSkillUnitActivated, 1)       \
   X(OnItemIdList, 1)               \
-  X(OnClassChange, 0)              \
-  X(OnHudTimer, 0)                 \
-  X(OnShowImage, 0)                \
+  X(OnClassChange, 1)              \
+  X(OnHudTimer, 1)                 \
+  X(OnShowImage, 1)                \
   X(OnGuildEmblemChange, 1)        \
   X(OnGuildInfo2, 1)               \
   X(OnGuildZenyAck, 1)             \
   X(OnCastCancel, 1)               \
-  X(OnBillingInfo, 0)              \
-  X(OnPlayTimeLeft, 0)             \
-  X(OnBroadcast2, 0)               \
+  X(OnBillingInfo, 1)              \
+  X(OnPlayTimeLeft, 1)             \
+  X(OnBroadcast2, 1)               \
   X(OnStorageAddItem2, 1)          \
   X(OnCartAddItem2, 1)             \
-  X(OnNoEncryption, 0)             \
+  X(OnNoEncryption, 1)             \
   X(OnUseItemAck2, 1)              \
   X(OnSkillUnitEntry2, 1)          \
-  X(OnEmptyNotice, 0)              \
+  X(OnEmptyNotice, 1)              \
   X(OnAutoSpellList, 1)            \
-  X(OnDevotionLinks, 0)            \
-  X(OnSpiritSpheres, 0)            \
-  X(OnActorFreeze, 0)              \
-  X(OnMonsterTalk, 0)              \
-  X(OnSound, 0)                    \
+  X(OnDevotionLinks, 1)            \
+  X(OnSpiritSpheres, 1)            \
+  X(OnActorFreeze, 1)              \
+  X(OnMonsterTalk, 1)              \
+  X(OnSound, 1)                    \
   X(OnNpcInputRequest, 1)          \
-  X(OnMapType, 0)                  \
-  X(OnSpriteChange2, 0)            \
+  X(OnMapType, 1)                  \
+  X(OnSpriteChange2, 1)            \
   X(OnActorStandEntry2, 1)         \
   X(OnActorNewEntry2, 1)           \
   X(OnActorMoveEntry2, 1)          \
   X(OnNotifySkillAct2, 1)          \
   X(OnAckMemberName, 1)            \
-  X(OnSpiritSpheres2, 0)           \
-  X(OnReqMarriage, 0)              \
-  X(OnStartCapture2, 0)            \
-  X(OnPartnerName, 0)              \
+  X(OnSpiritSpheres2, 1)           \
+  X(OnReqMarriage, 1)              \
+  X(OnStartCapture2, 1)            \
+  X(OnPartnerName, 1)              \
   X(OnPartyMemberAdd2, 1)          \
-  X(OnWeddingEffect, 0)            \
+  X(OnWeddingEffect, 1)            \
   X(OnGuildMemberPosition, 1)      \
   X(OnGuildMemberMap, 1)           \
   X(OnInventoryItemList2, 1)       \
   X(OnCartItemList2, 1)            \
   X(OnStorageItemList2, 1)         \
   X(OnGuildMemberStatus2, 1)       \
-  X(OnNotifyEffect2, 0)            \
+  X(OnNotifyEffect2, 1)            \
   X(OnReqExchange2, 1)             \
   X(OnExchangeAnswer2, 1)          \
-  X(OnReqAdoption, 0)              \
-  X(OnStartCapture3, 0)            \
+  X(OnReqAdoption, 1)              \
+  X(OnStartCapture3, 1)            \
   X(OnRepairItemList, 1)           \
   X(OnRepairAck, 1)                \
   X(OnSetPosition, 1)              \
@@ -250,75 +250,75 @@
   X(OnReqAddFriend, 1)             \
   X(OnFriendAddAck, 1)             \
   X(OnFriendRemoved, 1)            \
-  X(OnSunMoonStarNotice, 0)        \
-  X(OnPvpPoint, 0)                 \
+  X(OnSunMoonStarNotice, 1)        \
+  X(OnPvpPoint, 1)                 \
   X(OnDebugStatus, 1)              \
   X(OnSkillBuffNotice, 1)          \
-  X(OnAdoptAck, 0)                 \
-  X(OnBlacksmithRank, 0)           \
-  X(OnAlchemistRank, 0)            \
-  X(OnBlacksmithPoint, 0)          \
-  X(OnAlchemistPoint, 0)           \
+  X(OnAdoptAck, 1)                 \
+  X(OnBlacksmithRank, 1)           \
+  X(OnAlchemistRank, 1)            \
+  X(OnBlacksmithPoint, 1)          \
+  X(OnAlchemistPoint, 1)           \
   X(OnFamilyNames, 1)              \
   X(OnMarkId, 1)                   \
   X(OnRefineItemList, 1)           \
   X(OnWeaponRefineAck, 1)          \
-  X(OnTaekwonPoint, 0)             \
-  X(OnTaekwonRank, 0)              \
-  X(OnActorStateChange2, 0)        \
+  X(OnTaekwonPoint, 1)             \
+  X(OnTaekwonRank, 1)              \
+  X(OnActorStateChange2, 1)        \
   X(OnActorStandEntry3, 1)         \
   X(OnActorNewEntry3, 1)           \
   X(OnActorMoveEntry3, 1)          \
-  X(OnHomunProperty, 0)            \
-  X(OnHomunChange, 0)              \
-  X(OnSlayerPoint, 0)              \
-  X(OnSlayerRank, 0)               \
-  X(OnMailList, 0)                 \
-  X(OnMailContent, 0)              \
-  X(OnMailGetItemAck, 0)           \
-  X(OnMailSendAck, 0)              \
-  X(OnMailReceived, 0)             \
-  X(OnAuctionResult, 0)            \
-  X(OnAuctionList, 0)              \
-  X(OnRequest119, 0)               \
-  X(OnMailAttachAck, 0)            \
-  X(OnAuctionAddItemAck, 0)        \
-  X(OnMailDeleteAck, 0)            \
+  X(OnHomunProperty, 1)            \
+  X(OnHomunChange, 1)              \
+  X(OnSlayerPoint, 1)              \
+  X(OnSlayerRank, 1)               \
+  X(OnMailList, 1)                 \
+  X(OnMailContent, 1)              \
+  X(OnMailGetItemAck, 1)           \
+  X(OnMailSendAck, 1)              \
+  X(OnMailReceived, 1)             \
+  X(OnAuctionResult, 1)            \
+  X(OnAuctionList, 1)              \
+  X(OnRequest119, 1)               \
+  X(OnMailAttachAck, 1)            \
+  X(OnAuctionAddItemAck, 1)        \
+  X(OnMailDeleteAck, 1)            \
   X(OnItemIdList2, 1)              \
-  X(OnAuctionCloseAck, 0)          \
-  X(OnAuctionWindow, 0)            \
-  X(OnMailWindow, 0)               \
-  X(OnMailReturnAck, 0)            \
+  X(OnAuctionCloseAck, 1)          \
+  X(OnAuctionWindow, 1)            \
+  X(OnMailWindow, 1)               \
+  X(OnMailReturnAck, 1)            \
   X(OnHuntingList, 1)              \
-  X(OnPremiumInfo, 0)              \
-  X(OnMissionPoint, 0)             \
-  X(OnMiscRank, 0)                 \
-  X(OnEmptyNotice2, 0)             \
-  X(OnNotifyEffect3, 0)            \
-  X(OnAngelMessage, 0)             \
-  X(OnCashShopList, 0)             \
-  X(OnCashShopBuyAck, 0)           \
-  X(OnEffectStateChange, 0)        \
+  X(OnPremiumInfo, 1)              \
+  X(OnMissionPoint, 1)             \
+  X(OnMiscRank, 1)                 \
+  X(OnEmptyNotice2, 1)             \
+  X(OnNotifyEffect3, 1)            \
+  X(OnAngelMessage, 1)             \
+  X(OnCashShopList, 1)             \
+  X(OnCashShopBuyAck, 1)           \
+  X(OnEffectStateChange, 1)        \
   X(OnMsgId, 1)                    \
-  X(OnBossInfo, 0)                 \
-  X(OnReadBook, 0)                 \
-  X(OnInventoryEquipList2, 0)      \
-  X(OnStorageEquipList2, 0)        \
-  X(OnCartEquipList2, 0)           \
-  X(OnItemExpireNotice, 0)         \
-  X(OnItemExpired, 0)              \
-  X(OnItemPickupAck2, 0)           \
-  X(OnMercInfo, 0)                 \
-  X(OnMercParamChange, 0)          \
-  X(OnQuestList, 0)                \
-  X(OnQuestMissionList, 0)         \
-  X(OnQuestAdd, 0)                 \
-  X(OnQuestDelete, 0)              \
-  X(OnQuestMissionUpdate, 0)       \
-  X(OnQuestActiveAck, 0)           \
-  X(OnPartyItemPickup, 0)          \
+  X(OnBossInfo, 1)                 \
+  X(OnReadBook, 1)                 \
+  X(OnInventoryEquipList2, 1)      \
+  X(OnStorageEquipList2, 1)        \
+  X(OnCartEquipList2, 1)           \
+  X(OnItemExpireNotice, 1)         \
+  X(OnItemExpired, 1)              \
+  X(OnItemPickupAck2, 1)           \
+  X(OnMercInfo, 1)                 \
+  X(OnMercParamChange, 1)          \
+  X(OnQuestList, 1)                \
+  X(OnQuestMissionList, 1)         \
+  X(OnQuestAdd, 1)                 \
+  X(OnQuestDelete, 1)              \
+  X(OnQuestMissionUpdate, 1)       \
+  X(OnQuestActiveAck, 1)           \
+  X(OnPartyItemPickup, 1)          \
   X(OnShortcutList, 1)             \
-  X(OnEquipDamaged, 0)             \
+  X(OnEquipDamaged, 1)             \
   X(OnActorColorChat, 1)           \
   X(OnFormattedMsg, 1)             \
   X(OnPartyRefuseState, 1)         \
@@ -326,21 +326,21 @@
   X(OnMemorialReserveCancel, 1)    \
   X(OnMemorialInfo, 1)             \
   X(OnMemorialNotify, 1)           \
-  X(OnInventoryEquipList3, 0)      \
-  X(OnStorageEquipList3, 0)        \
-  X(OnCartEquipList3, 0)           \
+  X(OnInventoryEquipList3, 1)      \
+  X(OnStorageEquipList3, 1)        \
+  X(OnCartEquipList3, 1)           \
   X(OnItemBound, 1)                \
-  X(OnItemPickupAck3, 0)           \
+  X(OnItemPickupAck3, 1)           \
   X(OnMemorialError, 1)            \
-  X(OnOtherEquipList, 0)           \
+  X(OnOtherEquipList, 1)           \
   X(OnEquipOpenState, 1)           \
   X(OnEquipOpenState2, 1)          \
-  X(OnTeamChat, 0)                 \
-  X(OnTeamChange, 0)               \
-  X(OnTeamValues, 0)               \
-  X(OnTeamMemberPos, 0)            \
-  X(OnTeamMemberValues, 0)         \
-  X(OnMapProperty3, 0)             \
+  X(OnTeamChat, 1)                 \
+  X(OnTeamChange, 1)               \
+  X(OnTeamValues, 1)               \
+  X(OnTeamMemberPos, 1)            \
+  X(OnTeamMemberValues, 1)         \
+  X(OnMapProperty3, 1)             \
   X(OnInventoryItemList3, 1)       \
   X(OnCartItemList3, 1)            \
   X(OnStorageItemList3, 1)         \
@@ -348,7 +348,7 @@
   X(OnActorMoveEntry4, 1)          \
   X(OnActorNewEntry4, 1)           \
   X(OnActorStandEntry4, 1)         \
-  X(OnBalloonFont, 0)              \
-  X(OnProgress, 0)                 \
-  X(OnProgressCancel, 0)
+  X(OnBalloonFont, 1)              \
+  X(OnProgress, 1)                 \
+  X(OnProgressCancel, 1)
 // clang-format on

@@ -30,21 +30,6 @@ constexpr int kPlayTimeTextSize = 100;
 constexpr const char* kPlayTimeText = "%d 시간이 경과했습니다.";
 constexpr const char* kPlayTimeRestText = "%d 시간이 경과했습니다. 잠시 쉬었다 하시기 바랍니다.";
 
-// The GDI colour value (0x00BBGGRR) of a 0x00RRGGBB colour.
-uint32_t SwapRedAndBlue(uint32_t colour) {
-  return (colour & 0xFF00FF00u) | ((colour & 0xFFu) << 16) | ((colour >> 16) & 0xFFu);
-}
-
-// A notice's text as shown: up to its first '#', then, when a ':' follows that '#', the rest from
-// that ':' on. '#' and ':' are never trail bytes of the double-byte code pages.
-std::string ShownNoticeText(const std::string& text) {
-  const size_t hash = text.find('#');
-  if (hash == std::string::npos) return text;
-  const size_t colon = text.find(':', hash);
-  return colon == std::string::npos ? text.substr(0, hash)
-                                    : text.substr(0, hash) + text.substr(colon);
-}
-
 }  // namespace
 
 void GameMode::LoadPumpSettings() {
@@ -84,7 +69,7 @@ void GameMode::ShowHourlyNotice() {
   const uint32_t now = plat::TimeMs();
   const uint32_t hours = (now - g_loginAcceptTime) / kMsPerPlayHour;
   if (hours == 0 || static_cast<int32_t>(hours) == g_lastPlayHourShown) return;
-  m_noticeTime = now;
+  m_noticeBalloonTime = now;
   char text[kPlayTimeTextSize];
   std::snprintf(text, sizeof text,
                 Korean(hours < kFirstRestAdviceHour ? kPlayTimeText : kPlayTimeRestText),
@@ -218,19 +203,7 @@ bool GameMode::OnStandEntry6(PacketView packet) {
   return true;
 }
 
-// ---- hooks whose handlers are not built yet ----
-
-void GameMode::ShowNoticeBox(const NoticeBoxText&) {}
-void GameMode::AddNoticeChatLine(const std::string&, uint32_t) {}
-
 void GameMode::OnNoticeText(const std::string& text, int32_t fontHeight, uint32_t colour) {
   // What is shown ends at the first zero byte.
-  const std::string shown = ShownNoticeText(std::string(text.c_str()));
-  m_noticeTime = plat::TimeMs();
-  NoticeBoxText notice;
-  notice.text = shown;
-  notice.textColour = SwapRedAndBlue(colour);
-  notice.fontHeight = fontHeight;
-  ShowNoticeBox(notice);
-  AddNoticeChatLine(shown, colour);
+  ShowNoticeText(NoticeShownText(std::string(text.c_str())), fontHeight, colour);
 }

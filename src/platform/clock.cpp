@@ -81,4 +81,35 @@ LocalTime GetLocalTime() {
 
 void SetLocalTimeSource(std::function<LocalTime()> source) { LocalSource() = std::move(source); }
 
+namespace {
+std::function<int64_t()>& CalendarSource() {
+  static std::function<int64_t()> source;
+  return source;
+}
+}  // namespace
+
+int64_t CalendarTime() {
+  if (CalendarSource()) return CalendarSource()();
+  return static_cast<int64_t>(time(nullptr));
+}
+
+void SetCalendarTimeSource(std::function<int64_t()> source) {
+  CalendarSource() = std::move(source);
+}
+
+bool ToLocalTime(int64_t seconds, LocalTime* out) {
+  const time_t t = static_cast<time_t>(seconds);
+  tm local{};
+  if (static_cast<int64_t>(t) != seconds || !localtime_r(&t, &local)) return false;
+  out->year = local.tm_year + 1900;
+  out->month = local.tm_mon + 1;
+  out->dayOfWeek = local.tm_wday;
+  out->day = local.tm_mday;
+  out->hour = local.tm_hour;
+  out->minute = local.tm_min;
+  out->second = local.tm_sec;
+  out->milliseconds = 0;
+  return true;
+}
+
 }  // namespace plat

@@ -34,4 +34,12 @@ LocalTime GetLocalTime();
 // Replaces the local time (an empty function restores the system's).
 void SetLocalTimeSource(std::function<LocalTime()> source);
 
+// The calendar time in seconds since 1970 (what servers send as dates).
+int64_t CalendarTime();
+// Replaces the calendar time (an empty function restores the system's).
+void SetCalendarTimeSource(std::function<int64_t()> source);
+// The local date and time of a calendar time (the seconds and milliseconds of the fields are
+// those of the time); false, `out` unchanged, when the time cannot be converted.
+bool ToLocalTime(int64_t seconds, LocalTime* out);
+
 }  // namespace plat

@@ -36,6 +36,17 @@ struct ShortcutSlot {
 };
 
 // A character the character server reports blocked, and until when.
+// One mail of the mailbox list (the 73-byte list record; the last 4 bytes are kept unread).
+struct MailListEntry {
+  uint32_t mailId = 0;
+  std::string title;   // at most 40 bytes
+  uint8_t isRead = 0;  // 0: the list draws the unread envelope
+  std::string sender;  // at most 24 bytes
+  uint32_t extra = 0;
+};
+constexpr size_t kOpenedMailSize = 95;
+constexpr size_t kAuctionRecordSize = 83;
+
 struct BlockedChar {
   int32_t charId = 0;
   char until[20] = {};
@@ -205,6 +216,7 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   void SetShortcutSlot(uint8_t kind, uint32_t id, uint16_t count, int32_t slot);
   // The own name, unmasked into a buffer shared by all callers (valid until the next call).
   const char* GetCharName() const;
+  // Takes a 64-byte field or a shorter terminated string.
   void SetCharName(const char* name64);
 
   // ---- chat-ban log (chat_ban_log.cpp) ----
@@ -414,6 +426,8 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
 
   std::string m_serverNameCopy;
   std::vector<std::pair<int32_t, int32_t>> m_monsterTalkValues;
+  // A monster's talk value by actor id: set when the actor has one, else added.
+  void SetMonsterTalk(int32_t actorId, int32_t value);
 
   // Clock and frame values.
   uint32_t m_serverTickBase = 0;
@@ -572,6 +586,13 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_showGuildEmblems = 1;
   int32_t m_auctionValueA = 0;
   int32_t m_auctionValueB = 0;
+  // The mailbox list in the order received, the opened mail (bytes 4 to 98 of its content packet
+  // as received: id, title, sender, zeny and the attached item) and the latest new-mail notice.
+  std::vector<MailListEntry> m_mailList;
+  std::array<uint8_t, kOpenedMailSize> m_openedMail{};
+  MailListEntry m_newMail;
+  // The auction list of the last search, each record as received.
+  std::vector<std::array<uint8_t, kAuctionRecordSize>> m_auctionList;
 
   // HP and SP.
   int32_t m_hp = 0;
@@ -586,6 +607,16 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_isNoCtrl = 0;
   int32_t m_isNoShift = 0;  // players and monsters count as targets without Shift
   int32_t m_mapFlag16 = 0;  // the map-information record's value 16
+  int32_t m_mapFlag18 = 0;  // the map-information record's value 18
+  // Whether players may be attacked here: the map's default and the current value the map
+  // properties set.
+  int32_t m_pkFlag = 0;
+  int32_t m_pkFlagDefault = 0;
+  // Team battles: the own team and the two team values the server keeps.
+  int32_t m_teamId = 0;
+  std::array<uint16_t, 2> m_teamValues{};
+  // Team chat of other players is not shown while either switch is 1.
+  int32_t m_hideOthersChat = 0, m_hideOthersChat2 = 0;
   int32_t m_petId = 0;      // the own pet's actor id
   int32_t m_isWindowSnap = 0;
   // Battle mode: the letter rows use the shortcut bar until the player starts typing (Space or
@@ -775,6 +806,8 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_timerValue = 0;
   uint32_t m_rankOneTime = 0;
   int32_t m_mapFlagRanking = 0;
+  // The boss information is shown (status 260 running on the player).
+  int32_t m_bossInfoShown = 0;
 };
 
 extern Session g_session;

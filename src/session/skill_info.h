@@ -30,7 +30,7 @@ struct QuestRecord {
   struct Mission {
     int32_t monsterId = 0;
     int32_t count = 0;
-    char name[24] = {};
+    char name[51] = {};
   };
   std::vector<Mission> m_missions;
 };

@@ -23,6 +23,7 @@ enum : int32_t {
   UM_ARROW_LEFT = 20,
   UM_ARROW_RIGHT = 21,
   UM_REFRESHITEM = 23,
+  UM_SETNAID = 28,  // the NPC, owner or actor id a window asks about
   UM_SETINFO = 34,
   UM_COMBOBOX_SELECTED = 39,
   UM_REFRESH = 60,

@@ -77,6 +77,14 @@ int UIWindowMgr::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr
       if (auto* room = dynamic_cast<UIChatLogSaver*>(m_windows[WID_CHATROOMWND]))
         message == UIMGR_SAVE_CHATROOM ? room->SaveLog() : room->SaveReport();
       return 0;
+    case UIMGR_CANDIDATE:
+    case UIMGR_CANDIDATE2:
+      if (UIWindow* list = MakeWindow(WID_NUMBEREDLISTWND))
+        list->SendMsg(nullptr, UM_SETCANDIDATELIST, a, b, 0, 0);
+      return 0;
+    case UIMGR_CANDIDATE_CLOSE:
+      DeleteWindow(WID_NUMBEREDLISTWND);
+      return 0;
     case UIMGR_OPENWHISPER:
       return MakeWhisperWindow(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b))
                  ? 1

@@ -262,7 +262,7 @@ TEST_F(MainWndProcTest, LanguageObjectFirstThenImeWindows) {
   EXPECT_EQ("c9", services_.candidateList[0]);
   EXPECT_EQ("c11", services_.candidateList[2]);
   EXPECT_EQ("", services_.candidateList[3]);
-  const int info[5] = {1, 2, 2, 3, 3};
+  const int info[5] = {1, 1, 1, 3, 3};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(info[i], services_.candidateInfo[i]) << i;
 
   services_.log.clear();

@@ -204,7 +204,9 @@ TEST_F(EffectScriptsTest, MinimalEffectsLeaveOutParticles) {
       Ticks(e, c.frames);
       EXPECT_EQ(Primitives().size(), minimal ? c.minimal : c.full)
           << c.id << " minimal " << minimal;
-      if (minimal) EXPECT_EQ(kit.sounds.size(), c.wavesMinimal) << c.id;
+      if (minimal) {
+        EXPECT_EQ(kit.sounds.size(), c.wavesMinimal) << c.id;
+      }
       Clear();
     }
   }
@@ -276,7 +278,7 @@ TEST_F(EffectScriptsTest, SnowStops160FramesBeforeItsEnd) {
   EXPECT_EQ(made.begin()->first, 0);
   EXPECT_EQ(made.rbegin()->first, 139);
   EXPECT_EQ(made.size(), 140u);
-  // It stands at the local player, not its owner.
+  // The effect ends with its duration.
   EXPECT_EQ(e, nullptr);
 }
 

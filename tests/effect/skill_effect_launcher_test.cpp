@@ -148,7 +148,9 @@ TEST_F(SkillEffectLauncherTest, TheTargetsGameIdArrivesExactly) {
       found = true;
       EXPECT_EQ(s.gid, 123456789u) << skill;
       EXPECT_EQ(s.target.y, float(123456789)) << skill;
-      if (s.id == 621) EXPECT_EQ(s.level, 5);
+      if (s.id == 621) {
+        EXPECT_EQ(s.level, 5);
+      }
     }
     EXPECT_TRUE(found) << skill;
   }

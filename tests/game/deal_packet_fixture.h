@@ -62,6 +62,17 @@ class DealMode : public RecordingGameMode {
   std::vector<int32_t> boxes;
 };
 
+// An identified item record of the inventory index, item id, count and type.
+inline ItemInfo IdentifiedItem(int32_t index, int32_t itemId, int32_t count, int32_t type = 3) {
+  ItemInfo item;
+  item.m_itemIndex = index;
+  item.SetItemName(itemId);
+  item.m_num = count;
+  item.m_itemType = type;
+  item.m_isIdentified = 1;
+  return item;
+}
+
 // The windows the dealing packets open, and how the test reads their pointer arguments.
 inline const std::vector<int> kDealWindows = {
     WID_ITEMSHOPWND,           WID_ITEMPURCHASEWND,
@@ -120,13 +131,7 @@ class DealPacketTest : public PacketHandlerTest {
     deal_.PollPackets();
   }
   static ItemInfo Item(int32_t index, int32_t itemId, int32_t count, int32_t type = 3) {
-    ItemInfo item;
-    item.m_itemIndex = index;
-    item.SetItemName(itemId);
-    item.m_num = count;
-    item.m_itemType = type;
-    item.m_isIdentified = 1;
-    return item;
+    return IdentifiedItem(index, itemId, count, type);
   }
   static void Give(int32_t index, int32_t itemId, int32_t count, int32_t type = 3) {
     g_session.AddInventoryItem(Item(index, itemId, count, type));

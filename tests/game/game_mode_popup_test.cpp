@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "core/byte_order.h"
+#include "core/client_info.h"
+#include "core/mode_manager.h"
 #include "game/game_mode.h"
+#include "session/session.h"
 #include "support/request_recorder.h"
+#include "ui/controls/ui_edit_ctrl.h"
 #include "ui/ui_frame_wnd.h"
 #include "ui/ui_window_mgr.h"
+#include "windows/misc/ui_input_wnds.h"
 #include "windows/misc/ui_popup_menu_wnd.h"
 
 namespace {
@@ -61,6 +66,53 @@ TEST_F(GameModePopup, TheChosenEntryRunsWithTheMenusTargetOrName) {
     else
       EXPECT_EQ(sent[c.field], 2);
   }
+}
+
+// The value window of the chat-ban choices, or null.
+UIValueInputWnd* ValueWindow() {
+  for (UIWindow* w : windowMgr.GetWindows())
+    if (auto* v = dynamic_cast<UIValueInputWnd*>(w)) return v;
+  return nullptr;
+}
+
+TEST_F(GameModePopup, TheChatBanChoicesAskForTheMinutesOfTheirAccountsOnly) {
+  g_modeMgr.m_curMode = &mode;  // the window answers the current mode
+  const int32_t savedAccount = g_session.m_accountId;
+  g_session.m_accountId = 77;
+  struct Case {
+    int32_t choice;
+    bool admin, yellow;
+    bool opens;
+  } cases[] = {
+      {24, true, false, true},
+      {24, false, true, false},
+      {23, false, true, true},
+      {23, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "choice " << c.choice << " admin " << c.admin);
+    g_clientInfo.m_adminAids = c.admin ? std::vector<uint32_t>{77} : std::vector<uint32_t>{};
+    g_clientInfo.m_yellowAids = c.yellow ? std::vector<uint32_t>{77} : std::vector<uint32_t>{};
+    mode.m_popupMenuIds = {c.choice};
+    mode.SendMsg(MM_POPUP_SELECTED, 0, 0, 0);
+    EXPECT_EQ(ValueWindow() != nullptr, c.opens);
+    EXPECT_TRUE(requests.sent.empty());
+    windowMgr.RemoveAllWindows();
+  }
+  // Imposing: the typed minutes go out as a manner point of type 1 for the menu's target.
+  g_clientInfo.m_adminAids = {77};
+  mode.m_popupMenuIds = {24};
+  mode.SendMsg(MM_POPUP_SELECTED, 0, 0, 0);
+  UIValueInputWnd* minutes = ValueWindow();
+  ASSERT_NE(minutes, nullptr);
+  minutes->m_edit->SetText("30");
+  minutes->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
+  ASSERT_EQ(requests.sent.size(), 1u);
+  EXPECT_EQ(requests.sent[0], (Bytes{0x49, 0x01, 0x04, 0x03, 0x02, 0x01, 1, 30, 0}));
+  g_clientInfo.m_adminAids.clear();
+  g_clientInfo.m_yellowAids.clear();
+  g_session.m_accountId = savedAccount;
+  g_modeMgr.m_curMode = nullptr;
 }
 
 TEST_F(GameModePopup, NothingRunsWhileTheStorageWindowIsOpen) {

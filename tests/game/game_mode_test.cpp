@@ -320,10 +320,14 @@ TEST(GameModeEntry, FirstEntryAfterLoginAndEveryEntry) {
   EXPECT_EQ(g_session.m_homun.actorId, 0);
   EXPECT_EQ(g_session.m_homun.inSight, 0);
   EXPECT_EQ(g_session.m_merc.actorId, 0);
-  // A later entry keeps the guild.
+  // A later entry keeps the guild; the rooms' signs went with the old world.
   g_guildInfo.m_guildId = 77;
+  mode.m_chatRoomSigns[5] = 4444;
+  mode.m_chatRoomSignInfo[5].m_chatRoomTitle = "Tea";
   mode.EnterMap();
   EXPECT_EQ(g_guildInfo.m_guildId, 77);
+  EXPECT_TRUE(mode.m_chatRoomSigns.empty());
+  EXPECT_TRUE(mode.m_chatRoomSignInfo.empty());
   g_guildInfo.Reset();
   GetServerConnection()->ResetBuffers();
 }

@@ -9,6 +9,7 @@
 
 #include "actor/actor_predicates.h"
 #include "core/client_info.h"
+#include "datakit/table_writer.h"
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "game/requests/request_messages.h"
@@ -21,8 +22,9 @@
 #include "support/actor_kit_folder.h"
 #include "support/numbered_msg_table.h"
 #include "support/request_recorder.h"
-#include "datakit/table_writer.h"
 #include "ui/ui_window_mgr.h"
+#include "windows/misc/misc_windows.h"
+#include "windows/misc/ui_slot_machine_wnd.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
@@ -169,8 +171,8 @@ class TableEntry {
 void ExpectSent(const RequestRecorder& requests, const char* bytes, const char* chatText,
                 const std::string& label) {
   if (!bytes) {
-    EXPECT_TRUE(requests.sent.empty()) << label << ": sent "
-                                       << (requests.sent.empty() ? 0 : requests.sent[0].size());
+    EXPECT_TRUE(requests.sent.empty())
+        << label << ": sent " << (requests.sent.empty() ? 0 : requests.sent[0].size());
   } else {
     ASSERT_EQ(requests.sent.size(), 1u) << label;
     EXPECT_EQ(MatchBytes(requests.sent[0], bytes), "") << label;
@@ -262,7 +264,7 @@ TEST_F(MovementRequestsTest, EachMessageSendsItsBytesOrIsRefused) {
     Build(row.scene);
     requests_.sent.clear();
     EXPECT_EQ(mode_.SendMsg(row.message, row.a, row.b, row.c), 0) << row.label;
-    const std::string told = row.chatMsg > 0    ? GetMsgStr(row.chatMsg)
+    const std::string told = row.chatMsg > 0   ? GetMsgStr(row.chatMsg)
                              : row.chatMsg < 0 ? "[ (val1 == 20001) ]"
                                                : "";
     ExpectSent(requests_, row.bytes, row.chatMsg ? told.c_str() : nullptr, row.label);
@@ -281,9 +283,14 @@ TEST_F(MovementRequestsTest, CaptureStartsTheSlotMachineUnlessOnTheOwnPet) {
   g_session.m_petActorId = 77;
   mode_.SendMsg(MM_USE_SKILL, 10000, 77, 1);
   EXPECT_EQ(windowMgr.WindowOf(kSlotMachineWnd), nullptr);
+  RegisterMiscWindows();
   mode_.SendMsg(MM_USE_SKILL, 10000, 78, 1);
-  EXPECT_NE(windowMgr.WindowOf(kSlotMachineWnd), nullptr);
+  auto* slot = dynamic_cast<UISlotMachineWnd*>(windowMgr.WindowOf(kSlotMachineWnd));
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->m_targetId, 78);      // the target the click asks to capture
   EXPECT_TRUE(requests_.sent.empty());  // the window's result makes the request
+  windowMgr.RemoveAllWindows();
+  SetWindowFactory(kSlotMachineWnd, nullptr);
 }
 
 TEST_F(MovementRequestsTest, EmotionWaits2500MsAndItsAnswer) {
@@ -365,11 +372,8 @@ TEST_F(MovementRequestsTest, GroundSkillTextIsCutAndFiltered) {
     std::string field;  // null text: not sent
     bool refused;
   } cases[] = {
-      {"", "00*80", false},
-      {"hi", "68 69 00*78", false},
-      {field80, "77*79 00", false},
-      {long5000, "78*79 00", false},
-      {"a BadWord here", "", true},
+      {"", "00*80", false},          {"hi", "68 69 00*78", false}, {field80, "77*79 00", false},
+      {long5000, "78*79 00", false}, {"a BadWord here", "", true},
   };
   for (const Case& c : cases) {
     ChatLineRecorder::Lines().clear();
@@ -404,8 +408,8 @@ TEST_F(MovementRequestsTest, ArmingAndTheWheelKeepTheLevelWithinTheLearnedOne) {
   EXPECT_EQ(g_supportSkillArmed, 1);
   struct Turn {
     int32_t message, step, level;
-  } turns[] = {{MM_WHEEL_UP, 1, 4},   {MM_WHEEL_UP, 3, 5},   {MM_WHEEL_DOWN, 2, 3},
-               {MM_WHEEL_DOWN, 9, 1}, {MM_WHEEL_DOWN, 1, 1}, {MM_WHEEL_UP, INT32_MAX, 5},
+  } turns[] = {{MM_WHEEL_UP, 1, 4},          {MM_WHEEL_UP, 3, 5},   {MM_WHEEL_DOWN, 2, 3},
+               {MM_WHEEL_DOWN, 9, 1},        {MM_WHEEL_DOWN, 1, 1}, {MM_WHEEL_UP, INT32_MAX, 5},
                {MM_WHEEL_DOWN, INT32_MAX, 1}};
   for (const Turn& t : turns) {
     mode_.SendMsg(t.message, t.step, 0, 0);

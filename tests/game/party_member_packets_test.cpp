@@ -3,6 +3,7 @@
 // party chat with hostile lengths.
 #include <gtest/gtest.h>
 
+#include "game/game_mode_messages.h"
 #include "game/social_packet_fixture.h"
 
 namespace qftest {

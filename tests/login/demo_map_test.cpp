@@ -3,7 +3,8 @@
 // item picked up, the time and name replies; the dealing (the shop bought from and sold to, the
 // storage visited, trades with the first character, the second's stall) against the inventory and
 // money the map keeps; a character that leaves the map and comes back is accepted again before
-// the map sends anything.
+// the map sends anything; a chat line naming a room, the party or the guild answered by the first
+// character.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -361,6 +362,39 @@ TEST_F(DemoMapTest, WalkChatPickUpTimeAndNames) {
   EXPECT_STREQ(reinterpret_cast<const char*>(&peer.sent[1][6]), "Tamsin");
   // One line per request.
   EXPECT_EQ(log.size(), 7u);
+}
+
+// A chat line that names a room, the party and the guild: the first character answers each with
+// packets laid out as the client reads them; a line naming none gets only the echo and reply.
+TEST_F(DemoMapTest, ChatNamingARoomThePartyOrTheGuildIsAnsweredByTheFirstCharacter) {
+  const auto say = [&](const std::string& line) {
+    peer.sent.clear();
+    Bytes chat(4 + line.size() + 1);
+    WriteU16(&chat[2], uint16_t(chat.size()));
+    std::memcpy(&chat[4], line.data(), line.size());
+    map.OnRequest(Req(0x00f3, chat), peer);
+  };
+  say("Hero1 : hello");
+  EXPECT_EQ(peer.sent.size(), 2u);
+  say("Hero1 : a Room for the party, then the guild?");
+  std::vector<uint16_t> ids;
+  for (const Bytes& b : peer.sent) {
+    const uint16_t id = ReadU16(b.data());
+    ids.push_back(id);
+    if (GetPacketLengthTable().IsVariable(id))
+      EXPECT_EQ(ReadU16(&b[2]), b.size()) << id;
+    else
+      EXPECT_EQ(int(b.size()), GetPacketLength(id)) << id;
+  }
+  ASSERT_EQ(ids, (std::vector<uint16_t>{0x008e, 0x008d, 0x00d7, 0x00fe, 0x0109, 0x016a, 0x017f}));
+  const uint32_t host = map.Actors()[0].id;
+  EXPECT_EQ(ReadU32(&peer.sent[2][4]), host);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&peer.sent[2][17]), "Rowan's tea room");
+  EXPECT_STREQ(reinterpret_cast<const char*>(&peer.sent[3][6]), "Rowan's band");
+  EXPECT_EQ(ReadU32(&peer.sent[4][4]), host);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&peer.sent[4][8]), "Rowan : welcome to the band");
+  EXPECT_STREQ(reinterpret_cast<const char*>(&peer.sent[5][6]), "Lanterns");
+  EXPECT_STREQ(reinterpret_cast<const char*>(&peer.sent[6][4]), "Rowan : the guild meets at dusk");
 }
 
 // The login flow's map server: a character whose map connection closed (a return to the

@@ -11,8 +11,10 @@
 // 42 a boomerang and its trail, 52 fireworks, 57 a teleport band, 112 the magic target, 125 a
 // wind blade homing on a second actor, 128 a dust cloud), for an effect id without a step of its
 // own (its duration is made endless). The ground kinds are seen from above at 45 degrees.
-//   effect_viewer --id N [--level L] [--params a,b,c,d] --times t0,t1,... --out DIR
-//                 [--data FOLDER] [--seed S] [--size W H] [--compare DIR] [--primitive K]
+// With --target X,Y,Z the effect is aimed at that point (message 14), as skills aim theirs.
+//   effect_viewer --id N [--level L] [--params a,b,c,d] [--target x,y,z] --times t0,t1,...
+//                 --out DIR [--data FOLDER] [--seed S] [--size W H] [--compare DIR]
+//                 [--primitive K]
 // Exit status: 0 done, 1 no drawing device or the launch gave no effect (the id is named), 2 usage,
 // 3 a frame differs from its image.
 #include <unistd.h>
@@ -64,7 +66,8 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: effect_viewer --id N [--level L] [--params a,b,c,d] --times t0,t1,... "
+               "usage: effect_viewer --id N [--level L] [--params a,b,c,d] [--target x,y,z] "
+               "--times t0,t1,... "
                "--out DIR [--data FOLDER] [--seed S] [--size W H] [--compare DIR] "
                "[--primitive K]\n");
   return 2;
@@ -309,7 +312,7 @@ bool SpawnDemoPrimitive(EffectObject* effect, long kind, int width, int height, 
 int main(int argc, char** argv) {
   long id = -1, level = -1, seed = 1, primitive = -1;
   bool haveId = false;
-  std::vector<float> params;
+  std::vector<float> params, target;
   std::vector<long> times;
   std::string out, data, compare;
   int width = 160, height = 120;
@@ -322,6 +325,8 @@ int main(int argc, char** argv) {
       level = std::strtol(argv[++i], nullptr, 10);
     } else if (!std::strcmp(argv[i], "--params") && arg(1)) {
       if (!ParseList(argv[++i], &params) || params.size() != 4) return Usage();
+    } else if (!std::strcmp(argv[i], "--target") && arg(1)) {
+      if (!ParseList(argv[++i], &target) || target.size() != 3) return Usage();
     } else if (!std::strcmp(argv[i], "--times") && arg(1)) {
       if (!ParseList(argv[++i], &times)) return Usage();
     } else if (!std::strcmp(argv[i], "--out") && arg(1)) {
@@ -457,6 +462,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "effect_viewer: effect %ld was not launched\n", id);
     status = 1;
   } else {
+    if (target.size() == 3)
+      effect->SendMsg(nullptr, OM_PLACE, reinterpret_cast<intptr_t>(target.data()), 0, 0);
     if (level >= 0) effect->SendMsg(nullptr, OM_SET_LEVEL, level, 0, 0);
     if (params.size() == 4)
       effect->SendMsg(nullptr, OM_SET_PARAMS, reinterpret_cast<intptr_t>(params.data()), 0, 0);

@@ -155,6 +155,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       const std::string said = colon == std::string::npos ? text : text.substr(colon + 3);
       if (!m_actors.empty())
         peer.Send(Chat(m_actors[0].id, m_actors[0].name + " : I heard \"" + said + "\"", false));
+      OnSocialChat(said, peer);
       return;
     }
     case kPickupRequest: {

@@ -86,6 +86,10 @@ class DemoMap {
   bool OnDealRequest(const Request& request, Peer& peer);
   // What the dealing shows at map entry: the money and the stall's sign.
   void SendDealEntry(Peer& peer) const;
+  // A chat line that names a room, the party or the guild has the first character answer it
+  // (demo_social.cpp): its room's sign, an invitation into its party or guild and a line in that
+  // group's chat. False when the line names none of them.
+  bool OnSocialChat(const std::string& said, Peer& peer);
   // Puts pieces into the inventory (stacking on the entry of the same item) and sends the
   // item-added packet; the index they went to.
   uint16_t GiveItem(Peer& peer, uint16_t itemId, int32_t count);

@@ -1,6 +1,8 @@
 // The packets of the game screen's own windows: the server's shortcut list (0x02b9) and the
 // instance-dungeon notices (0x02cb-0x02ce, 0x02d5) that keep the session's dungeon state and its
-// status window.
+// status window; the server's row of the map-information table (0x02e7: 4 row, 6 one signed byte
+// per value) and the ignored 0x0283.
+#include <algorithm>
 #include <string>
 
 #include "game/game_mode.h"
@@ -10,12 +12,14 @@
 #include "session/tables/msg_string_table.h"
 #include "ui/ui_window_mgr.h"
 #include "windows/misc/ui_dungeon_wnd.h"
+#include "world/world.h"
 
 namespace {
 
 constexpr uint32_t kShortcutSlotBytes = 7;
 constexpr uint32_t kDungeonNameBytes = 61;
 constexpr uint32_t kDungeonLineColour = 0x64FFFF;
+constexpr uint32_t kMapValuesAt = 6;
 
 void RefreshDungeonWindow(bool make) {
   UIWindow* w =
@@ -109,3 +113,24 @@ void GameMode::OnMemorialError(PacketView) {
   windowMgr.ErrorMsg(GetMsgStr(1349));
   SendMsg(MM_RETURN_TO_LOGIN, 0, 0, 0);
 }
+
+void GameMode::OnMapProperty3(PacketView packet) {
+  int16_t row = 0;
+  if (!packet.I16(4, row) || row < 0 || row >= MAPINFO_RECORDS) return;
+  Session& s = g_session;
+  const uint32_t count = std::min<uint32_t>(packet.Size() - kMapValuesAt, MAPINFO_COLUMNS);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t value = 0;
+    packet.U8(kMapValuesAt + i, value);
+    s.m_mapInfo[size_t(row)][i] = int8_t(value);
+  }
+  s.m_mapInfoIndex = row;
+  s.m_pkFlag = s.GetMapInfoColumn15() != 0;
+  s.m_mapFlag16 = s.GetMapInfoColumn16() != 0;
+  s.m_mapFlagRanking = s.GetMapInfoColumn17() != 0;
+  s.m_mapFlag18 = s.GetMapInfoColumn18() != 0;
+  if (m_world && s.GetMapInfoColumn9()) m_world->m_mapFlags[World::kMapFlagA] = 1;
+  if (m_world && s.GetMapInfoColumn19()) m_world->m_mapFlags[World::kMapFlagB] = 1;
+}
+
+void GameMode::OnEmptyNotice2(PacketView) {}

@@ -123,7 +123,7 @@ bool GameMode::SendMovementRequest(int32_t message, intptr_t a, intptr_t b, intp
         // The own pet cannot be captured again.
         if (int32_t(b) == g_session.m_petActorId) return true;
         if (UIWindow* w = windowMgr.MakeWindow(WID_SLOTMACHINEWND))
-          w->SendMsg(nullptr, kSlotMachineStartMsg, b, 0, 0, 0);
+          w->SendMsg(nullptr, kSlotMachineStartMsg, 0, b, 0, 0);
         return true;
       }
       if (skillId == kFamilyRequestSkill) {
@@ -281,11 +281,21 @@ bool GameMode::SendMovementRequest(int32_t message, intptr_t a, intptr_t b, intp
       if (!skill) return true;
       const intptr_t record = a;
       switch (skill->m_type) {
-        case 1: SendMsg(MM_ARM_SKILL, 2, record, b); break;
-        case 2: SendMsg(MM_ARM_SKILL, 1, record, b); break;
-        case 16: SendMsg(MM_ARM_SKILL, 4, record, b); break;
-        case 8: SendMsg(MM_ARM_SKILL, 3, record, b); break;
-        case 32: SendMsg(MM_ARM_SKILL, 5, record, b); break;
+        case 1:
+          SendMsg(MM_ARM_SKILL, 2, record, b);
+          break;
+        case 2:
+          SendMsg(MM_ARM_SKILL, 1, record, b);
+          break;
+        case 16:
+          SendMsg(MM_ARM_SKILL, 4, record, b);
+          break;
+        case 8:
+          SendMsg(MM_ARM_SKILL, 3, record, b);
+          break;
+        case 32:
+          SendMsg(MM_ARM_SKILL, 5, record, b);
+          break;
         case 4: {
           // A skill on oneself (or the own companion) goes at once.
           const int32_t id = skill->m_skillId;

@@ -70,6 +70,14 @@ void DrawButtonBar(UIWindow* w) {
   if (right) w->DrawBitmap(w->m_w - right->m_width, w->m_h - right->m_height, right, false);
 }
 
+void DrawPanelFrame(UIWindow* w, const char* title) {
+  DrawTitleBar(w, false);
+  if (title) w->TextOutA(5, 2, title, 0, 0, 12, 0);
+  w->DrawBox(0, 17, w->m_w, w->m_h - 17, Chip(14, 6));
+  w->DrawBox(1, 17, w->m_w - 2, w->m_h - 17, Chip(2, 2));
+  DrawBottomCorners(w, "sysboxs_ld.bmp", "sysboxs_rd.bmp");
+}
+
 }  // namespace dlg
 
 namespace dlg {

@@ -26,6 +26,9 @@ void DrawSideLines(UIWindow* w);
 void DrawButtonBar(UIWindow* w);
 // Two interface pictures at the bottom corners (names after the interface folder).
 void DrawBottomCorners(UIWindow* w, const char* left, const char* right);
+// The list panel: the title bar with `title` at (5, 2) in black, the body filled with chip
+// (14, 6) and inside it chip (2, 2), and the "sysboxs_ld"/"sysboxs_rd" bottom corners.
+void DrawPanelFrame(UIWindow* w, const char* title);
 // A / b rounded up, 0 for a <= 0.
 inline int CeilDiv(int a, int b) { return a > 0 ? (a + b - 1) / b : 0; }
 

@@ -3,9 +3,14 @@
 
 #include "ui/ui_window_mgr.h"
 #include "windows/misc/ui_detail_level_wnd.h"
+#include "windows/misc/ui_illust_wnd.h"
+#include "windows/misc/ui_numbered_list_wnd.h"
 #include "windows/misc/ui_option_wnd.h"
+#include "windows/misc/ui_penalty_info_wnd.h"
 #include "windows/misc/ui_popup_menu_wnd.h"
+#include "windows/misc/ui_slot_machine_wnd.h"
 #include "windows/misc/ui_text_list_wnd.h"
+#include "windows/misc/ui_world_map_wnd.h"
 
 namespace {
 
@@ -21,4 +26,13 @@ void RegisterMiscWindows() {
   SetWindowFactory(WID_TEXTLISTWND, &MakeMiscWindow<UITextListWnd>);
   SetWindowFactory(WID_OPTIONWND, &MakeMiscWindow<UIOptionWnd>);
   SetWindowFactory(WID_DETAILLEVELWND, &MakeMiscWindow<UIDetailLevelWnd>);
+  SetWindowFactory(WID_WORLDMAPWND, &MakeMiscWindow<UIWorldMapWnd>);
+  SetWindowFactory(WID_NUMBEREDLISTWND, &MakeMiscWindow<UINumberedListWnd>);
+  SetWindowFactory(WID_TEXTPANELWND, &MakeMiscWindow<UITextPanelWnd>);
+  SetWindowFactory(WID_ILLUSTWND, &MakeMiscWindow<UIIllustWnd>);
+  SetWindowFactory(WID_SERVICEFRAMEWND, &MakeMiscWindow<UIServiceFrameWnd>);
+  SetWindowFactory(WID_SLOTMACHINEWND, &MakeMiscWindow<UISlotMachineWnd>);
+  SetWindowFactory(WID_CARTCHANGEWND, &MakeMiscWindow<UICartChangeWnd>);
+  SetWindowFactory(WID_FOURVALUECONFIRMWND, &MakeMiscWindow<UIFourValueConfirmWnd>);
+  SetWindowFactory(WID_PENALTYINFOWND, &MakeMiscWindow<UIPenaltyInfoWnd>);
 }

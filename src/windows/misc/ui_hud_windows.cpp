@@ -98,6 +98,11 @@ int UIBitmapWidth(const char* rest) {
   return b ? b->m_width : 0;
 }
 
+int UIBitmapHeight(const char* rest) {
+  const CBitmapRes* b = uictl::SkinBitmap(UIPath(rest));
+  return b ? b->m_height : 0;
+}
+
 int SendModeMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) {
   Mode* mode = g_modeMgr.GetCurMode();
   return mode ? mode->SendMsg(message, a, b, c) : 0;

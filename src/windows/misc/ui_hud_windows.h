@@ -46,6 +46,7 @@ std::string UIPath(const char* rest);
 void DrawUIBitmap(UIWindow* window, int x, int y, const char* rest);
 // The width and height of an interface picture (0 when missing).
 int UIBitmapWidth(const char* rest);
+int UIBitmapHeight(const char* rest);
 // The current mode's message; 0 without a mode.
 int SendModeMsg(int32_t message, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0);
 // Deletes window `id`; makes it when there was none to delete. True when it was made.

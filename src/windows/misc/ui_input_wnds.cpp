@@ -97,7 +97,7 @@ void UINumberInputWnd::OnOk() {
 
 int UINumberInputWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
                               intptr_t a4) {
-  if (message == UM_INPUT_SETNAID) {
+  if (message == UM_SETNAID) {
     m_npcId = int32_t(a1);
     return 0;
   }

@@ -15,12 +15,11 @@ class UIStaticText;
 
 // Window messages of the input windows.
 enum : int32_t {
-  UM_INPUT_SETNAID = 28,  // 56, 100: the NPC id
-  UM_VALUE_LABEL = 29,    // UIValueInputWnd: the label text
-  UM_SET_SKILL = 68,      // 55: the skill id
-  UM_SET_VALUES = 68,     // 84: pointer to the GroundSkillRecord of the cast
-  UM_SET_MODE_MSG = 80,   // UIValueInputWnd: the mode message of OK
-  UM_SET_VALUE = 81,      // UIValueInputWnd: the value shown
+  UM_VALUE_LABEL = 29,   // UIValueInputWnd: the label text
+  UM_SET_SKILL = 68,     // 55: the skill id
+  UM_SET_VALUES = 68,    // 84: pointer to the GroundSkillRecord of the cast
+  UM_SET_MODE_MSG = 80,  // UIValueInputWnd: the mode message of OK
+  UM_SET_VALUE = 81,     // UIValueInputWnd: the value shown
 };
 
 // Mode message of window 55's OK (the game mode takes no action on it).

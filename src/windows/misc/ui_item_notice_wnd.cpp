@@ -51,7 +51,7 @@ int UIItemNoticeWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_
       m_lastUpdate = plat::TimeMs();
       return 0;
     }
-    case UM_NOTICE_ITEMINFO:
+    case UM_SET_ITEMINFO:
       if (const auto* item = reinterpret_cast<const ItemInfo*>(a1)) m_item = *item;
       Invalidate();
       return 0;
@@ -66,5 +66,5 @@ void ShowItemNotice(const ItemInfo& item, int32_t count) {
   w->SendMsg(nullptr, UM_NOTICE_IDENTIFIED, item.m_isIdentified, 0, 0, 0);
   w->SendMsg(nullptr, UM_NOTICE_ITEM, 0, count, reinterpret_cast<intptr_t>(item.m_itemName.c_str()),
              0);
-  w->SendMsg(nullptr, UM_NOTICE_ITEMINFO, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
+  w->SendMsg(nullptr, UM_SET_ITEMINFO, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }

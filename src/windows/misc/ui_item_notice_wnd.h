@@ -10,7 +10,7 @@
 
 enum : int32_t {
   UM_NOTICE_ITEM = 36,        // a1 = 0, a2 = the count, a3 = the item id text
-  UM_NOTICE_ITEMINFO = 34,    // a1 = the ItemInfo record to draw
+  UM_SET_ITEMINFO = 34,       // a1 = the ItemInfo record to draw
   UM_NOTICE_IDENTIFIED = 76,  // a1 = the identified flag
 };
 

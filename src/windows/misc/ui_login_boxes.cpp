@@ -68,7 +68,7 @@ void UILoginOkCancelWnd::OnDraw() { DrawMsgBoxPicture(this); }
 int UILoginOkCancelWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2,
                                 intptr_t a3, intptr_t a4) {
   switch (message) {
-    case UM_BOX_ANSWER_MESSAGE:
+    case UM_SET_MODE_MSG:
       m_answerMessage = static_cast<int32_t>(a1);
       return 0;
     case UM_COMMAND:

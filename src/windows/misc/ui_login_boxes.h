@@ -6,15 +6,14 @@
 #include <vector>
 
 #include "ui/ui_frame_wnd.h"
+#include "windows/misc/ui_input_wnds.h"  // UM_SET_MODE_MSG
 
 class UIBitmapButton;
 class UIMessageTextList;
 
-// Window messages of these boxes.
-enum : int32_t {
-  UM_BOX_ANSWER_MESSAGE = 80,  // a: the mode message sent with the pressed button's id
-  UM_BOX_SHOW_CANCEL = 88,
-};
+// Window message of the wait box: puts the Cancel button at the bottom. (The agreement question
+// takes the mode message of its OK with UM_SET_MODE_MSG.)
+enum : int32_t { UM_BOX_SHOW_CANCEL = 88 };
 
 class UIWaitWnd : public UIFrameWnd {
  public:
@@ -32,7 +31,7 @@ class UIWaitWnd : public UIFrameWnd {
   UIMessageTextList* m_textList = nullptr;
 };
 
-// OK sends the current mode the stored message (30 until UM_BOX_ANSWER_MESSAGE sets it), Cancel
+// OK sends the current mode the stored message (30 until UM_SET_MODE_MSG sets it), Cancel
 // MM_QUIT; the window stays until the login mode removes it.
 class UILoginOkCancelWnd : public UIFrameWnd {
  public:

@@ -16,7 +16,6 @@ struct WndInfo;
 
 // Open messages (window messages) of the question windows.
 enum : int32_t {
-  UM_SETNAID = 28,              // 25: the NPC id
   UM_OPEN_EXCHANGE = 50,        // 32: name, character id, level
   UM_OPEN_PARTY_INVITE = 56,    // 35: party id, party name
   UM_OPEN_GUILD_INVITE = 73,    // 70: guild id, guild name

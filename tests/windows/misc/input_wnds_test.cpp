@@ -75,7 +75,7 @@ TEST_F(InputWndTest, TheNumberWindowSendsTheTypedNumber) {
     mode.sent.clear();
     auto* w = dynamic_cast<UINumberInputWnd*>(windowMgr.MakeWindow(WID_NUMBERINPUTWND));
     ASSERT_NE(w, nullptr);
-    w->SendMsg(nullptr, UM_INPUT_SETNAID, 42, 0, 0, 0);
+    w->SendMsg(nullptr, UM_SETNAID, 42, 0, 0, 0);
     EXPECT_EQ(windowMgr.GetFocus(), w->m_edit);
     EXPECT_STREQ(w->m_edit->GetText(), "0");
     Type(c.typed);  // replaces the selected "0"
@@ -103,7 +103,7 @@ TEST_F(InputWndTest, TheTextWindowRefusesAFilteredWord) {
   qftest::ChatLineRecorder chat;
   auto* w = dynamic_cast<UIStringInputWnd*>(windowMgr.MakeWindow(WID_NUMBERINPUTWND100));
   ASSERT_NE(w, nullptr);
-  w->SendMsg(nullptr, UM_INPUT_SETNAID, 0, 0, 0, 0);
+  w->SendMsg(nullptr, UM_SETNAID, 0, 0, 0, 0);
   Type("oh darn it");
   w->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
   EXPECT_TRUE(mode.sent.empty());
