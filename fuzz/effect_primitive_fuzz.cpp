@@ -203,7 +203,10 @@ struct Scene {
     textures[0] = g_textureCache.GetTexture("effect\\missing.tga", false);
     textures[1] = g_textureCache.GetTexture("effect\\missing2.tga", false);
   }
-  ~Scene() { std::filesystem::remove_all(root); }
+  ~Scene() {
+    g_textureCache.DestroyAll();
+    std::filesystem::remove_all(root);
+  }
 
   void Clear() {
     for (WorldObject* o : objects) delete o;
