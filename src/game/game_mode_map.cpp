@@ -254,7 +254,9 @@ void GameMode::EnterMap() {
   GetPathFinder().SetGrid(m_world ? m_world->m_attr : nullptr);
   m_cursorOffsetX = m_cursorOffsetY = 0;
   // 4.
-  m_lastLButtonTime = 0;
+  // The last click lies long ago: the clock counts from start-up, so a zero would refuse the
+  // clicks of the first moments after a quick start.
+  m_lastLButtonTime = plat::TimeMs() - 0x80000000u;
   m_prevMouseX = m_dragStartX = g_mouse.GetXPos();
   m_prevMouseY = m_dragStartY = g_mouse.GetYPos();
   m_heldPlayerTargetId = m_heldTargetId = m_attackTargetId = 0;
