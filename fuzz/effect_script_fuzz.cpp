@@ -121,9 +121,10 @@ struct Scene {
     };
   }
   // The cache keeps its textures to the end of the process (their device goes first): they go
-  // here, while the device is still there.
+  // here, while the device is still there, after the animations that hold them.
   ~Scene() {
     Clear();
+    GetResourceManager()->UnloadAll();
     g_textureCache.DestroyAll();
     std::filesystem::remove_all(root);
   }
