@@ -3,6 +3,7 @@
 #include "actor/actor_predicates.h"
 #include "actor/game_actor.h"
 #include "actor/local_player.h"
+#include "core/client_info.h"
 #include "game/game_mode.h"
 #include "game/requests/request_messages.h"
 #include "game/requests/request_writer.h"
@@ -12,6 +13,7 @@
 #include "ui/ui_window_mgr.h"
 #include "windows/misc/dialog_frame.h"
 #include "windows/misc/ui_hud_windows.h"
+#include "windows/misc/ui_input_wnds.h"
 #include "windows/misc/ui_pet_info_wnd.h"
 
 namespace {
@@ -19,6 +21,7 @@ namespace {
 constexpr uint16_t kReqOtherEquipList = 0x02d6;
 constexpr int kMsgAskCompanionRest = 601;
 constexpr int kMsgWhisperExcluded = 102;
+constexpr int kMsgReduceBanLabel = 389, kMsgImposeBanLabel = 390;
 constexpr int32_t kAiCommandRest = 9;
 
 void SendRestCommand(GameActor* companion, int kind) {
@@ -84,6 +87,15 @@ void GameMode::RunPopupCommand(int32_t index) {
       return;
     case 22:
       send(MM_REQ_GUILD_INVITE, target);
+      return;
+    // The chat-ban entries: the local lists only spare a pointless request; the server decides.
+    case 23:
+      if (IsYellowAid(uint32_t(s.m_accountId)))
+        OpenValueInputWnd(MM_CHAT_BAN_REDUCE, kMsgReduceBanLabel);
+      return;
+    case 24:
+      if (IsAdminAid(uint32_t(s.m_accountId)))
+        OpenValueInputWnd(MM_CHAT_BAN_ADD, kMsgImposeBanLabel);
       return;
     case 25:
       send(MM_REQ_GUILD_ALLY, target);
