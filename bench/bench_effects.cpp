@@ -7,7 +7,10 @@
 // The primitives' own cost: 200 primitives of the first kinds (rings, columns, spheres, spikes,
 // quads, screen rings, sprites, perimeter bands) updated and drawn in a frame, beside the same
 // triangles copied from a prepared set and queued (BM_CopiedTrianglesQueued): the ratio of the two
-// is what building the shapes costs over merely handing them to the renderer.
+// is what building the shapes costs over merely handing them to the renderer. Argument 1 runs the
+// same with the part kinds (fog layers, boomerang trails, sparks, fireworks, teleport bands,
+// poison fog, the ten-pass orb ring at its face budget, picture billboards, radial bursts, dust
+// clouds); BM_FrameWith200ParticleEffects is the whole frame with 200 effects carrying them.
 // The scripts' own cost: one world tick (no drawing) of 200 live scripted effects (hit flashes,
 // auras, bolts, strikes, walls, decorations, snow; an effect that ends starts again) with the
 // primitives they keep making, beside the bare update of the same primitives
@@ -51,6 +54,8 @@ constexpr int kOwners = 50;
 constexpr int32_t kMix[] = {84, 157, 7, 389, 375, 379, 397, 203, 63, 196};
 // The primitive kinds of the primitive frame, each with a typical set-up.
 constexpr int32_t kPrimitiveKinds[] = {4, 5, 9, 12, 13, 14, 15, 16, 73, 117};
+// The part kinds: particles, trails, fireworks and the orb ring among them.
+constexpr int32_t kParticleKinds[] = {33, 42, 45, 52, 57, 72, 74, 82, 89, 128};
 
 struct EffectScene {
   std::filesystem::path root;
@@ -200,23 +205,55 @@ void SetUpPrimitive(EffectPrimitive* p) {
   p->InitElements();
 }
 
-// 200 primitives on effects of the scene's owners.
-std::vector<EffectPrimitive*> SpawnPrimitives(EffectScene& s) {
+// A part kind set up with four live parts as its scripts fill them: textured, camera-facing
+// (the view's angles), whole rings and full column heights; the orb ring reaches its face budget.
+void SetUpParticle(EffectPrimitive* p) {
+  p->m_duration = 1 << 30;
+  p->AddTexture("effect\\kit_ring.bmp");
+  p->AddTexture("effect\\kit_star.bmp");
+  p->m_offset = {40, 0, 20};
+  for (int i = 0; i < 4; ++i) {
+    PrimitivePart& part = p->m_parts[i];
+    part.m_active = 1;
+    part.m_alpha = 120;
+    part.m_spin = 360;
+    part.m_size = 3 + float(i);
+    part.m_height = 4;
+    part.m_state = 20;
+    for (float& v : part.m_param) v = 4;  // column heights
+    part.m_param[1] = 0.5f;               // speed
+    part.m_param[7] = 2;                  // a wide fog kind
+    part.m_param[8] = part.m_param[9] = 0;
+    part.m_param[10] = 1;  // a rhombus picture
+    part.m_pos = {float(i) * 5, -10, 0};
+  }
+}
+
+// 200 primitives of the kinds on effects of the scene's owners.
+template <size_t N>
+std::vector<EffectPrimitive*> SpawnPrimitives(EffectScene& s, const int32_t (&kinds)[N],
+                                              void (*setUp)(EffectPrimitive*), int perEffect = 4) {
   std::vector<EffectPrimitive*> out;
   int k = 0;
   for (RenderObject* o : s.owners) {
-    EffectObject* e = o->LaunchEffect(1000, {0, 0, 0}, 0);
-    if (!e) continue;
-    e->SendMsg(nullptr, OM_SET_DURATION, 1 << 30, 0, 0);
-    for (int j = 0; j < 4; ++j) {
-      if (EffectPrimitive* p =
-              e->SpawnPrimitive(kPrimitiveKinds[k++ % std::size(kPrimitiveKinds)], {0, 0, 0})) {
-        SetUpPrimitive(p);
-        out.push_back(p);
+    for (int n = 0; n < 4 / perEffect; ++n) {
+      EffectObject* e = o->LaunchEffect(1000, {0, 0, 0}, 0);
+      if (!e) continue;
+      e->SendMsg(nullptr, OM_SET_DURATION, 1 << 30, 0, 0);
+      for (int j = 0; j < perEffect; ++j) {
+        if (EffectPrimitive* p = e->SpawnPrimitive(kinds[k++ % N], {0, 0, 0})) {
+          setUp(p);
+          out.push_back(p);
+        }
       }
     }
   }
   return out;
+}
+// The first kinds (argument 0) or the part kinds (1).
+std::vector<EffectPrimitive*> SpawnPrimitives(EffectScene& s, int64_t set) {
+  return set == 0 ? SpawnPrimitives(s, kPrimitiveKinds, SetUpPrimitive)
+                  : SpawnPrimitives(s, kParticleKinds, SetUpParticle);
 }
 
 void ClearPrimitives(EffectScene& s) {
@@ -235,7 +272,7 @@ void BM_FrameWith200Primitives(benchmark::State& state) {
   EffectScene& s = Scene();
   if (!s.renderer) return state.SkipWithError("no device");
   ClearPrimitives(s);
-  const std::vector<EffectPrimitive*> prims = SpawnPrimitives(s);
+  const std::vector<EffectPrimitive*> prims = SpawnPrimitives(s, state.range(0));
   size_t faces = 0;
   for (auto _ : state) {
     s.renderer->ResetLists();
@@ -249,14 +286,14 @@ void BM_FrameWith200Primitives(benchmark::State& state) {
   state.counters["faces"] = double(faces);
   ClearPrimitives(s);
 }
-BENCHMARK(BM_FrameWith200Primitives)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWith200Primitives)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same faces as the primitive frame, copied from a prepared set into a buffer and queued.
 void BM_CopiedTrianglesQueued(benchmark::State& state) {
   EffectScene& s = Scene();
   if (!s.renderer) return state.SkipWithError("no device");
   ClearPrimitives(s);
-  const std::vector<EffectPrimitive*> prims = SpawnPrimitives(s);
+  const std::vector<EffectPrimitive*> prims = SpawnPrimitives(s, state.range(0));
   std::vector<std::pair<EffectFace, uint32_t>> prepared;
   s.renderer->ResetLists();
   for (EffectPrimitive* p : prims) {
@@ -290,7 +327,23 @@ void BM_CopiedTrianglesQueued(benchmark::State& state) {
   state.counters["faces"] = double(prepared.size());
   ClearPrimitives(s);
 }
-BENCHMARK(BM_CopiedTrianglesQueued)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopiedTrianglesQueued)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The whole frame with 200 effects, each carrying one primitive of the part kinds.
+void BM_FrameWith200ParticleEffects(benchmark::State& state) {
+  EffectScene& s = Scene();
+  if (!s.renderer) return state.SkipWithError("no device");
+  ClearPrimitives(s);
+  const std::vector<EffectPrimitive*> prims = SpawnPrimitives(s, kParticleKinds, SetUpParticle, 1);
+  for (auto _ : state) {
+    s.Frame();
+    benchmark::DoNotOptimize(s.renderer->m_customBlendList.data());
+  }
+  state.counters["effects"] = double(prims.size());
+  state.counters["faces"] = double(s.renderer->m_customBlendList.size());
+  ClearPrimitives(s);
+}
+BENCHMARK(BM_FrameWith200ParticleEffects)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWith200Effects(benchmark::State& state) {
   EffectScene& s = Scene();

@@ -85,11 +85,7 @@ void BM_HandlersIntoAWorld(benchmark::State& state) {
       world.m_objectList.push_back(a);
       world.m_actorList.push_back(a);
     }
-    state.ResumeTiming();
-    qfbench::FeedInChunks(stream, connection, mode);
-    state.PauseTiming();
-    if (mode.GetPacketStats().Total(PacketOutcome::kHandled) != kPackets)
-      state.SkipWithError("not every packet was handled");
+    qfbench::FeedTimedAndCheck(state, stream, connection, mode, kPackets);
     world.m_attr = nullptr;
     world.ClearObjects();
     mode.m_world = nullptr;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "actor/actor_services.h"
+#include "actor/game_actor.h"
 #include "core/file.h"
 #include "core/math/trig_tables.h"
 #include "core/resource_manager.h"
@@ -114,9 +115,22 @@ const VectorField kVectors[] = {
     &EffectPrimitive::m_acceleration, &EffectPrimitive::m_pendVelocity,
     &EffectPrimitive::m_orbitAxis,    &EffectPrimitive::m_wobble,
 };
-// The built kinds, so that most inputs reach a routine.
-const int32_t kKinds[] = {0,  2,  3,  4,  5,  6,  7,  8,  9,  12,  13,  14,  15,  16,
-                          21, 23, 24, 25, 41, 60, 63, 65, 73, 107, 108, 110, 117, 118};
+// The built kinds (those with an update), so that most inputs reach a routine.
+const std::vector<int32_t>& BuiltKinds() {
+  static const std::vector<int32_t> kinds = [] {
+    std::vector<int32_t> out;
+    for (int32_t id = 0; id < kPrimitiveIdCount; ++id)
+      if (GetPrimitiveType(id).update) out.push_back(id);
+    return out;
+  }();
+  return kinds;
+}
+
+// An actor the homing and linked kinds find by id, and the local player.
+class StandingActor : public GameActor {
+ public:
+  bool OnProcess() override { return true; }
+};
 
 struct Scene {
   Scene() {
@@ -165,10 +179,34 @@ struct Scene {
       *pitch = -45;
       return true;
     };
+    // Ids 1 and 16777217 are actors (1 also the local player); every other id has gone.
+    for (int i = 0; i < 2; ++i) {
+      actors[i] = std::make_unique<StandingActor>();
+      actors[i]->m_pos = {float(10 * i), 0, 30};
+    }
+    s.findActor = [this](uint32_t gid) -> GameActor* {
+      return gid == 1 ? actors[0].get() : gid == 16777217 ? actors[1].get() : nullptr;
+    };
+    s.localPlayerId = [] { return uint32_t(1); };
+    s.localPlayer = [this]() -> GameActor* { return actors[0].get(); };
+    env.worldToCell = [](float x, float z, int32_t* cx, int32_t* cy) {
+      *cx = ScreenCoord(x);
+      *cy = ScreenCoord(z);
+      return true;
+    };
+    env.drawCell = [this](const matrix&, int, int, uint32_t, CTexture*, const float(*uv)[2]) {
+      if (uv[3][1] > 0) ++cellDraws;
+    };
+    // The cache keeps what it loads for the whole run: the magic target's picture is loaded here,
+    // not inside an input.
+    g_textureCache.GetTexture("effect\\magic_target.tga", false);
     textures[0] = g_textureCache.GetTexture("effect\\missing.tga", false);
     textures[1] = g_textureCache.GetTexture("effect\\missing2.tga", false);
   }
-  ~Scene() { std::filesystem::remove_all(root); }
+  ~Scene() {
+    g_textureCache.DestroyAll();
+    std::filesystem::remove_all(root);
+  }
 
   void Clear() {
     for (WorldObject* o : objects) delete o;
@@ -205,6 +243,8 @@ struct Scene {
   EffectObject* effect = nullptr;
   float ground = 0;
   CTexture* textures[2] = {};
+  std::unique_ptr<StandingActor> actors[2];
+  size_t cellDraws = 0;
 };
 
 Scene& GetScene() {
@@ -234,7 +274,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 1: {
         if (!scene.effect) break;
-        const int32_t id = (op & 0x10) ? in.I32() : kKinds[in.U8() % std::size(kKinds)];
+        const std::vector<int32_t>& kinds = BuiltKinds();
+        const int32_t id = (op & 0x10) ? in.I32() : kinds[in.U8() % kinds.size()];
         g_lastPrimitive = scene.effect->SpawnPrimitive(id, {in.F32(), in.F32(), in.F32()});
         break;
       }
@@ -264,6 +305,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           part.m_age = in.I32();
           part.m_height = in.F32();
           part.m_size = in.F32();
+          // The per-kind bytes and values, points and the actor ids.
+          if (in.U8() & 1)
+            for (uint8_t& b : part.m_settled) b = in.U8() % 4 == 0 ? in.U8() : in.U8() % 24;
+          for (int i = 0, n = in.U8() % 22; i < n; ++i) part.m_param[in.U8() % 21] = in.F32();
+          vector3d* points[] = {&part.m_pos, &part.m_pos2, &part.m_offset, &part.m_goal};
+          *points[in.U8() % 4] = {in.F32(), in.F32(), in.F32()};
+          if (in.U8() & 1) {
+            static const uint32_t kIds[] = {0, 1, 2, 16777216, 16777217, 0xFFFFFFFFu};
+            p->m_actorGid = kIds[in.U8() % std::size(kIds)];
+            const float copy = float(p->m_actorGid);
+            if (in.U8() & 1)
+              p->m_offset.y = copy;
+            else
+              part.m_param[0] = copy;
+          }
         }
         break;
       case 6:

@@ -31,6 +31,7 @@
 #include "effect_fuzz_reader.h"
 #include "engine/3d_device.h"
 #include "engine/renderer.h"
+#include "engine/texture_cache.h"
 #include "game/game_mode.h"
 #include "platform/fs.h"
 #include "platform/message_box.h"
@@ -119,7 +120,13 @@ struct Scene {
       return true;
     };
   }
-  ~Scene() { std::filesystem::remove_all(root); }
+  // The cache keeps its textures to the end of the process (their device goes first): they go
+  // here, while the device is still there.
+  ~Scene() {
+    Clear();
+    g_textureCache.DestroyAll();
+    std::filesystem::remove_all(root);
+  }
 
   void Clear() {
     for (WorldObject* o : objects) delete o;

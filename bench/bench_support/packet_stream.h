@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "net/packet_framing.h"
+#include "net/packet_pump_stats.h"
 #include "net/ring_buffer.h"
 #include "net/socket_connection.h"
 
@@ -27,6 +28,18 @@ void FeedInChunks(const std::vector<uint8_t>& stream, Connection& connection, Mo
     connection.Feed(std::vector<uint8_t>(stream.begin() + at, stream.begin() + at + n));
     mode.PollPackets();
   }
+}
+
+// The timed part of a handler benchmark's pass, entered and left with the timing paused:
+// `stream` fed as above, then the pass marked failed unless all its `packets` were handled.
+template <typename Connection, typename Mode>
+void FeedTimedAndCheck(benchmark::State& state, const std::vector<uint8_t>& stream,
+                       Connection& connection, Mode& mode, uint32_t packets) {
+  state.ResumeTiming();
+  FeedInChunks(stream, connection, mode);
+  state.PauseTiming();
+  if (mode.GetPacketStats().Total(PacketOutcome::kHandled) != packets)
+    state.SkipWithError("not every packet was handled");
 }
 
 // The benchmark loop of the framing alone: `stream` appended in the same chunks to the receive

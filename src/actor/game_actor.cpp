@@ -75,6 +75,8 @@ void GameActor::SetJobId(int32_t job) {
 
 bool GameActor::IsPlayerJobOf(int32_t job) { return IsPlayerJob(job); }
 
+void GameActor::SetTimer(uint32_t ms) { m_timerEnd = plat::TimeMs() + ms; }
+
 void GameActor::GetSessionFacts(SessionActorFacts* facts) const {
   facts->accountId = int32_t(m_gid);
   facts->screenX = m_screenX;

@@ -154,6 +154,8 @@ class GameActor : public RenderObject {
   virtual void SpawnAfterimage();
   // Motion speed from the server's attack delay (d / 432, d in 1..432).
   virtual void SetAttackSpeed(int32_t delay);
+  // A non-player actor becomes another class; players keep theirs.
+  virtual void ChangeClass(int32_t /*classId*/, int32_t /*value*/) {}
   virtual void SetPropertyA(int32_t /*value*/) {}
   virtual void SetPropertyB(int32_t /*a*/, int32_t /*b*/) {}
   virtual void SetGuildEmblem(int32_t guildId, int32_t version);
@@ -280,6 +282,11 @@ class GameActor : public RenderObject {
   AiCommandRecord m_aiResMsg[2];
   WorldObject* m_displaySlots[DS_COUNT] = {};
   std::list<WorldObject*> m_attachedObjects;
+  // 100 while a pet acts on its own (the own pet, jobs 1000-2007).
+  int32_t m_petMode = 0;
+  // The end of the actor's talk timer (ms; a monster's talk notice sets it).
+  uint32_t m_timerEnd = 0;
+  void SetTimer(uint32_t ms);
   // Set by the later entry layouts: the level and the chat-balloon font.
   int32_t m_level = 0;
   int32_t m_balloonFont = 0;

@@ -23,6 +23,9 @@
 #include "ui/controls/ui_gauge.h"
 #include "ui/controls/ui_text_box.h"
 #include "ui/ui_window_mgr.h"
+#include "windows/misc/ui_question_wnds.h"
+#include "windows/social/ui_chat_room_wnd.h"
+#include "windows/social/ui_signs.h"
 #include "world/pick_tree.h"
 
 namespace {
@@ -134,6 +137,18 @@ struct OneShotMessage {
 constexpr OneShotMessage kOneShotMessages[] = {
     {OM_ICE_SHATTER, 4}, {OM_SMOKE_PUFF, 5}, {OM_MARK12, 12}, {OM_MARK13, 13}, {OM_MARK22, 22},
 };
+
+// A new sign over a character, created at its size and listed with the window manager.
+UIWindow* PushSign(UIWindow* sign) {
+  sign->Create(kSignWidth, kSignHeight);
+  windowMgr.PushWindow(sign);
+  return sign;
+}
+
+// A sign centred over the actor's screen point, lifted by 110 of 480 screen rows.
+void PlaceSign(UIWindow* sign, int screenX, int screenY) {
+  sign->Move(screenX - kSignWidth / 2, screenY - windowMgr.ScreenHeight() * 110 / 480);
+}
 
 // The balloon texts of the food statuses 277-281.
 const char* const kFoodBalloons[] = {"FLEE UP!", "ATK UP!", "HP UP!", "SP UP!", "DEX UP!"};
@@ -430,6 +445,19 @@ bool GameActor::HandleDisplayMsg(WorldObject* sender, int message, intptr_t a, i
       } else {
         AttachDisplayObject(make(this, int32_t(a)));
       }
+      return true;
+    }
+    case OM_CHATROOM_SIGN_ON: {
+      if (!m_chatRoomSignWnd) m_chatRoomSignWnd = PushSign(new UIChatRoomSign);
+      m_chatRoomSignWnd->SendMsg(nullptr, UM_SET_ROOM_INFO, a, m_balloonFont, 0, 0);
+      PlaceSign(m_chatRoomSignWnd, m_screenX, m_screenY);
+      return true;
+    }
+    case OM_STORE_SIGN_ON: {
+      if (!m_shopSignWnd) m_shopSignWnd = PushSign(new UIShopSign);
+      m_shopSignWnd->SendMsg(nullptr, UM_SET_SHOP_TITLE, a, m_balloonFont, 0, 0);
+      m_shopSignWnd->SendMsg(nullptr, UM_SETNAID, intptr_t(int32_t(m_gid)), 0, 0, 0);
+      PlaceSign(m_shopSignWnd, m_screenX, m_screenY);
       return true;
     }
     case OM_CHATROOM_SIGN_OFF:

@@ -89,6 +89,8 @@ void NonPlayerActor::SetJob(int32_t job) {
   SetActRes(NpcSpriteName(job, name, "act").c_str());
 }
 
+void NonPlayerActor::ChangeClass(int32_t classId, int32_t /*value*/) { SetJobId(classId); }
+
 void NonPlayerActor::SetJobAndSex(int32_t job, int32_t sex) {
   SetJobId(job);
   SetSex(sex);

@@ -36,6 +36,7 @@ class NonPlayerActor : public GameActor {
   void ReportSelf() override;
   void SetJobAndSex(int32_t job, int32_t sex) override;
   void SetJob(int32_t job) override;
+  void ChangeClass(int32_t classId, int32_t value) override;
 
   uint32_t m_effectTime = 0;
   int32_t m_isPortalEffectOn = 0;

@@ -4,6 +4,7 @@
 #include "effect/effect_dispatch.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "actor/actor_services.h"
 #include "actor/render_object.h"
@@ -222,7 +223,7 @@ bool RunAction(EffectObject& e, const Action& a, bool mainRange) {
       break;
     case Op::kTurn:
       owner->m_heading += float(a.kind);
-      while (owner->m_heading >= 360.0f) owner->m_heading -= 360.0f;
+      WrapTurn(owner->m_heading);
       break;
     default:
       break;
@@ -231,6 +232,10 @@ bool RunAction(EffectObject& e, const Action& a, bool mainRange) {
 }
 
 }  // namespace
+
+void WrapTurn(float& heading) {
+  if (heading >= 360.0f) heading = std::fmod(heading, 360.0f);
+}
 
 void PlayStepWave(const EffectObject& e, const char* name, float y, bool atListener) {
   float x = 0, z = 0;

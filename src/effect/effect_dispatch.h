@@ -169,6 +169,10 @@ bool CallRoutine(EffectObject& effect, EffectRoutine routine, const char* text, 
 // listener itself.
 void PlayStepWave(const EffectObject& effect, const char* name, float y, bool atListener);
 
+// A heading at or above a full turn brought back below it (a huge or infinite one too, which
+// steps of 360 never bring down).
+void WrapTurn(float& heading);
+
 // Fills the table (effect_step_table.cpp).
 void BuildSteps(std::vector<Step>& table);
 

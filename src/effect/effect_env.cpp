@@ -9,7 +9,9 @@
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "ui/ui_window_mgr.h"
+#include "world/ground.h"
 #include "world/view.h"
+#include "world/world.h"
 
 EffectEnv& GetEffectEnv() {
   static EffectEnv env;
@@ -53,6 +55,17 @@ void Trace(const char* text) {
   EffectEnv& env = GetEffectEnv();
   if (env.trace) return env.trace(text);
   std::fprintf(stderr, "effect: %s\n", text);
+}
+
+void DrawCell(const matrix& view, int cellX, int cellY, uint32_t colour, CTexture* texture,
+              const float (*uv)[2]) {
+  EffectEnv& env = GetEffectEnv();
+  if (env.drawCell) return env.drawCell(view, cellX, cellY, colour, texture, uv);
+  GameMode* mode = g_modeMgr.GetGameMode();
+  if (!mode || !mode->m_world || !mode->m_world->m_ground) return;
+  float corners[4][2];
+  for (int q = 0; q < 4; ++q) corners[q][0] = uv[q][0], corners[q][1] = uv[q][1];
+  mode->m_world->m_ground->RenderCellTexture(view, cellX, cellY, colour, texture, corners);
 }
 
 bool FirstReport(int32_t effectId) { return GetEffectEnv().reportedIds.insert(effectId).second; }

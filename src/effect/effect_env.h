@@ -11,6 +11,7 @@
 #include "core/math/matrix.h"
 #include "core/math/vector3d.h"
 
+class CTexture;
 class EffectObject;
 class EffectPrimitive;
 class WorldObject;
@@ -42,6 +43,11 @@ struct EffectEnv {
       addDisplayObject;
   std::function<bool(float x, float z, int32_t* cellX, int32_t* cellY)> worldToCell;
   std::function<bool(int32_t cellX, int32_t cellY, float* x, float* z)> cellToWorld;
+  // A texture over one ground cell with a colour and four corner texture points
+  // (Ground::RenderCellTexture of the current world).
+  std::function<void(const matrix& view, int cellX, int cellY, uint32_t colour, CTexture* texture,
+                     const float (*uv)[2])>
+      drawCell;
   // The ids already reported this run (invalid ids and ids without a duration are told once).
   std::set<int32_t> reportedIds;
   // The primitive ids without routines already reported this run.
@@ -57,6 +63,8 @@ bool ViewMatrix(matrix* view);
 bool ViewPitch(float* pitch);
 void Notice(const char* text);
 void Trace(const char* text);
+void DrawCell(const matrix& view, int cellX, int cellY, uint32_t colour, CTexture* texture,
+              const float (*uv)[2]);
 // True the first time an id is reported this run.
 bool FirstReport(int32_t effectId);
 SpawnedPrimitive MakePrimitive(EffectObject* effect, int32_t primitiveId, const vector3d& offset);

@@ -518,7 +518,9 @@ int EffectObject::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t
       if (const auto* p = reinterpret_cast<const float*>(a)) std::copy(p, p + 4, m_param);
       return 0;
     case OM_SET_DURATION:
-      m_duration = static_cast<int32_t>(a);
+      // Kept within 2^30 frames either way (endless effects use 10^8), so that the scripts'
+      // offsets from it cannot overflow.
+      m_duration = static_cast<int32_t>(std::clamp<intptr_t>(a, -kDurationLimit, kDurationLimit));
       return 0;
     default:
       return 0;

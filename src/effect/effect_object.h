@@ -88,6 +88,8 @@ class EffectHandle {
 class EffectObject : public GameObject {
  public:
   static constexpr int kMaxStrLayers = 128;
+  // Message 80's durations are cut to this either way.
+  static constexpr intptr_t kDurationLimit = intptr_t(1) << 30;
 
   EffectObject();
   // Detaches every primitive still listed, tells the owner OM_EFFECT_ENDED (with this as the

@@ -180,7 +180,7 @@ bool SpinWhileStanding(EffectObject& e, bool) {
   const int32_t f = e.m_frame;
   const float step = f <= 15 ? 12.0f : f <= 30 ? 18.0f : f <= 40 ? 24.0f : 48.0f;
   owner->m_heading += step;
-  while (owner->m_heading >= 360.0f) owner->m_heading -= 360.0f;
+  WrapTurn(owner->m_heading);
   return true;
 }
 

@@ -141,6 +141,12 @@ struct ChatRoomInfo {
   int32_t m_chatRoomValue4 = 0;  // room id
 };
 
+// An egg's pet as the item information window shows it (window message 29).
+struct PetEggInfo {
+  int32_t level = 0, hunger = 0, intimacy = 0, accessory = 0, nameChanged = 0;
+  std::string name;
+};
+
 // A mini-map mark: a place and its colour; compass marks also carry their type and when they
 // were set (type 0 fades after 15000 ms).
 struct MiniMapMark {
@@ -436,7 +442,7 @@ class GameMode : public Mode {
   void AttachBitmapOverlay(GameActor* actor, int32_t a, int32_t b);
   void AttachEnemyMark(GameActor* actor);
   void PlayItemUseFeedback(int32_t item, uint32_t userId);
-  // Adds (or renews) the sound of an actor; one entry per sound and actor, at most 64 in all.
+  // Adds (or renews) the sound of an actor; one entry per sound and actor, at most 32 in all.
   void AddRepeatSound(const std::string& name, int32_t actorId, uint32_t interval);
   void PlayRepeatSounds();
   void RefreshPartyNames();
@@ -732,6 +738,18 @@ class GameMode : public Mode {
   // A weight warning: the chat window up, then the message's line.
   void WeightLine(int32_t msgId, uint32_t colour);
   void LaunchOnPlayer(int32_t effectId);
+  // ---- actor states, recovery and effect notices, pets, companions, equipment lists ----
+  // 0x0119 (16-bit option) and 0x0229 (32-bit option).
+  void ReadActorStateChange(PacketView packet, bool wideOption);
+  // 0x01d0 (the old spheres stopped first) and 0x01e1 (kept while they run).
+  void ReadSpiritSpheres(PacketView packet, bool keepRunning);
+  // The inventory equipment lists of `recordSize`-byte records (20, 24, 26; whole ones only).
+  void ReadInventoryEquipList(PacketView packet, uint32_t recordSize);
+  // The pick-up answers: layout 0 (0x00a0), 1 (0x029a: the expiry time), 2 (0x02d4: and the
+  // extra word).
+  void ReadItemPickup(PacketView packet, int layout);
+  // The hunger value of the homunculus's last starving warning (1, 5 or 10; 0 for none).
+  int32_t m_lastHungerWarning = 0;
   // ---- the skill packets' shared steps (skill_acts.cpp) ----
   // The action the monster-skill table names for the skill of the actor's class (the class name
   // by job through the bounded look-up, no look-up for a job outside the table); -1 for none.

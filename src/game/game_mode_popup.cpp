@@ -21,8 +21,8 @@ namespace {
 constexpr uint16_t kReqOtherEquipList = 0x02d6;
 constexpr int kMsgAskCompanionRest = 601;
 constexpr int kMsgWhisperExcluded = 102;
-constexpr int kMsgReduceBanLabel = 389, kMsgImposeBanLabel = 390;
 constexpr int32_t kAiCommandRest = 9;
+constexpr int32_t kMsgReduceChatBan = 389, kMsgImposeChatBan = 390;
 
 void SendRestCommand(GameActor* companion, int kind) {
   if (!companion) return;
@@ -88,15 +88,17 @@ void GameMode::RunPopupCommand(int32_t index) {
     case 22:
       send(MM_REQ_GUILD_INVITE, target);
       return;
-    // The chat-ban entries: the local lists only spare a pointless request; the server decides.
     case 23:
-      if (IsYellowAid(uint32_t(s.m_accountId)))
-        OpenValueInputWnd(MM_CHAT_BAN_REDUCE, kMsgReduceBanLabel);
+    case 24: {
+      // The chat-ban minutes: reduced by an account of the yellow list, imposed by an
+      // administrator's; the window's OK sends the typed minutes for the menu's target.
+      const bool impose = m_popupMenuIds[size_t(index)] == 24;
+      const uint32_t own = uint32_t(s.m_accountId);
+      if (impose ? IsAdminAid(own) : IsYellowAid(own))
+        OpenValueInputWnd(impose ? MM_CHAT_BAN_ADD : MM_CHAT_BAN_REDUCE,
+                          impose ? kMsgImposeChatBan : kMsgReduceChatBan);
       return;
-    case 24:
-      if (IsAdminAid(uint32_t(s.m_accountId)))
-        OpenValueInputWnd(MM_CHAT_BAN_ADD, kMsgImposeBanLabel);
-      return;
+    }
     case 25:
       send(MM_REQ_GUILD_ALLY, target);
       return;

@@ -102,7 +102,7 @@
   X(OnNotifySkillAct, 1)           \
   X(OnNotifySkillActPos, 1)        \
   X(OnNotifyGroundSkill, 1)        \
-  X(OnActorStateChange, 0)         \
+  X(OnActorStateChange, 1)         \
   X(OnNotifySkill, 1)              \
   X(OnWarpList, 1)                 \
   X(OnMemoAck, 1)                  \
@@ -126,14 +126,14 @@
   X(OnAttackRange, 1)              \
   X(OnActionFailure, 1)            \
   X(OnArrowEquipped, 1)            \
-  X(OnRecovery, 0)                 \
+  X(OnRecovery, 1)                 \
   X(OnNotifySkillCast, 1)          \
-  X(OnStatAndBonus, 0)             \
+  X(OnStatAndBonus, 1)             \
   X(OnNpcInputNumber, 1)           \
   X(OnCompass, 1)                  \
   X(OnShowImageShort, 1)           \
   X(OnItemSkill, 1)                \
-  X(OnResurrection, 0)             \
+  X(OnResurrection, 1)             \
   X(OnMannerPointAck, 1)           \
   X(OnMannerPointReceived, 1)      \
   X(OnGuildRelationList, 1)        \
@@ -180,21 +180,21 @@
   X(OnCellChange, 1)               \
   X(OnCharNameAck, 1)              \
   X(OnActorNameFull, 1)            \
-  X(OnStatusEffect, 0)             \
+  X(OnStatusEffect, 1)             \
   X(OnMapProperty, 1)              \
-  X(OnPvpRank, 0)                  \
-  X(OnNotifyEffect, 0)             \
-  X(OnStartCapture, 0)             \
-  X(OnCaptureResult, 0)            \
-  X(OnPetInfo, 0)                  \
-  X(OnPetFeedAck, 0)               \
-  X(OnPetState, 0)                 \
-  X(OnPetEggList, 0)               \
-  X(OnPetTalk, 0)                  \
-  X(OnActorValueChange, 0)         \
+  X(OnPvpRank, 1)                  \
+  X(OnNotifyEffect, 1)             \
+  X(OnStartCapture, 1)             \
+  X(OnCaptureResult, 1)            \
+  X(OnPetInfo, 1)                  \
+  X(OnPetFeedAck, 1)               \
+  X(OnPetState, 1)                 \
+  X(OnPetEggList, 1)               \
+  X(OnPetTalk, 1)                  \
+  X(OnActorValueChange, 1)         \
   X(OnSkillUnitActivated, 1)       \
   X(OnItemIdList, 1)               \
-  X(OnClassChange, 0)              \
+  X(OnClassChange, 1)              \
   X(OnHudTimer, 1)                 \
   X(OnShowImage, 1)                \
   X(OnGuildEmblemChange, 1)        \
@@ -211,32 +211,32 @@
   X(OnSkillUnitEntry2, 1)          \
   X(OnEmptyNotice, 1)              \
   X(OnAutoSpellList, 1)            \
-  X(OnDevotionLinks, 0)            \
-  X(OnSpiritSpheres, 0)            \
-  X(OnActorFreeze, 0)              \
-  X(OnMonsterTalk, 0)              \
-  X(OnSound, 0)                    \
+  X(OnDevotionLinks, 1)            \
+  X(OnSpiritSpheres, 1)            \
+  X(OnActorFreeze, 1)              \
+  X(OnMonsterTalk, 1)              \
+  X(OnSound, 1)                    \
   X(OnNpcInputRequest, 1)          \
   X(OnMapType, 1)                  \
-  X(OnSpriteChange2, 0)            \
+  X(OnSpriteChange2, 1)            \
   X(OnActorStandEntry2, 1)         \
   X(OnActorNewEntry2, 1)           \
   X(OnActorMoveEntry2, 1)          \
   X(OnNotifySkillAct2, 1)          \
   X(OnAckMemberName, 1)            \
-  X(OnSpiritSpheres2, 0)           \
+  X(OnSpiritSpheres2, 1)           \
   X(OnReqMarriage, 1)              \
   X(OnStartCapture2, 1)            \
   X(OnPartnerName, 1)              \
   X(OnPartyMemberAdd2, 1)          \
-  X(OnWeddingEffect, 0)            \
+  X(OnWeddingEffect, 1)            \
   X(OnGuildMemberPosition, 1)      \
   X(OnGuildMemberMap, 1)           \
   X(OnInventoryItemList2, 1)       \
   X(OnCartItemList2, 1)            \
   X(OnStorageItemList2, 1)         \
   X(OnGuildMemberStatus2, 1)       \
-  X(OnNotifyEffect2, 0)            \
+  X(OnNotifyEffect2, 1)            \
   X(OnReqExchange2, 1)             \
   X(OnExchangeAnswer2, 1)          \
   X(OnReqAdoption, 1)              \
@@ -265,12 +265,12 @@
   X(OnWeaponRefineAck, 1)          \
   X(OnTaekwonPoint, 1)             \
   X(OnTaekwonRank, 1)              \
-  X(OnActorStateChange2, 0)        \
+  X(OnActorStateChange2, 1)        \
   X(OnActorStandEntry3, 1)         \
   X(OnActorNewEntry3, 1)           \
   X(OnActorMoveEntry3, 1)          \
-  X(OnHomunProperty, 0)            \
-  X(OnHomunChange, 0)              \
+  X(OnHomunProperty, 1)            \
+  X(OnHomunChange, 1)              \
   X(OnSlayerPoint, 1)              \
   X(OnSlayerRank, 1)               \
   X(OnMailList, 1)                 \
@@ -294,22 +294,22 @@
   X(OnMissionPoint, 1)             \
   X(OnMiscRank, 1)                 \
   X(OnEmptyNotice2, 1)             \
-  X(OnNotifyEffect3, 0)            \
+  X(OnNotifyEffect3, 1)            \
   X(OnAngelMessage, 1)             \
   X(OnCashShopList, 1)             \
   X(OnCashShopBuyAck, 1)           \
-  X(OnEffectStateChange, 0)        \
+  X(OnEffectStateChange, 1)        \
   X(OnMsgId, 1)                    \
   X(OnBossInfo, 1)                 \
   X(OnReadBook, 1)                 \
-  X(OnInventoryEquipList2, 0)      \
-  X(OnStorageEquipList2, 0)        \
-  X(OnCartEquipList2, 0)           \
+  X(OnInventoryEquipList2, 1)      \
+  X(OnStorageEquipList2, 1)        \
+  X(OnCartEquipList2, 1)           \
   X(OnItemExpireNotice, 1)         \
   X(OnItemExpired, 1)              \
-  X(OnItemPickupAck2, 0)           \
-  X(OnMercInfo, 0)                 \
-  X(OnMercParamChange, 0)          \
+  X(OnItemPickupAck2, 1)           \
+  X(OnMercInfo, 1)                 \
+  X(OnMercParamChange, 1)          \
   X(OnQuestList, 1)                \
   X(OnQuestMissionList, 1)         \
   X(OnQuestAdd, 1)                 \
@@ -326,13 +326,13 @@
   X(OnMemorialReserveCancel, 1)    \
   X(OnMemorialInfo, 1)             \
   X(OnMemorialNotify, 1)           \
-  X(OnInventoryEquipList3, 0)      \
-  X(OnStorageEquipList3, 0)        \
-  X(OnCartEquipList3, 0)           \
+  X(OnInventoryEquipList3, 1)      \
+  X(OnStorageEquipList3, 1)        \
+  X(OnCartEquipList3, 1)           \
   X(OnItemBound, 1)                \
-  X(OnItemPickupAck3, 0)           \
+  X(OnItemPickupAck3, 1)           \
   X(OnMemorialError, 1)            \
-  X(OnOtherEquipList, 0)           \
+  X(OnOtherEquipList, 1)           \
   X(OnEquipOpenState, 1)           \
   X(OnEquipOpenState2, 1)          \
   X(OnTeamChat, 1)                 \

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kOverlaySetupMessage = 34;
-constexpr size_t kMaxRepeatSounds = 64;
+constexpr size_t kMaxRepeatSounds = 32;
 
 // Stands in for the overlay windows (the emblem bitmap, the enemy mark) until their classes
 // exist. It keeps their set-up message (actor id and two values) as such: the plain placeholder

@@ -331,6 +331,22 @@ bool SettingsStore::KeyExists(Hive hive, std::string_view keyPath) {
   return FindLocked(hive, keyPath) != nullptr;
 }
 
+bool SettingsStore::DeleteKey(Hive hive, std::string_view keyPath) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  EnsureLoadedLocked();
+  if (!FindLocked(hive, keyPath)) return false;
+  const std::string folded = Fold(FullPath(hive, keyPath));
+  const std::string below = folded + '\\';
+  for (auto it = keys_.begin(); it != keys_.end();) {
+    if (it->first == folded || it->first.compare(0, below.size(), below) == 0)
+      it = keys_.erase(it);
+    else
+      ++it;
+  }
+  dirty_ = true;
+  return true;
+}
+
 bool SettingsStore::CreateKey(Hive hive, std::string_view keyPath) {
   std::lock_guard<std::mutex> lock(mutex_);
   EnsureLoadedLocked();
@@ -600,6 +616,13 @@ std::optional<SettingsKey> SettingsKey::Create(std::string_view keyPath, Hive hi
   SettingsKey key(&store, hive, std::string(keyPath));
   key.wrote_ = true;  // a new key is saved too
   return key;
+}
+
+bool SettingsKey::Delete(std::string_view keyPath, Hive hive) {
+  SettingsStore& store = Settings();
+  if (!store.DeleteKey(hive, keyPath)) return false;
+  store.Flush();
+  return true;
 }
 
 SettingsKey::SettingsKey(SettingsKey&& other) noexcept

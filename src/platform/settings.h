@@ -47,6 +47,8 @@ class SettingsStore {
   // Creates the key and every missing parent. False for an invalid path (empty component or a
   // control byte).
   bool CreateKey(Hive hive, std::string_view keyPath);
+  // Removes the key with its values and every key below it; false when it does not exist.
+  bool DeleteKey(Hive hive, std::string_view keyPath);
 
   // Reads a value: `type` receives its type; `data`/`size` follow the registry's rule: on entry
   // *size is the buffer's capacity, on return the value's size (strings count their terminating
@@ -119,6 +121,8 @@ class SettingsKey {
   static std::optional<SettingsKey> Open(std::string_view keyPath, Hive hive = Hive::kLocalMachine);
   static std::optional<SettingsKey> Create(std::string_view keyPath,
                                            Hive hive = Hive::kLocalMachine);
+  // Deletes the key and the keys below it, and saves; false when it did not exist.
+  static bool Delete(std::string_view keyPath, Hive hive = Hive::kLocalMachine);
   SettingsKey(SettingsKey&& other) noexcept;
   SettingsKey& operator=(SettingsKey&& other) noexcept;
   SettingsKey(const SettingsKey&) = delete;

@@ -105,4 +105,6 @@ class ItemInfo {
   int32_t m_refiningLevel = 0;
   uint16_t m_equipState = 0;
   uint32_t m_expireTime = 0;
+  // The word after the expiry time of the later equipment records (kept, not shown).
+  uint16_t m_extraValue2 = 0;
 };

@@ -313,7 +313,10 @@ const char* Session::GetCharName() const {
 }
 
 void Session::SetCharName(const char* name64) {
+  // Reads up to the terminator or 64 bytes, so a short string serves as well as a whole field.
+  const size_t len = strnlen(name64, 64);
   for (size_t i = 0; i < 64; ++i) {
-    m_maskedCharName[i] = static_cast<uint8_t>(name64[i]) ^ kNameMask[i];
+    const uint8_t c = i < len ? static_cast<uint8_t>(name64[i]) : 0;
+    m_maskedCharName[i] = c ^ kNameMask[i];
   }
 }

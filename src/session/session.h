@@ -216,6 +216,7 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   void SetShortcutSlot(uint8_t kind, uint32_t id, uint16_t count, int32_t slot);
   // The own name, unmasked into a buffer shared by all callers (valid until the next call).
   const char* GetCharName() const;
+  // Takes a 64-byte field or a shorter terminated string.
   void SetCharName(const char* name64);
 
   // ---- chat-ban log (chat_ban_log.cpp) ----
@@ -425,6 +426,8 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
 
   std::string m_serverNameCopy;
   std::vector<std::pair<int32_t, int32_t>> m_monsterTalkValues;
+  // A monster's talk value by actor id: set when the actor has one, else added.
+  void SetMonsterTalk(int32_t actorId, int32_t value);
 
   // Clock and frame values.
   uint32_t m_serverTickBase = 0;
@@ -803,6 +806,8 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_timerValue = 0;
   uint32_t m_rankOneTime = 0;
   int32_t m_mapFlagRanking = 0;
+  // The boss information is shown (status 260 running on the player).
+  int32_t m_bossInfoShown = 0;
 };
 
 extern Session g_session;

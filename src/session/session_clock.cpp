@@ -97,6 +97,15 @@ void Session::RefreshMercenaryWindow() {
 }
 
 void Session::ClearHomunInfo() { m_homun.command.fill(0); }
+
+void Session::SetMonsterTalk(int32_t actorId, int32_t value) {
+  for (auto& [id, v] : m_monsterTalkValues)
+    if (id == actorId) {
+      v = value;
+      return;
+    }
+  m_monsterTalkValues.emplace_back(actorId, value);
+}
 void Session::ClearMercenaryInfo() { m_merc.command.fill(0); }
 
 bool Session::IsAsciiOnly(const char* text) {

@@ -58,17 +58,14 @@ std::string SkillValueName(int32_t skillId) {
 
 }  // namespace
 
-std::string ShortcutItemKeyPath(const std::string& serverName) {
-  std::string path = BaseKey("ShortcutItem");
-  const char* shared = Korean("옴브렐");
-  // Every server of that edition shares one key.
-  if (serverName.find(shared) != std::string::npos) return path + "\\" + shared;
-  // The server name comes from the server list: a '\' or '/' or ".." in it would reach other
-  // keys, and a control byte would make the path invalid. Those single-byte characters become
-  // '_'; double-byte characters (whose trail byte may be 0x5C) pass unchanged.
+std::string SafeSettingsKeyPart(const std::string& name, size_t maxBytes) {
+  // Names come from the server list or the game data: a '\\' or '/' or ".." in one would reach
+  // other keys, and a control byte would make the path invalid. Those single-byte characters
+  // become '_'; double-byte characters (whose trail byte may be 0x5C) pass unchanged.
   std::string part;
-  for (const char* p = serverName.c_str(); *p;) {
+  for (const char* p = name.c_str(); *p;) {
     const char* next = CharNextInCodePage(p, g_codePage);
+    if (maxBytes && part.size() + size_t(next - p) > maxBytes) break;
     const bool single = next - p == 1;
     part += single && (*p == '\\' || *p == '/' || uint8_t(*p) < 0x20) ? std::string("_")
                                                                       : std::string(p, next);
@@ -77,6 +74,15 @@ std::string ShortcutItemKeyPath(const std::string& serverName) {
   // No trail byte is a '.', so the dots of ".." runs are found byte by byte.
   for (size_t i = 0; i + 1 < part.size(); ++i)
     if (part[i] == '.' && part[i + 1] == '.') part[i] = part[i + 1] = '_';
+  return part;
+}
+
+std::string ShortcutItemKeyPath(const std::string& serverName) {
+  std::string path = BaseKey("ShortcutItem");
+  const char* shared = Korean("옴브렐");
+  // Every server of that edition shares one key.
+  if (serverName.find(shared) != std::string::npos) return path + "\\" + shared;
+  const std::string part = SafeSettingsKeyPart(serverName, 0);
   if (part.empty()) return path;
   return path + "\\" + part;
 }

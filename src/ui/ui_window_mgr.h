@@ -423,6 +423,9 @@ class UIWindowMgr {
 // The key of the shortcut slots of a server: "옴브렐" servers share one; '\', '/', ".." and
 // control bytes of the name become '_' so that the name stays one key below ShortcutItem.
 std::string ShortcutItemKeyPath(const std::string& serverName);
+// `name` as one settings key or value name: '\\', '/', ".." and control bytes become '_'; cut at
+// a character boundary within `maxBytes` (0: no limit).
+std::string SafeSettingsKeyPart(const std::string& name, size_t maxBytes);
 
 // PACKET_CZ_ADD_FRIEND: the id 0x0202, then the name in 24 bytes (zero-filled behind a shorter
 // name; a longer one is cut to 24 bytes with no terminating zero).

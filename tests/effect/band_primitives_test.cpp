@@ -25,12 +25,6 @@ class BandPrimitivesTest : public qftest::PrimitiveFixture {
     for (float& l : part.m_param) l = 5;
     return p;
   }
-  TLVertex Project(const vector3d& at) {
-    TLVertex v{};
-    const float point[3] = {at.x, at.y, at.z};
-    renderer->ProjectVertex(point, &view.m11, &v);
-    return v;
-  }
 };
 
 constexpr int32_t kBandKinds[] = {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "actor/actor_messages.h"
 #include "core/game_random.h"
@@ -233,6 +234,29 @@ TEST_F(EffectDispatchTest, OwnerTurnsBitsPhasesAndLevels) {
     }
     if (p.level >= 0) {
       EXPECT_EQ(o->*p.levelByte, p.level);
+    }
+  }
+}
+
+// The owner's turns (387 from frame 30, the spin of 501) bring a huge heading below a full turn
+// at once, and an infinite one does not hang the update.
+TEST_F(EffectDispatchTest, TurnsWrapAHugeHeadingAtOnce) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    int32_t id;
+    int frames;
+    float heading;
+  };
+  const Case cases[] = {{501, 1, 1e30f}, {501, 1, inf}, {387, 31, 1e30f}, {387, 31, inf}};
+  for (const Case& c : cases) {
+    owner->m_heading = c.heading;
+    EffectObject* e = Launch(c.id);
+    Run(e, c.frames);
+    if (std::isinf(c.heading)) {
+      EXPECT_TRUE(std::isnan(owner->m_heading)) << c.id;
+    } else {
+      EXPECT_GE(owner->m_heading, 0.0f) << c.id;
+      EXPECT_LT(owner->m_heading, 360.0f) << c.id;
     }
   }
 }

@@ -192,6 +192,10 @@ TEST_F(EffectObjectTest, Messages) {
   e->SendMsg(nullptr, OM_SET_PARAMS, reinterpret_cast<intptr_t>(params), 0, 0);
   e->SendMsg(nullptr, OM_SET_PARAMS, 0, 0, 0);
   EXPECT_EQ(e->m_param[3], 10);
+  e->SendMsg(nullptr, OM_SET_DURATION, INT32_MIN, 0, 0);
+  EXPECT_EQ(e->m_duration, -(1 << 30));
+  e->SendMsg(nullptr, OM_SET_DURATION, intptr_t(1) << 40, 0, 0);
+  EXPECT_EQ(e->m_duration, 1 << 30);
   e->SendMsg(nullptr, OM_SET_DURATION, 12, 0, 0);
   EXPECT_EQ(e->m_duration, 12);
   e->SendMsg(nullptr, 999, 1, 2, 3);

@@ -220,7 +220,12 @@ TEST_F(EffectScriptsTest, BoltDropsOneArrowPerLevel) {
     EXPECT_EQ(arrows, (std::map<int32_t, int>{{12, 1}, {22, 1}, {32, 1}})) << id;
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->m_level, 30);
+    Clear();
   }
+  // A hostile negative level drops nothing (and its tenfold must not overflow).
+  EffectObject* e = Start(31);
+  e->SendMsg(nullptr, OM_SET_LEVEL, -300000000, 0, 0);
+  EXPECT_TRUE(MadePerFrame(e, PRIM_FLYING_QUAD, 60).empty());
 }
 
 TEST_F(EffectScriptsTest, ArrowsLandingTogetherMakeOneRing) {
@@ -335,7 +340,9 @@ TEST_F(EffectScriptsTest, FacingWrapsIntoAWholeTurn) {
     float heading;
     int32_t facing;
   };
-  const Case cases[] = {{200, 340}, {0, 180}, {180, 0}, {359.5f, 181}, {90.7f, 89}};
+  // A heading beyond a turn gives the same direction; a huge one saturates and still wraps.
+  const Case cases[] = {{200, 340},  {0, 180},       {180, 0},      {359.5f, 181},
+                        {90.7f, 89}, {-400.0f, 220}, {-1e30f, 127}, {1e30f, 232}};
   for (const Case& c : cases) {
     owner->m_heading = c.heading;
     EffectObject* e = Start(0);

@@ -21,16 +21,6 @@ class FloatingParticleTest : public qftest::PrimitiveFixture {
       return true;
     };
   }
-  EffectPrimitive* Make(int32_t id) {
-    EffectPrimitive* p = Spawn(id);
-    EXPECT_NE(p, nullptr) << id;
-    p->m_duration = 100000;
-    p->m_parts[0].m_active = 1;
-    return p;
-  }
-  void Run(EffectPrimitive*& p, int n) {
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(Tick(p));
-  }
 };
 
 TEST_F(FloatingParticleTest, FogKindsFadeInAndRestartAroundThePrimitive) {

@@ -181,12 +181,6 @@ class ParticleRenderTest : public qftest::PrimitiveFixture {
     p->RenderParticleQuads(view);
     return Queued();
   }
-  TLVertex Project(const vector3d& at) {
-    TLVertex v{};
-    const float point[3] = {at.x, at.y, at.z};
-    renderer->ProjectVertex(point, &view.m11, &v);
-    return v;
-  }
 };
 
 TEST_F(ParticleRenderTest, PresetsChooseColourBlendAndMirroring) {

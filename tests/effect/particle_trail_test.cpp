@@ -19,15 +19,9 @@ class ParticleTrailTest : public qftest::PrimitiveFixture {
     SeedGameRand(5);
   }
   EffectPrimitive* Head(int32_t id) {
-    EffectPrimitive* p = Spawn(id);
-    EXPECT_NE(p, nullptr) << id;
-    p->m_duration = 100000;
-    p->m_parts[0].m_active = 1;
+    EffectPrimitive* p = Make(id);
     p->m_parts[0].m_alpha = 200;
     return p;
-  }
-  void Run(EffectPrimitive*& p, int n) {
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(Tick(p));
   }
 };
 

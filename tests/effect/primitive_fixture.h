@@ -12,6 +12,7 @@
 #include "effect_fixture.h"
 #include "engine/3d_device.h"
 #include "engine/renderer.h"
+#include "engine/texture_cache.h"
 #include "platform/testing/recording_gpu.h"
 
 namespace qftest {
@@ -44,6 +45,8 @@ class PrimitiveFixture : public EffectFixture {
   }
   void TearDown() override {
     EffectFixture::TearDown();
+    // Textures the kinds looked up go before the device.
+    g_textureCache.DestroyAll();
     if (renderer) g_3dDevice.DestroyRenderer(renderer);
     renderer = nullptr;
     g_renderer = nullptr;
@@ -53,6 +56,19 @@ class PrimitiveFixture : public EffectFixture {
 
   EffectPrimitive* Spawn(int32_t id, vector3d offset = {0, 0, 0}) {
     return effect->SpawnPrimitive(id, offset);
+  }
+  // A primitive of the kind that lives on (a long duration) with part 0 live.
+  EffectPrimitive* Make(int32_t id) {
+    EffectPrimitive* p = Spawn(id);
+    EXPECT_NE(p, nullptr) << id;
+    if (!p) return nullptr;
+    p->m_duration = 100000;
+    p->m_parts[0].m_active = 1;
+    return p;
+  }
+  // n updates, none of which may end the primitive.
+  void Run(EffectPrimitive*& p, int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(Tick(p));
   }
   // One world update of the primitive; a finished one is deleted as the world does (and the
   // pointer cleared).
@@ -71,6 +87,13 @@ class PrimitiveFixture : public EffectFixture {
       Tick(p);
     }
     return done;
+  }
+  // A world point projected with the fixture's camera.
+  TLVertex Project(const vector3d& at) {
+    TLVertex v{};
+    const float point[3] = {at.x, at.y, at.z};
+    renderer->ProjectVertex(point, &view.m11, &v);
+    return v;
   }
   // The faces one render queues.
   size_t Faces(EffectPrimitive* p) {

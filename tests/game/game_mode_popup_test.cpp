@@ -5,11 +5,11 @@
 
 #include "core/byte_order.h"
 #include "core/client_info.h"
-#include "core/mode.h"
 #include "core/mode_manager.h"
 #include "game/game_mode.h"
 #include "session/session.h"
 #include "support/request_recorder.h"
+#include "ui/controls/ui_edit_ctrl.h"
 #include "ui/ui_frame_wnd.h"
 #include "ui/ui_window_mgr.h"
 #include "windows/misc/ui_input_wnds.h"
@@ -68,6 +68,53 @@ TEST_F(GameModePopup, TheChosenEntryRunsWithTheMenusTargetOrName) {
   }
 }
 
+// The value window of the chat-ban choices, or null.
+UIValueInputWnd* ValueWindow() {
+  for (UIWindow* w : windowMgr.GetWindows())
+    if (auto* v = dynamic_cast<UIValueInputWnd*>(w)) return v;
+  return nullptr;
+}
+
+TEST_F(GameModePopup, TheChatBanChoicesAskForTheMinutesOfTheirAccountsOnly) {
+  g_modeMgr.m_curMode = &mode;  // the window answers the current mode
+  const int32_t savedAccount = g_session.m_accountId;
+  g_session.m_accountId = 77;
+  struct Case {
+    int32_t choice;
+    bool admin, yellow;
+    bool opens;
+  } cases[] = {
+      {24, true, false, true},
+      {24, false, true, false},
+      {23, false, true, true},
+      {23, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "choice " << c.choice << " admin " << c.admin);
+    g_clientInfo.m_adminAids = c.admin ? std::vector<uint32_t>{77} : std::vector<uint32_t>{};
+    g_clientInfo.m_yellowAids = c.yellow ? std::vector<uint32_t>{77} : std::vector<uint32_t>{};
+    mode.m_popupMenuIds = {c.choice};
+    mode.SendMsg(MM_POPUP_SELECTED, 0, 0, 0);
+    EXPECT_EQ(ValueWindow() != nullptr, c.opens);
+    EXPECT_TRUE(requests.sent.empty());
+    windowMgr.RemoveAllWindows();
+  }
+  // Imposing: the typed minutes go out as a manner point of type 1 for the menu's target.
+  g_clientInfo.m_adminAids = {77};
+  mode.m_popupMenuIds = {24};
+  mode.SendMsg(MM_POPUP_SELECTED, 0, 0, 0);
+  UIValueInputWnd* minutes = ValueWindow();
+  ASSERT_NE(minutes, nullptr);
+  minutes->m_edit->SetText("30");
+  minutes->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
+  ASSERT_EQ(requests.sent.size(), 1u);
+  EXPECT_EQ(requests.sent[0], (Bytes{0x49, 0x01, 0x04, 0x03, 0x02, 0x01, 1, 30, 0}));
+  g_clientInfo.m_adminAids.clear();
+  g_clientInfo.m_yellowAids.clear();
+  g_session.m_accountId = savedAccount;
+  g_modeMgr.m_curMode = nullptr;
+}
+
 TEST_F(GameModePopup, NothingRunsWhileTheStorageWindowIsOpen) {
   mode.m_popupMenuIds = {42};
   windowMgr.MakeWindow(WID_ITEMSTOREWND);
@@ -75,56 +122,6 @@ TEST_F(GameModePopup, NothingRunsWhileTheStorageWindowIsOpen) {
   mode.SendMsg(MM_POPUP_SELECTED, 0, 0, 0);
   EXPECT_TRUE(requests.sent.empty());
   EXPECT_EQ(windowMgr.WindowOf(WID_POPUPMENUWND), nullptr);
-}
-
-// The value window's OK goes to the current mode; a recording one stands in for the game mode
-// (whose answer to 164 and 165 is the manner-point request).
-class MinutesMode : public Mode {
- public:
-  int SendMsg(int32_t message, intptr_t a1, intptr_t, intptr_t) override {
-    sent.push_back({message, int32_t(a1)});
-    return 0;
-  }
-  std::vector<std::pair<int32_t, int32_t>> sent;
-};
-
-TEST_F(GameModePopup, ChatBanEntriesAskTheMinutesOnlyForTheirList) {
-  struct Case {
-    int32_t command;
-    std::vector<uint32_t> yellow, admins;
-    int32_t modeMsg;  // what OK sends; 0: no value window
-  };
-  const Case cases[] = {
-      {23, {500}, {}, 164},
-      {23, {}, {500}, 0},
-      {24, {}, {500}, 165},
-      {24, {500}, {}, 0},
-  };
-  const int32_t savedAccount = g_session.m_accountId;
-  g_session.m_accountId = 500;
-  MinutesMode current;
-  g_modeMgr.m_curMode = &current;
-  for (const Case& c : cases) {
-    g_clientInfo.m_yellowAids = c.yellow;
-    g_clientInfo.m_adminAids = c.admins;
-    mode.m_popupMenuIds = {c.command};
-    mode.SendMsg(MM_POPUP_SELECTED, 0, 0, 0);
-    UIValueInputWnd* input = nullptr;
-    for (UIWindow* w : windowMgr.GetWindows())
-      if (auto* v = dynamic_cast<UIValueInputWnd*>(w)) input = v;
-    ASSERT_EQ(input != nullptr, c.modeMsg != 0) << c.command;
-    if (!input) continue;
-    EXPECT_EQ(std::make_pair(input->m_x, input->m_y), std::make_pair(200, 200));
-    current.sent.clear();
-    input->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
-    EXPECT_EQ(current.sent, (std::vector<std::pair<int32_t, int32_t>>{{c.modeMsg, 1}}));
-    windowMgr.RemoveAllWindows();
-  }
-  EXPECT_TRUE(requests.sent.empty());
-  g_modeMgr.m_curMode = nullptr;
-  g_clientInfo.m_yellowAids.clear();
-  g_clientInfo.m_adminAids.clear();
-  g_session.m_accountId = savedAccount;
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST(RepeatSounds, OneEntryPerSoundAndActorAndABound) {
   mode.PlayRepeatSounds();
   EXPECT_EQ(mode.m_repeatSounds[0].next, 2600u);
   for (int i = 0; i < 500; ++i) mode.AddRepeatSound("s" + std::to_string(i) + ".wav", i + 1, 100);
-  EXPECT_EQ(mode.m_repeatSounds.size(), 64u);
+  EXPECT_EQ(mode.m_repeatSounds.size(), 32u);
 }
 
 TEST(FollowClocks, MinusOneKeepsTheValue) {

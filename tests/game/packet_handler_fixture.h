@@ -117,6 +117,12 @@ class RecordingActor : public LocalPlayer {
   std::vector<std::array<int, 3>> actions;  // SetAction's arguments, in order
 };
 
+// A wave played through the actors' sound service: its name and offset from the listener.
+struct PlayedWave {
+  std::string name;
+  float x, y, z;
+};
+
 class PacketHandlerTest : public ::testing::Test {
  protected:
   static constexpr int32_t kOwnId = 2000001;

@@ -77,11 +77,6 @@ class RecordingUnit : public SkillUnitActor {
   std::vector<SkillUnitNotice> hits;
 };
 
-struct PlayedWave {
-  std::string name;
-  float x, y, z;
-};
-
 class SkillPacketTest : public PacketHandlerTest {
  protected:
   static constexpr uint32_t kMonsterId = 5001, kPlayerId = 5002, kUnitId = 7001;

@@ -1,10 +1,10 @@
 // The demo map server's answers, read back with the client's own decoders: the characters shown
-// at map entry and their wandering, the walk acknowledgement, the chat echo and reply, the ground
-// item picked up, the time and name replies; the dealing (the shop bought from and sold to, the
-// storage visited, trades with the first character, the second's stall) against the inventory and
-// money the map keeps; a character that leaves the map and comes back is accepted again before
-// the map sends anything; a chat line naming a room, the party or the guild answered by the first
-// character.
+// at map entry and their wandering, the walk acknowledgement, the bolt cast answered with its
+// hits, the chat echo and reply, the ground item picked up, the time and name replies; the dealing
+// (the shop bought from and sold to, the storage visited, trades with the first character, the
+// second's stall) against the inventory and money the map keeps; a character that leaves the map
+// and comes back is accepted again before the map sends anything; a chat line naming a room, the
+// party or the guild answered by the first character.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -104,6 +104,40 @@ class DemoDealTest : public DemoMapTest {
     return b;
   }
 };
+
+// A bolt cast on a present actor is answered with the skill act of one hit a level (the level
+// kept to 1..10); another skill and an id not on the map are answered with nothing.
+TEST_F(DemoDealTest, ABoltCastOnAnActorIsAnsweredWithItsHits) {
+  auto cast = [](uint16_t skill, uint16_t level, uint32_t target) {
+    return Fields(25, {{6, level}, {10, skill}}, {{21, target}});
+  };
+  struct Case {
+    uint16_t skill, level;
+    size_t actor;
+    int hits;  // 0: no answer
+  };
+  const Case cases[] = {{19, 3, 4, 3},   {14, 1, 0, 1}, {20, 0, 4, 1},
+                        {19, 40, 4, 10}, {5, 3, 4, 0},  {19, 3, 99, 0}};
+  for (const Case& c : cases) {
+    const uint32_t target = c.actor < map.Actors().size() ? Id(c.actor) : 424242;
+    const auto ids = Ask(0x0072, cast(c.skill, c.level, target));
+    EXPECT_EQ(log.back(), "map: 0x0072 skill " + std::to_string(c.skill) + " level " +
+                              std::to_string(c.level) + " on id=" + std::to_string(target));
+    if (c.hits == 0) {
+      EXPECT_TRUE(ids.empty()) << c.skill << " on " << target;
+      continue;
+    }
+    ASSERT_EQ(ids, std::vector<uint16_t>{0x01de}) << c.skill;
+    const Bytes& b = Sent(0x01de);
+    EXPECT_EQ(ReadU16(&b[2]), c.skill);
+    EXPECT_EQ(ReadU32(&b[4]), 2000001u) << "the caster is the character";
+    EXPECT_EQ(ReadU32(&b[8]), target);
+    EXPECT_EQ(int16_t(ReadU16(&b[28])), c.hits) << "level";
+    EXPECT_EQ(int16_t(ReadU16(&b[30])), c.hits) << "hits";
+    EXPECT_EQ(ReadU32(&b[24]), uint32_t(12 * c.hits));
+    EXPECT_EQ(b[32], 8) << "a hit a level";
+  }
+}
 
 TEST_F(DemoDealTest, TheShopSellsItsGoodsAndBuysWhatIsHeld) {
   using Ids = std::vector<uint16_t>;
@@ -281,7 +315,8 @@ TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneCome
   const Bytes& item = peer.sent[6];
   EXPECT_EQ(ReadU16(item.data()), 0x009d);
   EXPECT_EQ(ReadU32(&item[2]), DemoMap::kItemObjectId);
-  EXPECT_EQ(std::make_pair(int(ReadU16(&item[9])), int(ReadU16(&item[11]))), std::make_pair(54, 46));
+  EXPECT_EQ(std::make_pair(int(ReadU16(&item[9])), int(ReadU16(&item[11]))),
+            std::make_pair(54, 46));
   // The money, and the sign over the second character's stall.
   EXPECT_EQ(peer.sent[7], Zeny(DemoMap::kStartZeny));
   EXPECT_EQ(ReadU16(peer.sent[8].data()), 0x0131);

@@ -1,6 +1,6 @@
 // GameMode::PollPackets on a connection fed by the test, with recording hooks: packets in order
-// and a half left for later, the account-id wait, the default dropping every buffer, ignored,
-// shared and unbuilt ids, short decoded packets, and the hourly play-time notice.
+// and a half left for later, the account-id wait, the default dropping every buffer, ignored
+// ids, every handler built, short decoded packets, and the hourly play-time notice.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "core/byte_order.h"
 #include "core/client_info.h"
 #include "core/mode_manager.h"
+#include "game/packets/packet_dispatch_table.h"
 #include "login/login_mode.h"
 #include "net/packet_length_table.h"
 #include "platform/settings.h"
@@ -154,23 +155,13 @@ TEST_F(PumpTest, IgnoredIdsAreConsumed) {
   EXPECT_EQ(mode.GetPacketStats().Total(PacketOutcome::kUnknown), 0u);
 }
 
-// A handler not built yet counts the packet under its own id and skips it; the shared handlers'
-// ids reach that one operation with their own packets.
-TEST_F(PumpTest, UnbuiltAndSharedHandlersCountAndSkip) {
-  const uint16_t handled[] = {0x01a3, 0x022f};
-  Bytes stream;
-  for (uint16_t id : handled) {
-    ASSERT_FALSE(IsPacketHandlerBuilt(GetPacketDispatchEntry(id - 0x73).slot));
-    const Bytes p = TablePacket(id, 1);
-    stream.insert(stream.end(), p.begin(), p.end());
+// Every handler row of the table has its handler built: no id is left counted and skipped.
+TEST_F(PumpTest, EveryHandlerIsBuilt) {
+  for (int32_t i = 0; i < kDispatchEntryCount; ++i) {
+    const PacketDispatchEntry& e = GetPacketDispatchEntry(i);
+    if (e.kind == PacketCase::kHandler || e.kind == PacketCase::kSharedHandler)
+      EXPECT_TRUE(IsPacketHandlerBuilt(e.slot)) << std::hex << kFirstDispatchId + i;
   }
-  const Bytes tail = ActPacket(5);
-  stream.insert(stream.end(), tail.begin(), tail.end());
-  connection.Feed(stream);
-  mode.PollPackets();
-  EXPECT_EQ(mode.events, (PumpEvents{"act 5>22 66"}));
-  for (uint16_t id : handled) EXPECT_EQ(Count(id, PacketOutcome::kUnbuilt), 1u) << id;
-  EXPECT_EQ(mode.GetPacketStats().Total(PacketOutcome::kUnbuilt), std::size(handled));
 }
 
 // The cases decoded in the pump, one packet each, in order.

@@ -54,6 +54,19 @@ TEST_F(SettingsTest, OpenFailsUntilCreatedAndNamesFoldAToZ) {
   EXPECT_EQ(1024u, v);
 }
 
+// Deleting a key takes the keys below it but not a sibling whose name merely starts the same.
+TEST_F(SettingsTest, DeleteTakesTheKeyAndItsSubkeysOnly) {
+  const std::string mark = std::string(kBase) + "\\Mark";
+  ASSERT_TRUE(plat::SettingsKey::Create(mark + "\\a\\deep"));
+  ASSERT_TRUE(plat::SettingsKey::Create(mark + "\\ab"));
+  EXPECT_TRUE(plat::SettingsKey::Delete(mark + "\\A"));
+  EXPECT_FALSE(plat::SettingsKey::Open(mark + "\\a"));
+  EXPECT_FALSE(plat::SettingsKey::Open(mark + "\\a\\deep"));
+  EXPECT_TRUE(plat::SettingsKey::Open(mark + "\\ab"));
+  EXPECT_TRUE(plat::SettingsKey::Open(mark));
+  EXPECT_FALSE(plat::SettingsKey::Delete(mark + "\\a")) << "already gone";
+}
+
 TEST_F(SettingsTest, ValueTypesAndBufferSizes) {
   auto key = plat::SettingsKey::Create(kBase);
   ASSERT_TRUE(key);

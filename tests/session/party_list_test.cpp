@@ -221,6 +221,11 @@ TEST_F(PartyListTest, OwnNameIsKeptMasked) {
   std::memcpy(copy, session->GetCharName(), 64);
   session->SetCharName(copy);
   EXPECT_STREQ(session->GetCharName(), "Alice");
+  // A short string is read only up to its terminator; the bytes after it come back as zeros.
+  session->SetCharName("Bo");
+  EXPECT_STREQ(session->GetCharName(), "Bo");
+  const char* back = session->GetCharName();
+  for (size_t i = 2; i < 64; ++i) EXPECT_EQ(back[i], '\0') << i;
 }
 
 }  // namespace

@@ -265,8 +265,9 @@ Bytes MixedGameStream(int packets, uint32_t seed, PacketPumpStats* expected) {
   for (int32_t i = 0; i < kDispatchEntryCount; ++i) {
     const PacketDispatchEntry& e = GetPacketDispatchEntry(i);
     const uint16_t id = static_cast<uint16_t>(kFirstDispatchId + i);
-    // Only handlers not built yet: the built ones act on the session, the windows and the
-    // connection (the disconnect notice closes it), which the stream's tests do not set up.
+    // Only handlers not built yet (none once all are): the built ones act on the session, the
+    // windows and the connection (the disconnect notice closes it), which the stream's tests do
+    // not set up.
     if ((e.kind == PacketCase::kHandler || e.kind == PacketCase::kSharedHandler) &&
         !IsPacketHandlerBuilt(e.slot))
       handlerIds.push_back(id);
@@ -322,6 +323,7 @@ Bytes MixedGameStream(int packets, uint32_t seed, PacketPumpStats* expected) {
         outcome = PacketOutcome::kIgnored;
         [[fallthrough]];
       default: {
+        if (handlerIds.empty()) outcome = PacketOutcome::kIgnored;  // every handler is built
         const uint16_t id = outcome == PacketOutcome::kIgnored
                                 ? ignoredIds[pick(static_cast<uint32_t>(ignoredIds.size()))]
                                 : handlerIds[pick(static_cast<uint32_t>(handlerIds.size()))];

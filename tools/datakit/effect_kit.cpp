@@ -1,8 +1,10 @@
-// The effect kit: two textures and the .str clips built from them.
+// The effect kit: three textures (a ring, a star, the magic target) and the .str clips built
+// from them.
 #include "datakit/effect_kit.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "datakit/bitmap_writer.h"
@@ -25,6 +27,21 @@ std::vector<uint32_t> Disc(int side, uint32_t rgb) {
       uint32_t out = 0xFF000000u;
       for (int shift : {0, 8, 16}) out |= uint32_t(float((rgb >> shift) & 0xFF) * f) << shift;
       px[size_t(y) * side + x] = out;
+    }
+  }
+  return px;
+}
+
+// The magic target: a ring with a cross on a clear picture (alpha 0 around it).
+std::vector<uint32_t> TargetPicture(int side) {
+  std::vector<uint32_t> px(size_t(side) * side, 0);
+  const float c = (side - 1) / 2.0f;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const float dx = (x - c) / c, dy = (y - c) / c, d = dx * dx + dy * dy;
+      const bool ring = d > 0.6f && d < 0.85f;
+      const bool cross = d < 0.85f && (std::abs(x - y) < 2 || std::abs(x + y - side + 1) < 2);
+      if (ring || cross) px[size_t(y) * side + x] = 0xFFFFFFFFu;
     }
   }
   return px;
@@ -146,6 +163,8 @@ std::vector<KitFile> EffectKit() {
   std::vector<KitFile> files;
   files.push_back({"texture/effect/kit_ring.bmp", BitmapWriter::Bmp24(32, 32, Disc(32, 0x40A0FF))});
   files.push_back({"texture/effect/kit_star.bmp", BitmapWriter::Bmp24(32, 32, Disc(32, 0xFFE040))});
+  files.push_back(
+      {"texture/effect/magic_target.tga", BitmapWriter::Tga(64, 64, TargetPicture(64), 32, false)});
   // The clips of the effects the viewer's tests and the demo use.
   for (const char* name : {"Impositio.str", "LevelUP.str", "JobLvUP.str", "StoneCurse.str"})
     files.push_back({std::string("texture/effect/") + name, RingClip(90)});

@@ -97,6 +97,11 @@ std::vector<SampleFile> SkinWriter::StandardFiles() {
   // System box: 14 x 14 corners and edge pieces.
   for (const char* piece : {"lu", "mu", "ru", "lm", "rm", "ld", "md", "rd"})
     add(std::string("sysbox_") + piece + ".bmp", Flat(14, 14, 0xD0D8E8));
+  // The signs over characters: the pointer under the box and the room and shop marks.
+  add("sysbox_arr_l.bmp", Arrow(12, 6, 1, 0xFF00FF, 0xD0D8E8));
+  add("chat_open.bmp", Framed(24, 24, 0x70C070, 0x305030));
+  add("chat_close.bmp", Framed(24, 24, 0xC07070, 0x503030));
+  add("shop.bmp", Framed(24, 24, 0xE0C060, 0x605020));
   // Vertical scroll bar (13 wide) and horizontal (13 high).
   add("scroll0up.bmp", Arrow(13, 13, 0, 0xD8DCE4, 0x303848));
   add("scroll0down.bmp", Arrow(13, 13, 1, 0xD8DCE4, 0x303848));

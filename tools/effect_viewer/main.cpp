@@ -7,8 +7,10 @@
 // against DIR/frame_<tick>.ppm within the tolerance in DIR/tolerance.txt ("<percent of pixels>
 // <channel difference>", default "1 6"). With --primitive K the effect carries one primitive of
 // kind K set up as a script would (a demonstration of each first kind: 4 screen ring, 6 coin,
-// 9 ice spike, 14 sphere, 16 arrow quad, 73 perimeter band), for an effect id without a step of
-// its own (its duration is made endless).
+// 9 ice spike, 14 sphere, 16 arrow quad, 73 perimeter band; and of the part kinds: 33 fog layers,
+// 42 a boomerang and its trail, 52 fireworks, 57 a teleport band, 112 the magic target, 125 a
+// wind blade homing on a second actor, 128 a dust cloud), for an effect id without a step of its
+// own (its duration is made endless). The ground kinds are seen from above at 45 degrees.
 // With --target X,Y,Z the effect is aimed at that point (message 14), as skills aim theirs.
 //   effect_viewer --id N [--level L] [--params a,b,c,d] [--target x,y,z] --times t0,t1,...
 //                 --out DIR [--data FOLDER] [--seed S] [--size W H] [--compare DIR]
@@ -25,12 +27,14 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "actor/actor_messages.h"
 #include "actor/actor_services.h"
+#include "actor/game_actor.h"
 #include "actor/render_object.h"
 #include "core/device_settings.h"
 #include "core/file.h"
@@ -38,12 +42,15 @@
 #include "core/math/trig_tables.h"
 #include "core/resource_manager.h"
 #include "datakit/actor_sprite_kit.h"
+#include "datakit/bitmap_writer.h"
 #include "datakit/effect_kit.h"
 #include "datakit/frame_writer.h"
+#include "datakit/map_writer.h"
 #include "effect/effect_env.h"
 #include "effect/effect_object.h"
 #include "effect/primitives/effect_primitive.h"
 #include "engine/3d_device.h"
+#include "engine/formats/gnd_res.h"
 #include "engine/renderer.h"
 #include "engine/texture_cache.h"
 #include "game/game_mode.h"
@@ -52,6 +59,7 @@
 #include "platform/testing/fake_clock.h"
 #include "platform/window.h"
 #include "session/session.h"
+#include "world/ground.h"
 #include "world/view.h"
 
 namespace {
@@ -130,9 +138,31 @@ void WriteKit(const std::filesystem::path& root, const std::vector<datakit::KitF
 constexpr const char* kRingTexture = "effect\\kit_ring.bmp";
 constexpr const char* kStarTexture = "effect\\kit_star.bmp";
 
+// An actor that stands where the demonstration puts it (the wind blade's target).
+class StandingActor : public GameActor {
+ public:
+  bool OnProcess() override { return true; }
+};
+constexpr uint32_t kDemoTargetId = 2;
+
+// What a demonstration asks of the scene: a camera looking down at the ground, and the world's
+// actors.
+struct DemoScene {
+  bool groundView = false;
+  std::unique_ptr<GameActor> target;  // not listed: only found by id
+};
+
+// Camera-facing parts, each of radius `size` at `pos`.
+void DemoPart(PrimitivePart& part, vector3d pos, float size, int16_t alpha) {
+  part.m_active = 1;
+  part.m_pos = pos;
+  part.m_size = size;
+  part.m_alpha = alpha;
+}
+
 // One primitive of a first kind on the effect, filled as a script fills it; false for a kind
 // without a demonstration.
-bool SpawnDemoPrimitive(EffectObject* effect, long kind, int width, int height) {
+bool SpawnDemoPrimitive(EffectObject* effect, long kind, int width, int height, DemoScene* scene) {
   EffectPrimitive* p = effect->SpawnPrimitive(int32_t(kind), {0, 0, 0});
   if (!p) return false;
   p->m_duration = 1000;
@@ -198,6 +228,78 @@ bool SpawnDemoPrimitive(EffectObject* effect, long kind, int width, int height) 
         part.m_tilt = 60;
         part.m_age = -18 * i;  // the second flashes up later
       }
+      break;
+    case PRIM_FOG_LAYER:
+      p->AddTexture(kRingTexture);
+      for (int i = 0; i < 4; ++i) {
+        PrimitivePart& part = p->m_parts[i];
+        DemoPart(part, {float(i % 2) * 30 - 15, -10.0f - 6 * float(i / 2), float(i) * 4}, 14, 0);
+        part.m_param[7] = 2;  // a wide fog kind: fades in over 80 frames
+        part.m_heading = 200;
+        part.m_param[0] = float(40 * i);
+        part.m_param[1] = 300;
+        part.m_param[8] = float(90 * i);
+      }
+      break;
+    case PRIM_BOOMERANG:
+      p->AddTexture(kStarTexture);
+      p->m_offset = {60, 0, 10};
+      DemoPart(p->m_parts[0], {-30, -15, 0}, 5, 220);
+      p->m_parts[0].m_param[1] = 1.5f;
+      p->m_parts[0].m_height = 45;
+      p->m_parts[0].m_colorMode = 7;
+      for (int i = 1; i < 4; ++i) p->m_parts[i].m_active = 1;
+      break;
+    case PRIM_FIREWORKS:
+      p->AddTexture(kStarTexture);
+      p->AddTexture(kRingTexture);
+      p->AddTexture(kRingTexture);
+      for (int i = 0; i < 4; ++i) {
+        PrimitivePart& part = p->m_parts[i];
+        DemoPart(part, {float(i) * 10 - 15, 0, 0}, 0.5f + 0.1f * float(i), 100);
+        part.m_texSlot = uint8_t(i);
+        part.m_height = 3;
+        part.m_spin = int16_t(60 + 20 * i);
+        part.m_tilt = int16_t(90 * i);
+        part.m_age = 120;  // close to the burst
+      }
+      break;
+    case PRIM_TELEPORT_RING:
+      p->AddTexture(kRingTexture);
+      p->m_size = 7;  // the green band preset
+      for (int i = 0; i < 2; ++i) {
+        PrimitivePart& part = p->m_parts[i];
+        part.m_active = 1;
+        part.m_spin = 360;
+        part.m_size = float(10 + 5 * i);
+        part.m_tilt = 80;
+        part.m_alpha = 200;
+        part.m_state = 25;  // the band's full height
+      }
+      scene->groundView = true;
+      break;
+    case PRIM_MAGIC_TARGET:
+      p->m_parts[0].m_active = 1;
+      scene->groundView = true;
+      break;
+    case PRIM_WIND_BLADE: {
+      p->AddTexture(kRingTexture);
+      scene->target = std::make_unique<StandingActor>();
+      scene->target->m_pos = {35, 0, 25};
+      p->m_offset.y = float(kDemoTargetId);
+      p->m_actorGid = kDemoTargetId;
+      DemoPart(p->m_parts[0], {-30, 0, -10}, 6, 0);
+      p->m_parts[0].m_param[1] = 1.2f;
+      for (int i = 1; i < 4; ++i) DemoPart(p->m_parts[i], {-30, 0, -10}, 6, 0);
+      scene->groundView = true;
+      break;
+    }
+    case PRIM_DUST_CLOUD:
+      p->AddTexture(kRingTexture);
+      p->AddTexture(kStarTexture);
+      DemoPart(p->m_parts[0], {0, 0, 0}, 16, 200);
+      p->m_parts[0].m_offset.y = -20;
+      p->m_parts[0].m_param[10] = 1;  // a rhombus
       break;
     default:
       return false;
@@ -333,6 +435,23 @@ int main(int argc, char** argv) {
   env.notice = [](const char* text) { std::printf("notice %s\n", text); };
   env.trace = [](const char* text) { std::fprintf(stderr, "effect_viewer: %s\n", text); };
 
+  // The part kinds' demonstrations: camera-facing quads face this camera (pitch 0), the ground
+  // kinds are seen from above; the wind blade finds its target by id, the magic target lies on
+  // a small flat ground.
+  DemoScene demo;
+  std::unique_ptr<Ground> ground;
+  CGndRes gnd;
+  services.findActor = [&demo](uint32_t gid) -> GameActor* {
+    return gid == kDemoTargetId ? demo.target.get() : nullptr;
+  };
+  const bool partKind = primitive == PRIM_FOG_LAYER || primitive == PRIM_BOOMERANG ||
+                        primitive == PRIM_FIREWORKS || primitive == PRIM_DUST_CLOUD;
+  if (partKind)
+    env.viewPitch = [](float* pitch) {
+      *pitch = 0;
+      return true;
+    };
+
   int status = 0;
   auto* owner = new RenderObject();
   owner->m_hasShadow = 1;
@@ -350,10 +469,52 @@ int main(int argc, char** argv) {
       effect->SendMsg(nullptr, OM_SET_PARAMS, reinterpret_cast<intptr_t>(params.data()), 0, 0);
     if (primitive >= 0) {
       effect->SendMsg(nullptr, OM_SET_DURATION, 1 << 30, 0, 0);
-      if (!SpawnDemoPrimitive(effect, primitive, width, height)) {
+      if (!SpawnDemoPrimitive(effect, primitive, width, height, &demo)) {
         std::fprintf(stderr, "effect_viewer: no demonstration of primitive kind %ld\n", primitive);
         status = 1;
       }
+    }
+  }
+  if (demo.groundView) {
+    // 45 degrees down onto the ground around the owner.
+    view.MakeXRotation(GetRadian(45));
+    view.m43 = 120.0f;
+    env.viewPitch = [](float* pitch) {
+      *pitch = -45;
+      return true;
+    };
+  }
+  if (primitive == PRIM_MAGIC_TARGET) {
+    // A flat ground of 10 x 10 tiles of 10 units under the owner.
+    datakit::GndDesc desc;
+    desc.width = desc.height = 10;
+    desc.textures = {"ground.bmp"};
+    desc.surfaces.resize(100);  // a surface of its own for every tile
+    desc.tiles.resize(100);
+    for (int i = 0; i < 100; ++i) desc.tiles[size_t(i)].top = i;
+    const std::vector<uint8_t> bytes = datakit::MapWriter::Gnd(desc);
+    const std::vector<uint8_t> tile =
+        datakit::BitmapWriter::Bmp24(4, 4, std::vector<uint32_t>(16, 0xFF283828u));
+    std::ofstream(root / "data" / "texture" / "ground.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(tile.data()), std::streamsize(tile.size()));
+    std::ofstream(root / "data" / "viewer.gnd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (gnd.Load("viewer.gnd")) {
+      vector3d dir{0, 1, 0}, diffuse{1, 1, 1}, ambient{0, 0, 0};
+      ground = std::make_unique<Ground>();
+      ground->Build(gnd, &dir, &diffuse, &ambient);
+      // Cells of half a tile, as the map's altitude grid counts them.
+      env.worldToCell = [](float x, float z, int32_t* cx, int32_t* cy) {
+        *cx = int(std::floor(x / 5)) + 10;
+        *cy = int(std::floor(z / 5)) + 10;
+        return true;
+      };
+      env.drawCell = [&ground](const matrix& v, int cx, int cy, uint32_t colour, CTexture* t,
+                               const float(*uv)[2]) {
+        float corners[4][2];
+        for (int q = 0; q < 4; ++q) corners[q][0] = uv[q][0], corners[q][1] = uv[q][1];
+        ground->RenderCellTexture(v, cx, cy, colour, t, corners);
+      };
     }
   }
   size_t next = 0;
@@ -394,6 +555,9 @@ int main(int argc, char** argv) {
   }
   for (WorldObject* o : objects) delete o;
   objects.clear();
+  demo.target.reset();
+  ground.reset();
+  gnd.Reset();
   GetActorServices() = ActorServices();
   GetEffectEnv() = EffectEnv();
   g_textureCache.DestroyAll();

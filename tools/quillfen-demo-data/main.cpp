@@ -5,8 +5,10 @@
 // pictures, the actor sprites (the shared "shadow" and "cursors" ones, bodies, heads and a
 // headgear for the character previews), the client information naming the local demo servers
 // (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites and
-// the item's names, and the intro movie (left out with --no-movie). --still-water writes the map
-// with water that neither moves nor changes its picture, so that frames of it can be compared.
+// the item's names, the effects' textures, sprites and waves with a chimney and a torch on the map
+// away from the start cell, and the intro movie (left out with --no-movie). --still-water writes
+// the map with water that neither moves nor changes its picture, so that frames of it can be
+// compared.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "datakit/actor_sprite_kit.h"
 #include "datakit/bink_writer.h"
 #include "datakit/client_info_writer.h"
+#include "datakit/effect_kit.h"
 #include "datakit/eot_writer.h"
 #include "datakit/hud_ui_writer.h"
 #include "datakit/login_ui_writer.h"
@@ -112,6 +115,23 @@ int main(int argc, char** argv) {
   map.models = 24;
   map.seed = 7;
   map.stillWater = stillWater;
+  // A smoking chimney and a torch (twice the size, two frames a picture) far enough from the start
+  // cell that they start only when the character walks over.
+  datakit::RswObjectDesc chimney;
+  chimney.type = 4;
+  chimney.name = "chimney";
+  chimney.pos[0] = -180;
+  chimney.pos[2] = -180;
+  chimney.effectId = 44;
+  chimney.period = 20;
+  datakit::RswObjectDesc torch = chimney;
+  torch.name = "torch";
+  torch.pos[0] = 180;
+  torch.effectId = 47;
+  torch.period = 250;
+  torch.params[0] = torch.params[1] = 2;
+  map.extraObjects = {chimney, torch};
+  for (const datakit::KitFile& f : datakit::EffectKit()) files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::MapGenerator::Files(map)) files.push_back(std::move(f));
   if (!SkinWriter::WriteFolder((game / "data").string(), files) ||
       !datakit::WriteFileBytes(

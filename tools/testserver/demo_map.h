@@ -1,11 +1,12 @@
 // DemoMap: the demo's map server once a character is accepted. Three other characters, two NPCs
 // and a monster stand about the start cell; the characters and the monster wander a few cells
 // every few seconds and one character leaves and comes back; a walk request is answered with the
-// move acknowledgement, a chat line comes back to the speaker and is answered by a second
-// character, a ground item lies beside the start cell and can be picked up into the inventory,
-// and the time and name requests are answered. The dealing: the first NPC keeps a shop that buys
-// and sells, the second the account's storage, the first character accepts trades (and puts in an
-// item of its own), the second keeps a vending stall. The server keeps the character's inventory
+// move acknowledgement, a bolt cast on an actor is answered with its hits (one a level), a chat
+// line comes back to the speaker and is answered by a second character, a ground item lies
+// beside the start cell and can be picked up into the inventory, and the time and name requests
+// are answered. The dealing: the first NPC keeps a shop that buys and sells, the second the
+// account's storage, the first character accepts trades (and puts in an item of its own), the
+// second keeps a vending stall. The server keeps the character's inventory
 // and money so that every deal answers as a map server would. Every request is logged in one line.
 #pragma once
 

@@ -86,6 +86,27 @@ constexpr NamedId kPrimNames[] = {
     QF_PRIM_NAME(PRIM_FLYING_KICK),
     QF_PRIM_NAME(PRIM_WIND_BLADE),
     QF_PRIM_NAME(PRIM_WIND_RELEASE),
+    QF_PRIM_NAME(PRIM_GRAND_CROSS_RING),
+    QF_PRIM_NAME(PRIM_GRAND_CROSS_RING_2),
+    QF_PRIM_NAME(PRIM_SOUL_CHANGE_CLOUD),
+    QF_PRIM_NAME(PRIM_HIT_FLASH),
+    QF_PRIM_NAME(PRIM_BAND_44),
+    QF_PRIM_NAME(PRIM_GROUND_MARK),
+    QF_PRIM_NAME(PRIM_ARROW_HIT),
+    QF_PRIM_NAME(PRIM_MAGIC_RING),
+    QF_PRIM_NAME(PRIM_BAND_90),
+    QF_PRIM_NAME(PRIM_EMP_SHOCK),
+    QF_PRIM_NAME(PRIM_SHOCKWAVE),
+    QF_PRIM_NAME(PRIM_SLASH),
+    QF_PRIM_NAME(PRIM_LINE_STREAK),
+    QF_PRIM_NAME(PRIM_RADIAL_BURST),
+    QF_PRIM_NAME(PRIM_MAGIC_TARGET),
+    QF_PRIM_NAME(PRIM_THUNDER_CENTER),
+    QF_PRIM_NAME(PRIM_SAFELINE_GLOW),
+    QF_PRIM_NAME(PRIM_FIREWORKS),
+    QF_PRIM_NAME(PRIM_BODY_GLOW),
+    QF_PRIM_NAME(PRIM_POISON_FOG),
+    QF_PRIM_NAME(PRIM_GLOW_ORB),
 };
 #undef QF_PRIM_NAME
 
@@ -106,6 +127,8 @@ void (*const kPrimGroups[])(PrimitiveTable&) = {
     RegisterBandPrimitives,          RegisterFloatingParticlePrimitives,
     RegisterParticleTrailPrimitives, RegisterPictureBillboardPrimitives,
     RegisterWaveRingPrimitives,      RegisterHomingPrimitives,
+    RegisterShapePrimitives,         RegisterRayPrimitives,
+    RegisterOrbPrimitives,
 };
 
 const PrimitiveTable& Table() {

@@ -223,6 +223,9 @@ void RegisterParticleTrailPrimitives(PrimitiveTable& table);     // 42, 53, 87, 
 void RegisterPictureBillboardPrimitives(PrimitiveTable& table);  // 82, 95, 128
 void RegisterWaveRingPrimitives(PrimitiveTable& table);          // 30, 31, 36, 50, 57, 113, 121
 void RegisterHomingPrimitives(PrimitiveTable& table);            // 86, 92, 119, 120, 122, 125, 126
+void RegisterShapePrimitives(PrimitiveTable& table);  // 34, 37, 38, 43, 44, 64, 69, 75, 90, 98
+void RegisterRayPrimitives(PrimitiveTable& table);    // 54, 55, 56, 89, 112
+void RegisterOrbPrimitives(PrimitiveTable& table);    // 32, 48, 52, 71, 72, 74
 
 // A new primitive bound to the effect at its position (the offset applies from the first update),
 // not yet listed anywhere; null for an id without routines (told once per id in a trace line).
@@ -421,6 +424,44 @@ class EffectPrimitive : public GameObject {
   void RenderType98(const matrix& view);
   void RenderType119_122_125(const matrix& view);
   void RenderType126(const matrix& view);
+
+  // The growing and fading shapes (the shock is drawn as a placed diamond).
+  bool UpdateType34();
+  bool UpdateType37();
+  bool UpdateType38();
+  bool UpdateType43();
+  bool UpdateType44();
+  bool UpdateType64();
+  bool UpdateType69();
+  bool UpdateType75();
+  bool UpdateType90();
+  bool UpdateType98();
+
+  // Rays, slashes, streaks and the ground target.
+  bool UpdateType54();
+  bool UpdateType55();
+  bool UpdateType56();
+  bool UpdateType89();
+  bool UpdateType112();
+  void RenderType54(const matrix& view);
+  void RenderType55(const matrix& view);
+  void RenderType56(const matrix& view);
+  void RenderType89(const matrix& view);
+  void RenderType112(const matrix& view);
+
+  // Orbs, walls, fireworks, glows and fog tiles.
+  bool UpdateType32();
+  bool UpdateType48();
+  bool UpdateType52();
+  bool UpdateType71();
+  bool UpdateType72();
+  bool UpdateType74();
+  void RenderType32(const matrix& view);
+  void RenderType48(const matrix& view);
+  void RenderType52(const matrix& view);
+  void RenderType71(const matrix& view);
+  void RenderType72(const matrix& view);
+  void RenderType74(const matrix& view);
 
   // ---- fields ----
   EffectObject* m_effect = nullptr;

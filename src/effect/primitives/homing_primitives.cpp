@@ -85,8 +85,6 @@ void PlacedSquare(EffectPrimitive& prim, const PrimitivePart& p, int64_t a, cons
                           red, green, blue, 0.0f, 1.0f, 0.0f, 1.0f);
 }
 
-bool Drawn(const PrimitivePart& p) { return p.m_active == 1 && p.m_alpha > 0; }
-
 }  // namespace
 
 void RegisterHomingPrimitives(PrimitiveTable& t) {
@@ -191,7 +189,7 @@ bool EffectPrimitive::UpdateHomingMark(bool blade) {
 void EffectPrimitive::RenderType86_92(const matrix& view) {
   int count = 0;
   for (const PrimitivePart& p : m_parts)
-    if (Drawn(p))
+    if (prim::Drawn(p))
       PlacedSquare(*this, p, int64_t(p.m_heading) + 45, nullptr, false, 200, 200, 255, &count,
                    view);
 }
@@ -199,7 +197,7 @@ void EffectPrimitive::RenderType86_92(const matrix& view) {
 void EffectPrimitive::RenderType119_122_125(const matrix& view) {
   int count = 0;
   for (const PrimitivePart& p : m_parts) {
-    if (!Drawn(p) || p.m_colorSub > 1) continue;
+    if (!prim::Drawn(p) || p.m_colorSub > 1) continue;
     const bool blue = p.m_colorSub == 0;
     PlacedSquare(*this, p, int64_t(p.m_tilt) + 90, nullptr, true, 80, blue ? 80 : 255,
                  blue ? 255 : 80, &count, view);
@@ -209,7 +207,7 @@ void EffectPrimitive::RenderType119_122_125(const matrix& view) {
 void EffectPrimitive::RenderType126(const matrix& view) {
   int count = 0;
   for (const PrimitivePart& p : m_parts) {
-    if (!Drawn(p)) continue;
+    if (!prim::Drawn(p)) continue;
     const int facing = p.m_heading;
     PlacedSquare(*this, p, int64_t(p.m_tilt) + 90, &facing, true, 80, 255, 80, &count, view);
   }
@@ -218,7 +216,7 @@ void EffectPrimitive::RenderType126(const matrix& view) {
 void EffectPrimitive::RenderType98(const matrix& view) {
   int count = 0;
   for (const PrimitivePart& p : m_parts) {
-    if (!Drawn(p)) continue;
+    if (!prim::Drawn(p)) continue;
     // A diamond: corners straight up, across and down in the plane along m_tilt.
     const int facing = p.m_tilt;
     PlacedSquare(*this, p, 90, &facing, true, 60, 60, 255, &count, view);

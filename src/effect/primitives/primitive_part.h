@@ -54,6 +54,14 @@ struct QuadPreset {
 };
 inline constexpr QuadPreset kPresetHidden{false, 0, 0, 0, false, false};
 
+// A colour as three channels 0-255.
+struct Rgb {
+  int32_t red, green, blue;
+};
+
+// A part the renders draw: live (m_active exactly 1) with an alpha above 0.
+inline bool Drawn(const PrimitivePart& p) { return p.m_active == 1 && p.m_alpha > 0; }
+
 // Degrees reduced into 0-359 (any value; the remainder made non-negative).
 inline int32_t Wrap360(int64_t degrees) {
   const int64_t d = degrees % 360;

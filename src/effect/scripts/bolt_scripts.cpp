@@ -105,7 +105,7 @@ void ArrowBolt(EffectObject& e, const ArrowRow& row) {
   const int32_t f = e.m_frame;
   if (f == kFirstArrowFrame) {
     playWaveVariant(e, row.waves);
-    e.m_level *= 10;
+    e.m_level = std::max(e.m_level, 0) * 10;  // a negative level drops no arrow either way
   }
   if (f >= kFirstArrowFrame && (f - kFirstArrowFrame) % 10 == 0 && f - kFirstArrowFrame < e.m_level)
     SpawnArrow(e, row);

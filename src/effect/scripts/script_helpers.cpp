@@ -63,7 +63,8 @@ int32_t wrapDeg(float degrees) {
 
 int32_t facing180(const EffectObject& e) {
   const float heading = e.m_owner ? e.m_owner->m_heading : e.m_heading;
-  int32_t a = prim::Deg(180.0f - heading);
+  // Kept within a turn, so that the callers' offsets cannot overflow: the same direction.
+  const int32_t a = prim::Deg(180.0f - heading) % 360;
   return a < 0 ? a + 360 : a;
 }
 

@@ -54,7 +54,7 @@ vector3d alongRow2(const matrix& m, float d);
 inline int32_t fadeAt(int32_t duration, int32_t k) { return duration - duration / k; }
 // Degrees cut toward zero and wrapped into 0 to 359.
 int32_t wrapDeg(float degrees);
-// 180 - the owner's heading, cut toward zero, plus 360 when negative: the facing of sparks.
+// 180 - the owner's heading, cut toward zero, wrapped into 0 to 359: the facing of sparks.
 int32_t facing180(const EffectObject& e);
 
 // A wave at the effect's position relative to the local player (250, 40, 1.0).

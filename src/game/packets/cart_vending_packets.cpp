@@ -93,6 +93,8 @@ void GameMode::OnCartItemList(PacketView packet) { AddCartList(packet, 10); }
 void GameMode::OnCartItemList2(PacketView packet) { AddCartList(packet, 18); }
 void GameMode::OnCartItemList3(PacketView packet) { AddCartList(packet, 22); }
 void GameMode::OnCartEquipList(PacketView packet) { AddCartList(packet, 20); }
+void GameMode::OnCartEquipList2(PacketView packet) { AddCartList(packet, 24); }
+void GameMode::OnCartEquipList3(PacketView packet) { AddCartList(packet, 26); }
 
 void GameMode::OnCartAddItem(PacketView packet) {
   ItemInfo item;

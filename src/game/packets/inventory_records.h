@@ -12,14 +12,17 @@ class PacketView;
 // state), 18 (then four card words) or 22 (then the extra value). The item is named from its id;
 // fields the layout lacks are left as they are. False when the record is not whole.
 bool ReadItemRecord(const PacketView& p, uint32_t at, uint32_t size, ItemInfo* item);
-// The 20-byte equipment record (index, item id, type, identified, location, wear state,
-// attribute, refine, four card words); its count is 1. False when the record is not whole.
-bool ReadEquipRecord(const PacketView& p, uint32_t at, ItemInfo* item);
+// The equipment record of `size` bytes at `at`: 20 (index, item id, type, identified, location,
+// wear state, attribute, refine, four card words), 24 (then the expiry time) or 26 (then the
+// extra word); its count is 1. False when the record is not whole.
+bool ReadEquipRecord(const PacketView& p, uint32_t at, uint32_t size, ItemInfo* item);
+// Whether `size` is one of the equipment record layouts.
+inline bool IsEquipRecordSize(uint32_t size) { return size == 20 || size == 24 || size == 26; }
 // The whole records of `size` bytes after the first `header` bytes of the packet; a partial last
 // record is not counted.
 uint32_t WholeRecordCount(const PacketView& p, uint32_t header, uint32_t size);
-// Each item of a storage or cart list of `size`-byte records from offset 4 (20: the equipment
-// layout) that holds at least one piece, in order: a record of none (or fewer) would take pieces
+// Each item of a storage or cart list of `size`-byte records from offset 4 (20, 24, 26: the
+// equipment layouts) that holds at least one piece, in order: a record of none (or fewer) would take pieces
 // off the entry it merges into.
 void ForEachListedItem(const PacketView& p, uint32_t size,
                        const std::function<void(const ItemInfo&)>& add);

@@ -7,11 +7,13 @@
 //     x 15, sub-cell y 16.   0x009e item fall (17): as 0x009d with sub-cells 13, 14, count 15.
 //   0x00a1 item gone (6): object id 2.
 //   0x00a0 pick-up (23): index 2, count 4, item id 6, identified 8, attribute 9, refine 10,
-//     four card words 11, location 19, type 21, result 22.
+//     four card words 11, location 19, type 21, result 22.   0x029a (27) / 0x02d4 (29): then the
+//     expiry time 23 [extra word 27].
 //   0x00a3 / 0x01ee / 0x02e8 inventory lists: records of 10 / 18 / 22 bytes from 4: index 0,
 //     item id 2, type 4, identified 5, count 6, wear state 8 [cards 10] [extra value 18].
 //   0x00a4 equipment list: records of 20 bytes from 4: index 0, item id 2, type 4, identified 5,
-//     location 6, wear state 8, attribute 10, refine 11, cards 12.
+//     location 6, wear state 8, attribute 10, refine 11, cards 12.   0x0295 / 0x02d0: records of
+//     24 / 26 bytes, then the expiry time 20 [extra word 24].
 //   0x00a8 use (7): index 2, remaining count 4, result 6.  0x00aa wear / 0x00ac take off (7):
 //     index 2, wear state 4, result 6.  0x00af drop (6): index 2, count 4.  0x02d3 bound (4):
 //     index 2.
@@ -81,7 +83,8 @@ bool ReadItemRecord(const PacketView& p, uint32_t at, uint32_t size, ItemInfo* i
   return true;
 }
 
-bool ReadEquipRecord(const PacketView& p, uint32_t at, ItemInfo* item) {
+bool ReadEquipRecord(const PacketView& p, uint32_t at, uint32_t size, ItemInfo* item) {
+  if (!IsEquipRecordSize(size) || !p.Has(at, size)) return false;
   uint16_t index = 0, itemId = 0, location = 0, wear = 0;
   uint8_t type = 0, identified = 0, attribute = 0, refine = 0;
   uint16_t cards[4] = {};
@@ -100,6 +103,14 @@ bool ReadEquipRecord(const PacketView& p, uint32_t at, ItemInfo* item) {
   item->m_refiningLevel = refine;
   item->m_num = 1;
   for (int c = 0; c < 4; ++c) item->m_cards[size_t(c)] = cards[c];
+  if (size >= 24) {
+    uint32_t expire = 0;
+    p.U32(at + 20, expire);
+    item->m_expireTime = expire;
+  }
+  uint16_t extra = 0;
+  if (size >= 26) p.U16(at + 24, extra);
+  item->m_extraValue2 = extra;
   return true;
 }
 
@@ -113,7 +124,9 @@ void ForEachListedItem(const PacketView& p, uint32_t size,
   for (uint32_t i = 0; i < count; ++i) {
     ItemInfo item;
     const uint32_t at = 4 + size * i;
-    if (!(size == 20 ? ReadEquipRecord(p, at, &item) : ReadItemRecord(p, at, size, &item))) return;
+    if (!(IsEquipRecordSize(size) ? ReadEquipRecord(p, at, size, &item)
+                                  : ReadItemRecord(p, at, size, &item)))
+      return;
     if (item.m_num > 0) add(item);
   }
 }
@@ -188,15 +201,21 @@ void GameMode::OnItemDisappear(PacketView packet) {
 
 // ---- pick-up and the lists ----
 
-void GameMode::OnItemPickupAck(PacketView packet) {
-  uint16_t index = 0, count = 0, itemId = 0, location = 0;
+void GameMode::OnItemPickupAck(PacketView packet) { ReadItemPickup(packet, 0); }
+void GameMode::OnItemPickupAck2(PacketView packet) { ReadItemPickup(packet, 1); }
+void GameMode::OnItemPickupAck3(PacketView packet) { ReadItemPickup(packet, 2); }
+
+void GameMode::ReadItemPickup(PacketView packet, int layout) {
+  uint16_t index = 0, count = 0, itemId = 0, location = 0, extra = 0;
   uint8_t identified = 0, attribute = 0, refine = 0, type = 0, result = 0;
+  uint32_t expire = 0;
   uint16_t cards[4] = {};
   if (!packet.U16(2, index) || !packet.U16(4, count) || !packet.U16(6, itemId) ||
       !packet.U8(8, identified) || !packet.U8(9, attribute) || !packet.U8(10, refine) ||
       !packet.U16(11, cards[0]) || !packet.U16(13, cards[1]) || !packet.U16(15, cards[2]) ||
       !packet.U16(17, cards[3]) || !packet.U16(19, location) || !packet.U8(21, type) ||
-      !packet.U8(22, result))
+      !packet.U8(22, result) || (layout >= 1 && !packet.U32(23, expire)) ||
+      (layout >= 2 && !packet.U16(27, extra)))
     return;
   m_pickupRequests.clear();
   if (result > 6) return;
@@ -212,14 +231,17 @@ void GameMode::OnItemPickupAck(PacketView packet) {
     item.m_num = count;
     item.m_location = location;
     item.m_wearLocation = IsArrowType(type) ? kArrowWearState : 0;
+    item.m_expireTime = expire;
+    item.m_extraValue2 = extra;
     if (itemId == kItemOf607Flag) m_item607Flag = 0;
     int32_t shown = count;
     if (result == 3) {
       const bool keepsLocation = type == 4 || type == 5 || type == 8 || type == 9 ||
                                  (type >= 11 && type <= 15);
       if (!keepsLocation) item.m_location = 0;
+      // A total below the held count (a stale answer) shows no negative number.
       if (g_session.HasInventoryItem(index))
-        shown = count - g_session.GetInventoryItem(index).m_num;
+        shown = std::max(0, count - g_session.GetInventoryItem(index).m_num);
     }
     const std::string name = FullName(item);
     SendChatMsg(UIMGR_CHATLINE, FillMessage(GetMsgStr(153), {name}, {shown}), kPickupColour,
@@ -254,14 +276,17 @@ void GameMode::OnInventoryItemList(PacketView packet) { ReadInventoryList(packet
 void GameMode::OnInventoryItemList2(PacketView packet) { ReadInventoryList(packet, 18); }
 void GameMode::OnInventoryItemList3(PacketView packet) { ReadInventoryList(packet, 22); }
 
-void GameMode::OnInventoryEquipList(PacketView packet) {
+void GameMode::OnInventoryEquipList(PacketView packet) { ReadInventoryEquipList(packet, 20); }
+void GameMode::OnInventoryEquipList2(PacketView packet) { ReadInventoryEquipList(packet, 24); }
+void GameMode::OnInventoryEquipList3(PacketView packet) { ReadInventoryEquipList(packet, 26); }
+
+void GameMode::ReadInventoryEquipList(PacketView packet, uint32_t recordSize) {
   g_session.RemoveEquipItems();
   g_session.ClearEquipSlots();
-  constexpr uint32_t kRecord = 20;
-  const uint32_t count = WholeRecordCount(packet, 4, kRecord);
+  const uint32_t count = WholeRecordCount(packet, 4, recordSize);
   for (uint32_t i = 0; i < count; ++i) {
     ItemInfo item;
-    if (!ReadEquipRecord(packet, 4 + kRecord * i, &item)) return;
+    if (!ReadEquipRecord(packet, 4 + recordSize * i, recordSize, &item)) return;
     if (IsPetEggItem(item.GetItemId()) && item.m_isDamaged != 0)
       g_session.m_petEggIndex = item.m_itemIndex;
     if (item.m_wearLocation != 0) {

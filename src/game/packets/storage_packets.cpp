@@ -4,7 +4,8 @@
 //
 // Layouts (little-endian):
 //   0x00a5 / 0x01f0 / 0x02ea item lists: the inventory's 10 / 18 / 22-byte records from 4.
-//   0x00a6 equipment list: the inventory's 20-byte equipment records from 4.
+//   0x00a6 / 0x0296 / 0x02d1 equipment lists: the inventory's 20 / 24 / 26-byte equipment records
+//     from 4.
 //   0x00f4 add (21): index 2, count 4 (i32), item id 8, identified 10, attribute 11, refine 12,
 //     four card words 13.   0x01c4 add (22): index 2, count 4 (u32), item id 8, type 10, then as
 //     0x00f4 one byte later.
@@ -64,6 +65,8 @@ void GameMode::OnStorageItemList(PacketView packet) { AddStorageList(packet, 10)
 void GameMode::OnStorageItemList2(PacketView packet) { AddStorageList(packet, 18); }
 void GameMode::OnStorageItemList3(PacketView packet) { AddStorageList(packet, 22); }
 void GameMode::OnStorageEquipList(PacketView packet) { AddStorageList(packet, 20); }
+void GameMode::OnStorageEquipList2(PacketView packet) { AddStorageList(packet, 24); }
+void GameMode::OnStorageEquipList3(PacketView packet) { AddStorageList(packet, 26); }
 
 void GameMode::OnStorageAddItem(PacketView packet) {
   ItemInfo item;

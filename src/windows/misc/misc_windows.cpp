@@ -2,6 +2,7 @@
 #include "windows/misc/misc_windows.h"
 
 #include "ui/ui_window_mgr.h"
+#include "windows/misc/ui_book_wnd.h"
 #include "windows/misc/ui_detail_level_wnd.h"
 #include "windows/misc/ui_illust_wnd.h"
 #include "windows/misc/ui_numbered_list_wnd.h"
@@ -35,4 +36,5 @@ void RegisterMiscWindows() {
   SetWindowFactory(WID_CARTCHANGEWND, &MakeMiscWindow<UICartChangeWnd>);
   SetWindowFactory(WID_FOURVALUECONFIRMWND, &MakeMiscWindow<UIFourValueConfirmWnd>);
   SetWindowFactory(WID_PENALTYINFOWND, &MakeMiscWindow<UIPenaltyInfoWnd>);
+  SetWindowFactory(WID_BOOKWND, &MakeMiscWindow<UIBookWnd>);
 }

@@ -15,7 +15,12 @@ class UIPanel;
 class UIWindow;
 
 // Window ids of the chat windows that the window manager's id list does not name.
-enum : int32_t { WID_CHATROOMMAKEWND = 27, WID_CHATROOMCHANGEWND = 30, WID_CHATOPTIONWND = 139 };
+enum : int32_t {
+  WID_CHATROOMMAKEWND = 27,
+  WID_CHATROOMCHANGEWND = 30,
+  WID_FRIENDOPTIONWND = 68,
+  WID_CHATOPTIONWND = 139,
+};
 
 namespace social {
 

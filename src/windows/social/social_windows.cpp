@@ -7,6 +7,8 @@
 #include "windows/social/ui_chat_room_make_wnd.h"
 #include "windows/social/ui_chat_room_wnd.h"
 #include "windows/social/ui_chat_wnd.h"
+#include "windows/social/ui_friend_option_wnd.h"
+#include "windows/social/ui_party_setting_wnd.h"
 #include "windows/social/ui_sub_chat_wnd.h"
 #include "windows/social/ui_whisper_wnd.h"
 
@@ -29,5 +31,7 @@ void RegisterSocialWindows() {
   SetWindowFactory(WID_CHATROOMWND, &MakeSocialWindowOf<UIChatRoomWnd>);
   SetWindowFactory(WID_CHATROOMENTERWND, &MakeSocialWindowOf<UIChatRoomEnterWnd>);
   SetWindowFactory(WID_CHATROOMCHANGEWND, &MakeSocialWindowOf<UIChatRoomChangeWnd>);
+  SetWindowFactory(WID_FRIENDOPTIONWND, &MakeSocialWindowOf<UIFriendOptionWnd>);
+  SetWindowFactory(WID_PARTYSETTINGWND, &MakeSocialWindowOf<UIPartySettingWnd>);
   windowMgr.m_whisperFactory = &MakeWhisperWnd;
 }

@@ -2,6 +2,6 @@
 // their ids and the maker of whisper windows.
 #pragma once
 
-// Sets the factories of windows 1, 27 to 30 and 137 to 140 and the whisper-window maker (called
+// Sets the factories of windows 1, 27 to 30, 53, 68 and 137 to 140 and the whisper-window maker (called
 // when the game mode starts; again after the window manager was remade).
 void RegisterSocialWindows();
