@@ -2,7 +2,8 @@
 // party areas, a hovered map with its preview and the names box), beside the same pictures and
 // rectangles drawn by bare renderer calls (the floor: what the overlay costs without the
 // window). Both on the OpenGL device (offscreen; Mesa's software renderer without a GPU), each
-// frame ending with the scene drawn. The pictures are written to a private game root first.
+// frame ending with the scene drawn and issued. The pictures are written to a private game root
+// first.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -99,9 +100,12 @@ void FillSession() {
   s.m_mapPosGroupBoxes = {{0, {0, 0, kWidth, kHeight}}};
 }
 
+// The frame is issued to the device each time (without the swap, the device would keep every
+// frame's commands until a later flush).
 void Frame() {
   windowMgr.Render();
   g_renderer->DrawScene();
+  g_renderer->ShowFrame(false);
 }
 
 void BM_WorldMapFrame(benchmark::State& state) {
@@ -144,6 +148,7 @@ void BM_BareWorldMapDraws(benchmark::State& state) {
     DrawSolidRect(500, 300, 60, 60, 0x66000000);
     DrawSolidRect(200, 300, 120, 60, 0x66000000);
     g_renderer->DrawScene();
+    g_renderer->ShowFrame(false);
   };
   frame();
   for (auto _ : state) frame();
