@@ -46,6 +46,7 @@ declare -A libs=(
 declare -A library_targets=([game_packet_pump_fuzz]=1 [game_packet_handlers_fuzz]=1 [game_request_fuzz]=1 [ui_text_fuzz]=1 [world_load_fuzz]=1 [login_mode_fuzz]=1 [text_drawer_fuzz]=1 [ui_layout_fuzz]=1 [sprite_button_fuzz]=1 [login_test_server_fuzz]=1 [thai_lexicon_fuzz]=1 [edit_composition_fuzz]=1 [game_actor_message_fuzz]=1 [notice_text_fuzz]=1 [player_entry_fuzz]=1 [item_name_fuzz]=1 [hud_packets_fuzz]=1 [effect_launch_fuzz]=1 [effect_primitive_fuzz]=1 [npc_dialog_fuzz]=1 [skill_packets_fuzz]=1 [social_packets_fuzz]=1 [effect_script_fuzz]=1 [notice_mail_packets_fuzz]=1)
 library_targets[actor_state_packets_fuzz]=1
 library_targets[book_text_fuzz]=1
+library_targets[misc_windows_fuzz]=1
 mkdir -p build-fuzz/"$target".corpus
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 if [[ -n "${library_targets[$target]:-}" ]]; then

@@ -7,6 +7,7 @@
 
 #include "core/client_info.h"
 #include "core/mode_manager.h"
+#include "game/requests/request_messages.h"
 #include "session/session.h"
 #include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t MM_REDUCE_CHAT_BAN = 164, MM_IMPOSE_CHAT_BAN = 165;
 constexpr int kMsgGroundPrompt = 436;
 constexpr int kMsgListTitle = 714;
 constexpr int kMsgImpose = 719, kMsgLiftAll = 720, kMsgReduce = 721;
@@ -100,13 +100,13 @@ void UIPenaltyInfoWnd::RunCommand(intptr_t line) {
   const uint32_t self = uint32_t(g_session.m_accountId);
   switch (line) {
     case kImpose:
-      if (IsYellowAid(self)) OpenValueInputWnd(MM_IMPOSE_CHAT_BAN, kMsgImposeLabel);
+      if (IsYellowAid(self)) OpenValueInputWnd(MM_CHAT_BAN_ADD, kMsgImposeLabel);
       return;
     case kLiftAll:
-      if (IsAdminAid(self)) g_modeMgr.SendMsgToCurMode(MM_REDUCE_CHAT_BAN, kLiftAllMinutes, 0);
+      if (IsAdminAid(self)) g_modeMgr.SendMsgToCurMode(MM_CHAT_BAN_REDUCE, kLiftAllMinutes, 0);
       return;
     case kReduce:
-      if (IsAdminAid(self)) OpenValueInputWnd(MM_REDUCE_CHAT_BAN, kMsgReduceLabel);
+      if (IsAdminAid(self)) OpenValueInputWnd(MM_CHAT_BAN_REDUCE, kMsgReduceLabel);
       return;
     default:
       return;  // -1 (a release outside the lines) and anything past them
