@@ -39,7 +39,9 @@ void UINumberedListWnd::DrawColumn() {
     TextOutA(10, y, LabelOf(i).c_str(), 0, 0, 12, 0);
   }
   char counter[32];
-  std::snprintf(counter, sizeof counter, "%d / %d", m_page + 1, m_lastPage + 1);
+  // Counted from 1 in 64 bits: the record's page numbers may be any 32-bit value.
+  std::snprintf(counter, sizeof counter, "%lld / %lld", static_cast<long long>(m_page) + 1,
+                static_cast<long long>(m_lastPage) + 1);
   TextOutRight(110, 192, counter, 0, 0, 12, 0);
 }
 

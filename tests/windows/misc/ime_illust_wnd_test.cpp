@@ -89,6 +89,12 @@ TEST_F(ImeIllustTest, ACandidateCountPastNineIsClamped) {
   EXPECT_EQ(w->m_count, 9);
   w = ShowPage(-3);
   EXPECT_EQ(w->m_count, 0);
+  // The page counter of the largest page numbers a record can carry.
+  g_languageKind = 2;
+  w->m_page = w->m_lastPage = INT32_MAX;
+  fonts.runs.clear();
+  w->OnDraw();
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"2147483648 / 2147483648"}));
 }
 
 class IllustTest : public ImeIllustTest {
