@@ -38,7 +38,6 @@ constexpr int32_t MM_SWITCH_98 = 98, MM_SIGNED_VALUE_168 = 168;
 
 constexpr int32_t WID_CHATROOMMAKEWND = 27;
 constexpr int32_t WID_TIPOFTHEDAYWND = 38;
-constexpr int32_t WID_COMMANDLISTWND = 112;
 constexpr int kOptionReloadMsg = 60;  // the option window reads the options again
 constexpr int kActorToggleSit = 30, kActorToggleStand = 31;
 

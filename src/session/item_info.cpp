@@ -86,6 +86,14 @@ size_t PrintCards(const std::array<int32_t, 4>& words, bool prefix, char* out, s
 
 void SetItemNameTables(ItemNameTables* tables) { g_tablesOverride = tables; }
 
+bool IsCardItem(int32_t itemId) { return Tables().HasCard(itemId); }
+
+const char* GetCardIllustName(int32_t itemId) {
+  if (!Tables().HasCard(itemId)) return "";
+  const char* name = Tables().Card(itemId).m_illustName;
+  return name ? name : "";
+}
+
 void ItemInfo::SetItemName(int32_t itemId) { m_itemName = std::to_string(itemId); }
 
 void ItemInfo::ApplyStoreEntry(const StoreItemEntry& entry) {

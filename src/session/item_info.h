@@ -44,6 +44,11 @@ struct ItemNameTables {
 };
 void SetItemNameTables(ItemNameTables* tables);
 
+// The item id has an entry in the card table.
+bool IsCardItem(int32_t itemId);
+// The card's illustration name (empty when the card has none or the id is no card).
+const char* GetCardIllustName(int32_t itemId);
+
 // Appends `text` at `out` within `room` bytes (terminator included), cut at the last whole
 // character of the code page when it does not fit; the bytes written.
 size_t PutNameText(char* out, size_t room, const char* text);

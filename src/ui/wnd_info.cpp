@@ -38,6 +38,10 @@ bool FoldCheck(const FoldWndInfo& r, int sw, int sh) {
   return r.w == 280 && (r.h == 120 || r.h == 17) && r.orgHeight == 120 && r.IsValid(sw, sh);
 }
 
+bool CollectionCheck(const WndInfo& r, int sw, int sh) {
+  return Exact(r, 280, 120, sw, sh) || Exact(r, 280, 149, sw, sh);
+}
+
 #define REC(member) [](M& m) -> WndInfo* { return &m.member; }
 #define EXACT(member, w, h) [](const M& m, int sw, int sh) { return Exact(m.member, w, h, sw, sh); }
 #define ATLEAST(member, w, h) \
@@ -74,7 +78,11 @@ const WndInfoRow kRows[] = {
        m.ITEMWNDINFO = ItemWndInfo{{0, 120, 280, 120}, 120, 0, 3, 3, 4, 0};
      },
      true, SHOW(ITEMWNDINFO)},
-    {"QUESTWNDINFO", 141, REC(QUESTWNDINFO), POSITIVE(QUESTWNDINFO),
+    // The tab indexes the filter and the tab strip: one outside 0..2 takes the default too.
+    {"QUESTWNDINFO", 141, REC(QUESTWNDINFO),
+     [](const M& m, int sw, int sh) {
+       return Positive(m.QUESTWNDINFO, sw, sh) && InRange(m.QUESTWNDINFO.curTab, 0, 2);
+     },
      [](M& m, int, int) {
        m.QUESTWNDINFO = QuestWndInfo{{0, 120, 280, 200}, 200, 0, 0};
      },
@@ -155,10 +163,14 @@ const WndInfoRow kRows[] = {
     {"MERCHANTITEMPURCHASEWNDINFO", 44, REC(MERCHANTITEMPURCHASEWNDINFO),
      ATLEAST(MERCHANTITEMPURCHASEWNDINFO, 280, 120),
      RECT(MERCHANTITEMPURCHASEWNDINFO, 280, 280, 280, 152), true},
+    // Either height of the item information windows: 149 is the one with the card slots.
     {"ITEMCOLLECTIONWNDINFO", 12, REC(ITEMCOLLECTIONWNDINFO),
-     EXACT(ITEMCOLLECTIONWNDINFO, 280, 120), RECT(ITEMCOLLECTIONWNDINFO, 280, 126, 280, 120), true},
+     [](const M& m, int sw, int sh) { return CollectionCheck(m.ITEMCOLLECTIONWNDINFO, sw, sh); },
+     RECT(ITEMCOLLECTIONWNDINFO, 280, 126, 280, 120), true},
     {"COMBINEDCARDITEMCOLLECTIONWNDINFO", 82, REC(COMBINEDCARDITEMCOLLECTIONWNDINFO),
-     EXACT(COMBINEDCARDITEMCOLLECTIONWNDINFO, 280, 120),
+     [](const M& m, int sw, int sh) {
+       return CollectionCheck(m.COMBINEDCARDITEMCOLLECTIONWNDINFO, sw, sh);
+     },
      RECT(COMBINEDCARDITEMCOLLECTIONWNDINFO, 280, 278, 280, 120), true},
     {"ITEMPARAMCHANGEDISPLAYWNDINFO", 50, REC(ITEMPARAMCHANGEDISPLAYWNDINFO),
      EXACT(ITEMPARAMCHANGEDISPLAYWNDINFO, 280, 34),

@@ -2,6 +2,7 @@
 #include "windows/misc/dialog_frame.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "engine/formats/bitmap_res.h"
@@ -94,6 +95,25 @@ void TakeWndInfo(UIWindow* w, WndInfo** slot, intptr_t record) {
   if (!*slot) return;
   windowMgr.CheckWndInfo(*slot);
   w->Move((*slot)->x, (*slot)->y);
+}
+
+std::string LocalTimeText(std::time_t when, const char* pattern) {
+  std::tm local{};
+  if (!pattern || !localtime_r(&when, &local)) return "";
+  std::string safe;
+  for (const char* p = pattern; *p; ++p) {
+    if (*p == '%' && p[1] && std::strchr("mdHM%", p[1])) {
+      safe += *p++;
+      safe += *p;
+    } else if (*p == '%') {
+      safe += "%%";
+    } else {
+      safe += *p;
+    }
+  }
+  char text[128] = {};
+  if (std::strftime(text, sizeof text, safe.c_str(), &local) == 0) return "";
+  return text;
 }
 
 void StoreWndRect(const UIWindow* w, WndInfo* record) {

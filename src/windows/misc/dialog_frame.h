@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <string>
 
 class UIListBox;
 class UIWindow;
@@ -57,6 +59,10 @@ void StoreWndRect(const UIWindow* w, WndInfo* record);
 // The choice list of the NPC menu and the warp list: a list box at (12, 26) reporting double
 // clicks as OK (118), its background (240, 240, 240), with OK and Cancel at the bottom right.
 UIListBox* AddChoiceList(UIWindow* w, int width, int height);
+
+// The local time of `when` through a date pattern of the message table (at most 127 bytes). The
+// pattern comes from a data file: only %m, %d, %H, %M and %% are kept, any other '%' is literal.
+std::string LocalTimeText(std::time_t when, const char* pattern);
 
 // A yes/no question of the window manager (the text used as it stands): true only for yes (121);
 // no, Escape, a box already open and closing the program all answer false.

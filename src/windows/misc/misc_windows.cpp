@@ -5,6 +5,7 @@
 #include "windows/misc/ui_book_wnd.h"
 #include "windows/misc/ui_detail_level_wnd.h"
 #include "windows/misc/ui_illust_wnd.h"
+#include "windows/misc/ui_item_collection_wnd.h"
 #include "windows/misc/ui_numbered_list_wnd.h"
 #include "windows/misc/ui_option_wnd.h"
 #include "windows/misc/ui_penalty_info_wnd.h"
@@ -37,4 +38,7 @@ void RegisterMiscWindows() {
   SetWindowFactory(WID_FOURVALUECONFIRMWND, &MakeMiscWindow<UIFourValueConfirmWnd>);
   SetWindowFactory(WID_PENALTYINFOWND, &MakeMiscWindow<UIPenaltyInfoWnd>);
   SetWindowFactory(WID_BOOKWND, &MakeMiscWindow<UIBookWnd>);
+  SetWindowFactory(WID_ITEMCOLLECTIONWND, &MakeMiscWindow<UIItemCollectionWnd>);
+  SetWindowFactory(WID_COMBINEDCARDITEMCOLLECTIONWND,
+                   &MakeMiscWindow<UICombinedCardItemCollectionWnd>);
 }

@@ -80,23 +80,7 @@ int32_t MercenaryTitle(int32_t classId) {
 }
 
 std::string MercenaryExpiryText(time_t expiry) {
-  struct tm local {};
-  if (!localtime_r(&expiry, &local)) return "";
-  // The pattern comes from a table: only the four conversions it is meant to hold are kept.
-  std::string pattern;
-  for (const char* p = GetMsgStr(kMercDatePattern); *p; ++p) {
-    if (*p == '%' && p[1] && std::strchr("mdHM%", p[1])) {
-      pattern += *p++;
-      pattern += *p;
-    } else if (*p == '%') {
-      pattern += "%%";
-    } else {
-      pattern += *p;
-    }
-  }
-  char text[128] = {};
-  if (std::strftime(text, sizeof text, pattern.c_str(), &local) == 0) return "";
-  return text;
+  return dlg::LocalTimeText(expiry, GetMsgStr(kMercDatePattern));
 }
 
 // ---- the homunculus ----

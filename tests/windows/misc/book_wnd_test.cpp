@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "core/device_settings.h"
-#include "datakit/sprite_writer.h"
 #include "platform/settings.h"
 #include "session/session.h"
 #include "support/named_item_tables.h"
 #include "ui/controls/ui_list_box.h"
 #include "ui/controls/ui_sprite_button.h"
 #include "ui/controls/ui_text_box.h"
-#include "windows/misc/misc_box_fixture.h"
+#include "windows/misc/info_windows_fixture.h"
 #include "windows/misc/misc_windows.h"
 #include "windows/misc/ui_book_wnd.h"
 
@@ -57,17 +56,7 @@ class BookWndTest : public MiscBoxTest {
     g_session.m_serverName = "Vale";
     g_session.SetCharName("Rook");
     g_chatLines.clear();
-    // The four button sprites, one 10 x 8 frame each.
-    datakit::SprDesc spr;
-    spr.palImages = {{10, 8, std::vector<uint8_t>(80, 1)}};
-    datakit::ActFrameDesc frame;
-    frame.layers = {datakit::ActLayerDesc{}};
-    datakit::ActDesc act;
-    act.actions = {{frame}};
-    for (const char* name : {"책갈피", "책왼쪽", "책오른쪽", "책닫기"}) {
-      data.Write(std::string("sprite/book/") + name + ".spr", datakit::SpriteWriter::Spr(spr));
-      data.Write(std::string("sprite/book/") + name + ".act", datakit::SpriteWriter::Act(act));
-    }
+    WriteBookSprites(data);
   }
   void TearDown() override {
     MiscBoxTest::TearDown();
