@@ -344,6 +344,8 @@ class GameMode : public Mode {
   // Replaces the cell by a reachable one near the line to the player; false when none is found
   // or the first free candidate has no path.
   bool FindWalkableNear(int32_t* x, int32_t* y);
+  // Marks a clicked cell for the view: red outside the map or on a wall, yellow on a cliff.
+  void MarkWalkCell(int32_t x, int32_t y);
   void FindStandCell(float ax, float az, float bx, float bz, int32_t distance, int32_t* x,
                      int32_t* y) const;
   void StepCellToward(int32_t tx, int32_t ty, int32_t* x, int32_t* y) const;

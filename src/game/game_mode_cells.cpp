@@ -9,6 +9,7 @@
 #include "game/game_mode.h"
 #include "platform/clock.h"
 #include "world/path_finder.h"
+#include "world/view.h"
 #include "world/world.h"
 
 namespace {
@@ -105,6 +106,17 @@ bool GameMode::CanWalkTo(int32_t x, int32_t y) {
   if (px == x && py == y) return false;
   if (!FindPathTo(px, py, psx, psy, x, y)) return false;
   return !IsBlockedCell(x, y);
+}
+
+void GameMode::MarkWalkCell(int32_t x, int32_t y) {
+  if (!m_view) return;
+  const C3dAttr* a = Grid(m_world);
+  const int32_t attr = Inside(a, x, y) ? a->GetCell(x, y)->attr : 1;
+  m_view->m_showHighlight = true;
+  m_view->m_highlightX = x;
+  m_view->m_highlightY = y;
+  m_view->m_highlightWarning = attr == 1 || attr == 5;
+  m_view->m_highlightColour = attr == 1 ? 0xFEFF0000u : attr == 5 ? 0xFEFFFF00u : 0x6600FFAAu;
 }
 
 bool GameMode::FindWalkableNear(int32_t* x, int32_t* y) {

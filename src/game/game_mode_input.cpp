@@ -357,6 +357,8 @@ int GameMode::ClickGround(int r) {
   }
   // 5.
   if (Ctrl() || m_actionLock || (r != 0 && r != 2) || m_dragType != 0) return r;
+  // 6. The walk-cell option (Alt+Home) marks the cell for the view.
+  if (g_session.m_isCellCursor) MarkWalkCell(x, y);
   const uint32_t now = plat::TimeMs();
   // 7. Holding the button repeats the walk, once released since the last attack click.
   const bool repeat =

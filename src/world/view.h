@@ -68,6 +68,7 @@ class View {
   bool m_showHighlight = false;
   int32_t m_highlightX = 0, m_highlightY = 0;
   uint32_t m_highlightColour = 0xFFFFFFFF;
+  bool m_highlightWarning = false;  // the marked cell cannot be walked on
   bool m_groundTargetOn = false;
   int32_t m_groundTargetX = 0, m_groundTargetY = 0;
 

@@ -143,6 +143,36 @@ TEST_F(GameModeInput, AGroundClickWalksToTheCellUnderTheCursor) {
   EXPECT_EQ(player_->Walks()[0].b, ey);
 }
 
+TEST_F(GameModeInput, TheWalkCellOptionMarksTheClickedCellByItsAttribute) {
+  MoveTo(100000, renderer_->m_width / 2 + 25, renderer_->m_height / 2 + 60);
+  int32_t cx = 0, cy = 0;
+  ASSERT_TRUE(mode_.FindCellUnderMouse(&cx, &cy));
+  struct Case {
+    int32_t option, attr;
+    bool shown, warning;
+    uint32_t colour;
+  } cases[] = {{1, 0, true, false, 0x6600FFAAu},
+               {1, 1, true, true, 0xFEFF0000u},
+               {1, 5, true, true, 0xFEFFFF00u},
+               {0, 0, false, false, 0xFFFFFFFFu}};
+  const int32_t saved = g_session.m_isCellCursor;
+  uint32_t t = 100000;
+  for (const Case& c : cases) {
+    view_.m_showHighlight = false;
+    view_.m_highlightWarning = false;
+    view_.m_highlightColour = 0xFFFFFFFFu;
+    g_session.m_isCellCursor = c.option;
+    attr_.m_cells[size_t(cy) * 40 + size_t(cx)].attr = c.attr;
+    PassAt(t += 300, 0, 0, true);
+    PassAt(t += 1, 0, 0, false);
+    EXPECT_EQ(view_.m_showHighlight, c.shown) << c.option << " " << c.attr;
+    EXPECT_EQ(view_.m_highlightWarning, c.warning) << c.attr;
+    EXPECT_EQ(view_.m_highlightColour, c.colour) << c.attr;
+    if (c.shown) EXPECT_EQ(view_.m_highlightX * 100 + view_.m_highlightY, cx * 100 + cy);
+  }
+  g_session.m_isCellCursor = saved;
+}
+
 TEST_F(GameModeInput, ClickSpacingAndHeldRepeat) {
   MoveTo(100000, renderer_->m_width / 2, renderer_->m_height / 2 + 60);
   PassAt(100000, 0, 0, true);  // first press walks

@@ -323,6 +323,14 @@ TEST_F(SocialRequestsTest, PartyCreationAndMemberNotices) {
   mode_.SendMsg(MM_MAKE_PARTY, reinterpret_cast<intptr_t>("Team"), 0, 0);
   EXPECT_EQ(windowMgr.WindowOf(WID_PARTYSETTINGWND), nullptr);  // already in a party
   g_session.ClearPartyMembers();
+  g_session.m_mapFlag18 = 1;  // a map that forbids parties refuses with a line
+  mode_.SendMsg(MM_MAKE_PARTY, reinterpret_cast<intptr_t>("Team"), 0, 0);
+  EXPECT_EQ(windowMgr.WindowOf(WID_PARTYSETTINGWND), nullptr);
+  ASSERT_EQ(ChatLineRecorder::Lines().size(), 1u);
+  EXPECT_EQ(ChatLineRecorder::Lines()[0].text, GetMsgStr(1387));
+  EXPECT_EQ(ChatLineRecorder::Lines()[0].colour, 0x6E96FFu);
+  ChatLineRecorder::Lines().clear();
+  g_session.m_mapFlag18 = 0;
   mode_.SendMsg(MM_MAKE_PARTY, reinterpret_cast<intptr_t>(k24.c_str()), 0, 0);
   EXPECT_EQ(mode_.boxes, std::vector<int32_t>{531});
   mode_.SendMsg(MM_MAKE_PARTY, reinterpret_cast<intptr_t>("Team"), 0, 0);

@@ -118,6 +118,13 @@ std::vector<SampleFile> MapGenerator::Files(const MapGeneratorDesc& d) {
     std::snprintf(name, sizeof name, "texture/\xec\x9b\x8c\xed\x84\xb0/water0%02d.jpg", frame);
     files.push_back({name, BitmapWriter::Jpeg(16, 16, px)});
   }
+  // The cell marker the view draws on a clicked cell, tinted by the cell's colour: a white frame
+  // over a faint fill.
+  std::vector<uint32_t> grid(16 * 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      grid[size_t(y * 16 + x)] = (x == 0 || y == 0 || x == 15 || y == 15) ? 0xFFFFFFFFu : 0x30FFFFFFu;
+  files.push_back({"texture/grid.tga", BitmapWriter::Tga(16, 16, grid, 32, false)});
   return files;
 }
 

@@ -146,6 +146,10 @@ bool GameMode::SendSocialRequest(int32_t message, intptr_t a, intptr_t b, intptr
 
     // ---- parties ----
     case MM_MAKE_PARTY:
+      if (g_session.m_mapFlag18) {  // this map forbids parties
+        AddRequestChatLine(1387, 0x6E96FF, 0);
+        return true;
+      }
       if (g_session.GetPartyMemberCount() > 0) return true;
       if (NameLength(TextArg(a)) >= kNameFieldSize) {
         ShowRequestBox(531);
