@@ -1,11 +1,16 @@
 // The social windows end to end on the OpenGL device (SDL offscreen, Mesa's software renderer in
-// CI) against a scripted map server on loopback, with the data kit's pictures: after the server's
-// friend list, party list and a member's hit points, Alt+Z typed through the platform's test input
-// opens the messenger on the party tab with the members' bars; the party settings window; a chat
-// room sign from the server's 0x00d7 and a shop sign from 0x0131 over two players in sight, where
-// a double click on the public room's sign reaches the server as the join request; the chat macro
-// window and the emotion list with the mouse over a picture. Each window's part of the frame
-// matches a committed image (QUILLFEN_UPDATE_GOLDEN=1 rewrites them).
+// CI) against a scripted map server on loopback, with the data kit's pictures, keys typed through
+// the platform's test input into the client's window procedure:
+// - after the server's friend list, party list and a member's hit points, Alt+Z opens the
+//   messenger on the party tab with the members' bars; the party settings window; a chat room
+//   sign (0x00d7) and a shop sign (0x0131) over two players in sight, a double click on the public
+//   room's sign reaching the server as the join request; the chat macro window and the emotion
+//   list with the mouse over a picture;
+// - the server's chat (0x008d) and a friend's whisper (0x0097) in the chat window, attached and
+//   then detached into the secondary windows and their switches; typed lines sent as chat and as a
+//   whisper; a stranger's whisper opening its window and the room's member list opening window 28.
+// Each window's part of the frame matches a committed image (QUILLFEN_UPDATE_GOLDEN=1 rewrites
+// them).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +26,7 @@
 #include "datakit/marker_sprite_kit.h"
 #include "datakit/misc_ui_writer.h"
 #include "datakit/skin_writer.h"
+#include "datakit/wave_writer.h"
 #include "game/game_mode.h"
 #include "platform/testing/input.h"
 #include "platform/window.h"
@@ -30,13 +36,18 @@
 #include "support/golden_image.h"
 #include "support/numbered_msg_table.h"
 #include "support/packet_builder.h"
+#include "ui/controls/ui_chat_log_list.h"
+#include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_gauge.h"
+#include "ui/language/language.h"
 #include "ui/ui_window_mgr.h"
 #include "windows/social/social_util.h"
 #include "windows/social/ui_chat_macro_wnd.h"
+#include "windows/social/ui_chat_wnd.h"
 #include "windows/social/ui_emotion_list_wnd.h"
 #include "windows/social/ui_messenger_group_wnd.h"
 #include "windows/social/ui_signs.h"
+#include "windows/social/ui_sub_chat_wnd.h"
 #include "world/world.h"
 
 // The main window procedure: the keys typed into the test window take the client's path.
@@ -55,13 +66,67 @@ class SocialWindowsEndToEnd : public qftest::GameModeScene {
   void TearDown() override {
     if (keys_) keys_->Destroy();
     keys_ = nullptr;
+    if (g_language == &language_) g_language = savedLanguage_;
+    if (began_) g_clientInfo.m_serviceType = savedService_;
     g_session.ClearPartyMembers();
     g_session.ClearFriends();
     g_modeMgr.m_curModeType = savedModeType_;
+    g_session.m_isShowWhisperWnd = g_session.m_isShowWhisperWnd_Friend = 1;
     GameModeScene::TearDown();
   }
   static socialwfs::path Golden(const std::string& name) {
     return socialwfs::path(__FILE__).parent_path() / "data" / ("social_" + name + ".ppm");
+  }
+  // The data kit's pictures, the scene, the message table and the key window. False without an
+  // OpenGL device.
+  bool Begin() {
+    datakit::MapGeneratorDesc desc;
+    desc.width = desc.height = 24;
+    desc.models = 2;
+    desc.seed = 9;
+    for (const auto& f : datakit::SkinWriter::StandardFiles()) data.Write(f.name, f.bytes);
+    for (const auto& f : datakit::LoginUiWriter::Pictures()) data.Write(f.name, f.bytes);
+    for (const auto& f : datakit::MiscUiWriter::Pictures(1)) data.Write(f.name, f.bytes);
+    for (const auto& f : datakit::MarkerSpriteKit()) data.Write(f.path, f.bytes);
+    // The chat room's sound of a member coming in.
+    data.Write("wav/버튼소리.wav",
+               datakit::WritePcmWave(22050, 1, 16, datakit::MakeTone(22050, 1, 2205, 880, 8000)));
+    char own[64] = "Hero";
+    g_session.SetCharName(own);
+    if (!Start(desc, kSocialWndW, kSocialWndH)) return false;
+    savedService_ = g_clientInfo.m_serviceType;  // the table sets it
+    began_ = true;
+    qftest::LoadNumberedMsgTable(data,
+                                 {{102, "Friends"},
+                                  {103, "Party"},
+                                  {542, "Emotions"},
+                                  {574, "Chat macros"}},
+                                 SERVICE_AMERICA);
+    OpenKeyWindow();
+    EXPECT_NE(keys_, nullptr);
+    language_.m_isKeyDown = [](uint32_t) { return false; };
+    savedLanguage_ = g_language;
+    g_language = &language_;
+    return keys_ != nullptr;
+  }
+  // The game mode on the map, current and in the game, the server's requests so far forgotten.
+  void EnterGame(GameMode& mode) {
+    g_modeMgr.m_curMode = &mode;
+    savedModeType_ = g_modeMgr.m_curModeType;
+    g_modeMgr.m_curModeType = MT_GAME;  // the messenger shows bars in the game only
+    Enter(mode);
+    ASSERT_TRUE(server->WaitForBytes(2 + 8));  // map loaded, time request
+    mode.m_world->WaitModelThread();
+    server->ClearReceived();
+  }
+  // Polls until the server has a request of `id`.
+  std::vector<qftest::Bytes> WaitForRequest(uint16_t id) {
+    std::vector<qftest::Bytes> got;
+    for (int i = 0; i < 100 && got.empty(); ++i) {
+      server->WaitForBytes(server->Received().size() + 1, 10);
+      got = ReceivedOf(id);
+    }
+    return got;
   }
   // A platform window whose messages go through the client's window procedure, for typed keys.
   void OpenKeyWindow() {
@@ -80,6 +145,13 @@ class SocialWindowsEndToEnd : public qftest::GameModeScene {
       plat::win::DispatchMessage(m);
     }
   }
+  // The text typed into the focused box, then Enter.
+  void TypeLine(const char* text) {
+    Input::PostText(keys_, text);
+    Input::PostKey(keys_, plat::win::kVkReturn, true);
+    Input::PostKey(keys_, plat::win::kVkReturn, false);
+    PumpKeys();
+  }
   // Alt held while the letter is pressed and released.
   void AltKey(uint32_t letter) {
     Input::PostKey(keys_, plat::win::kVkLMenu, true);
@@ -93,15 +165,21 @@ class SocialWindowsEndToEnd : public qftest::GameModeScene {
     for (int i = 0; i < 200 && !done(); ++i) mode.PollPackets();
     return done();
   }
-  // The window alone on the screen for its frame, compared with its image.
+  // The window alone on the screen for its frame, compared with its image. The others are only
+  // flagged hidden: their SetShow would take windows that follow them along (the chat window's
+  // secondary windows).
   void ExpectAlone(UIWindow* w, const std::string& name) {
     ASSERT_NE(w, nullptr) << name;
+    const std::vector<UIWindow*> hidden = HideOthers(w);
+    qftest::ExpectMatchesGolden(Golden(name), w->m_w, w->m_h, DrawWindowCut(w));
+    for (UIWindow* other : hidden) other->m_show = 1;
+  }
+  static std::vector<UIWindow*> HideOthers(const UIWindow* w) {
     std::vector<UIWindow*> hidden;
     for (UIWindow* other : windowMgr.GetWindows())
       if (other != w && other->m_show) hidden.push_back(other);
-    for (UIWindow* other : hidden) other->SetShow(0);
-    qftest::ExpectMatchesGolden(Golden(name), w->m_w, w->m_h, DrawWindowCut(w));
-    for (UIWindow* other : hidden) other->SetShow(1);
+    for (UIWindow* other : hidden) other->m_show = 0;
+    return hidden;
   }
   void SpawnPlayer(GameMode& mode, uint32_t id, int x, int y) {
     StandEntryFields f = qftest::SampleStandEntry(id);
@@ -117,6 +195,10 @@ class SocialWindowsEndToEnd : public qftest::GameModeScene {
 
   plat::win::Window* keys_ = nullptr;
   ModeType savedModeType_ = MT_LOGIN;
+  int32_t savedService_ = 0;
+  bool began_ = false;
+  CLanguage language_;
+  CLanguage* savedLanguage_ = nullptr;
 };
 
 qftest::Bytes PartyList(uint32_t ownId) {
@@ -141,35 +223,10 @@ qftest::Bytes PartyList(uint32_t ownId) {
 }
 
 TEST_F(SocialWindowsEndToEnd, MessengerPartySettingsSignsAndMacros) {
-  datakit::MapGeneratorDesc desc;
-  desc.width = desc.height = 24;
-  desc.models = 2;
-  desc.seed = 9;
-  for (const auto& f : datakit::SkinWriter::StandardFiles()) data.Write(f.name, f.bytes);
-  for (const auto& f : datakit::LoginUiWriter::Pictures()) data.Write(f.name, f.bytes);
-  for (const auto& f : datakit::MiscUiWriter::Pictures(1)) data.Write(f.name, f.bytes);
-  for (const auto& f : datakit::MarkerSpriteKit()) data.Write(f.path, f.bytes);
-  char own[64] = "Hero";
-  g_session.SetCharName(own);
-  if (!Start(desc, kSocialWndW, kSocialWndH)) GTEST_SKIP() << "no OpenGL device";
-  const int32_t savedService = g_clientInfo.m_serviceType;  // the table sets it
-  qftest::LoadNumberedMsgTable(data,
-                               {{102, "Friends"},
-                                {103, "Party"},
-                                {542, "Emotions"},
-                                {574, "Chat macros"}},
-                               SERVICE_AMERICA);
-  OpenKeyWindow();
-  ASSERT_NE(keys_, nullptr);
+  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
   {
     GameMode mode;
-    g_modeMgr.m_curMode = &mode;
-    savedModeType_ = g_modeMgr.m_curModeType;
-    g_modeMgr.m_curModeType = MT_GAME;  // the messenger shows bars in the game only
-    Enter(mode);
-    ASSERT_TRUE(server->WaitForBytes(2 + 8));  // map loaded, time request
-    mode.m_world->WaitModelThread();
-    server->ClearReceived();
+    EnterGame(mode);
     windowMgr.MakeWindow(WID_BASICINFOWND);  // the hot keys of the game screen need it
     g_session.m_hp = 80, g_session.m_maxHp = 100;
 
@@ -231,20 +288,13 @@ TEST_F(SocialWindowsEndToEnd, MessengerPartySettingsSignsAndMacros) {
     ExpectAlone(bo->m_shopSignWnd, "shop_sign");
     // A double click on the public room's sign asks the server to join, without a password.
     MouseTo(mode, room->m_x + 30, room->m_y + 10);  // its pass also deletes the closed windows
-    std::vector<UIWindow*> hidden;
-    for (UIWindow* w : windowMgr.GetWindows())
-      if (w != room && w->m_show) hidden.push_back(w);
-    for (UIWindow* w : hidden) w->SetShow(0);
+    const std::vector<UIWindow*> hidden = HideOthers(room);
     MousePass(mode, 0, 0, true);
     MousePass(mode, 0, 0, false);
     MousePass(mode, 0, 0, true);
     MousePass(mode, 0, 0, false);
-    for (UIWindow* w : hidden) w->SetShow(1);
-    std::vector<qftest::Bytes> joins;
-    for (int i = 0; i < 100 && joins.empty(); ++i) {
-      server->WaitForBytes(server->Received().size() + 1, 10);
-      joins = ReceivedOf(0x00d9);
-    }
+    for (UIWindow* w : hidden) w->m_show = 1;
+    const std::vector<qftest::Bytes> joins = WaitForRequest(0x00d9);
     ASSERT_EQ(joins.size(), 1u);
     ASSERT_GE(joins[0].size(), 14u);
     EXPECT_EQ(ReadU32(joins[0].data() + 2), 5u);
@@ -266,7 +316,108 @@ TEST_F(SocialWindowsEndToEnd, MessengerPartySettingsSignsAndMacros) {
     ExpectAlone(emotions, "emotion_list");
     mode.OnExit();
   }
-  g_clientInfo.m_serviceType = savedService;
+}
+
+TEST_F(SocialWindowsEndToEnd, ChatWindowsFromPacketsAndTyping) {
+  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
+  {
+    GameMode mode;
+    EnterGame(mode);
+    SpawnPlayer(mode, kAnnId, 12, 12);
+    qftest::PacketBuilder friends = qftest::PacketBuilder::Variable(0x0201);
+    friends.U32(4, kAnnId).U32(8, 1077).Text(12, "Ann", 24);
+    ASSERT_TRUE(server->Send(friends.Build()));
+    ASSERT_TRUE(PumpUntil(mode, [] { return g_session.GetFriendCount() == 1; }));
+    // A friend's whisper goes to the chat window, a stranger's opens a window.
+    g_session.m_isShowWhisperWnd_Friend = 0;
+    g_session.m_isShowWhisperWnd = 1;
+    auto* chat = dynamic_cast<UIChatWnd*>(windowMgr.MakeWindow(WID_CHATWND));
+    ASSERT_NE(chat, nullptr);
+    chat->SetShow(1);
+    chat->Move(0, 300);
+
+    auto said = [](uint32_t id, const std::string& text) {
+      return qftest::PacketBuilder::Variable(0x008d).U32(4, id).Append(text + '\0').Build();
+    };
+    auto whisper = [](const std::string& from, const std::string& text) {
+      return qftest::PacketBuilder::Variable(0x0097).Text(4, from, 24).Append(text + '\0').Build();
+    };
+    ASSERT_TRUE(server->Send(said(kAnnId, "Ann : hello there")));
+    ASSERT_TRUE(server->Send(whisper("Ann", "psst, over here")));
+    ASSERT_TRUE(PumpUntil(mode, [&] { return chat->NormalLog()->m_items.size() >= 2; }));
+    EXPECT_EQ(chat->NormalLog()->m_items,
+              (std::vector<std::string>{"Ann : hello there", "[ Friend Ann ] : psst, over here"}));
+    ExpectAlone(chat, "chat_attached");
+
+    // Detached: the log goes into the secondary windows, switched on from window 140.
+    chat->SendMsg(nullptr, UM_COMMAND, ID_CHAT_STICK_OFF, 0, 0, 0);
+    UIWindow* toggle = windowMgr.WindowOf(WID_SUBCHATTOGGLEWND);
+    ASSERT_NE(toggle, nullptr);
+    toggle->OnLBtnDown(5, 5);
+    toggle->OnLBtnDown(40, 5);
+    auto* st = dynamic_cast<UISubChatWnd*>(windowMgr.WindowOf(WID_SUBCHATWND_ST));
+    auto* bt = dynamic_cast<UISubChatWnd*>(windowMgr.WindowOf(WID_SUBCHATWND_BT));
+    ASSERT_TRUE(st && bt);
+    EXPECT_TRUE(st->m_show && bt->m_show);
+    ASSERT_TRUE(server->Send(said(kAnnId, "Ann : the log moved")));
+    ASSERT_TRUE(PumpUntil(mode, [&] { return chat->NormalLog()->m_items.size() >= 3; }));
+    st->Move(0, 40);
+    bt->Move(300, 40);
+    ExpectAlone(chat, "chat_detached");
+    ExpectAlone(st, "chat_sub_st");
+    ExpectAlone(bt, "chat_sub_bt");
+    ExpectAlone(toggle, "chat_toggle");
+
+    // Typed lines go out as chat and as a whisper.
+    windowMgr.SetFocus(chat->m_inputEdit);
+    TypeLine("hi all");
+    std::vector<qftest::Bytes> sent = WaitForRequest(0x00f3);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::string(sent[0].begin() + 4, sent[0].end()), std::string("Hero : hi all") + '\0');
+    windowMgr.SetFocus(chat->m_whisperNameEdit);
+    Input::PostText(keys_, "Dan");
+    PumpKeys();
+    windowMgr.SetFocus(chat->m_inputEdit);
+    TypeLine("are you there");
+    sent = WaitForRequest(0x0096);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_GE(sent[0].size(), 28u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent[0].data() + 4)), "Dan");
+    EXPECT_EQ(std::string(sent[0].begin() + 28, sent[0].end()), std::string("are you there") + '\0');
+
+    // Dan answers: his whisper opens a window of its own.
+    ASSERT_TRUE(server->Send(whisper("Dan", "yes, by the well")));
+    ASSERT_TRUE(PumpUntil(mode, [] { return windowMgr.FindWhisperWindow("Dan") != nullptr; }));
+    UIWindow* dan = windowMgr.FindWhisperWindow("Dan");
+    windowMgr.SetFocus(nullptr);  // no caret in the frame
+    dan->Move(100, 100);
+    ExpectAlone(dan, "whisper");
+
+    // Ann's room: the sign, then the member list puts the player in window 28.
+    ASSERT_TRUE(server->Send(qftest::PacketBuilder::Variable(0x00d7)
+                                 .U32(4, kAnnId)
+                                 .U32(8, 5)
+                                 .U16(12, 5)
+                                 .U16(14, 2)
+                                 .U8(16, 1)
+                                 .Append("Tea time")
+                                 .Build()));
+    ASSERT_TRUE(server->Send(qftest::PacketBuilder::Variable(0x00db)
+                                 .U32(4, 5)
+                                 .U32(8, 0)
+                                 .Text(12, "Ann", 24)
+                                 .U32(36, 1)
+                                 .Text(40, "Hero", 24)
+                                 .Build()));
+    ASSERT_TRUE(PumpUntil(mode, [] { return windowMgr.WindowOf(WID_CHATROOMWND) != nullptr; }));
+    ASSERT_TRUE(server->Send(said(kAnnId, "Ann : welcome in")));
+    for (int i = 0; i < 20; ++i) mode.PollPackets();
+    UIWindow* room = windowMgr.WindowOf(WID_CHATROOMWND);
+    windowMgr.SetFocus(nullptr);
+    room->Move(60, 60);
+    ExpectAlone(room, "chat_room");
+    mode.OnExit();
+  }
 }
 
 }  // namespace
