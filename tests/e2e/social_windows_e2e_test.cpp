@@ -201,6 +201,18 @@ class SocialWindowsEndToEnd : public qftest::GameModeScene {
   CLanguage* savedLanguage_ = nullptr;
 };
 
+// Ann's public room 5, "Tea time", two of five.
+qftest::Bytes AnnsRoomSign() {
+  return qftest::PacketBuilder::Variable(0x00d7)
+      .U32(4, kAnnId)
+      .U32(8, 5)
+      .U16(12, 5)
+      .U16(14, 2)
+      .U8(16, 1)
+      .Append("Tea time")
+      .Build();
+}
+
 qftest::Bytes PartyList(uint32_t ownId) {
   struct Member {
     uint32_t id;
@@ -266,14 +278,7 @@ TEST_F(SocialWindowsEndToEnd, MessengerPartySettingsSignsAndMacros) {
     windowMgr.DeleteWindow(WID_MESSENGERGROUPWND);
 
     // Ann opens a public room and Bo a shop: their signs.
-    ASSERT_TRUE(server->Send(qftest::PacketBuilder::Variable(0x00d7)
-                                 .U32(4, kAnnId)
-                                 .U32(8, 5)
-                                 .U16(12, 5)
-                                 .U16(14, 2)
-                                 .U8(16, 1)
-                                 .Append("Tea time")
-                                 .Build()));
+    ASSERT_TRUE(server->Send(AnnsRoomSign()));
     ASSERT_TRUE(server->Send(
         qftest::PacketBuilder(0x0131, 86).U32(2, kBoId).Text(6, "Cheap potions", 80).Build()));
     GameActor* ann = mode.m_world->FindActor(kAnnId);
@@ -394,14 +399,7 @@ TEST_F(SocialWindowsEndToEnd, ChatWindowsFromPacketsAndTyping) {
     ExpectAlone(dan, "whisper");
 
     // Ann's room: the sign, then the member list puts the player in window 28.
-    ASSERT_TRUE(server->Send(qftest::PacketBuilder::Variable(0x00d7)
-                                 .U32(4, kAnnId)
-                                 .U32(8, 5)
-                                 .U16(12, 5)
-                                 .U16(14, 2)
-                                 .U8(16, 1)
-                                 .Append("Tea time")
-                                 .Build()));
+    ASSERT_TRUE(server->Send(AnnsRoomSign()));
     ASSERT_TRUE(server->Send(qftest::PacketBuilder::Variable(0x00db)
                                  .U32(4, 5)
                                  .U32(8, 0)
