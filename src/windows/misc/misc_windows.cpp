@@ -4,6 +4,7 @@
 #include "ui/ui_window_mgr.h"
 #include "windows/misc/ui_book_wnd.h"
 #include "windows/misc/ui_card_illust_wnd.h"
+#include "windows/misc/ui_command_list_wnd.h"
 #include "windows/misc/ui_detail_level_wnd.h"
 #include "windows/misc/ui_illust_wnd.h"
 #include "windows/misc/ui_item_collection_wnd.h"
@@ -45,4 +46,5 @@ void RegisterMiscWindows() {
                    &MakeMiscWindow<UICombinedCardItemCollectionWnd>);
   SetWindowFactory(WID_CARDILLUSTWND, &MakeMiscWindow<UICardIllustWnd>);
   SetWindowFactory(WID_SKILLDESCRIBEWND, &MakeMiscWindow<UISkillDescribeWnd>);
+  SetWindowFactory(WID_COMMANDLISTWND, &MakeMiscWindow<UICommandListWnd>);
 }
