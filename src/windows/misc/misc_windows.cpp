@@ -12,6 +12,7 @@
 #include "windows/misc/ui_option_wnd.h"
 #include "windows/misc/ui_penalty_info_wnd.h"
 #include "windows/misc/ui_popup_menu_wnd.h"
+#include "windows/misc/ui_quest_wnd.h"
 #include "windows/misc/ui_skill_describe_wnd.h"
 #include "windows/misc/ui_slot_machine_wnd.h"
 #include "windows/misc/ui_text_list_wnd.h"
@@ -47,4 +48,6 @@ void RegisterMiscWindows() {
   SetWindowFactory(WID_CARDILLUSTWND, &MakeMiscWindow<UICardIllustWnd>);
   SetWindowFactory(WID_SKILLDESCRIBEWND, &MakeMiscWindow<UISkillDescribeWnd>);
   SetWindowFactory(WID_COMMANDLISTWND, &MakeMiscWindow<UICommandListWnd>);
+  SetWindowFactory(WID_QUESTWND, &MakeMiscWindow<UIQuestWnd>);
+  SetWindowFactory(WID_QUESTDETAILWND, &MakeMiscWindow<UIQuestDetailWnd>);
 }

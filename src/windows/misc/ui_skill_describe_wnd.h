@@ -10,10 +10,6 @@
 class UIBitmapButton;
 class UIMessageTextList;
 
-enum : int32_t {
-  UM_SHOW_DETAIL = 61,
-};
-
 class UISkillDescribeWnd : public UIFrameWnd {
  public:
   static constexpr int32_t kIdClose = 135;
