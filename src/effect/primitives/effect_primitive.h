@@ -223,9 +223,10 @@ void RegisterParticleTrailPrimitives(PrimitiveTable& table);     // 42, 53, 87, 
 void RegisterPictureBillboardPrimitives(PrimitiveTable& table);  // 82, 95, 128
 void RegisterWaveRingPrimitives(PrimitiveTable& table);          // 30, 31, 36, 50, 57, 113, 121
 void RegisterHomingPrimitives(PrimitiveTable& table);            // 86, 92, 119, 120, 122, 125, 126
-void RegisterShapePrimitives(PrimitiveTable& table);   // 34, 37, 38, 43, 44, 64, 69, 75, 90, 98
-void RegisterRayPrimitives(PrimitiveTable& table);     // 54, 55, 56, 89, 112
-void RegisterOrbPrimitives(PrimitiveTable& table);     // 32, 48, 52, 71, 72, 74
+void RegisterShapePrimitives(PrimitiveTable& table);  // 34, 37, 38, 43, 44, 64, 69, 75, 90, 98
+void RegisterRayPrimitives(PrimitiveTable& table);    // 54, 55, 56, 89, 112
+void RegisterOrbPrimitives(PrimitiveTable& table);    // 32, 48, 52, 71, 72, 74
+
 void RegisterShieldPrimitives(PrimitiveTable& table);  // 61, 68, 103, 104, 105, 106
 void RegisterArcPrimitives(PrimitiveTable& table);   // 34 (render), 62, 70, 76, 77, 78, 91, 100-102
 void RegisterAuraPrimitives(PrimitiveTable& table);  // 27, 35, 99

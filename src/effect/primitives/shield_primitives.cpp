@@ -157,7 +157,7 @@ void EffectPrimitive::RenderType68(const matrix& view) {
     const prim::Rgb rgb = mode == 0   ? prim::Rgb{0, 0, 0}
                           : mode == 3 ? prim::Rgb{10, 10, 10}
                                       : prim::Rgb{255, 255, 255};
-    // The largest, faintest halo layer first; the letter (layer 10) last.
+    // The letter (layer 10, the smallest) first, then ever larger and fainter halo layers.
     for (int k = kHaloLayers; k >= 1; --k) {
       const float h = p.m_size + float(kHaloLayers - k) * (bright ? 1.0f : 3.0f);
       vector3d c[4];
