@@ -44,6 +44,28 @@ TEST_F(AuraDriftTest, SparksBelowTheGroundAreNotDrawnAndRisingOnesFade) {
   EXPECT_EQ(p->m_faces[2].verts[0].diffuse & 0xFFFFFFu, 0x9BFF9Bu);
 }
 
+TEST_F(AuraDriftTest, SparksCircleAndOnlyRaisedOnesSway) {
+  EffectPrimitive* p = Make(PRIM_MAGIC_CIRCLE_2);
+  PrimitivePart& part = p->m_parts[0];
+  part.m_param[0] = 90;  // swing pair 1 at 90, turning up
+  part.m_param[1] = 200;
+  part.m_param[2] = 0;  // swing pair 2 at 0, turning down: stays at 0
+  part.m_param[3] = 0;
+  const float spins[4] = {0, 90, 181, 359};
+  for (int f = 0; f < 4; ++f) part.m_param[4 + f] = spins[f];
+  part.m_offset.y = -5;  // corner 2 raised: sways by sin(91) * 2.5 in x
+  part.m_pos.y = 0;      // corner 0 on the ground: no sway
+  Run(p, 1);
+  // Each spin angle turns back one degree (0 wraps to 359); corners on a circle of 20.
+  EXPECT_FLOAT_EQ(part.m_param[4], 359);
+  EXPECT_FLOAT_EQ(part.m_param[5], 89);
+  const float s91 = std::sin(91 * float(M_PI) / 180);
+  EXPECT_NEAR(part.m_offset.x, std::sin(359 * M_PI / 180) * 20 + s91 * 2.5f, 1e-3);
+  EXPECT_NEAR(part.m_offset.z, std::cos(359 * M_PI / 180) * 20, 1e-3);
+  EXPECT_NEAR(part.m_pos.x, std::sin(89 * M_PI / 180) * 20, 1e-3);
+  EXPECT_NEAR(part.m_pos.z, std::cos(89 * M_PI / 180) * 20, 1e-3);
+}
+
 TEST_F(AuraDriftTest, CameraAnglesWrapWhateverTheViewTurned) {
   for (float yaw : {0.0f, 359.9f, 360.0f, -725.0f, 1e9f, NAN}) {
     kit.yaw = yaw;

@@ -224,6 +224,37 @@ TEST_F(ShieldArcTest, SweepingDiscRestartsAndIsGoneAtAge45) {
   EXPECT_EQ(Faces(p), 0u);
 }
 
+TEST_F(ShieldArcTest, OpeningArcOpensTurnsAndFadesByItsOption) {
+  struct Case {
+    int16_t option;
+    int frames;
+    int16_t arc, alpha;
+    float radius;
+  };
+  // Opens 3 degrees a frame up to 180 (option 2) or 120; fades in while under age 12.
+  const Case cases[] = {{0, 12, 36, 110, 10},   {1, 25, 75, 100, 10.5f}, {2, 25, 75, 11, 11.3f},
+                        {0, 100, 120, 110, 10}, {2, 100, 180, 0, 18.8f}, {3, 100, 120, 110, 10}};
+  for (const Case& c : cases) {
+    EffectPrimitive* p = Shape(PRIM_WIND_CLOUD, 0);
+    PrimitivePart& part = p->m_parts[0];
+    part.m_angle = c.option;
+    part.m_alpha = 0;
+    Run(p, c.frames);
+    EXPECT_EQ(part.m_spin, c.arc) << c.option << " " << c.frames;
+    EXPECT_EQ(part.m_alpha, c.alpha) << c.option << " " << c.frames;
+    EXPECT_NEAR(part.m_size, c.radius, 1e-3) << c.option << " " << c.frames;
+    EXPECT_EQ(part.m_heading, 5 * c.frames % 360) << c.option;
+  }
+  // Past age 1400 every option but 3 loses 3 a frame.
+  for (int16_t option : {0, 3}) {
+    EffectPrimitive* p = Shape(PRIM_WIND_CLOUD, 0);
+    p->m_parts[0].m_angle = option;
+    p->m_parts[0].m_age = 1400;
+    Run(p, 1);
+    EXPECT_EQ(p->m_parts[0].m_alpha, option == 3 ? 100 : 97) << option;
+  }
+}
+
 TEST_F(ShieldArcTest, WingFeathersFadeGeometrically) {
   EffectPrimitive* p = Shape(PRIM_WING);
   p->m_parts[1] = p->m_parts[0];
