@@ -2,6 +2,7 @@
 #include "windows/social/social_windows.h"
 
 #include "ui/ui_window_mgr.h"
+#include "windows/social/guild/guild_windows.h"
 #include "windows/social/social_util.h"
 #include "windows/social/ui_chat_option_wnd.h"
 #include "windows/social/ui_chat_room_make_wnd.h"
@@ -35,5 +36,6 @@ void RegisterSocialWindows() {
   SetWindowFactory(WID_MESSENGERGROUPWND, &MakeSocialWindowOf<UIMessengerGroupWnd>);
   SetWindowFactory(WID_FRIENDOPTIONWND, &MakeSocialWindowOf<UIFriendOptionWnd>);
   SetWindowFactory(WID_PARTYSETTINGWND, &MakeSocialWindowOf<UIPartySettingWnd>);
+  RegisterGuildWindows();
   windowMgr.m_whisperFactory = &MakeWhisperWnd;
 }
