@@ -27,12 +27,14 @@ declare -A sources=(
   [saved_chat_log_fuzz]="src/ui/controls/saved_chat_log.cpp src/core/crypto/md5_context.cpp src/core/crypto/secure_wipe.cpp src/platform/file_save.cpp src/platform/fs.cpp src/platform/codepage.cpp"
   [ai_script_loader_fuzz]="src/actor/ai/ai_lua_sandbox.cpp src/platform/fs.cpp src/platform/codepage.cpp src/platform/settings.cpp src/platform/message_box.cpp"
   [actor_text_fuzz]="src/actor/text_board_layout.cpp src/actor/ground_item_label.cpp"
+  [guild_emblem_fuzz]="src/windows/social/guild/guild_emblem_upload.cpp src/core/file_list.cpp src/platform/folder.cpp src/engine/formats/bitmap_res.cpp src/platform/image.cpp src/core/resource.cpp src/core/resource_manager.cpp src/core/file.cpp src/core/hashed_name.cpp src/core/archive.cpp src/core/archive_set.cpp src/core/archive_descrambler.cpp src/core/mapped_file.cpp src/core/error_msg.cpp src/platform/clock.cpp src/platform/message_box.cpp src/platform/fs.cpp src/platform/codepage.cpp"
   [social_text_fuzz]="src/windows/social/chat_text_rules.cpp src/session/tables/code_page_text.cpp src/platform/fs.cpp src/platform/codepage.cpp"
   [movie_fuzz]="src/platform/video_ffmpeg.cpp src/platform/audio.cpp src/platform/audio_decode.cpp src/platform/audio_recording.cpp src/platform/audio_openal.cpp src/platform/clock.cpp"
 )
 declare -A libs=(
   [eot_load_fuzz]="$(pkg-config --cflags --libs freetype2 fontconfig libeot)"
   [archive_fuzz]="-lz"
+  [guild_emblem_fuzz]="-I/usr/include/SDL2 -lturbojpeg -lz -lSDL2"
   [bitmap_res_fuzz]="-I/usr/include/SDL2 -lturbojpeg -lz -lSDL2"
   [rsm_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
   [str_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"

@@ -3,6 +3,7 @@
 
 #include "ui/ui_window_mgr.h"
 #include "windows/social/guild/ui_guild_info_wnd.h"
+#include "windows/social/guild/ui_guild_member_wnd.h"
 
 namespace {
 
@@ -13,4 +14,7 @@ UIWindow* MakeGuildTab(int32_t) {
 
 }  // namespace
 
-void RegisterGuildWindows() { SetWindowFactory(WID_GUILDINFOWND, &MakeGuildTab<UIGuildInfoWnd>); }
+void RegisterGuildWindows() {
+  SetWindowFactory(WID_GUILDINFOWND, &MakeGuildTab<UIGuildInfoWnd>);
+  SetWindowFactory(WID_GUILDMEMBERWND, &MakeGuildTab<UIGuildMemberWnd>);
+}
