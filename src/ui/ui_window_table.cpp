@@ -365,7 +365,8 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
     case WID_GUILDWND: {
       GuildWndInfo& g = m_guildWndInfo;
       if (!g.IsUsable(W, H)) g.SetGuildDefault();
-      return MakeWindow(WID_GUILDINFOWND + g.curTab);
+      MakeWindow(WID_GUILDINFOWND + g.curTab);
+      return nullptr;
     }
     case WID_MESSENGERGROUPTAB:
       if (UIWindow* w = MakeWindow(WID_MESSENGERGROUPWND))

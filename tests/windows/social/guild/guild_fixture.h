@@ -59,7 +59,8 @@ class GuildWindowTest : public SocialWindowTest {
   template <typename T = UIGuildWnd>
   T* OpenTab(int tab) {
     windowMgr.m_guildWndInfo.curTab = tab;
-    auto* w = dynamic_cast<T*>(windowMgr.MakeWindow(WID_GUILDWND));
+    windowMgr.MakeWindow(WID_GUILDWND);  // makes the tab, returns null
+    auto* w = dynamic_cast<T*>(windowMgr.WindowOf(WID_GUILDINFOWND + tab));
     mode.messages.clear();
     return w;
   }

@@ -128,9 +128,9 @@ TEST_F(GuildWindowTest, AnUnusableRecordOpensTabZeroAtItsDefault) {
   };
   for (const GuildWndInfo& r : records) {
     windowMgr.m_guildWndInfo = r;
-    UIWindow* w = windowMgr.MakeWindow(WID_GUILDWND);
+    EXPECT_EQ(windowMgr.MakeWindow(WID_GUILDWND), nullptr);
+    UIWindow* w = windowMgr.WindowOf(WID_GUILDINFOWND);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w, windowMgr.WindowOf(WID_GUILDINFOWND));
     EXPECT_EQ(w->m_x, 0);
     EXPECT_EQ(w->m_y, 34);
     windowMgr.DeleteWindow(WID_GUILDWND);
@@ -181,7 +181,8 @@ TEST_F(GuildWindowTest, EachTabAsksForItsPagesAndMarksThem) {
       g_guildInfo.m_masterName = masterKnown ? "Me" : "";
       mode.messages.clear();
       windowMgr.m_guildWndInfo.curTab = c.tab;
-      ASSERT_NE(windowMgr.MakeWindow(WID_GUILDWND), nullptr);
+      windowMgr.MakeWindow(WID_GUILDWND);
+      ASSERT_NE(OpenGuildTab(), nullptr);
       std::vector<int> expected = c.pages;
       if (!masterKnown) expected.insert(expected.begin(), 0);
       EXPECT_EQ(PagesAsked(), expected) << "tab " << c.tab;
