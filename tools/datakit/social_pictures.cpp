@@ -78,6 +78,10 @@ void SkinWriter::AddSocialPictures(std::vector<SampleFile>* files) {
   add(bi + "chatwin0_bg.bmp", SocialBoxedBmp(280, 103, 0xF2F2F7, 0xB4C8E6));
   add(bi + "txtbox_btn_a.bmp", SocialBoxedBmp(16, 16, 0xE0E4EC, 0x4A5A78, 0x4A5A78));
   add(bi + "txtbox_btn_b.bmp", SocialBoxedBmp(16, 16, 0xF4F8FF, 0x2050C0, 0x2050C0));
+  // The chat macro window's button that shows the emotion list (in the interface folder).
+  add("btn_view.bmp", SocialBoxedBmp(42, 20, 0xDCE6F0, 0x4A5A78, 0x4A5A78));
+  add("btn_view_a.bmp", SocialBoxedBmp(42, 20, 0xF4F8FF, 0x2050C0, 0x2050C0));
+  add("btn_view_b.bmp", SocialBoxedBmp(42, 20, 0xA8B8D8, 0x203050, 0x203050));
   add(bi + "txtbox_btn_c.bmp", SocialBoxedBmp(16, 16, 0xA8B8D8, 0x203050, 0x203050));
 }
 
