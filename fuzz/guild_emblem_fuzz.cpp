@@ -37,8 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return made;
   }();
   std::vector<uint8_t> packed;
-  if (guild::CompressEmblem(data, size, &packed)) CheckInflates(packed, data, size);
-  else if (!packed.empty()) std::abort();
+  if (guild::CompressEmblem(data, size, &packed))
+    CheckInflates(packed, data, size);
+  else if (!packed.empty())
+    std::abort();
 
   // The same bytes as a file of the folder, read through the cap.
   const std::string path = root + "/emblem/e.bmp";

@@ -14,7 +14,8 @@ std::vector<uint8_t> GuildBox(int w, int h, uint32_t fill, uint32_t edge, uint32
   std::vector<uint32_t> px(size_t(w) * h, fill);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      if (x == 0 || y == 0 || x == w - 1 || y == h - 1) px[size_t(y) * w + x] = edge;
+      if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+        px[size_t(y) * w + x] = edge;
       else if (mark && y >= h / 3 && y < h - h / 3 && x >= w / 4 && x < w - w / 4)
         px[size_t(y) * w + x] = mark;
     }

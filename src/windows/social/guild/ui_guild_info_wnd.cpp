@@ -167,8 +167,7 @@ void UIGuildInfoWnd::OfferEmblemFiles() {
 }
 
 void UIGuildInfoWnd::EmblemChosen(int line) {
-  if (line < 0 || line >= int(m_emblemFiles.size()) || m_emblemFiles[size_t(line)].empty())
-    return;
+  if (line < 0 || line >= int(m_emblemFiles.size()) || m_emblemFiles[size_t(line)].empty()) return;
   m_emblemData.clear();
   m_emblemDataSize = 0;
   if (guild::LoadEmblemUpload(m_emblemFiles[size_t(line)], &m_emblemData))
@@ -183,7 +182,7 @@ void UIGuildInfoWnd::EmblemChosen(int line) {
 
 void UIGuildInfoWnd::OnRBtnUp(int x, int y) {
   if (x <= 200 || x >= 288) return;
-  const bool allies = y > 157 && y < 205, hostiles = y > 231 && y < 279;
+  const bool allies = y > 157 && y<205, hostiles = y> 231 && y < 279;
   if (!allies && !hostiles) return;
   const int relation = allies ? 0 : 1;
   const int n = g_guildInfo.CountRelatedGuilds(relation);

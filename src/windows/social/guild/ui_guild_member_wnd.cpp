@@ -32,11 +32,11 @@ struct JobTextRow {
   int32_t first, last, male, female, step;
 };
 constexpr JobTextRow kJobTexts[] = {
-    {0, 0, 861, 874, 1},          {1, 12, 862, 875, 1},        {14, 18, 958, 964, 1},
-    {19, 19, 963, -1, 1},         {20, 20, -1, 969, 1},        {23, 23, 1115, 1116, 1},
-    {4001, 4001, 970, 977, 1},    {4002, 4007, 971, 978, 1},   {4008, 4013, 984, 990, 1},
-    {4015, 4019, 996, 1002, 1},   {4020, 4020, 1001, -1, 1},   {4021, 4021, -1, 1007, 1},
-    {4046, 4046, 1117, 1118, 1},  {4047, 4048, 1119, 1120, 0}, {4049, 4049, 1121, 1122, 1},
+    {0, 0, 861, 874, 1},         {1, 12, 862, 875, 1},        {14, 18, 958, 964, 1},
+    {19, 19, 963, -1, 1},        {20, 20, -1, 969, 1},        {23, 23, 1115, 1116, 1},
+    {4001, 4001, 970, 977, 1},   {4002, 4007, 971, 978, 1},   {4008, 4013, 984, 990, 1},
+    {4015, 4019, 996, 1002, 1},  {4020, 4020, 1001, -1, 1},   {4021, 4021, -1, 1007, 1},
+    {4046, 4046, 1117, 1118, 1}, {4047, 4048, 1119, 1120, 0}, {4049, 4049, 1121, 1122, 1},
 };
 
 }  // namespace
@@ -101,8 +101,8 @@ void UIGuildMemberWnd::OnCreate(int w, int h) {
   }
   if (guild::IsMaster())
     for (int k = 0; k < kLines; ++k) {
-      m_positionButtons[k] = social::MakeButton(this, kPositionButtonId, "txtbox_btn", "_a.bmp",
-                                                "_b.bmp", "_c.bmp");
+      m_positionButtons[k] =
+          social::MakeButton(this, kPositionButtonId, "txtbox_btn", "_a.bmp", "_b.bmp", "_c.bmp");
       m_positionButtons[k]->Move(142, 81 + kLineHeight * k);
     }
   m_table.MakeBar(this);
@@ -311,8 +311,8 @@ void UIGuildMemberWnd::OnRBtnUp(int, int) { SendMsg(this, UM_GUILD_OPEN_POPUP, 0
 
 void UIGuildMemberWnd::OnWheel(int delta) { WheelTable(m_table, delta); }
 
-int UIGuildMemberWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2,
-                              intptr_t a3, intptr_t a4) {
+int UIGuildMemberWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
+                              intptr_t a4) {
   int scrolled = 0;
   if (ScrollMessage(m_table, message, a1, int(m_members.size()), &scrolled)) return scrolled;
   switch (message) {

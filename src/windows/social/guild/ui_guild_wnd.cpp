@@ -39,7 +39,8 @@ std::string UiPic(const char* rest) { return uictl::UIName(rest); }
 UIBitmapButton* MakeUiButton(UIWindow* parent, int id, const char* base) {
   auto* b = new UIBitmapButton;
   const char* suffix[3] = {".bmp", "_a.bmp", "_b.bmp"};
-  for (int k = 0; k < 3; ++k) b->SetBitmapName(UiPic((std::string(base) + suffix[k]).c_str()).c_str(), k);
+  for (int k = 0; k < 3; ++k)
+    b->SetBitmapName(UiPic((std::string(base) + suffix[k]).c_str()).c_str(), k);
   b->Create(std::max(b->m_bitmapMaxWidth, 1), std::max(b->m_bitmapMaxHeight, 1));
   b->SetId(id);
   parent->AddChild(b);

@@ -118,8 +118,7 @@ class UIGuildWnd : public UIFrameWnd {
   static void RequestPages(std::initializer_list<int> pages);
   // The scroll messages (UM_SCROLL_V, UM_PAGE_UP, UM_PAGE_DOWN) on a table: the applied change,
   // the window redrawn when it moved; -1 and false for another message.
-  bool ScrollMessage(guild::ScrollTable& table, int message, intptr_t a1, int entries,
-                     int* result);
+  bool ScrollMessage(guild::ScrollTable& table, int message, intptr_t a1, int entries, int* result);
   // A wheel turn as UM_SCROLL_V from the table's bar.
   void WheelTable(const guild::ScrollTable& table, int delta);
   // Selects the row under (x, y); true when the selection changed (the window redrawn).

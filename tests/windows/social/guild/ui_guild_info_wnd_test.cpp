@@ -41,7 +41,7 @@ TEST(GuildTendency, DotFollowsTheValuesWithTruncation) {
     int32_t a, b;
     int x, y;
   } cases[] = {
-      {0, 0, 67, 232},   {1, 1, 67, 232},    {3, 3, 68, 231},        {-3, -3, 66, 233},
+      {0, 0, 67, 232},    {1, 1, 67, 232},   {3, 3, 68, 231},       {-3, -3, 66, 233},
       {100, 0, 109, 232}, {0, 100, 67, 190}, {-100, -100, 25, 274},
   };
   for (const auto& c : cases) {
@@ -219,8 +219,8 @@ TEST_F(GuildRelationsTest, ARightClickSelectsARowAndTheMenuDeletesItsRelation) {
       {160, 0, -1, true, {{11, 0}}},
       {195, 2, -1, true, {{13, 0}}},  // the fourth ally is never reached
       {235, -1, 0, true, {{21, 1}}},
-      {250, -1, 1, true, {}},         // a guild id of 0 is never deleted
-      {270, -1, 2, false, {}},        // below the last hostile guild
+      {250, -1, 1, true, {}},   // a guild id of 0 is never deleted
+      {270, -1, 2, false, {}},  // below the last hostile guild
   };
   for (const auto& c : cases) {
     mode.messages.clear();

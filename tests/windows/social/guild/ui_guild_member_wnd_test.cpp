@@ -78,13 +78,12 @@ TEST_F(GuildMemberTabTest, TheMasterAssignsPositionsAndOkSendsThemOnce) {
     int32_t bosPosition;
     size_t pending;
   } steps[] = {
-      {1, 0, 2, 0},   // nobody is given the master's position
-      {0, 1, 2, 0},   // the master's own position is not taken
-      {1, -1, 2, 0},  // a release outside the list
-      {1, 3, 2, 0},   // no such title
-      {1, 2, 2, 0},   // the position the member has
-      {1, 1, 1, 1},
-      {1, 2, 2, 1},   // a second change of one member replaces the first
+      {1, 0, 2, 0},                 // nobody is given the master's position
+      {0, 1, 2, 0},                 // the master's own position is not taken
+      {1, -1, 2, 0},                // a release outside the list
+      {1, 3, 2, 0},                 // no such title
+      {1, 2, 2, 0},                 // the position the member has
+      {1, 1, 1, 1},  {1, 2, 2, 1},  // a second change of one member replaces the first
   };
   for (const auto& s : steps) {
     Assign(w, s.line, s.choice);
@@ -214,8 +213,8 @@ TEST_F(GuildMemberTabTest, ServiceJobNamesGoByClassNameAndSex) {
     int32_t job, sex;
     int msg;  // -1: the class name
   } cases[] = {
-      {0, 1, 861},     {0, 0, 874},     {1, 1, 862},     {12, 0, 886},   {14, 1, 958},
-      {18, 0, 968},    {19, 1, 963},    {19, 0, -1},     {20, 0, 969},   {20, 1, -1},
+      {0, 1, 861},     {0, 0, 874},     {1, 1, 862},     {12, 0, 886},    {14, 1, 958},
+      {18, 0, 968},    {19, 1, 963},    {19, 0, -1},     {20, 0, 969},    {20, 1, -1},
       {23, 1, 1115},   {4001, 0, 977},  {4013, 1, 989},  {4019, 0, 1006}, {4020, 1, 1001},
       {4021, 0, 1007}, {4047, 1, 1119}, {4048, 1, 1119}, {4048, 0, 1120}, {4049, 0, 1122},
   };

@@ -19,8 +19,8 @@ using qftest::GuildWindowTest;
 TEST(GuildTabRules, StripHitsAndRights) {
   const struct {
     int x, tab;
-  } hits[] = {{0, 0}, {65, 0}, {66, 1}, {131, 1}, {132, 2}, {329, 4}, {330, 5}, {395, 5},
-              {396, 6}, {399, 6}};
+  } hits[] = {{0, 0},   {65, 0},  {66, 1},  {131, 1}, {132, 2},
+              {329, 4}, {330, 5}, {395, 5}, {396, 6}, {399, 6}};
   for (const auto& h : hits) EXPECT_EQ(guild::TabAt(h.x), h.tab) << h.x;
 
   // Tabs 0 to 6 allowed under: unknown rights, no rights, every bit, the expel-list bit alone.
@@ -214,7 +214,7 @@ TEST(GuildScrollTable, RangesWheelAndRows) {
   // Member, skill and expulsion tables at the borders of their visible lines.
   const struct {
     int visible, entries, scrollable, wheelApplied;
-  } cases[] = {{5, 5, 0, 0}, {5, 6, 1, 1}, {7, 7, 0, 0}, {7, 8, 1, 1},
+  } cases[] = {{5, 5, 0, 0},   {5, 6, 1, 1},   {7, 7, 0, 0},   {7, 8, 1, 1},
                {11, 11, 0, 0}, {11, 12, 1, 1}, {11, 30, 1, 3}, {5, 0, 0, 0}};
   for (const auto& c : cases) {
     guild::ScrollTable t;
