@@ -52,6 +52,7 @@ declare -A library_targets=([game_packet_pump_fuzz]=1 [game_packet_handlers_fuzz
 library_targets[actor_state_packets_fuzz]=1
 library_targets[book_text_fuzz]=1
 library_targets[misc_windows_fuzz]=1
+library_targets[quest_windows_fuzz]=1
 mkdir -p build-fuzz/"$target".corpus
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 if [[ -n "${library_targets[$target]:-}" ]]; then
