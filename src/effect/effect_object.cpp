@@ -14,6 +14,7 @@
 #include "actor/render_object.h"
 #include "core/game_random.h"
 #include "core/resource_manager.h"
+#include "effect/effect_dispatch.h"
 #include "effect/effect_env.h"
 #include "engine/formats/str_res.h"
 #include "game/game_mode.h"
@@ -402,6 +403,8 @@ void EffectHandle::Set(EffectObject* effect) {
 EffectObject::EffectObject() = default;
 
 EffectObject::~EffectObject() {
+  // Whatever the step changed on its owner is undone however the effect goes.
+  effect_dispatch::RunTeardown(*this);
   while (m_handles) {
     EffectHandle* h = m_handles;
     m_handles = h->m_next;

@@ -125,6 +125,8 @@ class EffectObject : public GameObject {
   // Advances the animation one key frame, anchored at the owner's projected point plus (x, y);
   // false without an animation or once every layer to finish has finished.
   bool StepStr(float x, float y, float z);
+  // The same step anchored at a given world point in place of the owner's.
+  bool StepStrAt(const vector3d& anchor, float x, float y, float z);
   void RewindStr();
   // Loads a .str animation as Init does; false when it cannot be found.
   bool LoadStr(const char* name);
@@ -151,6 +153,8 @@ class EffectObject : public GameObject {
   vector3d m_auxVector{0, 0, 0};
   // The game id message 14 gave with its point (0 when none).
   uint32_t m_targetGid = 0;
+  // The owner's alpha when a script made it see-through (-1: untouched), restored at the end.
+  int32_t m_ownerAlphaAtStart = -1;
   // Held as world objects: the primitives' base is all the effect needs of them.
   std::list<WorldObject*> m_primitives;
   CStrRes* m_strRes = nullptr;
