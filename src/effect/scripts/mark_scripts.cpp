@@ -10,8 +10,8 @@
 #include "effect/scripts/script_helpers.h"
 #include "effect/scripts/scripted_effects.h"
 #include "effect/scripts/status_icons.h"
-#include "engine/renderer.h"
 #include "session/session.h"
+#include "ui/ui_window_mgr.h"
 
 using namespace fx;
 
@@ -203,8 +203,7 @@ void ScriptedEffects::PlayEffect164(EffectObject& e) {
     e.SendMsg(&e, OM_DETACH_PRIMITIVE, 1, 0, 0);
   }
   if (e.m_frame != 0) return;
-  const int32_t w = g_renderer ? g_renderer->m_width : 0;
-  const int32_t h = g_renderer ? g_renderer->m_height : 0;
+  const int32_t w = windowMgr.ScreenWidth(), h = windowMgr.ScreenHeight();
   const auto icons = LayoutStatusIcons(g_session.m_activeStatuses, w, h, [](int32_t s, int32_t g) {
     return g_session.GetStatusIconName(s, g);
   });
