@@ -368,12 +368,25 @@ bool IsPerFrameEffect(int32_t effectId) {
   return std::binary_search(std::begin(kPerFrameIds), std::end(kPerFrameIds), effectId);
 }
 
+namespace {
+const StrName* FindStrName(int32_t effectId) {
+  const auto* row = std::lower_bound(std::begin(kStrNames), std::end(kStrNames), effectId,
+                                     [](const StrName& r, int32_t id) { return r.id < id; });
+  return row == std::end(kStrNames) || row->id != effectId ? nullptr : row;
+}
+}  // namespace
+
+const char* EffectStrPattern(int32_t effectId, bool minimal) {
+  const StrName* row = FindStrName(effectId);
+  if (!row) return "";
+  return minimal && row->minimal ? row->minimal : row->name;
+}
+
 const char* EffectStrName(int32_t effectId, bool minimal, char* out, size_t size) {
   if (size == 0) return out;
   out[0] = '\0';
-  const auto* row = std::lower_bound(std::begin(kStrNames), std::end(kStrNames), effectId,
-                                     [](const StrName& r, int32_t id) { return r.id < id; });
-  if (row == std::end(kStrNames) || row->id != effectId) return out;
+  const StrName* row = FindStrName(effectId);
+  if (!row) return out;
   const char* name = Korean(minimal && row->minimal ? row->minimal : row->name);
   if (row->random)
     std::snprintf(out, size, name, RandomStrNumber(effectId));

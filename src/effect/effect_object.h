@@ -65,6 +65,8 @@ bool IsPerFrameEffect(int32_t effectId);
 // The .str name Init loads for an id (random names formatted with the game's random source, the
 // minimal name while `minimal`); "" for ids without one. `out` holds at least 64 bytes.
 const char* EffectStrName(int32_t effectId, bool minimal, char* out, size_t size);
+// The same name in UTF-8, a random number left as "%d" (the data kit writes every form).
+const char* EffectStrPattern(int32_t effectId, bool minimal);
 
 // A reference to an effect that the effect clears when it is deleted, so whoever holds one never
 // reaches a deleted effect.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "actor/actor_fixture.h"
 #include "actor/actor_messages.h"
@@ -34,6 +35,15 @@ namespace {
 constexpr int32_t kIds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  14,  15,  16,
                             17, 18, 21, 22, 24, 26, 27, 28, 31, 32, 33,  34,  35,  36,  37,  38,
                             39, 42, 43, 44, 45, 46, 47, 48, 50, 51, 162, 165, 183, 451, 601, 622};
+// Ground marks and icons, spikes, traps, bursts, poison, light bursts, rings, the animation cue
+// rows and caster auras.
+constexpr int32_t kMarkToAuraIds[] = {
+    20,  40,  41,  49,  53,  60,  61,  62,  63,  65,  66,  67,  68,  69,  71,  72,  73,  74,
+    75,  76,  77,  78,  79,  80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  91,  92,
+    93,  94,  95,  96,  97,  98,  99,  100, 101, 102, 103, 104, 106, 107, 108, 111, 112, 113,
+    114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 127, 128, 129, 130, 131, 132,
+    133, 134, 137, 138, 140, 142, 145, 153, 154, 155, 159, 160, 164, 166, 170, 171, 180, 184,
+    185, 196, 212, 215, 216, 217, 218, 219, 220, 221, 250, 373, 452, 493, 619};
 
 class EffectPlaybackTableTest : public qftest::RecordingDeviceTest {
  protected:
@@ -162,7 +172,9 @@ TEST_F(EffectPlaybackTableTest, EveryScriptedIdPlaysAsRecorded) {
   const char* update = std::getenv("QUILLFEN_UPDATE_GOLDEN");
   const bool rewrite = update && std::string(update) == "1";
   if (rewrite) std::filesystem::create_directories(dir);
-  for (int32_t id : kIds) {
+  std::vector<int32_t> ids(std::begin(kIds), std::end(kIds));
+  ids.insert(ids.end(), std::begin(kMarkToAuraIds), std::end(kMarkToAuraIds));
+  for (int32_t id : ids) {
     const std::string played = Play(id);
     const auto golden = dir / ("effect_" + std::to_string(id) + ".txt");
     if (rewrite) std::ofstream(golden) << played;
