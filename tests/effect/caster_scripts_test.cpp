@@ -64,8 +64,7 @@ TEST_F(CasterScriptsTest, ShockwaveBallsReachTheTargetIn20Updates) {
     e->m_offset = c.target;
     const auto balls = MadeOnUpdate(e);
     ASSERT_EQ(balls.size(), 2u);
-    const float distance =
-        std::hypot(c.target.x - owner->m_pos.x, c.target.z - owner->m_pos.z);
+    const float distance = std::hypot(c.target.x - owner->m_pos.x, c.target.z - owner->m_pos.z);
     for (const EffectPrimitive* p : balls) {
       EXPECT_EQ(p->m_duration, 20);
       EXPECT_FLOAT_EQ(-p->m_speed * 20, distance);
@@ -105,11 +104,11 @@ TEST_F(CasterScriptsTest, RingAndSparkCounts) {
     size_t made;
   };
   const Case cases[] = {
-      {61, 145, PRIM_RING, 6},             // the glow and five rings a cycle
-      {61, 145, PRIM_PARTICLE_SPRITE, 15}, // a spark every 10 frames
-      {61, 290, PRIM_RING, 12},            // the cycle starts over at 145
-      {71, 400, PRIM_PARTICLE_SPRITE, 2},  // frames 0 and 130 of its 200
-      {72, 400, PRIM_PARTICLE_SPRITE, 26}, // every 10th frame up to 250
+      {61, 145, PRIM_RING, 6},              // the glow and five rings a cycle
+      {61, 145, PRIM_PARTICLE_SPRITE, 15},  // a spark every 10 frames
+      {61, 290, PRIM_RING, 12},             // the cycle starts over at 145
+      {71, 400, PRIM_PARTICLE_SPRITE, 2},   // frames 0 and 130 of its 200
+      {72, 400, PRIM_PARTICLE_SPRITE, 26},  // every 10th frame up to 250
       {140, 60, PRIM_LIGHT_COLUMN, 3},
   };
   for (const Case& c : cases) {
@@ -181,7 +180,7 @@ TEST_F(CasterScriptsTest, CloakingKeepsTheOwnerSeeThroughAndRestoresItsAlpha) {
 TEST_F(CasterScriptsTest, TintedAfterimageCadence) {
   struct Case {
     const char* what;
-    int32_t preset;   // message 44's preset of level 65535 or (negative) 65534
+    int32_t preset;  // message 44's preset of level 65535 or (negative) 65534
     int32_t duration;
     int32_t state;
     int afterimages;  // over 30 updates
@@ -228,7 +227,7 @@ TEST_F(CasterScriptsTest, TintedAfterimagesOverAnActiveTintMixTheColours) {
   e->SendMsg(nullptr, OM_SET_LEVEL, 65535, 128, 0);
   Ticks(e, 10);
   EXPECT_EQ(pc->m_color & 0xFFFFFF, 0xAF644Bu);  // (175, 100, 75)
-  EXPECT_EQ(Afterimages(), 2);                     // frames 0 and 5
+  EXPECT_EQ(Afterimages(), 2);                   // frames 0 and 5
 }
 
 TEST_F(CasterScriptsTest, SeededTrapsBurstsAndAurasFillTheirFields) {

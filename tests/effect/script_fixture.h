@@ -1,6 +1,7 @@
 // ScriptFixture: the scripted effects on the real primitives in a test-owned world (seeded
 // generator, an owner at (30, 0, 40) heading 200, the player at (10, 0, 0)), ticked as the world
-// does, with the primitives made listed by kind; DumpPrimitives writes every field the scripts fill.
+// does, with the primitives made listed by kind; DumpPrimitives writes every field the scripts
+// fill.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -184,8 +185,7 @@ inline std::string DumpPrimitives(const std::vector<EffectPrimitive*>& prims) {
 // The text compared with a committed file of tests/effect/data (QUILLFEN_UPDATE_GOLDEN=1 writes
 // it first).
 inline void ExpectGolden(const std::string& file, const std::string& text) {
-  const std::filesystem::path path =
-      std::filesystem::path(__FILE__).parent_path() / "data" / file;
+  const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "data" / file;
   if (const char* u = std::getenv("QUILLFEN_UPDATE_GOLDEN"); u && std::string(u) == "1") {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path) << text;

@@ -194,8 +194,8 @@ void AddCueAndIconFiles(std::vector<KitFile>& files) {
         std::string name = plat::codepage::CpToUtf8(cue.wave, 949);
         for (char& c : name)
           if (c == '\\') c = '/';
-        add("wav/" + name, WritePcmWave(22050, 1, 16,
-                                        MakeTone(22050, 1, 2205, 300.0 + 15.0 * tone++, 8000)));
+        add("wav/" + name,
+            WritePcmWave(22050, 1, 16, MakeTone(22050, 1, 2205, 300.0 + 15.0 * tone++, 8000)));
       }
     }
   }
