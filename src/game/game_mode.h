@@ -302,20 +302,20 @@ class GameMode : public Mode {
   WorldObject* AddEmotionMarker(GameObject* owner, int32_t emotion, int32_t value);
   // An afterimage of a pose, fading out where it stands.
   WorldObject* AddFadingSprite(const FadingSpriteSetup& setup);
-  // A flying sprite in the main list; null while its class is not bound.
+  // A flying sprite (a projectile from point to point) in the main list.
   WorldObject* AddSpriteObject(const SpriteObjectSetup& setup);
   // The list of short-lived visual objects: the world keeps one list, so these join it.
   void AddToSecondList(WorldObject* object);
   // Message 2 with the data to the ground pointer, when there is one.
   void SendToMousePointer(intptr_t data);
   // The classes the factories make (tests set their own). Unset: the non-player actor, the model
-  // actor and the actor marker; nothing for the afterimage until its class exists.
+  // actor, the actor marker and the fading afterimage.
   struct WorldObjectMakers {
     std::function<GameActor*()> nonPlayerActor;
     std::function<GameActor*(const char* className)> modelActor;
     std::function<WorldObject*()> marker;
     std::function<WorldObject*(const FadingSpriteSetup&)> fadingSprite;
-    // The flying sprite (unset: none is made) and the ground marker of a cast aimed at a cell
+    // The flying sprite (unset: the projectile class) and the ground marker of a cast aimed at a cell
     // (unset: the marker class itself).
     std::function<WorldObject*(const SpriteObjectSetup&)> spriteObject;
     std::function<WorldObject*()> targetMarker;

@@ -7,6 +7,8 @@
 #include "actor/game_actor.h"
 #include "actor/granny_actor.h"
 #include "actor/non_player_actor.h"
+#include "effect/fading_sprite_object.h"
+#include "effect/missile_object.h"
 #include "game/game_mode.h"
 #include "session/session.h"
 #include "session/tables/code_page_text.h"
@@ -67,15 +69,38 @@ WorldObject* GameMode::AddEmotionMarker(GameObject* owner, int32_t emotion, int3
 }
 
 WorldObject* GameMode::AddFadingSprite(const FadingSpriteSetup& setup) {
-  if (!m_world || !m_objectMakers.fadingSprite) return nullptr;
-  WorldObject* copy = m_objectMakers.fadingSprite(setup);
+  if (!m_world) return nullptr;
+  WorldObject* copy = nullptr;
+  if (m_objectMakers.fadingSprite) {
+    copy = m_objectMakers.fadingSprite(setup);
+  } else {
+    auto* fading = new FadingSpriteObject();
+    fading->m_pos = setup.pos;
+    fading->SetSprRes(setup.sprName);
+    fading->SetActRes(setup.actName);
+    fading->m_baseAction = fading->m_curAction = setup.baseAction;
+    fading->m_curFrame = setup.frame;
+    fading->m_heading = setup.heading;
+    copy = fading;
+  }
   if (copy) AddToSecondList(copy);
   return copy;
 }
 
 WorldObject* GameMode::AddSpriteObject(const SpriteObjectSetup& setup) {
-  if (!m_world || !m_objectMakers.spriteObject) return nullptr;
-  WorldObject* sprite = m_objectMakers.spriteObject(setup);
+  if (!m_world) return nullptr;
+  WorldObject* sprite = nullptr;
+  if (m_objectMakers.spriteObject) {
+    sprite = m_objectMakers.spriteObject(setup);
+  } else {
+    // A projectile between the two points; the float is its start delay in steps.
+    auto* missile = new MissileObject();
+    float delay = setup.speed;
+    missile->SendMsgEx(MissileObject::kMissileFromPoints, reinterpret_cast<intptr_t>(&setup.from),
+                       reinterpret_cast<intptr_t>(&setup.to), reinterpret_cast<intptr_t>(&delay),
+                       0);
+    sprite = missile;
+  }
   if (sprite) m_world->AddObject(sprite);
   return sprite;
 }

@@ -172,9 +172,9 @@ TEST_F(CasterScriptsTest, CloakingKeepsTheOwnerSeeThroughAndRestoresItsAlpha) {
   owner->SetColor(255, -1, -1, -1);  // something else shows it meanwhile
   Tick(e);
   EXPECT_EQ(owner->m_color >> 24, 50u);
+  EXPECT_EQ(WaveFrames("effect\\assasin_cloaking.wav"), std::vector<int32_t>{0});
   Clear();
   EXPECT_EQ(owner->m_color, 0xC80A141Eu);
-  EXPECT_EQ(WaveFrames("effect\\assasin_cloaking.wav"), std::vector<int32_t>{0});
 }
 
 TEST_F(CasterScriptsTest, TintedAfterimageCadence) {

@@ -21,10 +21,9 @@
 #include "effect/primitives/effect_primitive.h"
 #include "effect/scripts/script_helpers.h"
 #include "script_fixture.h"
+#include "support/golden_text.h"
 
 namespace {
-
-using qftest::DumpPrimitives;
 
 class EffectScriptsTest : public qftest::ScriptFixture {};
 
@@ -287,17 +286,8 @@ TEST_F(EffectScriptsTest, SeededHitFlashesFillTheirFields) {
     current = e;
     e->Update();
     env.makePrimitive = nullptr;
-    const std::string dump = DumpPrimitives(made);
-    const auto golden = dir / ("hit_flash_" + std::to_string(id) + ".txt");
-    if (const char* u = std::getenv("QUILLFEN_UPDATE_GOLDEN"); u && std::string(u) == "1") {
-      std::filesystem::create_directories(dir);
-      std::ofstream(golden) << dump;
-    }
-    std::ifstream in(golden);
-    ASSERT_TRUE(in) << golden;
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(dump, expected.str()) << id;
+    qftest::ExpectMatchesGoldenText(dir / ("hit_flash_" + std::to_string(id) + ".txt"),
+                                    qftest::DumpPrimitives(made), std::to_string(id));
     Clear();
   }
 }

@@ -1,7 +1,7 @@
-// ScriptFixture: the scripted effects on the real primitives in a test-owned world (seeded
-// generator, an owner at (30, 0, 40) heading 200, the player at (10, 0, 0)), ticked as the world
-// does, with the primitives made listed by kind; DumpPrimitives writes every field the scripts
-// fill.
+// ScriptFixture: the scripts ticked as the world runs them (ScriptTickTest) with counts of the
+// primitives made by kind and frame, the primitives of one update as made and an owner of another
+// kind; MessageLog keeps the messages an owner is sent; DumpPrimitives writes every field the
+// scripts fill.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,21 +19,35 @@
 #include "actor/actor_messages.h"
 #include "core/game_random.h"
 #include "effect/primitives/effect_primitive.h"
-#include "effect_fixture.h"
+#include "script_rows_fixture.h"
+#include "support/golden_text.h"
 
 namespace qftest {
 
-class ScriptFixture : public EffectFixture {
+class ScriptFixture : public ScriptTickTest {
  protected:
-  void SetUp() override {
-    EffectFixture::SetUp();
-    SetEffectScripts(nullptr);
-    SeedGameRand(1);
-    owner->m_pos = {30, 0, 40};
-    owner->m_heading = 200;
-    kit.playerPos = {10, 0, 0};
+  int CountKind(int32_t kind) const { return int(Primitives(kind).size()); }
+  // Updates until the effect has gone (at most `limit`).
+  int Lifetime(EffectObject*& e, int limit) {
+    int n = 0;
+    while (e && n < limit) {
+      Tick(e);
+      ++n;
+    }
+    return n;
   }
-
+  // The update in which the effect's primitives were made, one entry per primitive kind made.
+  std::map<int32_t, int> MadePerFrame(EffectObject*& e, int32_t kind, int frames) {
+    std::map<int32_t, int> out;
+    for (int f = 0; f < frames && e; ++f) {
+      const int before = CountKind(kind);
+      const int32_t frame = e->m_frame;
+      Tick(e);
+      const int made = CountKind(kind) - before;
+      if (made > 0) out[frame] = made;
+    }
+    return out;
+  }
   // The owner replaced by one of another kind (same place and heading), which the fixture owns.
   template <typename T>
   T* ReplaceOwner() {
@@ -63,78 +77,6 @@ class ScriptFixture : public EffectFixture {
     }
     env.makePrimitive = nullptr;
     return made;
-  }
-
-  EffectObject* Start(int32_t id, int32_t level = -1) {
-    EffectObject* e = Launch(id);
-    if (e && level >= 0) e->SendMsg(nullptr, OM_SET_LEVEL, level, 0, 0);
-    return e;
-  }
-  // One world tick: every object once (the effect before the primitives it made), the finished
-  // ones deleted; false once the effect has gone.
-  bool Tick(EffectObject*& e) {
-    std::vector<WorldObject*> all(kit.objects.begin(), kit.objects.end());
-    for (WorldObject* o : all) {
-      if (o == owner) continue;
-      if (std::find(kit.objects.begin(), kit.objects.end(), o) == kit.objects.end()) continue;
-      current = e;
-      if (o->OnProcess()) continue;
-      kit.objects.remove(o);
-      if (o == e) e = nullptr;
-      delete o;
-    }
-    return e != nullptr;
-  }
-  int Ticks(EffectObject*& e, int n) {
-    int done = 0;
-    while (done < n && Tick(e)) ++done;
-    return done;
-  }
-  // Everything but the owner deleted.
-  void Clear() {
-    for (WorldObject* o : std::vector<WorldObject*>(kit.objects.begin(), kit.objects.end())) {
-      if (o == owner) continue;
-      kit.objects.remove(o);
-      delete o;
-    }
-    current = nullptr;
-  }
-  // Updates until the effect has gone (at most `limit`).
-  int Lifetime(EffectObject*& e, int limit) {
-    int n = 0;
-    while (e && n < limit) {
-      Tick(e);
-      ++n;
-    }
-    return n;
-  }
-  std::vector<EffectPrimitive*> Primitives() const {
-    std::vector<EffectPrimitive*> out;
-    for (WorldObject* o : kit.objects)
-      if (auto* p = dynamic_cast<EffectPrimitive*>(o)) out.push_back(p);
-    return out;
-  }
-  std::vector<int32_t> Kinds() const {
-    std::vector<int32_t> out;
-    for (EffectPrimitive* p : Primitives()) out.push_back(p->m_primitiveId);
-    return out;
-  }
-  int CountKind(int32_t kind) const {
-    int n = 0;
-    for (int32_t k : Kinds()) n += k == kind;
-    return n;
-  }
-  // The update in which the effect's primitives were made, one entry per primitive kind made.
-  std::map<int32_t, int> MadePerFrame(EffectObject*& e, int32_t kind, int frames) {
-    std::map<int32_t, int> out;
-    for (int f = 0; f < frames && e; ++f) {
-      const int before = CountKind(kind);
-      const int32_t frame = e->m_frame;
-      Tick(e);
-      const int made = CountKind(kind) - before;
-      if (made > 0) out[frame] = made;
-    }
-    return out;
   }
 };
 
@@ -185,16 +127,8 @@ inline std::string DumpPrimitives(const std::vector<EffectPrimitive*>& prims) {
 // The text compared with a committed file of tests/effect/data (QUILLFEN_UPDATE_GOLDEN=1 writes
 // it first).
 inline void ExpectGolden(const std::string& file, const std::string& text) {
-  const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "data" / file;
-  if (const char* u = std::getenv("QUILLFEN_UPDATE_GOLDEN"); u && std::string(u) == "1") {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-  }
-  std::ifstream in(path);
-  ASSERT_TRUE(in) << path;
-  std::stringstream expected;
-  expected << in.rdbuf();
-  EXPECT_EQ(text, expected.str()) << file;
+  ExpectMatchesGoldenText(std::filesystem::path(__FILE__).parent_path() / "data" / file, text,
+                          file);
 }
 
 // An owner that keeps every message it is sent.

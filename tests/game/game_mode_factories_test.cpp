@@ -10,6 +10,8 @@
 #include "actor/actor_messages.h"
 #include "actor/granny_actor.h"
 #include "actor/non_player_actor.h"
+#include "effect/fading_sprite_object.h"
+#include "effect/missile_object.h"
 #include "game/game_mode.h"
 #include "datakit/marker_sprite_kit.h"
 #include "session/session.h"
@@ -180,8 +182,50 @@ TEST_F(GameModeFactories, AnAfterimageIsMadeFromItsSetupAndListed) {
   EXPECT_EQ(seen.baseAction, 16);
   EXPECT_EQ(seen.frame, 4);
   EXPECT_EQ(seen.heading, 90);
+  // Without a maker: the afterimage class itself, posed by the setup.
+  for (const datakit::KitFile& f : datakit::MarkerSpriteKit()) kit_.Write(f.path, f.bytes);
+  const std::string spr = Korean("이팩트\\msg.spr"), act = Korean("이팩트\\msg.act");
+  setup.sprName = spr.c_str();
+  setup.actName = act.c_str();
   mode_.m_objectMakers.fadingSprite = nullptr;
+  auto* real = dynamic_cast<FadingSpriteObject*>(mode_.AddFadingSprite(setup));
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(world_.m_objectList.back(), real);
+  EXPECT_FLOAT_EQ(real->m_pos.y, 2);
+  EXPECT_EQ(real->m_baseAction, 16);
+  EXPECT_EQ(real->m_curAction, 16);
+  EXPECT_EQ(real->m_curFrame, 4);
+  EXPECT_FLOAT_EQ(real->m_heading, 90);
+  EXPECT_NE(real->GetSprRes(), nullptr);
+  EXPECT_NE(real->GetActRes(), nullptr);
+  EXPECT_TRUE(real->Update());
+  // No world: nothing.
+  World* world = mode_.m_world;
+  mode_.m_world = nullptr;
   EXPECT_EQ(mode_.AddFadingSprite(setup), nullptr);
+  mode_.m_world = world;
+}
+
+TEST_F(GameModeFactories, AFlyingSpriteIsAProjectileFromPointToPoint) {
+  ASSERT_FALSE(mode_.m_objectMakers.spriteObject);
+  SpriteObjectSetup setup;
+  setup.from = {1, 2, 3};
+  setup.to = {40, -5, 60};
+  setup.speed = 18.0f;
+  auto* shot = dynamic_cast<MissileObject*>(mode_.AddSpriteObject(setup));
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(world_.m_objectList.back(), shot);
+  // Both points raised, no actor to follow, the float as its start delay, the default arrow.
+  EXPECT_FLOAT_EQ(shot->m_startPos.y, 2 - MissileObject::kRaise);
+  EXPECT_FLOAT_EQ(shot->m_targetPos.x, 40);
+  EXPECT_FLOAT_EQ(shot->m_targetPos.y, -5 - MissileObject::kRaise);
+  EXPECT_FLOAT_EQ(shot->m_targetPos.z, 60);
+  EXPECT_EQ(shot->m_targetId, 0);
+  EXPECT_FLOAT_EQ(shot->m_startDelay, 18.0f);
+  EXPECT_NE(shot->GetSprRes(), nullptr);
+  // Without a world nothing is made.
+  mode_.m_world = nullptr;
+  EXPECT_EQ(mode_.AddSpriteObject(setup), nullptr);
 }
 
 TEST_F(GameModeFactories, TheDraggedItemsIdText) {

@@ -30,6 +30,18 @@
   X(PlayEffect45, V) X(PlaySand1, V) X(PlayTorch01, V) X(PlayPondWater, V) X(PlayChristmas, V) \
       X(SpawnSnow, V)
 
+// Ring, disc, aura and light set-ups.
+#define QF_SCRIPTS_SETUPS(X)                                                                     \
+  X(SpawnEndlessRing, SI)                                                                        \
+  X(PlayMjin2, S) X(SpawnSuperAura, II) X(SpawnSuperAura2, II) X(PlayMjin22, SI) X(PlayMjin23, S) \
+      X(SpawnSparkleDisc, SI) X(SpawnImpactDecal, SII) X(PlayMjin222, SII) X(SpawnGhostLights, I) \
+          X(PlayWhitelight2, S) X(PlayTCasting, S)
+// Portal, guard and wind rings.
+#define QF_SCRIPTS_GUARD_RINGS(X)                                                         \
+  X(PlayTeleportation3, S)                                                                \
+  X(PlayKyrieGuard, SI) X(PlayBlackMaximizePowerSwordBic, S) X(PlayReadyportal2, V)       \
+      X(PlayPortal, V) X(PlaySafetywall2, S) X(PlayWindWalk, I) X(PlayEffect317, I)       \
+          X(PlayEffect561, I)
 // Ground marks and status icons, ice and stone spikes, hunter traps, wizard bursts, assassin and
 // poison effects, light bursts, rings, the animation cue routines and caster auras.
 #define QF_SCRIPTS_MARKS(X)                                                     \
@@ -82,6 +94,8 @@ class ScriptedEffects : public EffectScripts {
   QF_SCRIPTS_STRIKES(QF_SCRIPT_DECL)
   QF_SCRIPTS_WALLS(QF_SCRIPT_DECL)
   QF_SCRIPTS_DECORATIONS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_SETUPS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_GUARD_RINGS(QF_SCRIPT_DECL)
   QF_SCRIPTS_MARKS(QF_SCRIPT_DECL)
   QF_SCRIPTS_SPIKES(QF_SCRIPT_DECL)
   QF_SCRIPTS_TRAPS(QF_SCRIPT_DECL)

@@ -1,6 +1,7 @@
 // Ice and stone spikes (effects 74, 79, 89, 123, 132, 142, 619): the earth spike in stone or ice,
 // the field of earth spikes, the ice wall, the frost diver's running line, three fixed stone
 // spikes and the storm gust's ice spikes.
+#include "core/math/trig_tables.h"
 #include "effect/effect_env.h"
 #include "effect/scripts/script_helpers.h"
 #include "effect/scripts/scripted_effects.h"

@@ -2,6 +2,7 @@
 // flying to the target, a pulsing flash with a plasma ball, the flasher's flash and light rays,
 // the spray of a removed trap, the blitz-beat strike with its rings, and the detection ring.
 #include "actor/render_object.h"
+#include "core/math/trig_tables.h"
 #include "effect/primitives/primitive_math.h"
 #include "effect/scripts/script_helpers.h"
 #include "effect/scripts/scripted_effects.h"

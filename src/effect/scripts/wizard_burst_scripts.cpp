@@ -3,6 +3,7 @@
 // coloured trails arcing to the target, and the water and fire-ivy columns.
 #include "actor/actor_messages.h"
 #include "actor/render_object.h"
+#include "core/math/trig_tables.h"
 #include "effect/scripts/script_helpers.h"
 #include "effect/scripts/scripted_effects.h"
 #include "engine/renderer.h"
