@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/game_random.h"
 #include "primitive_fixture.h"
 
@@ -29,6 +32,25 @@ class QuadFixture : public PrimitiveFixture {
     return p->m_faces[2 * quad].destBlend == plat::gpu::kBlendOne;
   }
   static uint32_t Pack(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
+  // One second of world ticks (60) at `fps` drawn frames a second, as the game mode's frame runs
+  // them: each frame's ticks (a frame without one still updates once), then one draw.
+  void PlaySecond(EffectPrimitive*& p, int fps) {
+    for (int f = 0; f < fps; ++f) {
+      const int ticks = (f + 1) * 60 / fps - f * 60 / fps;
+      g_ticksThisFrame = ticks;
+      for (int i = 0; i < std::max(ticks, 1); ++i) ASSERT_TRUE(Tick(p));
+      Faces(p);
+    }
+    g_ticksThisFrame = 1;
+  }
+  // The effects of an id in the object list, in list order.
+  std::vector<EffectObject*> Launched(int32_t effectId) const {
+    std::vector<EffectObject*> out;
+    for (WorldObject* o : kit.objects)
+      if (auto* e = dynamic_cast<EffectObject*>(o); e && e != effect && e->GetEffectId() == effectId)
+        out.push_back(e);
+    return out;
+  }
   // Corner k of quad q lies on the world point.
   void ExpectAt(const EffectPrimitive* p, int quad, int k, const vector3d& world,
                 float tolerance = 0.01f) {
