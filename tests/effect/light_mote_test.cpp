@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int32_t kTrailLight = 506;
+constexpr int32_t kMoteTrail = 506;
 
 class LightMoteTest : public qftest::QuadFixture {
  protected:
@@ -127,10 +127,10 @@ TEST_F(LightMoteTest, ArcLightLeavesOneTrailPerTickAtAnyFrameRate) {
   Actor(5);
   for (int fps : {30, 60, 144}) {
     SCOPED_TRACE(fps);
-    const size_t before = Launched(kTrailLight).size();
+    const size_t before = Launched(kMoteTrail).size();
     EffectPrimitive* p = ArcLight(5);
     PlaySecond(p, fps);
-    EXPECT_EQ(Launched(kTrailLight).size() - before, 60u);
+    EXPECT_EQ(Launched(kMoteTrail).size() - before, 60u);
     p->m_parts[0].m_active = 0;
   }
 }
@@ -141,21 +141,21 @@ TEST_F(LightMoteTest, ArcLightTrailsStopAt180AndWithTheActor) {
   p->m_parts[0].m_age = 178;
   ASSERT_TRUE(Tick(p));
   EXPECT_EQ(Faces(p), 2u);
-  ASSERT_EQ(Launched(kTrailLight).size(), 1u);
+  ASSERT_EQ(Launched(kMoteTrail).size(), 1u);
   // The trail stands where the light was drawn (the yaw is 0 here).
-  const EffectObject* trail = Launched(kTrailLight)[0];
+  const EffectObject* trail = Launched(kMoteTrail)[0];
   EXPECT_EQ(trail->GetOwner(), actor);
   EXPECT_FLOAT_EQ(trail->m_offset.x, p->m_parts[0].m_offset.x);
   EXPECT_FLOAT_EQ(trail->m_offset.y, p->m_parts[0].m_offset.y);
   ASSERT_TRUE(Tick(p));  // age 180
   EXPECT_EQ(Faces(p), 2u);
-  EXPECT_EQ(Launched(kTrailLight).size(), 1u);
+  EXPECT_EQ(Launched(kMoteTrail).size(), 1u);
 
   // The actor gone: no trail, the light is still drawn.
   EffectPrimitive* q = ArcLight(6);
   ASSERT_TRUE(Tick(q));
   EXPECT_EQ(Faces(q), 2u);
-  EXPECT_EQ(Launched(kTrailLight).size(), 1u);
+  EXPECT_EQ(Launched(kMoteTrail).size(), 1u);
 }
 
 TEST_F(LightMoteTest, ArcLightFindsItsActorByTheExactId) {
@@ -165,9 +165,9 @@ TEST_F(LightMoteTest, ArcLightFindsItsActorByTheExactId) {
   ASSERT_EQ(p->m_parts[0].m_param[10], 16777216.0f);  // the float copy alone names the other
   ASSERT_TRUE(Tick(p));
   Faces(p);
-  ASSERT_EQ(Launched(kTrailLight).size(), 1u);
-  EXPECT_EQ(Launched(kTrailLight)[0]->GetOwner(), exact);
-  EXPECT_FALSE(below->HasEffect(kTrailLight));
+  ASSERT_EQ(Launched(kMoteTrail).size(), 1u);
+  EXPECT_EQ(Launched(kMoteTrail)[0]->GetOwner(), exact);
+  EXPECT_FALSE(below->HasEffect(kMoteTrail));
 }
 
 TEST_F(LightMoteTest, RisingLightsWaitFadeAndColourByCode) {

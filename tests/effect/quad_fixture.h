@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/game_random.h"
+#include "effect/primitives/primitive_math.h"
 #include "primitive_fixture.h"
 
 namespace qftest {
