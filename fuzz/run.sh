@@ -8,6 +8,8 @@ target=$1
 seconds=${2:-60}
 # The file layer and the field readers under the model and effect readers.
 model_common="src/engine/formats/key_track.cpp src/engine/formats/asset_fields.cpp src/core/math/matrix.cpp src/core/resource.cpp src/core/resource_manager.cpp src/core/file.cpp src/core/hashed_name.cpp src/core/archive.cpp src/core/archive_set.cpp src/core/archive_descrambler.cpp src/core/mapped_file.cpp src/core/error_msg.cpp src/platform/clock.cpp src/platform/message_box.cpp src/platform/fs.cpp src/platform/codepage.cpp"
+# The mail and auction record readers with the code-page stepping under the body's cut.
+mail_records="src/session/mail_auction_records.cpp src/session/tables/code_page_text.cpp src/platform/codepage.cpp"
 declare -A sources=(
   [xml_document_fuzz]="src/core/xml_document.cpp"
   [skill_tree_fuzz]="src/session/tables/skill_tree_readers.cpp"
@@ -28,6 +30,9 @@ declare -A sources=(
   [ai_script_loader_fuzz]="src/actor/ai/ai_lua_sandbox.cpp src/platform/fs.cpp src/platform/codepage.cpp src/platform/settings.cpp src/platform/message_box.cpp"
   [actor_text_fuzz]="src/actor/text_board_layout.cpp src/actor/ground_item_label.cpp"
   [social_text_fuzz]="src/windows/social/chat_text_rules.cpp src/session/tables/code_page_text.cpp src/platform/fs.cpp src/platform/codepage.cpp"
+  [mail_header_fuzz]="$mail_records"
+  [mail_body_fuzz]="$mail_records"
+  [auction_record_fuzz]="$mail_records"
   [movie_fuzz]="src/platform/video_ffmpeg.cpp src/platform/audio.cpp src/platform/audio_decode.cpp src/platform/audio_recording.cpp src/platform/audio_openal.cpp src/platform/clock.cpp"
 )
 declare -A libs=(
@@ -47,6 +52,7 @@ declare -A library_targets=([game_packet_pump_fuzz]=1 [game_packet_handlers_fuzz
 library_targets[actor_state_packets_fuzz]=1
 library_targets[book_text_fuzz]=1
 library_targets[misc_windows_fuzz]=1
+library_targets[quest_windows_fuzz]=1
 mkdir -p build-fuzz/"$target".corpus
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 if [[ -n "${library_targets[$target]:-}" ]]; then

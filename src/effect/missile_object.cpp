@@ -11,7 +11,6 @@
 #include "session/tables/code_page_text.h"
 
 namespace {
-constexpr int kMissileFromPoints = 64;
 constexpr int32_t kFramesBeforeAnimation = 8;
 
 struct ProjectileSprite {

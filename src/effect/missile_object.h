@@ -16,6 +16,8 @@ class MissileObject : public GameObject {
   static constexpr float kShortShot = 40.0f;
   // Start and target points are raised by this (y grows downward).
   static constexpr float kRaise = 10.0f;
+  // The message that starts a shot between two points (see SendMsgEx).
+  static constexpr int kMissileFromPoints = 64;
 
   // False once the flight time has passed.
   bool OnProcess() override { return Update(); }

@@ -302,7 +302,7 @@ class GameMode : public Mode {
   WorldObject* AddEmotionMarker(GameObject* owner, int32_t emotion, int32_t value);
   // An afterimage of a pose, fading out where it stands.
   WorldObject* AddFadingSprite(const FadingSpriteSetup& setup);
-  // A flying sprite in the main list; null while its class is not bound.
+  // A flying sprite (a projectile from point to point) in the main list.
   WorldObject* AddSpriteObject(const SpriteObjectSetup& setup);
   // The list of short-lived visual objects: the world keeps one list, so these join it.
   void AddToSecondList(WorldObject* object);
@@ -315,7 +315,7 @@ class GameMode : public Mode {
     std::function<GameActor*(const char* className)> modelActor;
     std::function<WorldObject*()> marker;
     std::function<WorldObject*(const FadingSpriteSetup&)> fadingSprite;
-    // The flying sprite (unset: none is made) and the ground marker of a cast aimed at a cell
+    // The flying sprite (unset: the projectile class) and the ground marker of a cast aimed at a cell
     // (unset: the marker class itself).
     std::function<WorldObject*(const SpriteObjectSetup&)> spriteObject;
     std::function<WorldObject*()> targetMarker;

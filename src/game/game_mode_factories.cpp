@@ -7,6 +7,7 @@
 #include "actor/game_actor.h"
 #include "actor/granny_actor.h"
 #include "actor/non_player_actor.h"
+#include "effect/missile_object.h"
 #include "game/game_mode.h"
 #include "session/session.h"
 #include "session/tables/code_page_text.h"
@@ -74,8 +75,19 @@ WorldObject* GameMode::AddFadingSprite(const FadingSpriteSetup& setup) {
 }
 
 WorldObject* GameMode::AddSpriteObject(const SpriteObjectSetup& setup) {
-  if (!m_world || !m_objectMakers.spriteObject) return nullptr;
-  WorldObject* sprite = m_objectMakers.spriteObject(setup);
+  if (!m_world) return nullptr;
+  WorldObject* sprite = nullptr;
+  if (m_objectMakers.spriteObject) {
+    sprite = m_objectMakers.spriteObject(setup);
+  } else {
+    // A projectile between the two points; the float is its start delay in steps.
+    auto* missile = new MissileObject();
+    float delay = setup.speed;
+    missile->SendMsgEx(MissileObject::kMissileFromPoints, reinterpret_cast<intptr_t>(&setup.from),
+                       reinterpret_cast<intptr_t>(&setup.to), reinterpret_cast<intptr_t>(&delay),
+                       0);
+    sprite = missile;
+  }
   if (sprite) m_world->AddObject(sprite);
   return sprite;
 }

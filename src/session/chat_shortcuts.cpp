@@ -2,6 +2,8 @@
 // translated emotion-command defaults.
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "core/device_settings.h"
 #include "platform/settings.h"
@@ -11,7 +13,9 @@
 
 namespace {
 
-constexpr uint32_t kLineLimit = 50;  // bytes per value, terminator included
+// Bytes per line; a value holds the line and its terminating zero. A line the macro window
+// accepts (50 bytes) therefore reads back whole.
+constexpr uint32_t kLineLimit = 50;
 
 struct ShortcutDefault {
   int32_t msgId;
@@ -23,16 +27,22 @@ constexpr ShortcutDefault kDefaults[Session::kChatShortcutCount] = {
     {550, "/아하"}, {551, "/짜증"}, {552, "/화"},   {553, "/돈"},   {554, "/..."},
 };
 
+// The registry ignores the trailing separator of the key name; the settings store takes the
+// name without it.
+std::string ShortcutKeyPath() { return std::string(kRegistryBaseKey) + "\\ShortCutList"; }
+
 }  // namespace
+
+std::string Session::DefaultChatShortcut(int n) {
+  if (n < 0 || n >= kChatShortcutCount) return {};
+  return GetMsgStr(kDefaults[n].msgId);
+}
 
 void Session::LoadChatShortcuts() {
   m_chatShortcuts.resize(kChatShortcutCount);
-  for (int n = 0; n < kChatShortcutCount; ++n) m_chatShortcuts[n] = GetMsgStr(kDefaults[n].msgId);
+  for (int n = 0; n < kChatShortcutCount; ++n) m_chatShortcuts[n] = DefaultChatShortcut(n);
 
-  // The registry ignores the trailing separator of the key name; the settings store takes the
-  // name without it.
-  std::string keyPath = kRegistryBaseKey;
-  keyPath += "\\ShortCutList";
+  const std::string keyPath = ShortcutKeyPath();
   plat::SettingsStore& store = plat::Settings();
   if (store.KeyExists(plat::Hive::kLocalMachine, keyPath)) {
     for (int n = 0; n < kChatShortcutCount; ++n) {
@@ -40,8 +50,8 @@ void Session::LoadChatShortcuts() {
       std::snprintf(name, sizeof name, "%d", n);
       // Whatever its type, the value's bytes are taken as text; a value that does not fit in
       // the limit fails and leaves the buffer empty.
-      char buffer[kLineLimit + 1] = {};
-      uint32_t size = kLineLimit;
+      char buffer[kLineLimit + 2] = {};
+      uint32_t size = kLineLimit + 1;
       plat::ValueType type;
       if (!store.Query(plat::Hive::kLocalMachine, keyPath, name, &type, buffer, &size)) {
         std::memset(buffer, 0, sizeof buffer);
@@ -55,4 +65,16 @@ void Session::LoadChatShortcuts() {
       m_chatShortcuts[n] = GetMsgStr(kDefaults[n].msgId);
     }
   }
+}
+
+bool Session::SaveChatShortcuts(const std::vector<std::string>& lines) {
+  std::optional<plat::SettingsKey> key = plat::SettingsKey::Create(ShortcutKeyPath());
+  if (!key) return false;
+  m_chatShortcuts.resize(kChatShortcutCount);
+  for (int n = 0; n < kChatShortcutCount; ++n) {
+    const std::string line = size_t(n) < lines.size() ? lines[size_t(n)] : std::string();
+    key->SetString(std::to_string(n), line);
+    m_chatShortcuts[size_t(n)] = line.empty() ? DefaultChatShortcut(n) : line;
+  }
+  return true;
 }

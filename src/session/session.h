@@ -36,13 +36,13 @@ struct ShortcutSlot {
 };
 
 // A character the character server reports blocked, and until when.
-// One mail of the mailbox list (the 73-byte list record; the last 4 bytes are kept unread).
+// One mail of the mailbox list (the 73-byte list record, session/mail_auction_records.h).
 struct MailListEntry {
   uint32_t mailId = 0;
   std::string title;   // at most 40 bytes
   uint8_t isRead = 0;  // 0: the list draws the unread envelope
   std::string sender;  // at most 24 bytes
-  uint32_t extra = 0;
+  uint32_t sendTime = 0;  // seconds since 1970
 };
 constexpr size_t kOpenedMailSize = 95;
 constexpr size_t kAuctionRecordSize = 83;
@@ -229,6 +229,12 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
 
   // ---- chat shortcut list (chat_shortcuts.cpp) ----
   void LoadChatShortcuts();
+  // Writes the ten lines under ShortCutList (an empty line as an empty value); false, with
+  // nothing written and no line changed, when the key cannot be made. A written line becomes
+  // the session's line; an emptied one its default, as the next start reads it.
+  bool SaveChatShortcuts(const std::vector<std::string>& lines);
+  // Line n's default: the text of its emotion command's message ("" outside 0-9).
+  static std::string DefaultChatShortcut(int n);
 
   // ---- item lists (session_items.cpp) ----
   int32_t GetInventoryCount() const { return static_cast<int32_t>(m_inventory.size()); }

@@ -26,6 +26,7 @@
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
 #include "platform/message_box.h"
+#include "support/golden_text.h"
 #include "support/message_box_script.h"
 #include "support/recording_device_fixture.h"
 
@@ -34,6 +35,11 @@ namespace {
 constexpr int32_t kIds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  14,  15,  16,
                             17, 18, 21, 22, 24, 26, 27, 28, 31, 32, 33,  34,  35,  36,  37,  38,
                             39, 42, 43, 44, 45, 46, 47, 48, 50, 51, 162, 165, 183, 451, 601, 622};
+// The ring, disc, aura and light set-ups and the portal, guard and wind rings.
+constexpr int32_t kPartIds[] = {200, 201, 202, 203, 254, 314, 315, 316, 317, 336, 341, 344,
+                                362, 365, 389, 397, 398, 402, 418, 435, 455, 485, 486, 496,
+                                497, 498, 499, 503, 506, 561, 562, 650, 651, 675, 678, 679,
+                                680, 687, 688, 692, 695, 703, 710, 711, 712};
 
 class EffectPlaybackTableTest : public qftest::RecordingDeviceTest {
  protected:
@@ -159,19 +165,11 @@ class EffectPlaybackTableTest : public qftest::RecordingDeviceTest {
 TEST_F(EffectPlaybackTableTest, EveryScriptedIdPlaysAsRecorded) {
   const std::filesystem::path dir =
       std::filesystem::path(__FILE__).parent_path() / "data" / "playback";
-  const char* update = std::getenv("QUILLFEN_UPDATE_GOLDEN");
-  const bool rewrite = update && std::string(update) == "1";
-  if (rewrite) std::filesystem::create_directories(dir);
-  for (int32_t id : kIds) {
-    const std::string played = Play(id);
-    const auto golden = dir / ("effect_" + std::to_string(id) + ".txt");
-    if (rewrite) std::ofstream(golden) << played;
-    std::ifstream in(golden);
-    ASSERT_TRUE(in) << golden;
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(played, expected.str()) << "effect " << id;
-  }
+  std::vector<int32_t> ids(std::begin(kIds), std::end(kIds));
+  ids.insert(ids.end(), std::begin(kPartIds), std::end(kPartIds));
+  for (int32_t id : ids)
+    qftest::ExpectMatchesGoldenText(dir / ("effect_" + std::to_string(id) + ".txt"), Play(id),
+                                    "effect " + std::to_string(id));
 }
 
 }  // namespace

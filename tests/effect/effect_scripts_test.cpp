@@ -20,57 +20,13 @@
 #include "core/game_random.h"
 #include "effect/primitives/effect_primitive.h"
 #include "effect/scripts/script_helpers.h"
-#include "effect_fixture.h"
+#include "script_rows_fixture.h"
+#include "support/golden_text.h"
 
 namespace {
 
-using qftest::EffectFixture;
-
-class EffectScriptsTest : public EffectFixture {
+class EffectScriptsTest : public qftest::ScriptTickTest {
  protected:
-  void SetUp() override {
-    EffectFixture::SetUp();
-    SetEffectScripts(nullptr);
-    SeedGameRand(1);
-    owner->m_pos = {30, 0, 40};
-    owner->m_heading = 200;
-    kit.playerPos = {10, 0, 0};
-  }
-
-  EffectObject* Start(int32_t id, int32_t level = -1) {
-    EffectObject* e = Launch(id);
-    if (e && level >= 0) e->SendMsg(nullptr, OM_SET_LEVEL, level, 0, 0);
-    return e;
-  }
-  // One world tick: every object once (the effect before the primitives it made), the finished
-  // ones deleted; false once the effect has gone.
-  bool Tick(EffectObject*& e) {
-    std::vector<WorldObject*> all(kit.objects.begin(), kit.objects.end());
-    for (WorldObject* o : all) {
-      if (o == owner) continue;
-      if (std::find(kit.objects.begin(), kit.objects.end(), o) == kit.objects.end()) continue;
-      current = e;
-      if (o->OnProcess()) continue;
-      kit.objects.remove(o);
-      if (o == e) e = nullptr;
-      delete o;
-    }
-    return e != nullptr;
-  }
-  int Ticks(EffectObject*& e, int n) {
-    int done = 0;
-    while (done < n && Tick(e)) ++done;
-    return done;
-  }
-  // Everything but the owner deleted.
-  void Clear() {
-    for (WorldObject* o : std::vector<WorldObject*>(kit.objects.begin(), kit.objects.end())) {
-      if (o == owner) continue;
-      kit.objects.remove(o);
-      delete o;
-    }
-    current = nullptr;
-  }
   // Updates until the effect has gone (at most `limit`).
   int Lifetime(EffectObject*& e, int limit) {
     int n = 0;
@@ -79,17 +35,6 @@ class EffectScriptsTest : public EffectFixture {
       ++n;
     }
     return n;
-  }
-  std::vector<EffectPrimitive*> Primitives() const {
-    std::vector<EffectPrimitive*> out;
-    for (WorldObject* o : kit.objects)
-      if (auto* p = dynamic_cast<EffectPrimitive*>(o)) out.push_back(p);
-    return out;
-  }
-  std::vector<int32_t> Kinds() const {
-    std::vector<int32_t> out;
-    for (EffectPrimitive* p : Primitives()) out.push_back(p->m_primitiveId);
-    return out;
   }
   int CountKind(int32_t kind) const {
     int n = 0;
@@ -413,17 +358,8 @@ TEST_F(EffectScriptsTest, SeededHitFlashesFillTheirFields) {
     current = e;
     e->Update();
     env.makePrimitive = nullptr;
-    const std::string dump = Dump(made);
-    const auto golden = dir / ("hit_flash_" + std::to_string(id) + ".txt");
-    if (const char* u = std::getenv("QUILLFEN_UPDATE_GOLDEN"); u && std::string(u) == "1") {
-      std::filesystem::create_directories(dir);
-      std::ofstream(golden) << dump;
-    }
-    std::ifstream in(golden);
-    ASSERT_TRUE(in) << golden;
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(dump, expected.str()) << id;
+    qftest::ExpectMatchesGoldenText(dir / ("hit_flash_" + std::to_string(id) + ".txt"),
+                                    Dump(made), std::to_string(id));
     Clear();
   }
 }

@@ -10,6 +10,7 @@
 #include "actor/actor_messages.h"
 #include "actor/granny_actor.h"
 #include "actor/non_player_actor.h"
+#include "effect/missile_object.h"
 #include "game/game_mode.h"
 #include "datakit/marker_sprite_kit.h"
 #include "session/session.h"
@@ -182,6 +183,28 @@ TEST_F(GameModeFactories, AnAfterimageIsMadeFromItsSetupAndListed) {
   EXPECT_EQ(seen.heading, 90);
   mode_.m_objectMakers.fadingSprite = nullptr;
   EXPECT_EQ(mode_.AddFadingSprite(setup), nullptr);
+}
+
+TEST_F(GameModeFactories, AFlyingSpriteIsAProjectileFromPointToPoint) {
+  ASSERT_FALSE(mode_.m_objectMakers.spriteObject);
+  SpriteObjectSetup setup;
+  setup.from = {1, 2, 3};
+  setup.to = {40, -5, 60};
+  setup.speed = 18.0f;
+  auto* shot = dynamic_cast<MissileObject*>(mode_.AddSpriteObject(setup));
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(world_.m_objectList.back(), shot);
+  // Both points raised, no actor to follow, the float as its start delay, the default arrow.
+  EXPECT_FLOAT_EQ(shot->m_startPos.y, 2 - MissileObject::kRaise);
+  EXPECT_FLOAT_EQ(shot->m_targetPos.x, 40);
+  EXPECT_FLOAT_EQ(shot->m_targetPos.y, -5 - MissileObject::kRaise);
+  EXPECT_FLOAT_EQ(shot->m_targetPos.z, 60);
+  EXPECT_EQ(shot->m_targetId, 0);
+  EXPECT_FLOAT_EQ(shot->m_startDelay, 18.0f);
+  EXPECT_NE(shot->GetSprRes(), nullptr);
+  // Without a world nothing is made.
+  mode_.m_world = nullptr;
+  EXPECT_EQ(mode_.AddSpriteObject(setup), nullptr);
 }
 
 TEST_F(GameModeFactories, TheDraggedItemsIdText) {

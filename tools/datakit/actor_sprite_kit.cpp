@@ -109,6 +109,11 @@ std::vector<KitFile> ActorSpriteKit() {
     KitActShape hat{2, 4, -10, -8, 20, 8, 3.0f, false, true, 0, 4};
     Add(out, "악세사리/남/남_귀찮은너구리", KitSprite({{20, 8}}), KitAct(hat));
   }
+  // The default projectile (arrows, the arrow shower): one small frame.
+  {
+    KitActShape arrow{1, 1, -6, -2, 12, 4, 3.0f};
+    Add(out, "몬스터/skel_archer_arrow", KitSprite({{12, 4}}), KitAct(arrow));
+  }
   for (KitFile& f : DressedPlayerKit()) out.push_back(std::move(f));
   return out;
 }

@@ -31,6 +31,8 @@ class SkinWriter {
   // sell buttons), appended to `files`; not among the standard files, whose frames existing
   // images show without them.
   static void AddItemWindowPictures(std::vector<SampleFile>* files);
+  // The mail windows' backgrounds, envelope and buttons (part of the item windows' set).
+  static void AddMailPictures(std::vector<SampleFile>* files);
   // The pictures of the equipment, status, exchange, storage, cart and vending windows (fixed
   // title bars, backgrounds, the slot highlight, their buttons with the disabled forms), appended
   // to `files`.

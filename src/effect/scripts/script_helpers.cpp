@@ -198,4 +198,9 @@ void RepairEmitterParams(EffectObject& e) {
   if (p[1] > kEmitterFramesLimit) p[1] = kEmitterFramesLimit;
 }
 
+float emitterSize(const EffectObject& e, float fallback) {
+  const float size = e.m_param[0];
+  return size > 0 && size <= kEmitterSizeLimit ? size : fallback;
+}
+
 }  // namespace fx

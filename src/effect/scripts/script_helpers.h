@@ -111,5 +111,8 @@ void restartIfEndless(EffectObject& e);
 // The emitter parameters made usable: a non-finite value becomes 1, the size ([0]) 1 unless it
 // is above 0 and at most 1000, the frames per sprite frame ([1]) held to 1 to 1000.
 void RepairEmitterParams(EffectObject& e);
+// The emitter's size ([0]) when it is above 0 and at most the bound RepairEmitterParams keeps,
+// else the fallback; the parameters are left as they are.
+float emitterSize(const EffectObject& e, float fallback);
 
 }  // namespace fx

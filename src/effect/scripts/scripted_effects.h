@@ -30,6 +30,19 @@
   X(PlayEffect45, V) X(PlaySand1, V) X(PlayTorch01, V) X(PlayPondWater, V) X(PlayChristmas, V) \
       X(SpawnSnow, V)
 
+// Ring, disc, aura and light set-ups.
+#define QF_SCRIPTS_SETUPS(X)                                                                     \
+  X(SpawnEndlessRing, SI)                                                                        \
+  X(PlayMjin2, S) X(SpawnSuperAura, II) X(SpawnSuperAura2, II) X(PlayMjin22, SI) X(PlayMjin23, S) \
+      X(SpawnSparkleDisc, SI) X(SpawnImpactDecal, SII) X(PlayMjin222, SII) X(SpawnGhostLights, I) \
+          X(PlayWhitelight2, S) X(PlayTCasting, S)
+// Portal, guard and wind rings.
+#define QF_SCRIPTS_GUARD_RINGS(X)                                                         \
+  X(PlayTeleportation3, S)                                                                \
+  X(PlayKyrieGuard, SI) X(PlayBlackMaximizePowerSwordBic, S) X(PlayReadyportal2, V)       \
+      X(PlayPortal, V) X(PlaySafetywall2, S) X(PlayWindWalk, I) X(PlayEffect317, I)       \
+          X(PlayEffect561, I)
+
 class ScriptedEffects : public EffectScripts {
  public:
 #define QF_SCRIPT_DECL(name, sig) \
@@ -40,6 +53,8 @@ class ScriptedEffects : public EffectScripts {
   QF_SCRIPTS_STRIKES(QF_SCRIPT_DECL)
   QF_SCRIPTS_WALLS(QF_SCRIPT_DECL)
   QF_SCRIPTS_DECORATIONS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_SETUPS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_GUARD_RINGS(QF_SCRIPT_DECL)
 #undef QF_SCRIPT_DECL
 };
 

@@ -9,6 +9,8 @@
 #include "windows/items/ui_item_shop_wnd.h"
 #include "windows/items/ui_item_store_wnd.h"
 #include "windows/items/ui_item_wnd.h"
+#include "windows/items/ui_mail_read_wnd.h"
+#include "windows/items/ui_mail_write_wnd.h"
 #include "windows/items/ui_merchant_item_wnd.h"
 #include "windows/items/ui_merchant_shop_make_wnd.h"
 #include "windows/items/ui_merchant_shop_wnd.h"
@@ -43,4 +45,6 @@ void RegisterItemWindows() {
   SetWindowFactory(WID_MERCHANTITEMSHOPWND, &MakeItemWindowOf<UIMerchantItemShopWnd>);
   SetWindowFactory(WID_MERCHANTITEMPURCHASEWND, &MakeItemWindowOf<UIMerchantItemPurchaseWnd>);
   SetWindowFactory(WID_MERCHANTITEMMYSHOPWND, &MakeItemWindowOf<UIMerchantItemMyShopWnd>);
+  SetWindowFactory(WID_MAILWRITEWND, &MakeItemWindowOf<UIMailWriteWnd>);
+  SetWindowFactory(WID_MAILREADWND, &MakeItemWindowOf<UIMailReadWnd>);
 }

@@ -5,8 +5,10 @@
 #include "windows/social/social_util.h"
 #include "windows/social/ui_chat_option_wnd.h"
 #include "windows/social/ui_chat_room_make_wnd.h"
+#include "windows/social/ui_chat_macro_wnd.h"
 #include "windows/social/ui_chat_room_wnd.h"
 #include "windows/social/ui_chat_wnd.h"
+#include "windows/social/ui_emotion_list_wnd.h"
 #include "windows/social/ui_friend_option_wnd.h"
 #include "windows/social/ui_messenger_group_wnd.h"
 #include "windows/social/ui_party_setting_wnd.h"
@@ -35,5 +37,7 @@ void RegisterSocialWindows() {
   SetWindowFactory(WID_MESSENGERGROUPWND, &MakeSocialWindowOf<UIMessengerGroupWnd>);
   SetWindowFactory(WID_FRIENDOPTIONWND, &MakeSocialWindowOf<UIFriendOptionWnd>);
   SetWindowFactory(WID_PARTYSETTINGWND, &MakeSocialWindowOf<UIPartySettingWnd>);
+  SetWindowFactory(WID_CHATMACROWND, &MakeSocialWindowOf<UIChatMacroWnd>);
+  SetWindowFactory(WID_EMOTIONLISTWND, &MakeSocialWindowOf<UIEmotionListWnd>);
   windowMgr.m_whisperFactory = &MakeWhisperWnd;
 }

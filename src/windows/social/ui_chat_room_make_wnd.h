@@ -9,6 +9,7 @@
 
 #include "game/game_mode.h"
 #include "ui/ui_frame_wnd.h"
+#include "windows/items/ui_item_drop_cnt_wnd.h"
 
 class UIBitmapButton;
 class UIEditCtrl;
@@ -63,7 +64,9 @@ class UIChatRoomChangeWnd : public UIChatRoomMakeWnd {
   int CaptionMsg() const override { return 126; }
 };
 
-class UIChatRoomEnterWnd : public UIFrameWnd {
+// A count window in shape (176 x 46, one short edit and OK); its own operations replace every one
+// of the count window's, the rest are the frame window's.
+class UIChatRoomEnterWnd : public UIItemDropCntWnd {
  public:
   ~UIChatRoomEnterWnd() override;
   void SetShow(int flag) override;

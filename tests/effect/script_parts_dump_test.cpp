@@ -1,0 +1,113 @@
+// The part primitives of the scripted effects, seeded, with a target, level and emitter values:
+// every field the scripts fill, dumped for each primitive in the update that made it over the
+// first 61 updates, and compared with a committed dump per id (QUILLFEN_UPDATE_GOLDEN=1 rewrites
+// them). Kinds without routines are made as plain primitives, so every script's values show.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "script_rows_fixture.h"
+#include "support/golden_text.h"
+
+namespace {
+
+// Set-ups, rings.
+constexpr int32_t kIds[] = {200, 201, 202, 203, 254, 314, 315, 316, 317, 336, 341, 344, 362,
+                            365, 389, 397, 398, 402, 418, 435, 455, 485, 486, 496, 497, 498,
+                            499, 503, 506, 561, 562, 650, 651, 675, 678, 679, 680, 687, 688,
+                            692, 695, 703, 710, 711, 712};
+
+class ScriptPartsDumpTest : public qftest::ScriptRowsTest {
+ protected:
+  static void Field(std::ostringstream& out, const char* name, double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, " %s=%.9g", name, v);
+    out << text;
+  }
+  static void Point(std::ostringstream& out, const char* name, const vector3d& v) {
+    char text[96];
+    std::snprintf(text, sizeof text, " %s=(%.9g,%.9g,%.9g)", name, v.x, v.y, v.z);
+    out << text;
+  }
+  static void Dump(std::ostringstream& out, const EffectPrimitive& p) {
+    out << " kind=" << p.m_primitiveId;
+    Field(out, "renderFlags", p.m_renderFlags);
+    Field(out, "duration", p.m_duration);
+    Field(out, "flags", p.m_flags);
+    Field(out, "size", p.m_size);
+    Field(out, "alpha", p.m_alpha);
+    Field(out, "frameInterval", p.m_frameInterval);
+    Field(out, "loop", p.m_loop);
+    Field(out, "textures", double(p.m_textures.size()));
+    Point(out, "offset", p.m_offset);
+    Point(out, "anchor", p.m_anchorOffset);
+    out << "\n";
+    for (int i = 0; i < 4; ++i) {
+      const PrimitivePart& q = p.m_parts[i];
+      out << "  part" << i;
+      Field(out, "active", q.m_active);
+      Field(out, "alpha", q.m_alpha);
+      Field(out, "angle", q.m_angle);
+      Field(out, "spin", q.m_spin);
+      Field(out, "height", q.m_height);
+      Field(out, "age", q.m_age);
+      Field(out, "heading", q.m_heading);
+      Field(out, "tilt", q.m_tilt);
+      Field(out, "size", q.m_size);
+      Point(out, "pos", q.m_pos);
+      Point(out, "pos2", q.m_pos2);
+      Point(out, "offset", q.m_offset);
+      Point(out, "goal", q.m_goal);
+      out << " param=";
+      for (float v : q.m_param) out << v << ",";
+      out << " bytes=";
+      for (uint8_t b : q.m_settled) out << int(b) << ",";
+      out << "\n";
+    }
+  }
+
+  std::string Play(int32_t id) {
+    SeedGameRand(7);
+    EffectObject* e = Start(id, 3);
+    if (!e) return "not launched\n";
+    const vector3d target{70, -5, 10};
+    e->SendMsg(nullptr, OM_PLACE, reinterpret_cast<intptr_t>(&target), 0, 0);
+    const float params[4] = {20, 3, 0, 0};
+    e->SendMsg(nullptr, OM_SET_PARAMS, reinterpret_cast<intptr_t>(params), 0, 0);
+    // Made in an update, a primitive first updates in the next one: it is dumped as filled.
+    std::vector<EffectPrimitive*> made;
+    EffectEnv& env = GetEffectEnv();
+    const auto maker = env.makePrimitive;
+    env.makePrimitive = [&made, maker](EffectObject* effect, int32_t kind, const vector3d& at) {
+      SpawnedPrimitive p = maker(effect, kind, at);
+      if (p.primitive) made.push_back(p.primitive);
+      return p;
+    };
+    std::ostringstream out;
+    for (int f = 0; f <= 60 && e; ++f) {
+      Tick(e);
+      for (const EffectPrimitive* p : made) {
+        out << "frame " << f;
+        Dump(out, *p);
+      }
+      made.clear();
+    }
+    env.makePrimitive = maker;
+    return out.str();
+  }
+};
+
+TEST_F(ScriptPartsDumpTest, EveryPartScriptFillsAsRecorded) {
+  const std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / "data" / "parts";
+  for (int32_t id : kIds) {
+    const std::string played = Play(id);
+    Clear();
+    qftest::ExpectMatchesGoldenText(dir / ("effect_" + std::to_string(id) + ".txt"), played,
+                                    "effect " + std::to_string(id));
+  }
+}
+
+}  // namespace
