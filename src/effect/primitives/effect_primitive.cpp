@@ -146,7 +146,9 @@ void (*const kPrimGroups[])(PrimitiveTable&) = {
     RegisterParticleTrailPrimitives, RegisterPictureBillboardPrimitives,
     RegisterWaveRingPrimitives,      RegisterHomingPrimitives,
     RegisterShapePrimitives,         RegisterRayPrimitives,
-    RegisterOrbPrimitives,           RegisterGroundQuadPrimitives,
+    RegisterOrbPrimitives,           RegisterShieldPrimitives,
+    RegisterArcPrimitives,           RegisterAuraPrimitives,
+    RegisterDriftingSpritePrimitives, RegisterGroundQuadPrimitives,
     RegisterFloatingLightPrimitives, RegisterLightMotePrimitives,
     RegisterColumnPrimitives,        RegisterWaterfallPrimitives,
 };

@@ -42,7 +42,7 @@ float PulsedRadius(const PrimitivePart& p) {
 
 // Corners k = 0-3 at a + 90k, at height y, radius r; stored in the part as the angles a, a+90,
 // a+180, a+270 go to its points 2, 0, 1, 3.
-void SquareCorners(PrimitivePart& p, int64_t a, float r, float y, vector3d (&c)[4]) {
+void GroundCorners(PrimitivePart& p, int64_t a, float r, float y, vector3d (&c)[4]) {
   constexpr int kStore[4] = {2, 0, 1, 3};
   for (int k = 0; k < 4; ++k) {
     const int64_t ak = a + 90 * k;
@@ -129,7 +129,7 @@ void EffectPrimitive::RenderGroundQuad(const matrix& view) {
     if (p.m_active != 1) continue;
     const int64_t a = OwnRotation(m_size) ? p.m_heading : 23 * i;
     vector3d c[4];
-    SquareCorners(p, a, PulsedRadius(p), p.m_param[0], c);
+    GroundCorners(p, a, PulsedRadius(p), p.m_param[0], c);
     for (int n = 0; n < colour.copies; ++n)
       AddElementQuadFlat(&count, p.m_alpha, c[0], c[1], c[2], c[3], view, colour.additive ? 0 : 1,
                          0, 0, colour.red, colour.green, colour.blue, 0.0f, 1.0f, 0.0f, 1.0f);
@@ -144,7 +144,7 @@ void EffectPrimitive::RenderType114(const matrix& view) {
     // The box bobs by 2 as it turns and stands m_size tall.
     const float base = p.m_param[0] + 2 * prim::TableSin(a);
     vector3d b[4], t[4];
-    SquareCorners(p, a, PulsedRadius(p), base, b);
+    GroundCorners(p, a, PulsedRadius(p), base, b);
     for (int k = 0; k < 4; ++k) t[k] = {b[k].x, base - p.m_size, b[k].z};
     const int32_t rg = p.m_settled[0];
     auto face = [&](const vector3d& p0, const vector3d& p1, const vector3d& p2,

@@ -90,6 +90,10 @@ int RowShownPositionAt(int x, int y, int columns, int visibleRows);
 int ItemTabOfType(int itemType);
 // Types 4 to 15 except 6, 7 and 10: bought one piece at a time.
 bool IsShopEquipType(int itemType);
+// The title bar tiles along the top of `w` (left, middle tiles from x 12, right).
+void DrawTitleTiles(UIWindow* w);
+// The button bar tiles along the bottom of `w` (the second set when `second`).
+void DrawButtonBarTiles(UIWindow* w, bool second, bool throughSkin);
 // A picture of the interface's "basic_interface" folder, through the skin or plain.
 const CBitmapRes* BasicBitmap(const char* name, bool throughSkin = true);
 // ceil(a / b) for b > 0; 0 for a <= 0 (how many tiles cover a length).
@@ -99,6 +103,10 @@ int CeilDiv(int a, int b);
 void ToggleFold(UIWindow* w, int32_t* orgHeight, int foldedHeight);
 // A title-bar button of the "sys_" pictures (`name`: base, mini, close) at (x, 3); tip may be null.
 UIBitmapButton* AddSysButton(UIWindow* parent, int id, const char* name, int x, const char* tip);
+// A button of the picture "basic_interface\<name>": ".bmp" normal and "_a.bmp" for mouse over and
+// pressed, or ".bmp" for all three with `onePicture`; sized to it, placed and added.
+UIBitmapButton* AddBasicButton(UIWindow* parent, int id, const char* name, int x, int y,
+                               bool onePicture = false);
 // The item information window, opened on `item` (sent from `sender`).
 void ShowItemInfo(UIWindow* sender, const ItemInfo& item, intptr_t extra = 0);
 
