@@ -123,6 +123,15 @@ TEST_F(EnergyTest, EmitterLaunchCountKeepsToTheTickRate) {
   }
 }
 
+TEST_F(EnergyTest, EmitterAfterAStallLaunchesForTheLastSecondOnly) {
+  EffectPrimitive* p = Emitter(1);
+  g_ticksThisFrame = 100000;
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(Tick(p));
+  Faces(p);
+  g_ticksThisFrame = 1;
+  EXPECT_EQ(Launched(kEmitterBall).size(), size_t(EffectPrimitive::kMaxLaunchTicks));
+}
+
 // Records the size of the world's object list whenever it is drawn.
 class ListWatcher : public WorldObject {
  public:

@@ -591,8 +591,10 @@ class EffectPrimitive : public GameObject {
 
   // The world ticks a launching render launches for on this drawn frame: those run since its
   // last launch, at most the ticks of this frame (a frame drawn twice, or after frames it was
-  // not drawn in, launches nothing extra). So the launches keep to the tick rate.
+  // not drawn in, launches nothing extra), so the launches keep to the tick rate; after a stall
+  // only the last second's ticks launch.
   int TicksToLaunch();
+  static constexpr int32_t kMaxLaunchTicks = 60;
 
   // ---- fields ----
   EffectObject* m_effect = nullptr;

@@ -65,7 +65,7 @@ void RegisterLightMotePrimitives(PrimitiveTable& t) {
 int EffectPrimitive::TicksToLaunch() {
   const int64_t since = int64_t(m_frame) - m_launchFrame;
   m_launchFrame = m_frame;
-  return int(std::clamp<int64_t>(since, 0, std::max(g_ticksThisFrame, 0)));
+  return int(std::clamp<int64_t>(since, 0, std::clamp(g_ticksThisFrame, 0, kMaxLaunchTicks)));
 }
 
 bool EffectPrimitive::UpdateType111() {
