@@ -623,8 +623,10 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   // Team battles: the own team and the two team values the server keeps.
   int32_t m_teamId = 0;
   std::array<uint16_t, 2> m_teamValues{};
-  // Team chat of other players is not shown while either switch is 1.
+  // Other players' public and team chat is not shown while either switch is 1.
   int32_t m_hideOthersChat = 0, m_hideOthersChat2 = 0;
+  // Public chat lines read text first, then the speaker (right-to-left scripts, UAE service).
+  int32_t m_isRightToLeft = 0;
   int32_t m_petId = 0;      // the own pet's actor id
   int32_t m_isWindowSnap = 0;
   // Battle mode: the letter rows use the shortcut bar until the player starts typing (Space or
