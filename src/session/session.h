@@ -772,6 +772,9 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   // ---- skill tree tables (tables/skill_tree_tables.cpp) ----
   int32_t LoadSkillTreeView();
   int32_t LoadJobInheritList();
+  // The job and the jobs it descends from (JobInheritList.txt), upper case, in order; the walk
+  // ends at a job without an entry, at a job met before or after 64 jobs (the table is a file).
+  std::vector<std::string> JobLineage(std::string job) const;
   // The first entry of the job with the skill id, or null.
   const SkillTreeEntry* FindSkillTreeEntry(const std::string& job, int32_t skillId) const;
   bool IsSkillTreePosition(int32_t list, int32_t position) const;
