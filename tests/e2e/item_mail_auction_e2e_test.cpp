@@ -21,6 +21,7 @@
 #include "core/mode_manager.h"
 #include "core/resource_manager.h"
 #include "datakit/skin_writer.h"
+#include "datakit/table_writer.h"
 #include "game/game_mode.h"
 #include "game/requests/request_messages.h"
 #include "session/session.h"
@@ -57,7 +58,7 @@ class MailAuctionEndToEnd : public qftest::GameModeScene {
       g_modeMgr.m_curMode = savedMode_;
       g_modeMgr.m_curModeType = savedModeType_;
     }
-    for (int32_t id : itemIds_) g_itemDb.m_items.erase(id);
+    g_itemDb.m_items.clear();  // the items of this folder's tables
     Session& s = g_session;
     s.m_mailList.clear();
     s.m_openedMail.fill(0);
@@ -90,12 +91,24 @@ class MailAuctionEndToEnd : public qftest::GameModeScene {
     savedService_ = g_clientInfo.m_serviceType;  // the table sets it
     began_ = true;
     qftest::LoadNumberedMsgTable(data, {}, SERVICE_AMERICA);
-    ItemEntry(909, "Jellopy");
-    ItemEntry(1000, "Star Crumb");
-    ItemEntry(1201, "Knife", {50, 0}, 2);
-    ItemEntry(1202, "Cutter", {70, 0}, 2);
-    ItemEntry(1203, "Main Gauche", {40, 0}, 2);
-    ItemEntry(2301, "Cotton Shirt", {0, 10}, 0x10);
+    // The item tables: names, where the weapons and the shirt are worn, attack and defence.
+    data.Write("IdNum2ItemDisplayNameTable.txt",
+               datakit::TextTableText({{"909", "Jellopy"},
+                                       {"1000", "Star_Crumb"},
+                                       {"1201", "Knife"},
+                                       {"1202", "Cutter"},
+                                       {"1203", "Main_Gauche"},
+                                       {"2301", "Cotton_Shirt"}}));
+    data.Write("itemSlotTable.txt", datakit::TextTableText({{"1201", "2"},
+                                                            {"1202", "2"},
+                                                            {"1203", "2"},
+                                                            {"2301", "16"}}));
+    data.Write("itemParamTable.txt", datakit::TextTableText({{"1201", "50", "0"},
+                                                             {"1202", "70", "0"},
+                                                             {"1203", "40", "0"},
+                                                             {"2301", "0", "10"}}));
+    g_itemDb.Load();
+    EXPECT_EQ(g_itemDb.GetItemDbEntry(1202).m_params, (std::vector<int32_t>{70, 0}));
     savedZeny_ = g_session.m_zeny;
     g_session.m_zeny = 10000;
     savedMode_ = g_modeMgr.m_curMode;
@@ -169,22 +182,11 @@ class MailAuctionEndToEnd : public qftest::GameModeScene {
     w->DragAndDrop(x, y, &mode_.m_dragInfo);
   }
   void Command(UIWindow* w, int id) { w->SendMsg(nullptr, UM_COMMAND, id, 0, 0, 0); }
-  // An item of the table: its name, its attack and defence and where it is worn.
-  void ItemEntry(int32_t id, const char* name, std::vector<int32_t> params = {},
-                 int32_t location = 0) {
-    ItemDbEntry& e = g_itemDb.m_items[id];
-    e.m_identifiedName = e.m_unidentifiedName = name;
-    e.m_params = std::move(params);
-    e.m_equipLocation = location;
-    itemIds_.push_back(id);
-  }
-
   GameMode mode_;
   Mode* savedMode_ = nullptr;
   ModeType savedModeType_ = MT_LOGIN;
   bool entered_ = false, began_ = false;
   int32_t savedService_ = 0, savedZeny_ = 0;
-  std::vector<int32_t> itemIds_;
 };
 
 TEST_F(MailAuctionEndToEnd, MailboxReadingAndSending) {
