@@ -1,6 +1,6 @@
-// libFuzzer target for the effect scripts: an effect of any id (mostly those with scripts) on an
-// owner with a hostile heading and position, given messages 14, 44, 46 and 80 with hostile values
-// (points, levels, presets, emitter parameters, durations), the reduced-effects flag, a local
+// libFuzzer target for the effect scripts: an effect of any id on an owner (a player, sometimes the
+// local one) with a hostile heading and position, given messages 14, 44, 46 and 80 with hostile
+// values (points, levels, presets, emitter parameters, durations), the reduced-effects flag, a local
 // player that comes and goes and a hostile ground, then 300 updates of the scripts and their
 // real primitives, each drawn on the recording drawing device. The data kit's sprites and the
 // effect kit's files are on disk. Nothing may hang, crash, leak or read outside its memory
@@ -19,6 +19,7 @@
 
 #include "actor/actor_messages.h"
 #include "actor/actor_services.h"
+#include "actor/player_character.h"
 #include "actor/render_object.h"
 #include "core/file.h"
 #include "core/game_random.h"
@@ -55,12 +56,6 @@ const float kFloatEdges[] = {0.0f,
                              __builtin_nanf(""),
                              __builtin_inff(),
                              -__builtin_inff()};
-
-// The ids with scripts, so that most inputs reach one.
-const int32_t kScriptedIds[] = {0,  1,  2,  3,  4,  5,  6,   7,   8,   9,   10,  11,
-                                13, 14, 15, 16, 17, 18, 21,  22,  24,  26,  27,  28,
-                                31, 32, 33, 34, 35, 36, 37,  38,  39,  42,  43,  44,
-                                45, 46, 47, 48, 50, 51, 162, 165, 183, 451, 601, 622};
 
 struct Scene {
   Scene() {
@@ -115,6 +110,8 @@ struct Scene {
       *m = view;
       return true;
     };
+    env.modeMessage = [](int32_t, intptr_t) {};
+    s.localPlayer = [this] { return local; };
     env.viewPitch = [](float* pitch) {
       *pitch = -45;
       return true;
@@ -133,6 +130,7 @@ struct Scene {
     for (WorldObject* o : objects) delete o;
     objects.clear();
     owner = nullptr;
+    local = nullptr;
   }
   void Update() {
     for (auto it = objects.begin(); it != objects.end();) {
@@ -156,6 +154,7 @@ struct Scene {
   matrix view{};
   std::list<WorldObject*> objects;
   RenderObject* owner = nullptr;
+  GameActor* local = nullptr;
   vector3d player{0, 0, 0};
   bool hasPlayer = true;
   float ground = 0;
@@ -177,12 +176,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_session.isEffectOn = 1;
   g_minimalEffects = in.U8() & 1;
   g_ticksThisFrame = 1;
-  scene.owner = new RenderObject();
-  scene.owner->m_pos = {in.F32(), in.F32(), in.F32()};
-  scene.owner->m_heading = in.F32();
-  scene.objects.push_back(scene.owner);
+  const vector3d at{in.F32(), in.F32(), in.F32()};
+  const float heading = in.F32();
   const uint8_t pick = in.U8();
-  const int32_t id = pick & 0x80 ? in.I32() : kScriptedIds[pick % std::size(kScriptedIds)];
+  // Every effect id, or any number at all.
+  int32_t id = 0;
+  if (pick & 0x80) {
+    id = in.I32();
+  } else {
+    const int low = in.U8();
+    id = (low | in.U8() << 8) % kEffectIdCount;
+  }
+  // A player owner, sometimes the local player itself (the chat lines and afterimages).
+  const uint8_t who = in.U8();
+  scene.owner = who & 1 ? new PlayerCharacter() : new RenderObject();
+  scene.local = who & 2 ? dynamic_cast<GameActor*>(scene.owner) : nullptr;
+  scene.owner->m_pos = at;
+  scene.owner->m_heading = heading;
+  scene.objects.push_back(scene.owner);
   EffectObject* effect = scene.owner->LaunchEffect(id, {0, 0, 0}, 0);
   if (!effect) {
     scene.Clear();
