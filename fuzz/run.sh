@@ -8,6 +8,8 @@ target=$1
 seconds=${2:-60}
 # The file layer and the field readers under the model and effect readers.
 model_common="src/engine/formats/key_track.cpp src/engine/formats/asset_fields.cpp src/core/math/matrix.cpp src/core/resource.cpp src/core/resource_manager.cpp src/core/file.cpp src/core/hashed_name.cpp src/core/archive.cpp src/core/archive_set.cpp src/core/archive_descrambler.cpp src/core/mapped_file.cpp src/core/error_msg.cpp src/platform/clock.cpp src/platform/message_box.cpp src/platform/fs.cpp src/platform/codepage.cpp"
+# The mail and auction record readers with the code-page stepping under the body's cut.
+mail_records="src/session/mail_auction_records.cpp src/session/tables/code_page_text.cpp src/platform/codepage.cpp"
 declare -A sources=(
   [xml_document_fuzz]="src/core/xml_document.cpp"
   [skill_tree_fuzz]="src/session/tables/skill_tree_readers.cpp"
@@ -27,12 +29,17 @@ declare -A sources=(
   [saved_chat_log_fuzz]="src/ui/controls/saved_chat_log.cpp src/core/crypto/md5_context.cpp src/core/crypto/secure_wipe.cpp src/platform/file_save.cpp src/platform/fs.cpp src/platform/codepage.cpp"
   [ai_script_loader_fuzz]="src/actor/ai/ai_lua_sandbox.cpp src/platform/fs.cpp src/platform/codepage.cpp src/platform/settings.cpp src/platform/message_box.cpp"
   [actor_text_fuzz]="src/actor/text_board_layout.cpp src/actor/ground_item_label.cpp"
+  [guild_emblem_fuzz]="src/windows/social/guild/guild_emblem_upload.cpp src/core/file_list.cpp src/platform/folder.cpp src/engine/formats/bitmap_res.cpp src/platform/image.cpp src/core/resource.cpp src/core/resource_manager.cpp src/core/file.cpp src/core/hashed_name.cpp src/core/archive.cpp src/core/archive_set.cpp src/core/archive_descrambler.cpp src/core/mapped_file.cpp src/core/error_msg.cpp src/platform/clock.cpp src/platform/message_box.cpp src/platform/fs.cpp src/platform/codepage.cpp"
   [social_text_fuzz]="src/windows/social/chat_text_rules.cpp src/session/tables/code_page_text.cpp src/platform/fs.cpp src/platform/codepage.cpp"
+  [mail_header_fuzz]="$mail_records"
+  [mail_body_fuzz]="$mail_records"
+  [auction_record_fuzz]="$mail_records"
   [movie_fuzz]="src/platform/video_ffmpeg.cpp src/platform/audio.cpp src/platform/audio_decode.cpp src/platform/audio_recording.cpp src/platform/audio_openal.cpp src/platform/clock.cpp"
 )
 declare -A libs=(
   [eot_load_fuzz]="$(pkg-config --cflags --libs freetype2 fontconfig libeot)"
   [archive_fuzz]="-lz"
+  [guild_emblem_fuzz]="-I/usr/include/SDL2 -lturbojpeg -lz -lSDL2"
   [bitmap_res_fuzz]="-I/usr/include/SDL2 -lturbojpeg -lz -lSDL2"
   [rsm_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
   [str_res_fuzz]="-I/usr/include/SDL2 -lz -lSDL2"
@@ -47,6 +54,7 @@ declare -A library_targets=([game_packet_pump_fuzz]=1 [game_packet_handlers_fuzz
 library_targets[actor_state_packets_fuzz]=1
 library_targets[book_text_fuzz]=1
 library_targets[misc_windows_fuzz]=1
+library_targets[quest_windows_fuzz]=1
 mkdir -p build-fuzz/"$target".corpus
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 if [[ -n "${library_targets[$target]:-}" ]]; then

@@ -427,6 +427,9 @@ bool GameActor::HandleDisplayMsg(WorldObject* sender, int message, intptr_t a, i
           m_isMotionFrozen = 1;
         }
       } else {
+        // No way there: the companions' pending ground commands are dropped.
+        for (CompanionBlock* cb : {&g_session.m_homun, &g_session.m_merc})
+          if (cb->groundFlag) cb->groundX = cb->groundY = cb->groundFlag = 0;
         SetState(AS_STAND);
       }
       return true;

@@ -117,6 +117,10 @@ void GameActor::EnterPose(int32_t state) {
 }
 
 void GameActor::SetState(int32_t state) {
+  // The companions' feeding marks (the AI's wait flags) clear on every call, even one that
+  // changes nothing.
+  g_session.m_homun.feedMark = 0;
+  g_session.m_merc.feedMark = 0;
   if (m_state == AS_DEAD || m_isStateLocked || state == -1) return;
   const uint32_t now = plat::TimeMs();
   if (m_state == AS_HIT) {

@@ -309,7 +309,7 @@ class GameMode : public Mode {
   // Message 2 with the data to the ground pointer, when there is one.
   void SendToMousePointer(intptr_t data);
   // The classes the factories make (tests set their own). Unset: the non-player actor, the model
-  // actor and the actor marker; nothing for the afterimage until its class exists.
+  // actor, the actor marker and the fading afterimage.
   struct WorldObjectMakers {
     std::function<GameActor*()> nonPlayerActor;
     std::function<GameActor*(const char* className)> modelActor;

@@ -112,4 +112,15 @@ bool ToLocalTime(int64_t seconds, LocalTime* out) {
   return true;
 }
 
+void FormatLocalTime(int64_t seconds, const char* format, char* out, size_t size) {
+  if (!out || size == 0) return;
+  out[0] = 0;
+  const time_t t = static_cast<time_t>(seconds);
+  tm local{};
+  if (!format || static_cast<int64_t>(t) != seconds || !localtime_r(&t, &local)) return;
+  // strftime gives 0 both for an empty result and for one that does not fit; either way the
+  // buffer's contents are then unspecified.
+  if (strftime(out, size, format, &local) == 0) out[0] = 0;
+}
+
 }  // namespace plat

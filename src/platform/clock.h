@@ -2,6 +2,7 @@
 // counter and sleeping. Everything reads one replaceable clock source so tests can drive time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -41,5 +42,9 @@ void SetCalendarTimeSource(std::function<int64_t()> source);
 // The local date and time of a calendar time (the seconds and milliseconds of the fields are
 // those of the time); false, `out` unchanged, when the time cannot be converted.
 bool ToLocalTime(int64_t seconds, LocalTime* out);
+// A calendar time written in local time by a strftime format (bytes other than the conversions
+// are copied as they stand, so code-page text passes through) into `out` of `size` bytes; an
+// empty text when the time cannot be converted or the result does not fit.
+void FormatLocalTime(int64_t seconds, const char* format, char* out, size_t size);
 
 }  // namespace plat

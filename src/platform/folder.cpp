@@ -100,6 +100,38 @@ std::vector<std::string> FindEntries(std::string_view folder, std::string_view p
   return names;
 }
 
+bool IsPlainFile(std::string_view path) {
+  const auto host = HostPath(path);
+  struct stat st;
+  return host && lstat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ReadPlainFile(std::string_view path, size_t maxBytes, std::vector<uint8_t>* out) {
+  if (!out) return false;
+  out->clear();
+  const auto host = HostPath(path);
+  if (!host) return false;
+  // O_NOFOLLOW refuses a link as the last component; O_NONBLOCK keeps a FIFO from blocking the
+  // open before fstat turns it away.
+  const int fd = open(host->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+            uint64_t(st.st_size) <= maxBytes;
+  if (ok) {
+    out->resize(size_t(st.st_size));
+    size_t got = 0;
+    while (ok && got < out->size()) {
+      const ssize_t n = read(fd, out->data() + got, out->size() - got);
+      if (n <= 0) ok = false;  // shrunk while read, or an error
+      else got += size_t(n);
+    }
+  }
+  close(fd);
+  if (!ok) out->clear();
+  return ok;
+}
+
 bool RemoveTree(std::string_view path) {
   const auto host = HostPath(path);
   if (!host || *host == Root()) return false;  // never the game folder itself

@@ -2,6 +2,8 @@
 // delete-tree services of the client's text helpers).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,11 @@ namespace plat::fs {
 // folder does not exist or the path is refused.
 std::vector<std::string> FindEntries(std::string_view folder, std::string_view pattern);
 
+// True when the game path names a plain file itself (a symbolic link is not one).
+bool IsPlainFile(std::string_view path);
+// Reads the plain file `path` whole into `out` when it holds 1 to `maxBytes` bytes. The size is
+// checked before anything is allocated; a symbolic link, a folder or a device is refused.
+bool ReadPlainFile(std::string_view path, size_t maxBytes, std::vector<uint8_t>* out);
 // Deletes the game folder `path` with everything in it: files first (made writable), then the
 // sub-folders, then the folder itself. A symbolic link is removed as a link and never followed,
 // so nothing outside the tree is touched. False when something could not be removed.

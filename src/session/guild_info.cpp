@@ -39,6 +39,7 @@ void GuildInfo::Reset() {
   m_tabAccess = -1;
   m_guildId = m_emblemVersion = m_canInvite = m_canPunish = m_canEditGuild = 0;
   m_infoRequested = m_memberListRequested = m_positionListRequested = 0;
+  m_skillListRequested = m_banListRequested = m_guildListRequested = 0;
   m_windowValues = {};
   m_positions.clear();
   m_members.clear();
@@ -49,6 +50,38 @@ void GuildInfo::Reset() {
   m_pendingMemberPositions.clear();
   m_pendingPositionEdits.clear();
   m_onlineCount = online;
+}
+
+namespace {
+
+int32_t* PageMark(GuildInfo& g, int32_t page) {
+  switch (page) {
+    case 0:
+      return &g.m_infoRequested;
+    case 1:
+      return &g.m_memberListRequested;
+    case 2:
+      return &g.m_positionListRequested;
+    case 3:
+      return &g.m_skillListRequested;
+    case 4:
+      return &g.m_banListRequested;
+    case 5:
+      return &g.m_guildListRequested;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void GuildInfo::MarkPageRequested(int32_t page) {
+  if (int32_t* mark = PageMark(*this, page)) *mark = 1;
+}
+
+bool GuildInfo::IsPageRequested(int32_t page) const {
+  const int32_t* mark = PageMark(const_cast<GuildInfo&>(*this), page);
+  return mark && *mark != 0;
 }
 
 int32_t GuildInfo::AddMember(const GuildMemberInfo& member) {

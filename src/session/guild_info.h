@@ -82,6 +82,10 @@ class GuildInfo {
   void UpdatePosition(const GuildPositionInfo& position);
   void RemoveRelatedGuild(int32_t guildId, int32_t relation);
   int32_t CountRelatedGuilds(int32_t relation) const;
+  // Marks page 0 to 5 of the guild window as asked for (the mark of its list above); another
+  // page does nothing.
+  void MarkPageRequested(int32_t page);
+  bool IsPageRequested(int32_t page) const;
   // The title of a position id; an unknown id is added with an empty title.
   const std::string& GetPositionTitle(int32_t positionId);
 
@@ -112,6 +116,10 @@ class GuildInfo {
   // Set by the position window before it asks for the positions: position changes apply only
   // while it is set.
   int32_t m_positionListRequested = 0;
+  // Pages 3 to 5 (skills, expulsions, the guild list) as the guild tabs marked them.
+  int32_t m_skillListRequested = 0;
+  int32_t m_banListRequested = 0;
+  int32_t m_guildListRequested = 0;
   std::array<int32_t, 3> m_windowValues{};  // kept by the position, skill and expulsion windows
   std::list<GuildPositionInfo> m_positions;
   std::list<GuildMemberInfo> m_members;

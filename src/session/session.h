@@ -36,13 +36,13 @@ struct ShortcutSlot {
 };
 
 // A character the character server reports blocked, and until when.
-// One mail of the mailbox list (the 73-byte list record; the last 4 bytes are kept unread).
+// One mail of the mailbox list (the 73-byte list record, session/mail_auction_records.h).
 struct MailListEntry {
   uint32_t mailId = 0;
   std::string title;   // at most 40 bytes
   uint8_t isRead = 0;  // 0: the list draws the unread envelope
   std::string sender;  // at most 24 bytes
-  uint32_t extra = 0;
+  uint32_t sendTime = 0;  // seconds since 1970
 };
 constexpr size_t kOpenedMailSize = 95;
 constexpr size_t kAuctionRecordSize = 83;

@@ -27,6 +27,7 @@ enum : int32_t {
   UM_SETINFO = 34,
   UM_COMBOBOX_SELECTED = 39,
   UM_REFRESH = 60,
+  UM_SHOW_DETAIL = 61,  // the skill or quest a description window shows
   UM_SETCANDIDATELIST = 65,
 };
 

@@ -364,10 +364,8 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
     }
     case WID_GUILDWND: {
       GuildWndInfo& g = m_guildWndInfo;
-      const bool valid = g.w == 400 && g.h == 317 && g.curTab >= 0 && g.curTab <= 6 && g.x >= 0 &&
-                         g.x <= W - g.w && g.y >= 0 && g.y <= H - g.h;
-      if (!valid) g = GuildWndInfo{{0, 34, 400, 317}, 0};
-      if (g.curTab >= 0 && g.curTab <= 6) MakeWindow(WID_GUILDINFOWND + g.curTab);
+      if (!g.IsUsable(W, H)) g.SetGuildDefault();
+      MakeWindow(WID_GUILDINFOWND + g.curTab);
       return nullptr;
     }
     case WID_MESSENGERGROUPTAB:

@@ -185,12 +185,8 @@ const WndInfoRow kRows[] = {
     {"DETAILLEVELWNDINFO", 57, REC(DETAILLEVELWNDINFO), EXACT(DETAILLEVELWNDINFO, 280, 120),
      RECT(DETAILLEVELWNDINFO, 200, 200, 280, 120), true},
     {nullptr, 60, REC(m_guildWndInfo),
-     [](const M& m, int sw, int sh) {
-       return Exact(m.m_guildWndInfo, 400, 317, sw, sh) && InRange(m.m_guildWndInfo.curTab, 0, 6);
-     },
-     [](M& m, int, int) {
-       m.m_guildWndInfo = GuildWndInfo{{0, 34, 400, 317}, 0};
-     },
+     [](const M& m, int sw, int sh) { return m.m_guildWndInfo.IsUsable(sw, sh); },
+     [](M& m, int, int) { m.m_guildWndInfo.SetGuildDefault(); },
      true},
     {"WHISPERWNDINFO", -1, REC(WHISPERWNDINFO), ATLEAST(WHISPERWNDINFO, 280, 120),
      RECT(WHISPERWNDINFO, 0, 347, 280, 120), true},

@@ -41,6 +41,12 @@ struct MessengerGroupWndInfo : WndInfo {
 // The one record of the seven guild windows; the tab is kept for the run only.
 struct GuildWndInfo : WndInfo {
   int32_t curTab = 0;
+  static constexpr int32_t kWidth = 400, kHeight = 317, kTabCount = 7;
+  // 400 x 317 inside a screen of sw x sh, on tab 0 to 6.
+  bool IsUsable(int sw, int sh) const {
+    return w == kWidth && h == kHeight && curTab >= 0 && curTab < kTabCount && IsValid(sw, sh);
+  }
+  void SetGuildDefault() { SetDefault(0, 34, kWidth, kHeight), curTab = 0; }
 };
 
 // One layout record of the manager: its registry prefix (null for a record kept for the run

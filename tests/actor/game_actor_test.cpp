@@ -135,6 +135,34 @@ TEST_F(GameActorTest, ASlideEndsInItsRecoveryPose) {
   EXPECT_EQ(a->m_seqLoop, 0);
 }
 
+TEST_F(GameActorTest, StateChangesClearTheFeedingMarksAndAFailedSlideTheGroundCommands) {
+  GameActor* a = Placed(3, 3);
+  // Every state call clears both companions' marks, even one a dead actor refuses.
+  a->SetState(AS_DEAD);
+  g_session.m_homun.feedMark = 29;
+  g_session.m_merc.feedMark = 3;
+  a->SetState(AS_STAND);
+  EXPECT_EQ(a->m_state, AS_DEAD);
+  EXPECT_EQ(g_session.m_homun.feedMark, 0);
+  EXPECT_EQ(g_session.m_merc.feedMark, 0);
+  // A slide to a cell off the grid finds no way: pending ground commands go; a slide that
+  // finds its way keeps them.
+  GameActor* b = Placed(5, 5);
+  const auto command = [](CompanionBlock& cb) { cb.groundX = 7, cb.groundY = 8, cb.groundFlag = 1; };
+  command(g_session.m_homun);
+  command(g_session.m_merc);
+  b->SendMsg(nullptr, OM_SLIDE_TO, 6, 5, 15);
+  EXPECT_EQ(b->m_state, AS_WALK);
+  EXPECT_EQ(g_session.m_homun.groundFlag, 1);
+  b->SendMsg(nullptr, OM_SLIDE_TO, qftest::kSide + 5, 5, 15);
+  EXPECT_EQ(b->m_state, AS_STAND);
+  for (const CompanionBlock* cb : {&g_session.m_homun, &g_session.m_merc}) {
+    EXPECT_EQ(cb->groundFlag, 0);
+    EXPECT_EQ(cb->groundX, 0);
+    EXPECT_EQ(cb->groundY, 0);
+  }
+}
+
 TEST_F(GameActorTest, ViewDirectionRoundedForWalkersTruncatedOtherwise) {
   struct Case {
     int32_t job;

@@ -122,7 +122,7 @@ TEST_F(MailPackets, AnswerLines) {
   EXPECT_NE(windowMgr.WindowOf(WID_MAILREADWND), nullptr);
   Feed(PacketBuilder(0x0249, 3).U8(2, 0).Build());
   EXPECT_EQ(windowMgr.WindowOf(WID_MAILREADWND), nullptr);
-  EXPECT_EQ(windows_.MessageIds(WID_MAILWRITEWND), (std::vector<int>{104, 60}));
+  EXPECT_EQ(windows_.MessageIds(WID_MAILWRITEWND), (std::vector<int>{105, 60}));
   EXPECT_EQ(notice_.Lines(), (std::vector<std::string>{"m1029/ffffff", "m1030/ff", "m1127/ff",
                                                        "m1032/ff", "m1031/ffffff"}));
 }

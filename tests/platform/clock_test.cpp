@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/fake_clock.h"
+#include "support/fixed_time_zone.h"
 
 TEST(Clock, FakeClockDrivesTimeAndWrapsUnsigned) {
   uint32_t before;
@@ -17,4 +18,19 @@ TEST(Clock, FakeClockDrivesTimeAndWrapsUnsigned) {
   uint32_t a = plat::TimeMs();
   plat::SleepMs(2);
   EXPECT_GE(plat::TimeMs() - a, 1u);  // the system clock is back
+}
+
+TEST(Clock, FormatLocalTimeIsBoundedAndPassesCodePageBytes) {
+  qftest::FixedTimeZone zone("UTC-9");  // nine hours east of UTC
+  char out[64];
+  // 2026-03-04 05:06:07 UTC; "월" and "일" in code page 949 pass through as they stand.
+  plat::FormatLocalTime(1772600767, "%m\xBF\xF9 %d\xC0\xCF %H", out, sizeof out);
+  EXPECT_STREQ(out, "03\xBF\xF9 04\xC0\xCF 14");
+  char small[4] = {'x', 'x', 'x', 'x'};
+  plat::FormatLocalTime(1772600767, "%Y-%m-%d", small, sizeof small);
+  EXPECT_STREQ(small, "") << "a result that does not fit is empty";
+  plat::FormatLocalTime(1772600767, "", out, sizeof out);
+  EXPECT_STREQ(out, "");
+  plat::FormatLocalTime(1772600767, nullptr, out, sizeof out);
+  EXPECT_STREQ(out, "");
 }

@@ -57,6 +57,33 @@ void SkinWriter::AddItemWindowPictures(std::vector<SampleFile>* files) {
     add(std::string(b.base) + "_a.bmp", FlatPiece(42, 20, b.over));
     add(std::string(b.base) + "_b.bmp", FlatPiece(42, 20, b.pressed));
   }
+  AddMailPictures(files);
+}
+
+void SkinWriter::AddMailPictures(std::vector<SampleFile>* files) {
+  auto add = [files](const std::string& name, std::vector<uint8_t> bytes) {
+    files->push_back({"texture/유저인터페이스/basic_interface/" + name, std::move(bytes)});
+  };
+  add("maillist1_bg.bmp", FlatPiece(300, 400, 0xE8D8CC));
+  add("maillist2_bg.bmp", FlatPiece(300, 400, 0xE0CCC0));
+  add("maillist3_bg.bmp", FlatPiece(300, 400, 0xD8C8BC));
+  // The unread envelope on the key colour, so that only the envelope shows.
+  std::vector<uint32_t> envelope(26 * 18, 0xFF00FF);
+  for (int y = 2; y < 16; ++y)
+    for (int x = 1; x < 25; ++x) envelope[size_t(y) * 26 + size_t(x)] = 0xF8F0D8;
+  add("envelop.bmp", BitmapWriter::Bmp24(26, 18, envelope));
+  const struct {
+    const char* name;
+    int w, h;
+    uint32_t normal, over;
+  } buttons[] = {{"inputzeny", 52, 20, 0xC8B8A8, 0xE0D0C0}, {"setzeny", 44, 20, 0xB8C8A8, 0xD0E0C0},
+                 {"send", 44, 20, 0xA8B8C8, 0xC0D0E0},      {"cancel2", 44, 20, 0xC8A8A8, 0xE0C0C0},
+                 {"close2", 9, 9, 0xB89890, 0xD8B8B0},      {"return", 44, 20, 0xB0A8C8, 0xC8C0E0},
+                 {"remail", 44, 20, 0xA8C8B8, 0xC0E0D0},    {"del", 44, 20, 0xC8C0A8, 0xE0D8C0}};
+  for (const auto& b : buttons) {
+    add(std::string(b.name) + ".bmp", FlatPiece(b.w, b.h, b.normal));
+    add(std::string(b.name) + "_a.bmp", FlatPiece(b.w, b.h, b.over));
+  }
 }
 
 }  // namespace datakit

@@ -3,6 +3,7 @@
 
 #include "datakit/bitmap_writer.h"
 #include "datakit/login_ui_writer.h"
+#include "datakit/sprite_writer.h"
 
 namespace datakit {
 
@@ -47,6 +48,21 @@ std::vector<SampleFile> MiscUiWriter::Pictures(int loadingScreens) {
     const std::vector<uint32_t> px(size_t(640) * 480, LoadingColour(n));
     const std::string name = std::string("loading") + (n < 10 ? "0" : "") + std::to_string(n);
     files.push_back({kMiscUi + name + ".jpg", BitmapWriter::Jpeg(640, 480, px)});
+  }
+  return files;
+}
+
+std::vector<SampleFile> MiscUiWriter::BookSprites() {
+  SprDesc spr;
+  spr.palImages = {{10, 8, std::vector<uint8_t>(80, 1)}};
+  ActFrameDesc frame;
+  frame.layers = {ActLayerDesc{}};
+  ActDesc act;
+  act.actions = {{frame}};
+  std::vector<SampleFile> files;
+  for (const char* name : {"책읽기", "책갈피", "책왼쪽", "책오른쪽", "책닫기"}) {
+    files.push_back({std::string("sprite/book/") + name + ".spr", SpriteWriter::Spr(spr)});
+    files.push_back({std::string("sprite/book/") + name + ".act", SpriteWriter::Act(act)});
   }
   return files;
 }

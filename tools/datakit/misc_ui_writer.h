@@ -1,6 +1,6 @@
 // MiscUiWriter: the pictures of the message boxes and small dialogs that the login pictures do
 // not hold (the shop choice's buttons, the tip window's close button and check box, the loading
-// screens as JPEG) in flat colours. The tips file is table_writer's TipOfTheDayText.
+// screens as JPEG) in flat colours, and the book buttons' sprites. The tips file is table_writer's TipOfTheDayText.
 #pragma once
 
 #include <string>
@@ -18,6 +18,9 @@ class MiscUiWriter {
   static std::vector<SampleFile> Pictures(int loadingScreens = 2);
   // The flat colour (0xRRGGBB) of loading screen n (0: the built-in one).
   static uint32_t LoadingColour(int n);
+  // The book buttons' sprites ("sprite/book/<name>.spr" and ".act": the item window's reading
+  // buttons and the book reader's own), one 10 x 8 frame each.
+  static std::vector<SampleFile> BookSprites();
 };
 
 }  // namespace datakit

@@ -31,10 +31,15 @@ class SkinWriter {
   // sell buttons), appended to `files`; not among the standard files, whose frames existing
   // images show without them.
   static void AddItemWindowPictures(std::vector<SampleFile>* files);
+  // The mail windows' backgrounds, envelope and buttons (part of the item windows' set).
+  static void AddMailPictures(std::vector<SampleFile>* files);
   // The pictures of the equipment, status, exchange, storage, cart and vending windows (fixed
   // title bars, backgrounds, the slot highlight, their buttons with the disabled forms), appended
   // to `files`.
   static void AddTradeWindowPictures(std::vector<SampleFile>* files);
+  // The guild tabs' pictures (the second button bar, the raise buttons and level arrows, the
+  // edit, use, close and send buttons), appended to `files`; not among the standard files.
+  static void AddGuildTabPictures(std::vector<SampleFile>* files);
   // The sample skin's files, named inside the skin ("colorchip.bmp", "btn_ok.bmp"): a chip whose
   // cell (2, 2) is pure green and a red OK button.
   static std::vector<SampleFile> SampleSkinFiles();

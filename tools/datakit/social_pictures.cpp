@@ -66,6 +66,19 @@ void SkinWriter::AddSocialPictures(std::vector<SampleFile>* files) {
   add(bi + "bt_b.tga", SocialSwitchTga(false, true));
   add(bi + "grp_online.bmp", SocialBoxedBmp(12, 12, 0xFFFFFF, 0x404040, 0x20A040));
   add(bi + "grp_offline.bmp", SocialBoxedBmp(12, 12, 0xFFFFFF, 0x404040));
+  add(bi + "grp_leader.bmp", SocialBoxedBmp(12, 12, 0xFFFFFF, 0x404040, 0xE0A020));
+  // The messenger's five buttons (mail, whisper, information, settings, remove), each in its own
+  // mark colour, and the bar behind them.
+  const uint32_t kMessengerMarks[5] = {0xC06020, 0x2080C0, 0x808080, 0x40A040, 0xC03030};
+  for (int i = 0; i < 5; ++i) {
+    const std::string base = bi + "mesbtn_0" + std::to_string(i + 1);
+    add(base + ".bmp", SocialBoxedBmp(24, 18, 0xE0E4EC, 0x4A5A78, kMessengerMarks[i]));
+    add(base + "_a.bmp", SocialBoxedBmp(24, 18, 0xF4F8FF, 0x2050C0, kMessengerMarks[i]));
+    add(base + "_b.bmp", SocialBoxedBmp(24, 18, 0xA8B8D8, 0x203050, kMessengerMarks[i]));
+  }
+  add(bi + "mesbtn_left.bmp", SocialPlain(7, 19, 0xC8D2DC));
+  add(bi + "mesbtn_mid.bmp", SocialPlain(7, 19, 0xD4DEE8));
+  add(bi + "mesbtn_right.bmp", SocialPlain(7, 19, 0xC8D2DC));
   add(bi + "titlebar_left.bmp", SocialPlain(12, 17, 0x4A5A78));
   add(bi + "titlebar_mid.bmp", SocialPlain(12, 17, 0x5A6A88));
   add(bi + "titlebar_right.bmp", SocialPlain(12, 17, 0x4A5A78));

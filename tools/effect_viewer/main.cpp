@@ -9,8 +9,9 @@
 // kind K set up as a script would (a demonstration of each first kind: 4 screen ring, 6 coin,
 // 9 ice spike, 14 sphere, 16 arrow quad, 73 perimeter band; and of the part kinds: 33 fog layers,
 // 42 a boomerang and its trail, 52 fireworks, 57 a teleport band, 112 the magic target, 125 a
-// wind blade homing on a second actor, 128 a dust cloud), for an effect id without a step of its
-// own (its duration is made endless). The ground kinds are seen from above at 45 degrees.
+// wind blade homing on a second actor, 128 a dust cloud; and 23 a casting ring, 61 the guard
+// shield, 76 wings, 78 flipping petals, 101 electric arcs, 35 the super aura), for an effect id
+// without a step of its own (its duration is made endless). The ground kinds are seen from above at 45 degrees.
 // With --target X,Y,Z the effect is aimed at that point (message 14), as skills aim theirs.
 //   effect_viewer --id N [--level L] [--params a,b,c,d] [--target x,y,z] --times t0,t1,...
 //                 --out DIR [--data FOLDER] [--seed S] [--size W H] [--compare DIR]
@@ -301,6 +302,67 @@ bool SpawnDemoPrimitive(EffectObject* effect, long kind, int width, int height, 
       p->m_parts[0].m_offset.y = -20;
       p->m_parts[0].m_param[10] = 1;  // a rhombus
       break;
+    case PRIM_SPELL_RING:
+      p->AddTexture(kRingTexture);
+      p->m_size = 1;  // the pink band preset
+      for (int i = 0; i < 3; ++i) {
+        PrimitivePart& part = p->m_parts[i];
+        part.m_active = 1;
+        part.m_spin = 360;
+        part.m_size = float(8 + 6 * i);
+        part.m_height = 6;
+        part.m_heading = int16_t(40 * i);
+      }
+      scene->groundView = true;
+      break;
+    case PRIM_KYRIE_GUARD:
+      p->AddTexture(kStarTexture);
+      p->AddTexture(kRingTexture);
+      p->m_parts[0].m_active = 1;
+      p->m_parts[0].m_height = 8;
+      break;
+    case PRIM_WING:
+      p->AddTexture(kRingTexture);
+      for (int i = 0; i < 2; ++i) {
+        PrimitivePart& part = p->m_parts[i];
+        part.m_active = 1;
+        part.m_size = 4;
+        part.m_height = 9;
+        part.m_alpha = 200;
+      }
+      p->m_parts[1].m_angle = 60;  // the wings' base near the ground
+      break;
+    case PRIM_ELECTRIC:
+      p->AddTexture(kStarTexture);
+      for (int i = 0; i < 2; ++i) {
+        PrimitivePart& part = p->m_parts[i];
+        part.m_active = 1;
+        part.m_pos = {-12, -2, float(10 * i)};
+        part.m_pos2 = {0.5f, 21, 0};  // height factor, samples
+        part.m_tilt = int16_t(20 * i);
+        part.m_height = 1.5f;
+        part.m_size = 6;
+      }
+      break;
+    case PRIM_SUPER_AURA:
+      for (int i = 0; i < 5; ++i) p->AddTexture(i % 2 ? kRingTexture : kStarTexture);
+      p->m_parts[0].m_active = 1;
+      p->m_parts[0].m_size = 5;
+      break;
+    case PRIM_WEDDING:
+      p->AddTexture(kRingTexture);
+      for (int i = 0; i < 4; ++i) {
+        PrimitivePart& part = p->m_parts[i];
+        part.m_active = 1;
+        part.m_pos = {float(12 * i - 18), float(-25 - 5 * i), float(4 * i)};
+        part.m_size = 0.6f;    // fall speed
+        part.m_height = 5;     // petal size
+        part.m_heading = int16_t(30 * i);
+        part.m_param[0] = 255;  // pink
+        part.m_param[1] = 170;
+        part.m_param[2] = 200;
+      }
+      break;
     default:
       return false;
   }
@@ -445,7 +507,8 @@ int main(int argc, char** argv) {
     return gid == kDemoTargetId ? demo.target.get() : nullptr;
   };
   const bool partKind = primitive == PRIM_FOG_LAYER || primitive == PRIM_BOOMERANG ||
-                        primitive == PRIM_FIREWORKS || primitive == PRIM_DUST_CLOUD;
+                        primitive == PRIM_FIREWORKS || primitive == PRIM_DUST_CLOUD ||
+                        primitive == PRIM_SUPER_AURA;
   if (partKind)
     env.viewPitch = [](float* pitch) {
       *pitch = 0;

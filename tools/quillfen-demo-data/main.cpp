@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
   // The dialogs' buttons (the shop's buy and sell choice among them) and two loading screens come
   // first: a picture of the same name that follows them (the login's delete button) wins.
   std::vector<datakit::SampleFile> files = datakit::MiscUiWriter::Pictures(2);
+  for (datakit::SampleFile& f : datakit::MiscUiWriter::BookSprites()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::LoginUiWriter::Pictures()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(
            {"NV_BASIC", "SM_BASH", "SM_PROVOKE", "MG_FIREBOLT", "AL_HEAL"}))

@@ -128,7 +128,9 @@ void (*const kPrimGroups[])(PrimitiveTable&) = {
     RegisterParticleTrailPrimitives, RegisterPictureBillboardPrimitives,
     RegisterWaveRingPrimitives,      RegisterHomingPrimitives,
     RegisterShapePrimitives,         RegisterRayPrimitives,
-    RegisterOrbPrimitives,
+    RegisterOrbPrimitives,           RegisterShieldPrimitives,
+    RegisterArcPrimitives,           RegisterAuraPrimitives,
+    RegisterDriftingSpritePrimitives,
 };
 
 const PrimitiveTable& Table() {

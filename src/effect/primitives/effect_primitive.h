@@ -227,6 +227,11 @@ void RegisterShapePrimitives(PrimitiveTable& table);  // 34, 37, 38, 43, 44, 64,
 void RegisterRayPrimitives(PrimitiveTable& table);    // 54, 55, 56, 89, 112
 void RegisterOrbPrimitives(PrimitiveTable& table);    // 32, 48, 52, 71, 72, 74
 
+void RegisterShieldPrimitives(PrimitiveTable& table);  // 61, 68, 103, 104, 105, 106
+void RegisterArcPrimitives(PrimitiveTable& table);   // 34 (render), 62, 70, 76, 77, 78, 91, 100-102
+void RegisterAuraPrimitives(PrimitiveTable& table);  // 27, 35, 99
+void RegisterDriftingSpritePrimitives(PrimitiveTable& table);  // 40, 46, 51, 84, 85, 124
+
 // A new primitive bound to the effect at its position (the offset applies from the first update),
 // not yet listed anywhere; null for an id without routines (told once per id in a trace line).
 EffectPrimitive* MakeEffectPrimitive(EffectObject* effect, int32_t primitiveId,
@@ -462,6 +467,64 @@ class EffectPrimitive : public GameObject {
   void RenderType71(const matrix& view);
   void RenderType72(const matrix& view);
   void RenderType74(const matrix& view);
+
+  // The shield, letter, stack, bubble, wheel and disc kinds.
+  bool UpdateType61();
+  bool UpdateType68();
+  bool UpdateType103();
+  bool UpdateType104();
+  bool UpdateType105();
+  bool UpdateType106();
+  void RenderType61(const matrix& view);
+  void RenderType68(const matrix& view);
+  void RenderType103(const matrix& view);
+  void RenderType104(const matrix& view);
+  void RenderType105(const matrix& view);
+  void RenderType106(const matrix& view);
+
+  // The arc, wing, petal and tube kinds.
+  bool UpdateType62();
+  bool UpdateType70();
+  bool UpdateType76();
+  bool UpdateType77();
+  bool UpdateType78();
+  bool UpdateType91();
+  bool UpdateType100();
+  bool UpdateType101();
+  bool UpdateType102();
+  void RenderType34(const matrix& view);
+  void RenderType62(const matrix& view);
+  void RenderType70(const matrix& view);
+  void RenderType76(const matrix& view);
+  void RenderType77_91(const matrix& view);
+  void RenderType78(const matrix& view);
+  void RenderType100(const matrix& view);
+  void RenderType101(const matrix& view);
+  void RenderType102(const matrix& view);
+
+  // The camera-facing glows and flame auras. The table draws 35 at size factor 1 in (100, 100,
+  // 255); a part of colour code 1 draws red whatever the colour.
+  bool UpdateType27();
+  bool UpdateType35_99();
+  void RenderType27(const matrix& view);
+  void RenderType35(const matrix& view);
+  void RenderType35(const matrix& view, float sizeFactor, int32_t red, int32_t green, int32_t blue);
+  void RenderType99(const matrix& view);
+  // The four flames of a part, each facing the camera (mirrored on the far side), alpha by its
+  // brightness (no more than the part's age when `ageCapsAlpha`).
+  void DrawFlames(int* count, PrimitivePart& part, float sizeFactor, const prim::Rgb& rgb,
+                  bool ageCapsAlpha, const matrix& view);
+
+  // The drifting sprite kinds, drawn by RenderSprite.
+  bool UpdateType40();
+  bool UpdateType46();
+  bool UpdateType51();
+  bool UpdateType84();
+  bool UpdateType85();
+  bool UpdateType124();
+  // The end of their updates: the place (m_pos = m_offset unless told not to), the turn with the
+  // camera (flag 0x20), the key frames, the trail and the frame step.
+  void FinishDriftingSprite(bool placeAtOffset);
 
   // ---- fields ----
   EffectObject* m_effect = nullptr;

@@ -42,12 +42,12 @@ int16_t HeadingTo(float dx, float dz) {
   return 180;
 }
 
-void SweepAngles(float& current, float& turn) {
+void SweepAngles(float& current, float& turn, float up, float down) {
   if (turn > current) {
-    current = std::min(current + 1, 359.0f);
+    current = std::min(current + up, 359.0f);
     if (current > turn) turn = float(Rand(Deg(current)));
   } else {
-    current = std::max(current - 1, 0.0f);
+    current = std::max(current - down, 0.0f);
     if (current <= turn) turn = float(359 - Rand(Deg(current)));
   }
 }

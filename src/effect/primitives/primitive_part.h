@@ -82,9 +82,10 @@ int16_t BillboardPitch(float pitch);
 // The whole-degree direction of a ground vector: the first degree 0-180 whose table cosine is at
 // or below the vector's x share, mirrored to 360 - k for a negative z; 0 for a zero vector.
 int16_t HeadingTo(float dx, float dz);
-// One step of an angle pair (current, turn point): the current angle walks by 1 toward the turn
-// point (within 0-359) and a new turn point is drawn once it has passed it.
-void SweepAngles(float& current, float& turn);
+// One step of an angle pair (current, turn point): the current angle walks toward the turn point
+// (by `up` or `down`, within 0-359) and a new turn point is drawn once it has passed it: below
+// the current angle after a rise, 359 less a random amount below it after a fall.
+void SweepAngles(float& current, float& turn, float up = 1, float down = 1);
 // Parts 1 to 3 take the place of the part before them (spin, size, pulse, position, texture
 // slot); part 1's alpha is part 0's less `firstLoss`, the others lose 25 (at least 0). Only the
 // copies part 0's age has reached move: part 3 above age 3, part 2 above 2, part 1 above 1.

@@ -16,6 +16,7 @@
 #include "game/game_mode.h"
 #include "game/packets/notice_lines.h"
 #include "game/requests/request_messages.h"
+#include "session/mail_auction_records.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/ui_window_mgr.h"
@@ -26,7 +27,7 @@ constexpr uint32_t kMailRecord = 73, kMailListAt = 8;
 constexpr uint32_t kTitleBytes = 40, kSenderBytes = 24;
 constexpr uint32_t kContentHeader = 99, kOpenedMailAt = 4, kOpenedTitleAt = 4;
 constexpr uint32_t kNewMailColour = 0x4FC6FE;
-constexpr int kWndDropAttachment = 104, kReadWndCommand = 119;
+constexpr int kWndDropAttachment = 104, kWndSendRefused = 105, kReadWndCommand = 119;
 
 void RefreshMailWindow() {
   if (UIWindow* w = windowMgr.WindowOf(WID_MAILWRITEWND))
@@ -45,13 +46,11 @@ void GameMode::OnMailList(PacketView packet) {
     // Only the records the packet holds.
     count = std::min(count, (packet.Size() - kMailListAt) / kMailRecord);
     for (uint32_t i = 0; i < count; ++i) {
-      const uint32_t at = kMailListAt + kMailRecord * i;
+      std::string bytes;
       MailListEntry mail;
-      packet.U32(at, mail.mailId);
-      packet.Text(at + 4, kTitleBytes, mail.title);
-      packet.U8(at + 44, mail.isRead);
-      packet.Text(at + 45, kSenderBytes, mail.sender);
-      packet.U32(at + 69, mail.extra);
+      if (!packet.Bytes(kMailListAt + kMailRecord * i, kMailRecord, bytes) ||
+          !DecodeMailHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &mail))
+        break;
       s.m_mailList.push_back(mail);
     }
   }
@@ -106,10 +105,10 @@ void GameMode::OnMailSendAck(PacketView packet) {
     windowMgr.DeleteWindow(WID_MAILREADWND);
   } else if (result == 1) {
     notice::Line(*this, 1032, notice::kRed);
-    // The mail being written loses its attached item.
+    // The mail being written loses its attachment (and unlocks its send button); its text stays.
     g_session.m_mailAttachItem = ItemInfo();
     if (UIWindow* w = windowMgr.WindowOf(WID_MAILWRITEWND))
-      w->SendMsg(nullptr, kWndDropAttachment, 0, 0, 0, 0);
+      w->SendMsg(nullptr, kWndSendRefused, 0, 0, 0, 0);
   }
 }
 

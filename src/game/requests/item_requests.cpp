@@ -5,6 +5,7 @@
 #include <string>
 
 #include "actor/actor_predicates.h"
+#include "core/byte_order.h"
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "game/requests/request_messages.h"
@@ -406,9 +407,10 @@ bool GameMode::SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t
       if (a == -1 || a == 0) {
         w.U16(2, 0xFFFF);
       } else {
-        const auto* words = reinterpret_cast<const int32_t*>(a);
-        w.U32(2, uint32_t(words[0])).U32(6, uint32_t(words[1])).U32(10, uint32_t(words[2]));
-        w.U8(14, uint8_t(words[3]));
+        // The 13-byte repair record, read byte by byte: nothing past its end.
+        const auto* record = reinterpret_cast<const uint8_t*>(a);
+        w.U32(2, ReadU32(record)).U32(6, ReadU32(record + 4)).U32(10, ReadU32(record + 8));
+        w.U8(14, record[12]);
       }
       w.Send();
       return true;

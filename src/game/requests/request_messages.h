@@ -168,9 +168,9 @@ enum GameRequestMessage : int32_t {
   MM_REQ_MAIL_RESET_ATTACH = 208,       // kind
   MM_REQ_READ_MAIL = 209,               // mail id
   MM_REQ_MAIL_ATTACH = 210,             // index, count
-  MM_REQ_MAIL_GET_ITEM = 211,           // mail id
+  MM_REQ_DELETE_MAIL = 211,             // mail id
   MM_REQ_MAIL_RETURN = 212,             // mail id, sender name
-  MM_REQ_DELETE_MAIL = 213,             // mail id
+  MM_REQ_MAIL_GET_ITEM = 213,           // mail id: take out the attachment
   MM_DRAG_MAIL_ITEM = 214,
   MM_REQ_AUCTION_RESET = 215,           // kind
   MM_REQ_AUCTION_ADD_ITEM = 216,        // index, count

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "session/guild_info.h"
 #include "session/session.h"
+#include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/language/language.h"
 #include "ui/ui_window_mgr.h"
@@ -64,8 +65,10 @@ void TaggedText(RequestWriter& w, size_t offset, const char* text, size_t size) 
   std::string tag;
   if (g_multiLanguage && g_language) tag = g_language->GetCharsetTag(0);
   if (tag.size() > 3) tag.resize(3);
-  const std::string_view body = RequestWriter::BoundedText(text, size - 1 - tag.size());
-  w.Text(offset, tag + std::string(body), size);
+  // Cut on a character boundary: half a double-byte character would end the text in garbage.
+  const std::string body = CutOnCharBoundary(RequestWriter::BoundedText(text, size - 1 - tag.size()),
+                                             size - 1 - tag.size(), g_codePage);
+  w.Text(offset, tag + body, size);
 }
 
 bool HasFullWidthSpaceEnd(const char* name) {

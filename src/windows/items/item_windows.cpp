@@ -8,7 +8,10 @@
 #include "windows/items/ui_item_purchase_wnd.h"
 #include "windows/items/ui_item_shop_wnd.h"
 #include "windows/items/ui_item_store_wnd.h"
+#include "windows/items/ui_item_select_wnd.h"
 #include "windows/items/ui_item_wnd.h"
+#include "windows/items/ui_mail_read_wnd.h"
+#include "windows/items/ui_mail_write_wnd.h"
 #include "windows/items/ui_merchant_item_wnd.h"
 #include "windows/items/ui_merchant_shop_make_wnd.h"
 #include "windows/items/ui_merchant_shop_wnd.h"
@@ -20,6 +23,9 @@ template <typename T>
 UIWindow* MakeItemWindowOf(int32_t) {
   return new T;
 }
+
+// The three list dialogs are one class that knows its window.
+UIWindow* MakeItemSelectWindow(int32_t id) { return new UIItemSelectWnd(id); }
 
 // The viewed player's window is the same class with its view flag set before it is made.
 UIWindow* MakeEquipWindow(int32_t id) { return new UIEquipWnd(id == WID_VIEWEQUIPWND ? 1 : 0); }
@@ -43,4 +49,10 @@ void RegisterItemWindows() {
   SetWindowFactory(WID_MERCHANTITEMSHOPWND, &MakeItemWindowOf<UIMerchantItemShopWnd>);
   SetWindowFactory(WID_MERCHANTITEMPURCHASEWND, &MakeItemWindowOf<UIMerchantItemPurchaseWnd>);
   SetWindowFactory(WID_MERCHANTITEMMYSHOPWND, &MakeItemWindowOf<UIMerchantItemMyShopWnd>);
+  SetWindowFactory(WID_MAILWRITEWND, &MakeItemWindowOf<UIMailWriteWnd>);
+  SetWindowFactory(WID_MAILREADWND, &MakeItemWindowOf<UIMailReadWnd>);
+  SetWindowFactory(WID_ITEMSELECTWND, &MakeItemSelectWindow);
+  SetWindowFactory(WID_ITEMSELECTWND107, &MakeItemSelectWindow);
+  SetWindowFactory(WID_ITEMSELECTWND111, &MakeItemSelectWindow);
+  SetWindowFactory(WID_ITEMSELECT3WND, &MakeItemWindowOf<UIItemSelect3Wnd>);
 }

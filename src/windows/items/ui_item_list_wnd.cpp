@@ -18,6 +18,29 @@
 
 namespace itemgrid {
 
+void DrawTitleTiles(UIWindow* w) {
+  const CBitmapRes* left = BasicBitmap("titlebar_left.bmp", true);
+  const CBitmapRes* right = BasicBitmap("titlebar_right.bmp", true);
+  const CBitmapRes* mid = BasicBitmap("titlebar_mid.bmp", true);
+  if (mid)
+    for (int i = 0, n = CeilDiv(w->m_w - 24, 12); i < n; ++i) w->DrawBitmap(12 + 12 * i, 0, mid, false);
+  if (left) w->DrawBitmap(0, 0, left, false);
+  if (right) w->DrawBitmap(w->m_w - right->m_width, 0, right, false);
+}
+
+void DrawButtonBarTiles(UIWindow* w, bool second, bool throughSkin) {
+  const CBitmapRes* left = BasicBitmap(second ? "btnbar_left2.bmp" : "btnbar_left.bmp", throughSkin);
+  const CBitmapRes* right =
+      BasicBitmap(second ? "btnbar_right2.bmp" : "btnbar_right.bmp", throughSkin);
+  const CBitmapRes* mid = BasicBitmap(second ? "btnbar_mid2.bmp" : "btnbar_mid.bmp", throughSkin);
+  const int width = w->m_w, height = w->m_h;
+  if (mid)
+    for (int i = 0, n = CeilDiv(width - 42, 21); i < n; ++i)
+      w->DrawBitmap(21 * (i + 1), height - mid->m_height, mid, false);
+  if (left) w->DrawBitmap(0, height - left->m_height, left, false);
+  if (right) w->DrawBitmap(width - right->m_width, height - right->m_height, right, false);
+}
+
 namespace {
 // Truncation toward zero, as the snapping rule asks for negative offsets too.
 int SnapAround(int value, int base) { return base + kCell * ((value - base) / kCell); }
@@ -200,15 +223,7 @@ void ChatRefusal(int32_t msgId) {
 using itemgrid::BasicBitmap;
 using itemgrid::CeilDiv;
 
-void UIItemListWnd::DrawTitleBar() {
-  const CBitmapRes* left = BasicBitmap("titlebar_left.bmp", true);
-  const CBitmapRes* right = BasicBitmap("titlebar_right.bmp", true);
-  const CBitmapRes* mid = BasicBitmap("titlebar_mid.bmp", true);
-  if (mid)
-    for (int i = 0, n = CeilDiv(m_w - 24, 12); i < n; ++i) DrawBitmap(12 + 12 * i, 0, mid, false);
-  if (left) DrawBitmap(0, 0, left, false);
-  if (right) DrawBitmap(m_w - right->m_width, 0, right, false);
-}
+void UIItemListWnd::DrawTitleBar() { itemgrid::DrawTitleTiles(this); }
 
 void UIItemListWnd::DrawSideFrames(int frameHeight, int leftFrom, int leftHeight) {
   const CBitmapRes* left = BasicBitmap("itemwin_left.bmp", true);
@@ -228,16 +243,7 @@ void UIItemListWnd::DrawBackground(int gridHeight) {
 }
 
 void UIItemListWnd::DrawButtonBar(bool throughSkin) {
-  const bool second = m_btnBarStyle == 1;
-  const CBitmapRes* left = BasicBitmap(second ? "btnbar_left2.bmp" : "btnbar_left.bmp", throughSkin);
-  const CBitmapRes* right =
-      BasicBitmap(second ? "btnbar_right2.bmp" : "btnbar_right.bmp", throughSkin);
-  const CBitmapRes* mid = BasicBitmap(second ? "btnbar_mid2.bmp" : "btnbar_mid.bmp", throughSkin);
-  if (mid)
-    for (int i = 0, n = CeilDiv(m_w - 42, 21); i < n; ++i)
-      DrawBitmap(21 * (i + 1), m_h - mid->m_height, mid, false);
-  if (left) DrawBitmap(0, m_h - left->m_height, left, false);
-  if (right) DrawBitmap(m_w - right->m_width, m_h - right->m_height, right, false);
+  itemgrid::DrawButtonBarTiles(this, m_btnBarStyle == 1, throughSkin);
 }
 
 void UIItemListWnd::DrawSlotGrid(int columns, int rows) {

@@ -90,6 +90,10 @@ int RowShownPositionAt(int x, int y, int columns, int visibleRows);
 int ItemTabOfType(int itemType);
 // Types 4 to 15 except 6, 7 and 10: bought one piece at a time.
 bool IsShopEquipType(int itemType);
+// The title bar tiles along the top of `w` (left, middle tiles from x 12, right).
+void DrawTitleTiles(UIWindow* w);
+// The button bar tiles along the bottom of `w` (the second set when `second`).
+void DrawButtonBarTiles(UIWindow* w, bool second, bool throughSkin);
 // A picture of the interface's "basic_interface" folder, through the skin or plain.
 const CBitmapRes* BasicBitmap(const char* name, bool throughSkin = true);
 // ceil(a / b) for b > 0; 0 for a <= 0 (how many tiles cover a length).

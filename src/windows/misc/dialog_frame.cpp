@@ -124,6 +124,16 @@ void StoreWndRect(const UIWindow* w, WndInfo* record) {
   record->h = w->m_h;
 }
 
+UIMessageTextList* AddTextList(UIWindow* parent, int x, int y, int w, int h, uint32_t bg) {
+  auto* list = new UIMessageTextList;
+  list->Create(x, y, w, h, 0);
+  list->m_bgR = int(bg & 0xFF);
+  list->m_bgG = int(bg >> 8 & 0xFF);
+  list->m_bgB = int(bg >> 16 & 0xFF);
+  parent->AddChild(list);
+  return list;
+}
+
 UIListBox* AddChoiceList(UIWindow* w, int width, int height) {
   auto* list = new UIListBox;
   list->Create(12, 26, std::max(width - 24, 20), std::max(height - 55, 30), 0);

@@ -8,6 +8,7 @@
 #include <string>
 
 class UIListBox;
+class UIMessageTextList;
 class UIWindow;
 struct WndInfo;
 
@@ -59,6 +60,8 @@ void StoreWndRect(const UIWindow* w, WndInfo* record);
 // The choice list of the NPC menu and the warp list: a list box at (12, 26) reporting double
 // clicks as OK (118), its background (240, 240, 240), with OK and Cancel at the bottom right.
 UIListBox* AddChoiceList(UIWindow* w, int width, int height);
+// A text list child at (x, y) of w x h on the background colour `bg` (0x00BBGGRR).
+UIMessageTextList* AddTextList(UIWindow* parent, int x, int y, int w, int h, uint32_t bg);
 
 // The local time of `when` through a date pattern of the message table (at most 127 bytes). The
 // pattern comes from a data file: only %m, %d, %H, %M and %% are kept, any other '%' is literal.

@@ -3,6 +3,8 @@
 
 #include "ui/ui_window_mgr.h"
 #include "windows/misc/ui_book_wnd.h"
+#include "windows/misc/ui_card_illust_wnd.h"
+#include "windows/misc/ui_command_list_wnd.h"
 #include "windows/misc/ui_detail_level_wnd.h"
 #include "windows/misc/ui_illust_wnd.h"
 #include "windows/misc/ui_item_collection_wnd.h"
@@ -10,6 +12,8 @@
 #include "windows/misc/ui_option_wnd.h"
 #include "windows/misc/ui_penalty_info_wnd.h"
 #include "windows/misc/ui_popup_menu_wnd.h"
+#include "windows/misc/ui_quest_wnd.h"
+#include "windows/misc/ui_skill_describe_wnd.h"
 #include "windows/misc/ui_slot_machine_wnd.h"
 #include "windows/misc/ui_text_list_wnd.h"
 #include "windows/misc/ui_world_map_wnd.h"
@@ -41,4 +45,9 @@ void RegisterMiscWindows() {
   SetWindowFactory(WID_ITEMCOLLECTIONWND, &MakeMiscWindow<UIItemCollectionWnd>);
   SetWindowFactory(WID_COMBINEDCARDITEMCOLLECTIONWND,
                    &MakeMiscWindow<UICombinedCardItemCollectionWnd>);
+  SetWindowFactory(WID_CARDILLUSTWND, &MakeMiscWindow<UICardIllustWnd>);
+  SetWindowFactory(WID_SKILLDESCRIBEWND, &MakeMiscWindow<UISkillDescribeWnd>);
+  SetWindowFactory(WID_COMMANDLISTWND, &MakeMiscWindow<UICommandListWnd>);
+  SetWindowFactory(WID_QUESTWND, &MakeMiscWindow<UIQuestWnd>);
+  SetWindowFactory(WID_QUESTDETAILWND, &MakeMiscWindow<UIQuestDetailWnd>);
 }

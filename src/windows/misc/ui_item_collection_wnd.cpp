@@ -52,13 +52,7 @@ UIItemCollectionWnd::~UIItemCollectionWnd() = default;
 
 void UIItemCollectionWnd::OnCreate(int w, int h) {
   m_ownWndId = WID_ITEMCOLLECTIONWND;
-  m_descList = new UIMessageTextList;
-  m_descList->Create(91, 31, w - 98, h - 40, 0);
-  const uint32_t chip = dlg::Chip(2, 2);
-  m_descList->m_bgR = int(chip & 0xFF);
-  m_descList->m_bgG = int(chip >> 8 & 0xFF);
-  m_descList->m_bgB = int(chip >> 16 & 0xFF);
-  AddChild(m_descList);
+  m_descList = dlg::AddTextList(this, 91, 31, w - 98, h - 40, dlg::Chip(2, 2));
   hud::MakeSysButton(this, kIdClose, "close", w - 14, 3, "ESC");
   m_viewButton =
       hud::MakeButton(this, kIdView, hud::UIPath("btn_view.bmp"), hud::UIPath("btn_view_a.bmp"),

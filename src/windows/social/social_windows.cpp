@@ -2,6 +2,7 @@
 #include "windows/social/social_windows.h"
 
 #include "ui/ui_window_mgr.h"
+#include "windows/social/guild/guild_windows.h"
 #include "windows/social/social_util.h"
 #include "windows/social/ui_chat_option_wnd.h"
 #include "windows/social/ui_chat_room_make_wnd.h"
@@ -39,5 +40,6 @@ void RegisterSocialWindows() {
   SetWindowFactory(WID_PARTYSETTINGWND, &MakeSocialWindowOf<UIPartySettingWnd>);
   SetWindowFactory(WID_CHATMACROWND, &MakeSocialWindowOf<UIChatMacroWnd>);
   SetWindowFactory(WID_EMOTIONLISTWND, &MakeSocialWindowOf<UIEmotionListWnd>);
+  RegisterGuildWindows();
   windowMgr.m_whisperFactory = &MakeWhisperWnd;
 }

@@ -10,6 +10,7 @@
 #include "session/tables/msg_string_table.h"
 #include "ui/controls/ui_button.h"
 #include "ui/controls/ui_edit_ctrl.h"
+#include "ui/controls/ui_panel.h"
 #include "ui/controls/ui_static_text.h"
 #include "windows/items/item_window_fixture.h"
 #include "windows/items/ui_item_drop_cnt_wnd.h"

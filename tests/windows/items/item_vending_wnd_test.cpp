@@ -15,7 +15,7 @@ namespace {
 using itemtest::MakeItem;
 using vendview::PriceColors;
 
-ItemInfo Goods(int32_t index, int32_t id, int32_t stock, int32_t price, int32_t type = 0,
+ItemInfo VendingGoods(int32_t index, int32_t id, int32_t stock, int32_t price, int32_t type = 0,
                int32_t refine = 0) {
   ItemInfo item = MakeItem(index, id, stock, type);
   item.m_price = item.m_discountPrice = price;
@@ -36,7 +36,7 @@ TEST(VendView, PriceBands) {
       {9, {0xFFFF00, 0, true}},          {0, {0xFFFF00, 0, true}},
   };
   for (const Case& c : cases) EXPECT_EQ(vendview::PriceBand(c.price), c.colors) << c.price;
-  ItemInfo item = Goods(1, 501, 1, 1234);
+  ItemInfo item = VendingGoods(1, 501, 1, 1234);
   EXPECT_EQ(vendview::VendorPriceText(item), " 1,234 ");
   item.m_price = 1500;
   EXPECT_EQ(vendview::VendorPriceText(item), " 1500 -> 1,234 ");
@@ -58,8 +58,8 @@ class VendingWindows : public itemtest::ItemWindowTest {
   void SetUp() override {
     ItemWindowTest::SetUp();
     g_session.m_zeny = 1000000;
-    g_session.m_vendorItemList = {Goods(10, 1201, 1, 5000, 4, 0), Goods(11, 1201, 1, 9000, 4, 4),
-                                  Goods(12, 501, 7, 100), Goods(13, 607, 30, 100000000)};
+    g_session.m_vendorItemList = {VendingGoods(10, 1201, 1, 5000, 4, 0), VendingGoods(11, 1201, 1, 9000, 4, 4),
+                                  VendingGoods(12, 501, 7, 100), VendingGoods(13, 607, 30, 100000000)};
     shop_ = static_cast<UIMerchantItemShopWnd*>(windowMgr.MakeWindow(WID_MERCHANTITEMSHOPWND));
     cart_ =
         static_cast<UIMerchantItemPurchaseWnd*>(windowMgr.MakeWindow(WID_MERCHANTITEMPURCHASEWND));

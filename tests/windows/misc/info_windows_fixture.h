@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/mode_hooks.h"
-#include "datakit/sprite_writer.h"
+#include "datakit/misc_ui_writer.h"
 #include "session/session_tables.h"
 #include "windows/misc/misc_box_fixture.h"
 #include "windows/misc/misc_windows.h"
@@ -80,19 +80,10 @@ class InfoChatRecorder : public UIFrameWnd {
 };
 inline UIWindow* MakeInfoChatRecorder(int32_t) { return new InfoChatRecorder; }
 
-// The book button sprites (the item window's reading buttons and the reader's own), one 10 x 8
-// frame each.
+// The book button sprites (the item window's reading buttons and the reader's own).
 inline void WriteBookSprites(const qftest::TempDataFolder& data) {
-  datakit::SprDesc spr;
-  spr.palImages = {{10, 8, std::vector<uint8_t>(80, 1)}};
-  datakit::ActFrameDesc frame;
-  frame.layers = {datakit::ActLayerDesc{}};
-  datakit::ActDesc act;
-  act.actions = {{frame}};
-  for (const char* name : {"책읽기", "책갈피", "책왼쪽", "책오른쪽", "책닫기"}) {
-    data.Write(std::string("sprite/book/") + name + ".spr", datakit::SpriteWriter::Spr(spr));
-    data.Write(std::string("sprite/book/") + name + ".act", datakit::SpriteWriter::Act(act));
-  }
+  for (const datakit::SampleFile& f : datakit::MiscUiWriter::BookSprites())
+    data.Write(f.name, f.bytes);
 }
 
 class InfoWindowTest : public MiscBoxTest {

@@ -1,0 +1,167 @@
+// Actors of the main road end to end on the OpenGL device (SDL offscreen, Mesa's software renderer
+// in CI) against a scripted map server on loopback: a swordsman the server sends appears beside
+// the player, walks the path of the server's move on an injected clock and leaves when the server
+// says it is out of sight. The frames read back at the three moments match committed images
+// (QUILLFEN_UPDATE_GOLDEN=1 rewrites them).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "actor/local_player.h"
+#include "core/mode_manager.h"
+#include "datakit/wave_writer.h"
+#include "engine/renderer.h"
+#include "game/game_mode.h"
+#include "platform/clock.h"
+#include "platform/testing/fake_clock.h"
+#include "session/session.h"
+#include "support/game_mode_scene.h"
+#include "support/game_packet_writer.h"
+#include "support/golden_image.h"
+#include "support/packet_builder.h"
+#include "ui/ui_window_mgr.h"
+#include "world/view.h"
+#include "world/world.h"
+
+namespace {
+
+namespace roadfs = std::filesystem;
+
+constexpr int kRoadW = 160, kRoadH = 120;
+constexpr uint32_t kWalker = 78001;
+constexpr uint32_t kCellMs = 150;  // the swordsman's walking speed
+
+// A cell as the three bytes of an entry's position (x and y of 10 bits, the direction 0).
+void PackCell(int x, int y, uint8_t out[3]) {
+  out[0] = uint8_t(x >> 2);
+  out[1] = uint8_t(((x & 3) << 6) | (y >> 4));
+  out[2] = uint8_t((y & 15) << 4);
+}
+
+// A move from one cell to another as the six bytes of 0x0086 (sub-cells at the centre).
+void PackMove(int x0, int y0, int x1, int y1, uint8_t out[6]) {
+  out[0] = uint8_t(x0 >> 2);
+  out[1] = uint8_t(((x0 & 3) << 6) | (y0 >> 4));
+  out[2] = uint8_t(((y0 & 15) << 4) | (x1 >> 6));
+  out[3] = uint8_t(((x1 & 63) << 2) | (y1 >> 8));
+  out[4] = uint8_t(y1 & 0xFF);
+  out[5] = 0x88;
+}
+
+// Makes a game mode the mode runner's current one for a scope.
+class CurrentMode {
+ public:
+  explicit CurrentMode(GameMode& mode)
+      : savedMode_(g_modeMgr.m_curMode), savedType_(g_modeMgr.m_curModeType) {
+    g_modeMgr.m_curMode = &mode;
+    g_modeMgr.m_curModeType = MT_GAME;
+  }
+  ~CurrentMode() {
+    g_modeMgr.m_curMode = savedMode_;
+    g_modeMgr.m_curModeType = savedType_;
+  }
+
+ private:
+  Mode* savedMode_;
+  ModeType savedType_;
+};
+
+class ActorRoadEndToEnd : public qftest::GameModeScene {
+ protected:
+  void Pump(GameMode& mode) {
+    for (int i = 0; i < 20; ++i) mode.PollPackets();
+  }
+  // The world and view after two more updates, drawn and compared with the named image.
+  void ExpectFrame(GameMode& mode, const char* image) {
+    Settle(mode, 2);
+    g_renderer->ClearBackground();
+    mode.m_view->Render();
+    g_renderer->DrawScene();
+    windowMgr.Render();
+    g_renderer->DrawScene();
+    const std::vector<uint8_t> rgb = qftest::ReadBackRgb(kRoadW, kRoadH);
+    g_renderer->ShowFrame(false);
+    qftest::ExpectMatchesGolden(roadfs::path(__FILE__).parent_path() / "data" / image, kRoadW,
+                                kRoadH, rgb);
+  }
+};
+
+TEST_F(ActorRoadEndToEnd, AServerActorAppearsWalksItsMoveAndLeaves) {
+  datakit::MapGeneratorDesc desc;
+  desc.width = desc.height = 24;
+  desc.models = 0;
+  desc.seed = 12;
+  // The walking frames' sounds of the kit's player sprites, silent.
+  for (int i = 0; i < 4; ++i)
+    data.Write("wav/frame" + std::to_string(i) + ".wav",
+               datakit::WritePcmWave(22050, 1, 16, std::vector<int16_t>(64, 0)));
+  if (!Start(desc, kRoadW, kRoadH)) GTEST_SKIP() << "no OpenGL device";
+  g_session.FillJobResourceNames();  // the players' sprite names
+  g_session.SetStartPosition(10, 10, 0);
+  GameMode mode;
+  CurrentMode current(mode);  // the actors place themselves through the current game mode
+  Enter(mode);
+  ASSERT_NE(mode.m_world->m_player, nullptr);
+  ASSERT_TRUE(server->WaitForBytes(6 + 2 + 8));
+  for (int i = 0; i < 8; ++i) MousePass(mode, 0, 0, false, false, -1);  // the camera comes close
+  Settle(mode, 60);
+  plat::testing::FakeClock clock(plat::TimeMs());
+
+  // Appears standing two cells to the right of the player.
+  const int x = g_session.m_startX + 2, y = g_session.m_startY;
+  StandEntryFields f;
+  f.actorId = kWalker;
+  f.speed = kCellMs;
+  f.job = 1;
+  f.head = 2;
+  f.sex = 1;
+  f.xSize = f.ySize = 5;
+  PackCell(x, y, f.position);
+  ASSERT_TRUE(server->Send(qftest::StandEntryPacket(f)));
+  Pump(mode);
+  GameActor* walker = mode.m_world->FindActor(kWalker);
+  ASSERT_NE(walker, nullptr);
+  EXPECT_EQ(walker->m_cellX, x);
+  EXPECT_EQ(walker->m_cellY, y);
+  ExpectFrame(mode, "actor_road_appear.ppm");
+
+  // Walks three cells up the map from the server's tick: half way after a cell and a half,
+  // standing on the last cell once the path's time has passed.
+  uint8_t move[6];
+  PackMove(x, y, x, y + 3, move);
+  // The tick is the server's now as the client reckons it: the walk starts at once.
+  ASSERT_TRUE(server->Send(qftest::ActorMovePacket(kWalker, move, g_session.GetServerTime())));
+  Pump(mode);
+  // The actor's cell is its destination from the start; its position moves along the path.
+  float startX = 0, startZ = 0, endX = 0, endZ = 0;
+  ASSERT_TRUE(mode.CellToWorld(x, y, &startX, &startZ));
+  ASSERT_TRUE(mode.CellToWorld(x, y + 3, &endX, &endZ));
+  clock.Advance(kCellMs + kCellMs / 2);
+  Settle(mode, 1);
+  const float cell = std::abs(endZ - startZ) / 3;
+  EXPECT_NEAR(walker->m_pos.x, startX, cell);
+  EXPECT_GT(std::abs(walker->m_pos.z - startZ), 0.5f * cell);
+  EXPECT_LT(std::abs(walker->m_pos.z - startZ), 2.5f * cell);
+  ExpectFrame(mode, "actor_road_walking.ppm");
+  clock.Advance(3 * kCellMs);
+  Settle(mode, 4);
+  EXPECT_NEAR(walker->m_pos.x, endX, 0.1f * cell);
+  EXPECT_NEAR(walker->m_pos.z, endZ, 0.1f * cell);
+  EXPECT_EQ(walker->m_cellY, y + 3);
+
+  // Out of sight: no longer found at once, faded out and deleted after 510 ms.
+  const size_t objects = mode.m_world->m_objectList.size();
+  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x0080, 7).U32(2, kWalker).U8(6, 0).Build()));
+  Pump(mode);
+  EXPECT_EQ(mode.m_world->FindActor(kWalker), nullptr);
+  clock.Advance(520);
+  Settle(mode, 2);
+  EXPECT_EQ(mode.m_world->m_objectList.size(), objects - 1);
+  ExpectFrame(mode, "actor_road_left.ppm");
+  mode.OnExit();
+}
+
+}  // namespace
