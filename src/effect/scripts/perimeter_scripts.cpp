@@ -24,6 +24,16 @@ constexpr vector3d kAfterimageColour{155, 155, 255};
 
 }  // namespace
 
+namespace fx {
+
+void RestoreAfterimageOwner(EffectObject& e) {
+  if (!e.m_owner || e.m_ownerColourAtStart < 0) return;
+  const uint32_t colour = uint32_t(e.m_ownerColourAtStart);
+  e.m_owner->SetColor(-1, int(colour >> 16 & 255), int(colour >> 8 & 255), int(colour & 255));
+}
+
+}  // namespace fx
+
 void ScriptedEffects::PlayMagicRod(EffectObject& e) {
   if (e.m_frame != 0) return;
   followOwner(e);
@@ -92,7 +102,10 @@ void ScriptedEffects::PlayThunderstormParticle(EffectObject& e) {
 void ScriptedEffects::SpawnAfterimages(EffectObject& e) {
   e.m_pos = kAfterimageColour;
   RenderObject* owner = e.m_owner;
-  if (owner) owner->SetColor(-1, 155, 155, 255);
+  if (owner) {
+    if (e.m_ownerColourAtStart < 0) e.m_ownerColourAtStart = owner->m_color;
+    owner->SetColor(-1, 155, 155, 255);
+  }
   if (e.m_frame == 9998) e.m_frame = 0;
   if (e.m_frame % 20 != 0) return;
   const auto* player = dynamic_cast<const PlayerCharacter*>(owner);
