@@ -4,7 +4,9 @@
 // player that comes and goes and a hostile ground, then 300 updates of the scripts and their
 // real primitives, each drawn on the recording drawing device. The data kit's sprites and the
 // effect kit's files are on disk. Nothing may hang, crash, leak or read outside its memory
-// (ASan, UBSan). Build and run with fuzz/run.sh effect_script_fuzz.
+// (ASan, UBSan). The owner may be a player character (the local player itself), tinted, in any
+// state, and the local
+// player may carry a long list of statuses. Build and run with fuzz/run.sh effect_script_fuzz.
 #include <unistd.h>
 
 #include <cstddef>
@@ -176,8 +178,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_session.isEffectOn = 1;
   g_minimalEffects = in.U8() & 1;
   g_ticksThisFrame = 1;
-  const vector3d at{in.F32(), in.F32(), in.F32()};
-  const float heading = in.F32();
+  // A player character can leave afterimages; any owner can be tinted.
+  const uint8_t kind = in.U8();
+  scene.owner = kind & 1 ? new PlayerCharacter() : new RenderObject();
+  // Sometimes the local player itself (the chat lines).
+  scene.local = kind & 16 ? dynamic_cast<GameActor*>(scene.owner) : nullptr;
+  if (kind & 2) scene.owner->SendMsg(nullptr, OM_SET_TINT, in.I32(), in.I32(), in.I32());
+  scene.owner->m_state = kind & 4 ? in.I32() : 0;
+  // The local player's statuses (the icon column), as many and as odd as the server sends.
+  g_session.m_activeStatuses.clear();
+  if (kind & 8) {
+    const int count = in.U8() * 4;
+    for (int i = 0; i < count; ++i) g_session.m_activeStatuses.push_back(in.I32());
+  }
+  scene.owner->m_pos = {in.F32(), in.F32(), in.F32()};
+  scene.owner->m_heading = in.F32();
+  scene.objects.push_back(scene.owner);
   const uint8_t pick = in.U8();
   // Every effect id, or any number at all.
   int32_t id = 0;
@@ -187,13 +203,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int low = in.U8();
     id = (low | in.U8() << 8) % kEffectIdCount;
   }
-  // A player owner, sometimes the local player itself (the chat lines and afterimages).
-  const uint8_t who = in.U8();
-  scene.owner = who & 1 ? new PlayerCharacter() : new RenderObject();
-  scene.local = who & 2 ? dynamic_cast<GameActor*>(scene.owner) : nullptr;
-  scene.owner->m_pos = at;
-  scene.owner->m_heading = heading;
-  scene.objects.push_back(scene.owner);
   EffectObject* effect = scene.owner->LaunchEffect(id, {0, 0, 0}, 0);
   if (!effect) {
     scene.Clear();

@@ -590,8 +590,10 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   std::string m_shopTitle;
   // Guild emblems are fetched while this is on (the guild-emblem command toggles it).
   int32_t m_showGuildEmblems = 1;
+  // The last auction search: its kind, its number (kind 5) and its text (kind 4, kept whole).
   int32_t m_auctionValueA = 0;
   int32_t m_auctionValueB = 0;
+  std::string m_auctionSearchText;
   // The mailbox list in the order received, the opened mail (bytes 4 to 98 of its content packet
   // as received: id, title, sender, zeny and the attached item) and the latest new-mail notice.
   std::vector<MailListEntry> m_mailList;

@@ -274,6 +274,39 @@ TEST_F(AuraDriftTest, GhostsCircleOrFlyFigureEights) {
   EXPECT_EQ(int8_t(p->m_parts[0].m_texSlot), 127);
 }
 
+TEST_F(AuraDriftTest, FixedSpritesSitAndTurnWithTheCamera) {
+  kit.yaw = 30;
+  EffectPrimitive* p = Make(PRIM_INNER_FORCE_SPRITE);
+  p->m_parts[0].m_offset = {7, -3, 2};
+  p->m_heading = 100;
+  p->m_flags = 0x20;
+  Run(p, 3);
+  EXPECT_FLOAT_EQ(p->m_pos.x, 7);
+  EXPECT_FLOAT_EQ(p->m_pos.y, -3);
+  EXPECT_FLOAT_EQ(p->m_roll, 70);
+  // Without its state it just sits at its offset.
+  p->m_parts[0].m_active = 0;
+  p->m_parts[0].m_offset = {50, 0, 0};
+  Run(p, 1);
+  EXPECT_FLOAT_EQ(p->m_pos.x, 7);
+}
+
+TEST_F(AuraDriftTest, AngelFramesStepFromAge30) {
+  struct Case {
+    uint8_t kind;
+    int frames;
+    int32_t frame;
+  };
+  // Every third frame up to frame 29 (every fourth up to 15 for pieces 10 and 11).
+  const Case cases[] = {{0, 30, 0}, {0, 33, 1}, {0, 200, 29}, {10, 36, 2}, {11, 200, 15}};
+  for (const Case& c : cases) {
+    EffectPrimitive* p = Make(PRIM_ANGEL);
+    p->m_parts[0].m_texSlot = c.kind;
+    Run(p, c.frames);
+    EXPECT_EQ(p->m_curFrame, c.frame) << int(c.kind) << " " << c.frames;
+  }
+}
+
 TEST_F(AuraDriftTest, AngelPiecesFadeByTheirKind) {
   struct Case {
     uint8_t kind, feather;

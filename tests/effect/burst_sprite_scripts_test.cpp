@@ -505,7 +505,15 @@ TEST_F(BurstSpriteScriptsTest, AfterimagesEvery20FramesAndRestart) {
   ASSERT_TRUE(Tick(e));
   EXPECT_EQ(e->m_frame, 1);
   ASSERT_TRUE(Tick(e));
+  // Removed early (the effect goes with its owner's list), the owner has its colour back.
   Clear();
+  EXPECT_EQ(player->m_color, 0xFFFFFFFFu);
+  player->SetColor(-1, 10, 20, 30);
+  e = player->LaunchEffect(617, {0, 0, 0}, 0);
+  Ticks(e, 3);
+  EXPECT_EQ(player->m_color & 0xFFFFFFu, 0x9B9BFFu);
+  Clear();
+  EXPECT_EQ(player->m_color & 0xFFFFFFu, 0x0A141Eu);
 }
 
 }  // namespace

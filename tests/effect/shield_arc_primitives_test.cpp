@@ -182,7 +182,9 @@ TEST_F(ShieldArcTest, SquareStacksDrawTheirSquaresInTheirColour) {
     p->m_parts[0].m_variant = c.colour;
     p->m_parts[0].m_heading = 0;
     ASSERT_EQ(Faces(p), c.faces) << int(c.squares) << " " << int(c.colour);
-    if (c.faces) EXPECT_EQ(p->m_faces[0].destBlend, c.blend);
+    if (c.faces) {
+      EXPECT_EQ(p->m_faces[0].destBlend, c.blend);
+    }
     // Drawn or not, the stack keeps spinning by 3 to 5 degrees.
     Run(p, 1);
     EXPECT_GE(p->m_parts[0].m_heading, 3);
@@ -284,8 +286,9 @@ TEST_F(ShieldArcTest, UprightRingsTurnByTheirSpeed) {
     Run(p, 1);
     EXPECT_GE(p->m_parts[0].m_heading, 0) << c.speed;
     EXPECT_LT(p->m_parts[0].m_heading, 360) << c.speed;
-    if (std::isfinite(c.speed) && std::fabs(c.speed) < 1e6f)
+    if (std::isfinite(c.speed) && std::fabs(c.speed) < 1e6f) {
       EXPECT_EQ(p->m_parts[0].m_heading, c.after) << c.speed;
+    }
   }
 }
 
@@ -351,7 +354,9 @@ TEST_F(ShieldArcTest, TubesHoldTheirSampleCountsAndSkipCoincidingSamples) {
       Run(p, 5);
       const size_t faces = Faces(p);
       EXPECT_LE(faces, 20u * 6) << id << " " << count;
-      if (!(count >= 2)) EXPECT_EQ(faces, 0u) << id << " " << count;
+      if (!(count >= 2)) {
+        EXPECT_EQ(faces, 0u) << id << " " << count;
+      }
     }
   }
   // 100's samples all at phase 0 lie on the start point: no heading, nothing drawn.

@@ -15,6 +15,7 @@
 #include "effect/sound_source_object.h"
 #include "engine/formats/act_res.h"
 #include "engine/formats/rsw_res.h"
+#include "primitive_fixture.h"
 
 namespace {
 
@@ -89,6 +90,36 @@ TEST_F(FadingSpriteTest, IgnoresMessagesAndLivesOnAfterTheClockWraps) {
   kit.clock.Set(0x100u);  // 512 ms later, across the wrap
   EXPECT_TRUE(o.Update());
   EXPECT_EQ(o.m_color >> 24, 233u);  // 255 - 512 / 24, truncated
+}
+
+// The afterimage drawn through the renderer on the recording device.
+class FadingSpriteDrawTest : public qftest::PrimitiveFixture {};
+
+TEST_F(FadingSpriteDrawTest, DrawsItsPoseAtTheFadedAlpha) {
+  kit.data.Write("sprite/t/pose.act",
+                 datakit::SpriteWriter::Act(datakit::KitAct({2, 5, -4, -8, 8, 8, 2.0f})));
+  kit.data.Write("sprite/t/pose.spr", datakit::SpriteWriter::Spr(datakit::KitSprite({{8, 8}})));
+  FadingSpriteObject o;
+  o.SetSprRes("t/pose.spr");
+  o.SetActRes("t/pose.act");
+  ASSERT_NE(o.GetSprRes(), nullptr);
+  const uint32_t start = o.m_createTime;
+  for (const auto& [atMs, alpha] : {std::pair<uint32_t, uint32_t>{0, 255}, {3060, 127}}) {
+    kit.clock.Set(start + atMs);
+    ASSERT_TRUE(o.Update());
+    renderer->ResetLists();
+    o.Render(view);
+    ASSERT_GT(Queued(), 0u) << atMs;
+    // Opaque, it writes depth; faded, it is blended.
+    const auto& list = alpha == 255 ? renderer->m_transZWriteList : renderer->m_transList;
+    ASSERT_FALSE(list.empty()) << atMs;
+    EXPECT_EQ(list.front().second->m_verts[0].diffuse >> 24, alpha) << atMs;
+  }
+  // Hidden: nothing.
+  o.m_isVisible = 0;
+  renderer->ResetLists();
+  o.Render(view);
+  EXPECT_EQ(Queued(), 0u);
 }
 
 class SoundSourceTest : public ::testing::Test {

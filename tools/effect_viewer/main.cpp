@@ -13,9 +13,10 @@
 // shield, 76 wings, 78 flipping petals, 101 electric arcs, 35 the super aura), for an effect id
 // without a step of its own (its duration is made endless). The ground kinds are seen from above at 45 degrees.
 // With --target X,Y,Z the effect is aimed at that point (message 14), as skills aim theirs.
+// With --statuses A,B,... the local player's active statuses are those ids (the status icons).
 //   effect_viewer --id N [--level L] [--params a,b,c,d] [--target x,y,z] --times t0,t1,...
 //                 --out DIR [--data FOLDER] [--seed S] [--size W H] [--compare DIR]
-//                 [--primitive K]
+//                 [--primitive K] [--statuses a,b,...]
 // Exit status: 0 done, 1 no drawing device or the launch gave no effect (the id is named), 2 usage,
 // 3 a frame differs from its image.
 #include <unistd.h>
@@ -70,7 +71,7 @@ int Usage() {
                "usage: effect_viewer --id N [--level L] [--params a,b,c,d] [--target x,y,z] "
                "--times t0,t1,... "
                "--out DIR [--data FOLDER] [--seed S] [--size W H] [--compare DIR] "
-               "[--primitive K]\n");
+               "[--primitive K] [--statuses a,b,...]\n");
   return 2;
 }
 
@@ -375,7 +376,7 @@ int main(int argc, char** argv) {
   long id = -1, level = -1, seed = 1, primitive = -1;
   bool haveId = false;
   std::vector<float> params, target;
-  std::vector<long> times;
+  std::vector<long> times, statuses;
   std::string out, data, compare;
   int width = 160, height = 120;
   for (int i = 1; i < argc; ++i) {
@@ -397,6 +398,8 @@ int main(int argc, char** argv) {
       data = argv[++i];
     } else if (!std::strcmp(argv[i], "--compare") && arg(1)) {
       compare = argv[++i];
+    } else if (!std::strcmp(argv[i], "--statuses") && arg(1)) {
+      if (!ParseList(argv[++i], &statuses)) return Usage();
     } else if (!std::strcmp(argv[i], "--primitive") && arg(1)) {
       primitive = std::strtol(argv[++i], nullptr, 10);
     } else if (!std::strcmp(argv[i], "--seed") && arg(1)) {
@@ -431,6 +434,7 @@ int main(int argc, char** argv) {
   g_readFolder = true;
   InitTrigTables();
   g_session.FillClassNames();
+  for (long status : statuses) g_session.m_activeStatuses.push_back(int32_t(status));
   SeedGameRand(uint32_t(seed));
   // Missing files are told on stderr; the run goes on.
   plat::SetMessageBoxHandler([](const plat::MessageBoxCall& call) {

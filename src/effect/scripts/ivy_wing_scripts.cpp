@@ -4,6 +4,7 @@
 // target, and the arrow streaks of the hit, sharp-shooting and arrow-volley effects.
 #include <cmath>
 
+#include "core/math/trig_tables.h"
 #include "effect/scripts/part_rows.h"
 #include "effect/scripts/script_helpers.h"
 #include "effect/scripts/scripted_effects.h"

@@ -7,6 +7,7 @@
 #include "actor/character_afterimage.h"
 #include "actor/player_character.h"
 #include "effect/effect_env.h"
+#include "effect/scripts/owner_steps.h"
 #include "effect/scripts/part_rows.h"
 #include "effect/scripts/script_helpers.h"
 #include "effect/scripts/scripted_effects.h"
