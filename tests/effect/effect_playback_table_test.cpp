@@ -26,6 +26,7 @@
 #include "effect/effect_scripts.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
+#include "game/game_mode.h"
 #include "platform/message_box.h"
 #include "support/golden_text.h"
 #include "support/message_box_script.h"
