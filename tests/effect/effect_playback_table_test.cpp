@@ -26,6 +26,7 @@
 #include "effect/effect_scripts.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
+#include "game/game_mode.h"
 #include "platform/message_box.h"
 #include "support/golden_text.h"
 #include "support/message_box_script.h"
@@ -50,6 +51,11 @@ constexpr int32_t kMarkToAuraIds[] = {
     114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 127, 128, 129, 130, 131, 132,
     133, 134, 137, 138, 140, 142, 145, 153, 154, 155, 159, 160, 164, 166, 170, 171, 180, 184,
     185, 196, 212, 215, 216, 217, 218, 219, 220, 221, 250, 373, 452, 493, 619};
+// Casting rings and bands.
+constexpr int32_t kCastRingIds[] = {12,  54,  55,  56,  57,  58,  59,  172, 173, 174, 175, 176,
+                                    177, 178, 179, 222, 223, 225, 231, 236, 237, 238, 239, 240,
+                                    241, 247, 248, 252, 259, 260, 261, 263, 280, 285, 304, 342,
+                                    343, 367, 441, 454, 488, 514, 537, 564, 620};
 
 class EffectPlaybackTableTest : public qftest::RecordingDeviceTest {
  protected:
@@ -178,6 +184,7 @@ TEST_F(EffectPlaybackTableTest, EveryScriptedIdPlaysAsRecorded) {
   std::vector<int32_t> ids(std::begin(kIds), std::end(kIds));
   ids.insert(ids.end(), std::begin(kPartIds), std::end(kPartIds));
   ids.insert(ids.end(), std::begin(kMarkToAuraIds), std::end(kMarkToAuraIds));
+  ids.insert(ids.end(), std::begin(kCastRingIds), std::end(kCastRingIds));
   for (int32_t id : ids)
     qftest::ExpectMatchesGoldenText(dir / ("effect_" + std::to_string(id) + ".txt"), Play(id),
                                     "effect " + std::to_string(id));

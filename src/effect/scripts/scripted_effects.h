@@ -83,6 +83,14 @@
 #define QF_SCRIPTS_CASTER_AURAS(X) \
   X(PlayFocus, FI)                 \
   X(PlayBerserk, B) X(PlayCartrevolution, B) X(SpawnTintedAfterimages, V)
+// Casting rings and bands.
+#define QF_SCRIPTS_CAST_RINGS(X)                                                                  \
+  X(PlayCastRing, ISI)                                                                            \
+  X(PlayRedCastCircle, S) X(PlayEffect441, V) X(PlayEffect454, V) X(PlayEffect367, V)             \
+      X(PlayColourRing, SI) X(PlayFirewall2, SI) X(PlayTComfortMagic, SII) X(PlayEffect222, S)    \
+          X(PlayEffect223, SI) X(PlayEffect261, SI) X(PlayEffect231, SI) X(PlayProvidence, SI)    \
+              X(SpawnSpinningRing, SIII) X(PlayEffect514, S) X(PlayTeleportation2, SI)            \
+                  X(PlayEffect343, SFF) X(PlayTwirl, SI)
 
 class ScriptedEffects : public EffectScripts {
  public:
@@ -105,6 +113,7 @@ class ScriptedEffects : public EffectScripts {
   QF_SCRIPTS_RINGS(QF_SCRIPT_DECL)
   QF_SCRIPTS_STR_CUES(QF_SCRIPT_DECL)
   QF_SCRIPTS_CASTER_AURAS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_CAST_RINGS(QF_SCRIPT_DECL)
 #undef QF_SCRIPT_DECL
 };
 
