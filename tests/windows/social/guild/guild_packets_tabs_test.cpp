@@ -58,10 +58,11 @@ class GuildTabPackets : public qftest::PacketHandlerTest {
     b.Text(46, name, 24).Text(70, master, 24).Text(94, std::string(16, 'L'), 16);
     return b.U32(110, 0).Build();
   }
+  // An offline member: its line draws no head, whose sprite the kit does not have.
   static void Member(PacketBuilder& b, size_t at, uint32_t account, const std::string& name,
                      uint32_t position) {
     b.U32(at, account).U32(at + 4, account + 100).U16(at + 8, 3).U16(at + 10, 0).U16(at + 12, 1);
-    b.U16(at + 14, 1).U16(at + 16, 55).U32(at + 18, 0).U32(at + 22, 1).U32(at + 26, position);
+    b.U16(at + 14, 1).U16(at + 16, 55).U32(at + 18, 0).U32(at + 22, 0).U32(at + 26, position);
     b.Text(at + 30, std::string(50, 'm'), 50).Text(at + 80, name, 24);
   }
   std::array<UIWindow* (*)(int32_t), WID_COUNT> saved_{};
