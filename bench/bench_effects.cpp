@@ -56,6 +56,9 @@ constexpr int32_t kMix[] = {84, 157, 7, 389, 375, 379, 397, 203, 63, 196};
 constexpr int32_t kPrimitiveKinds[] = {4, 5, 9, 12, 13, 14, 15, 16, 73, 117};
 // The part kinds: particles, trails, fireworks and the orb ring among them.
 constexpr int32_t kParticleKinds[] = {33, 42, 45, 52, 57, 72, 74, 82, 89, 128};
+// The ring- and aura-heavy kinds: spin and wave rings, the guard shield, bubbles, wheels, arcs,
+// wings, electric bolts and the flame auras.
+constexpr int32_t kRingAuraKinds[] = {23, 25, 61, 104, 105, 62, 76, 101, 35, 99};
 
 struct EffectScene {
   std::filesystem::path root;
@@ -250,10 +253,11 @@ std::vector<EffectPrimitive*> SpawnPrimitives(EffectScene& s, const int32_t (&ki
   }
   return out;
 }
-// The first kinds (argument 0) or the part kinds (1).
+// The first kinds (argument 0), the part kinds (1) or the ring and aura kinds (2).
 std::vector<EffectPrimitive*> SpawnPrimitives(EffectScene& s, int64_t set) {
-  return set == 0 ? SpawnPrimitives(s, kPrimitiveKinds, SetUpPrimitive)
-                  : SpawnPrimitives(s, kParticleKinds, SetUpParticle);
+  return set == 0   ? SpawnPrimitives(s, kPrimitiveKinds, SetUpPrimitive)
+         : set == 1 ? SpawnPrimitives(s, kParticleKinds, SetUpParticle)
+                    : SpawnPrimitives(s, kRingAuraKinds, SetUpParticle);
 }
 
 void ClearPrimitives(EffectScene& s) {
@@ -286,7 +290,7 @@ void BM_FrameWith200Primitives(benchmark::State& state) {
   state.counters["faces"] = double(faces);
   ClearPrimitives(s);
 }
-BENCHMARK(BM_FrameWith200Primitives)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWith200Primitives)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The same faces as the primitive frame, copied from a prepared set into a buffer and queued.
 void BM_CopiedTrianglesQueued(benchmark::State& state) {
@@ -327,7 +331,7 @@ void BM_CopiedTrianglesQueued(benchmark::State& state) {
   state.counters["faces"] = double(prepared.size());
   ClearPrimitives(s);
 }
-BENCHMARK(BM_CopiedTrianglesQueued)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopiedTrianglesQueued)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The whole frame with 200 effects, each carrying one primitive of the part kinds.
 void BM_FrameWith200ParticleEffects(benchmark::State& state) {

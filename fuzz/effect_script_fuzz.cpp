@@ -4,7 +4,8 @@
 // player that comes and goes and a hostile ground, then 300 updates of the scripts and their
 // real primitives, each drawn on the recording drawing device. The data kit's sprites and the
 // effect kit's files are on disk. Nothing may hang, crash, leak or read outside its memory
-// (ASan, UBSan). Build and run with fuzz/run.sh effect_script_fuzz.
+// (ASan, UBSan). The owner may be a player character, tinted, in any state, and the local
+// player may carry a long list of statuses. Build and run with fuzz/run.sh effect_script_fuzz.
 #include <unistd.h>
 
 #include <cstddef>
@@ -19,6 +20,7 @@
 
 #include "actor/actor_messages.h"
 #include "actor/actor_services.h"
+#include "actor/player_character.h"
 #include "actor/render_object.h"
 #include "core/file.h"
 #include "core/game_random.h"
@@ -57,10 +59,16 @@ const float kFloatEdges[] = {0.0f,
                              -__builtin_inff()};
 
 // The ids with scripts, so that most inputs reach one.
-const int32_t kScriptedIds[] = {0,  1,  2,  3,  4,  5,  6,   7,   8,   9,   10,  11,
-                                13, 14, 15, 16, 17, 18, 21,  22,  24,  26,  27,  28,
-                                31, 32, 33, 34, 35, 36, 37,  38,  39,  42,  43,  44,
-                                45, 46, 47, 48, 50, 51, 162, 165, 183, 451, 601, 622};
+const int32_t kScriptedIds[] = {
+    0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  13,  14,  15,  16,  17,
+    18,  21,  22,  24,  26,  27,  28,  31,  32,  33,  34,  35,  36,  37,  38,  39,  42,
+    43,  44,  45,  46,  47,  48,  50,  51,  162, 165, 183, 451, 601, 622, 20,  40,  41,
+    49,  53,  60,  61,  62,  63,  65,  66,  67,  68,  69,  71,  72,  73,  74,  75,  76,
+    77,  78,  79,  80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,
+    94,  95,  96,  97,  98,  99,  100, 101, 102, 103, 104, 106, 107, 108, 111, 112, 113,
+    114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 127, 128, 129, 130, 131,
+    132, 133, 134, 137, 138, 140, 142, 145, 153, 154, 155, 159, 160, 164, 166, 170, 171,
+    180, 184, 185, 196, 212, 215, 216, 217, 218, 219, 220, 221, 250, 373, 452, 493, 619};
 
 struct Scene {
   Scene() {
@@ -177,7 +185,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_session.isEffectOn = 1;
   g_minimalEffects = in.U8() & 1;
   g_ticksThisFrame = 1;
-  scene.owner = new RenderObject();
+  // A player character can leave afterimages; any owner can be tinted.
+  const uint8_t kind = in.U8();
+  scene.owner = kind & 1 ? new PlayerCharacter() : new RenderObject();
+  if (kind & 2) scene.owner->SendMsg(nullptr, OM_SET_TINT, in.I32(), in.I32(), in.I32());
+  scene.owner->m_state = kind & 4 ? in.I32() : 0;
+  // The local player's statuses (the icon column), as many and as odd as the server sends.
+  g_session.m_activeStatuses.clear();
+  if (kind & 8) {
+    const int count = in.U8() * 4;
+    for (int i = 0; i < count; ++i) g_session.m_activeStatuses.push_back(in.I32());
+  }
   scene.owner->m_pos = {in.F32(), in.F32(), in.F32()};
   scene.owner->m_heading = in.F32();
   scene.objects.push_back(scene.owner);

@@ -1,5 +1,6 @@
-// The effect duration the actors use until the effect engine's table serves them: one duration
-// for every effect.
+// The actors' effect durations are the effect engine's table.
 #include "actor/skill_effects.h"
 
-int32_t GetEffectDuration(int32_t /*effectId*/) { return kDefaultEffectFrames; }
+#include "effect/effect_object.h"
+
+int32_t GetEffectDuration(int32_t effectId) { return EffectDuration(effectId); }

@@ -9,11 +9,9 @@
 
 class GameActor;
 
-constexpr int32_t kDefaultEffectFrames = 100;
-
 // The effects, sounds and objects a skill's action starts besides its use and hit effects, on
 // its user, its target, the local player or the ground; nothing while either actor is missing.
 // `count` is the action's hit count.
 void LaunchSkillEffects(int32_t skillId, int32_t count, GameActor* user, GameActor* target);
-// Frames (24 a second) that the effect plays.
+// Frames (24 a second) that the effect plays: the effect engine's duration table.
 int32_t GetEffectDuration(int32_t effectId);

@@ -28,7 +28,6 @@ constexpr int32_t kUnitDefaultKind = 126;
 constexpr int32_t kUnitTrapGoneOff = 140;
 constexpr int32_t kUnitPortal = 128;
 constexpr float kUnitPickBonus = 350;
-constexpr int32_t kUnitFallbackDuration = 60;  // ticks, while the effect tables are absent
 
 World* UnitWorld() {
   GameMode* gm = g_modeMgr.GetGameMode();
@@ -95,7 +94,7 @@ const char* SkillUnitActor::GetModelName(int32_t kind) {
   return Korean((std::string("외부소품\\") + row->model + ".rsm").c_str());
 }
 
-int32_t SkillUnitActor::EffectDuration(int32_t /*effectId*/) { return kUnitFallbackDuration; }
+int32_t SkillUnitActor::EffectDuration(int32_t effectId) { return ::EffectDuration(effectId); }
 
 SkillUnitActor::SkillUnitActor() {
   SetJobId(kUnitDefaultKind);
@@ -295,7 +294,10 @@ bool SkillUnitActor::OnProcess() {
   ProcessTimedMsgs();
   const SkillUnitLook look = GetSkillUnitLook(GetJob(), s_portalMap);
   if (look.mode == SkillUnitLook::kRepeating) {
-    if (int64_t{m_effectTimer} >= int64_t{EffectDuration(look.effectId)} - look.offset) {
+    // An effect without a positive duration lasts: starting it again every tick would pile up
+    // copies without end.
+    const int32_t duration = EffectDuration(look.effectId);
+    if (duration > 0 && int64_t{m_effectTimer} >= int64_t{duration} - look.offset) {
       m_effectTimer = 0;
       LaunchEffect(look.effectId, {0, 0, 0}, 0);
     }

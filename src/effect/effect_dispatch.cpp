@@ -108,6 +108,13 @@ Action Custom(bool (*fn)(EffectObject&, bool)) {
   return a;
 }
 
+Action Teardown(void (*fn)(EffectObject&)) {
+  Action a;
+  a.op = Op::kTeardown;
+  a.teardown = fn;
+  return a;
+}
+
 namespace {
 
 const std::vector<Step>& Table() {
@@ -189,6 +196,8 @@ bool RunAction(EffectObject& e, const Action& a, bool mainRange) {
       return true;
     case Op::kCustom:
       return a.custom(e, mainRange) || !mainRange;
+    case Op::kTeardown:
+      return true;
     default:
       break;
   }
@@ -276,6 +285,11 @@ bool RunStep(EffectObject& e, bool mainRange) {
     if (!RunAction(e, a, mainRange)) return false;
   }
   return true;
+}
+
+void RunTeardown(EffectObject& e) {
+  for (const Action& a : StepOf(e.m_effectId).actions)
+    if (a.op == Op::kTeardown && a.teardown) a.teardown(e);
 }
 
 }  // namespace effect_dispatch

@@ -28,6 +28,7 @@ enum class Op : uint8_t {
   kSetDuration,  // m_duration = kind
   kTurn,         // owner heading += kind degrees, kept below 360
   kCustom,       // custom(effect, main range); false ends the effect
+  kTeardown,     // teardown(effect) when the effect is deleted, for any reason; never stepped
 };
 
 // a * frame + b, at most `max`; unset: not applied.
@@ -64,6 +65,7 @@ struct Action {
   Linear phase, level;
   Linear tint[3];
   bool (*custom)(EffectObject& effect, bool mainRange) = nullptr;
+  void (*teardown)(EffectObject& effect) = nullptr;
 
   Action& At(int32_t frame) { return Frames(frame, frame); }
   Action& Frames(int32_t a, int32_t b) {
@@ -134,6 +136,8 @@ Action Alpha(int alpha);
 Action SetDuration(int32_t frames);
 Action Turn(int degrees);
 Action Custom(bool (*fn)(EffectObject&, bool));
+// Undoes what the effect changed on its owner, whenever the effect goes.
+Action Teardown(void (*fn)(EffectObject&));
 const char* Text(const char* utf8);
 template <typename... Args>
 Action Call(EffectRoutine routine, Args... args) {
@@ -162,6 +166,8 @@ const Step& StepOf(int32_t effectId);
 const char* EffectName(int32_t effectId);
 // Runs the step of the effect's id; false when it ends the effect (only in the main range).
 bool RunStep(EffectObject& effect, bool mainRange);
+// Runs the teardowns of the effect's id (the effect is being deleted).
+void RunTeardown(EffectObject& effect);
 // Calls one routine with a step's arguments; false only from a routine that reports its end.
 bool CallRoutine(EffectObject& effect, EffectRoutine routine, const char* text, const float* num);
 

@@ -26,6 +26,14 @@ void Shake(int32_t kind) {
   if (GameMode* mode = g_modeMgr.GetGameMode()) mode->SendMsg(MM_START_SHAKE, kind, 0, 0);
 }
 
+void SetShake(float a, float b, float c) {
+  EffectEnv& env = GetEffectEnv();
+  if (env.setShake) return env.setShake(a, b, c);
+  if (GameMode* mode = g_modeMgr.GetGameMode())
+    mode->SendMsg(MM_SET_SHAKE, reinterpret_cast<intptr_t>(&a), reinterpret_cast<intptr_t>(&b),
+                  reinterpret_cast<intptr_t>(&c));
+}
+
 bool ViewMatrix(matrix* view) {
   EffectEnv& env = GetEffectEnv();
   if (env.viewMatrix) return env.viewMatrix(view);

@@ -25,6 +25,8 @@ struct SpawnedPrimitive {
 struct EffectEnv {
   // MM_START_SHAKE to the game mode: 0 the long shake, 1 the short one.
   std::function<void(int32_t kind)> shake;
+  // MM_SET_SHAKE to the game mode: the amplitudes of the next shakes.
+  std::function<void(float a, float b, float c)> setShake;
   // The camera's current view transform, and its pitch in degrees; false while no camera runs.
   std::function<bool(matrix* view)> viewMatrix;
   std::function<bool(float* pitch)> viewPitch;
@@ -59,6 +61,7 @@ EffectEnv& GetEffectEnv();
 
 namespace effect_link {
 void Shake(int32_t kind);
+void SetShake(float a, float b, float c);
 bool ViewMatrix(matrix* view);
 bool ViewPitch(float* pitch);
 void Notice(const char* text);

@@ -14,6 +14,7 @@
 #include "actor/render_object.h"
 #include "core/game_random.h"
 #include "core/resource_manager.h"
+#include "effect/effect_dispatch.h"
 #include "effect/effect_env.h"
 #include "engine/formats/str_res.h"
 #include "game/game_mode.h"
@@ -367,12 +368,25 @@ bool IsPerFrameEffect(int32_t effectId) {
   return std::binary_search(std::begin(kPerFrameIds), std::end(kPerFrameIds), effectId);
 }
 
+namespace {
+const StrName* FindStrName(int32_t effectId) {
+  const auto* row = std::lower_bound(std::begin(kStrNames), std::end(kStrNames), effectId,
+                                     [](const StrName& r, int32_t id) { return r.id < id; });
+  return row == std::end(kStrNames) || row->id != effectId ? nullptr : row;
+}
+}  // namespace
+
+const char* EffectStrPattern(int32_t effectId, bool minimal) {
+  const StrName* row = FindStrName(effectId);
+  if (!row) return "";
+  return minimal && row->minimal ? row->minimal : row->name;
+}
+
 const char* EffectStrName(int32_t effectId, bool minimal, char* out, size_t size) {
   if (size == 0) return out;
   out[0] = '\0';
-  const auto* row = std::lower_bound(std::begin(kStrNames), std::end(kStrNames), effectId,
-                                     [](const StrName& r, int32_t id) { return r.id < id; });
-  if (row == std::end(kStrNames) || row->id != effectId) return out;
+  const StrName* row = FindStrName(effectId);
+  if (!row) return out;
   const char* name = Korean(minimal && row->minimal ? row->minimal : row->name);
   if (row->random)
     std::snprintf(out, size, name, RandomStrNumber(effectId));
@@ -402,6 +416,8 @@ void EffectHandle::Set(EffectObject* effect) {
 EffectObject::EffectObject() = default;
 
 EffectObject::~EffectObject() {
+  // Whatever the step changed on its owner is undone however the effect goes.
+  effect_dispatch::RunTeardown(*this);
   while (m_handles) {
     EffectHandle* h = m_handles;
     m_handles = h->m_next;

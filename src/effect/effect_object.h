@@ -65,6 +65,8 @@ bool IsPerFrameEffect(int32_t effectId);
 // The .str name Init loads for an id (random names formatted with the game's random source, the
 // minimal name while `minimal`); "" for ids without one. `out` holds at least 64 bytes.
 const char* EffectStrName(int32_t effectId, bool minimal, char* out, size_t size);
+// The same name in UTF-8, a random number left as "%d" (the data kit writes every form).
+const char* EffectStrPattern(int32_t effectId, bool minimal);
 
 // A reference to an effect that the effect clears when it is deleted, so whoever holds one never
 // reaches a deleted effect.
@@ -125,6 +127,8 @@ class EffectObject : public GameObject {
   // Advances the animation one key frame, anchored at the owner's projected point plus (x, y);
   // false without an animation or once every layer to finish has finished.
   bool StepStr(float x, float y, float z);
+  // The same step anchored at a given world point in place of the owner's.
+  bool StepStrAt(const vector3d& anchor, float x, float y, float z);
   void RewindStr();
   // Loads a .str animation as Init does; false when it cannot be found.
   bool LoadStr(const char* name);
@@ -151,6 +155,8 @@ class EffectObject : public GameObject {
   vector3d m_auxVector{0, 0, 0};
   // The game id message 14 gave with its point (0 when none).
   uint32_t m_targetGid = 0;
+  // The owner's alpha when a script made it see-through (-1: untouched), restored at the end.
+  int32_t m_ownerAlphaAtStart = -1;
   // Held as world objects: the primitives' base is all the effect needs of them.
   std::list<WorldObject*> m_primitives;
   CStrRes* m_strRes = nullptr;

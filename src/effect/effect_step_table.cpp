@@ -15,8 +15,9 @@
 #include "effect/effect_env.h"
 #include "effect/effect_object.h"
 #include "effect/primitives/effect_primitive.h"
+#include "effect/scripts/owner_steps.h"
+#include "effect/scripts/str_cue_scripts.h"
 #include "session/tables/code_page_text.h"
-#include "session/tables/per_class_tables.h"
 
 namespace effect_dispatch {
 namespace {
@@ -66,17 +67,6 @@ bool InvalidId(EffectObject& e, bool) {
     effect_link::Trace(text);
   }
   return false;
-}
-
-bool FireHitWave(EffectObject& e, bool) {
-  const std::string name = GetEnemyHitSound(3);
-  if (!name.empty()) PlayStepWave(e, name.c_str(), 0, false);
-  return true;
-}
-
-bool QuagmireWave(EffectObject& e, bool) {
-  if (GameRand() % 12 == 0) PlayStepWave(e, Text("effect\\wizard_quagmire.wav"), -100, false);
-  return true;
 }
 
 // The primitives these steps set up in place.
@@ -140,23 +130,6 @@ bool DarkBreathSprite(EffectObject& e, bool) {
     p->InitElements();
   }
   return true;
-}
-
-// Plays again from key 0 whenever the animation ends.
-bool LoopingStr(EffectObject& e, bool) {
-  if (!e.StepStr(0, -80, 0)) e.RewindStr();
-  return true;
-}
-
-// The animation is anchored at m_offset: the owner stands there for the step.
-bool StrAtOffset(EffectObject& e, bool) {
-  RenderObject* owner = e.m_owner;
-  if (!owner) return false;
-  e.m_targetOffset = owner->m_pos;
-  owner->m_pos = e.m_offset;
-  const bool going = e.StepStr(0, -80, 0);
-  owner->m_pos = e.m_targetOffset;
-  return going;
 }
 
 bool FlyingKickMotion(EffectObject& e, bool) {
@@ -264,7 +237,7 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 38, {"EF_DECAGILITY"}, {Call(R::PlayDecagility)});
   Row(t, 39, {"EF_AQUA"}, {Call(R::PlayAqua)});
   Row(t, 40, {"EF_CROSS"}, {Call(R::PlayCross).Ends()});
-  Row(t, 41, {"EF_ANGELUS"}, {Wave("effect\\EF_Angelus.wav").At(0), Str()});
+  Row(t, 41, {"EF_ANGELUS"}, {Custom(RunStrCueStep)});
   Row(t, 42, {"EF_BLESSING"}, {Call(R::PlayBlessing)});
   Row(t, 43, {"EF_INCAGIDEX"}, {Call(R::PlayIncagidex)});
   Row(t, 44, {"EF_CHIMNEY_SMOKE"}, {Call(R::PlayChimneySmoke)});
@@ -272,7 +245,7 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 46, {"EF_SAND1"}, {Call(R::PlaySand1)});
   Row(t, 47, {"EF_TORCH_01"}, {Call(R::PlayTorch01)});
   Row(t, 48, {"EF_POND_WATER"}, {Call(R::PlayPondWater)});
-  Row(t, 49, {"EF_FIREHIT"}, {Custom(FireHitWave).At(0), Str()});
+  Row(t, 49, {"EF_FIREHIT"}, {Custom(RunStrCueStep)});
   Row(t, 50, {"EF_FIRERING"}, {Call(R::PlayFirering)});
   Row(t, 51, {"EF_EFFECT_51"}, {Call(R::PlayEffect51)});
   Row(t, 52, {"EF_WINDHIT"}, {Str()});
@@ -301,76 +274,76 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 62, {"EF_WIZARD_SIGHTRASHER"}, {Call(R::PlayWizardSightrasher)});
   Row(t, 63, {"EF_BIG_EXPLOSION"}, {Custom(BigExplosion).At(0)});
   Row(t, 64, {"EF_ARROWSHOT"}, {Str()});
-  Row(t, 65, {"EF_INVENOM"}, {Wave("effect\\thief_invenom.wav").At(0), Str()});
-  Row(t, 66, {"EF_CURE"}, {Wave("effect\\Acolyte_cure.wav").At(0), Str()});
+  Row(t, 65, {"EF_INVENOM"}, {Custom(RunStrCueStep)});
+  Row(t, 66, {"EF_CURE"}, {Custom(RunStrCueStep)});
   Row(t, 67, {"EF_PROVOKE"}, {Call(R::PlayProvoke).Ends()});
-  Row(t, 68, {"EF_MVP"}, {Wave("effect\\st_mvp.wav").At(0), Str()});
-  Row(t, 69, {"EF_SKIDTRAP"}, {Wave("effect\\hunter_skidtrap.wav").At(0), Str()});
+  Row(t, 68, {"EF_MVP"}, {Custom(RunStrCueStep)});
+  Row(t, 69, {"EF_SKIDTRAP"}, {Custom(RunStrCueStep)});
   Row(t, 70, {"EF_BRANDISH"}, {Str()});
   Row(t, 71, {"EF_EFFECT_71"}, {Call(R::PlayEffect71)});
   Row(t, 72, {"EF_EFFECT_72"}, {Call(R::PlayEffect72)});
   Row(t, 73, {"EF_EFFECT_73"}, {Call(R::PlayEffect73)});
   Row(t, 74, {"EF_WIZARD_ICEWALL"}, {Call(R::PlayWizardIcewall)});
-  Row(t, 75, {"EF_GLORIA"}, {Wave("effect\\priest_gloria.wav").At(0), Str()});
-  Row(t, 76, {"EF_MAGNIFICAT"}, {Wave("effect\\priest_magnificat.wav").At(0), Str()});
-  Row(t, 77, {"EF_RESURRECTION"}, {Wave("effect\\priest_resurrection.wav").At(0), Str()});
-  Row(t, 78, {"EF_RECOVERY"}, {Wave("effect\\priest_recovery.wav").At(0), Str()});
+  Row(t, 75, {"EF_GLORIA"}, {Custom(RunStrCueStep)});
+  Row(t, 76, {"EF_MAGNIFICAT"}, {Custom(RunStrCueStep)});
+  Row(t, 77, {"EF_RESURRECTION"}, {Custom(RunStrCueStep)});
+  Row(t, 78, {"EF_RECOVERY"}, {Custom(RunStrCueStep)});
   Row(t, 79, {"EF_WIZARD_EARTHSPIKE"}, {Call(R::PlayEarthSpike, 0)});
   Row(t, 80, {"EF_FIREBALL_2"}, {Call(R::PlayFireball2)});
   Row(t, 81, {"EF_EFFECT_81"}, {Call(R::PlayEffect81)});
   Row(t, 82, {"EF_BASH_2"}, {Call(R::PlayBash2)});
-  Row(t, 83, {"EF_SANCTUARY"}, {Wave("effect\\priest_sanctuary.wav").At(0), Str()});
-  Row(t, 84, {"EF_IMPOSITIO"}, {Wave("effect\\priest_impositio.wav").At(60), Str()});
-  Row(t, 85, {"EF_LEXAETERNA"}, {Wave("effect\\priest_lexaeterna.wav").At(15), Str()});
+  Row(t, 83, {"EF_SANCTUARY"}, {Custom(RunStrCueStep)});
+  Row(t, 84, {"EF_IMPOSITIO"}, {Custom(RunStrCueStep)});
+  Row(t, 85, {"EF_LEXAETERNA"}, {Custom(RunStrCueStep)});
   Row(t, 86, {"EF_ASPERSIO"}, {Call(R::PlayAspersio).Ends()});
   Row(t, 87, {"EF_LEXDIVINA"}, {Call(R::PlayLexdivina).Ends()});
-  Row(t, 88, {"EF_SUFFRAGIUM"}, {Wave("effect\\priest_suffragium.wav").At(0), Str()});
+  Row(t, 88, {"EF_SUFFRAGIUM"}, {Custom(RunStrCueStep)});
   Row(t, 89, {"EF_STORMGUST"}, {Call(R::PlayStormgust).Ends()});
   Row(t, 90, {"EF_LORD"}, {Call(R::PlayLord).Ends()});
-  Row(t, 91, {"EF_BENEDICTIO"}, {Wave("effect\\priest_benedictio.wav").At(0), Str()});
-  Row(t, 92, {"EF_METEOR"}, {Wave("effect\\wizard_meteor.wav").At(0), Shake().At(40), Str()});
+  Row(t, 91, {"EF_BENEDICTIO"}, {Custom(RunStrCueStep)});
+  Row(t, 92, {"EF_METEOR"}, {Custom(RunStrCueStep)});
   Row(t, 93, {"EF_HUNTER_SHOCKWAVETRAP"}, {Call(R::PlayShockwaveTrap, 0)});
   Row(t, 94, {"EF_THUNDER_PANG"}, {Call(R::PlayThunderPlasma, 0)});
-  Row(t, 95, {"EF_QUAGMIRE"}, {Custom(QuagmireWave).At(0), Str()});
-  Row(t, 96, {"EF_FIREPILLAR"}, {Wave("effect\\wizard_fire_pillar_a.wav").At(75), Str()});
-  Row(t, 97, {"EF_FIREPILLARBOMB"}, {Wave("effect\\wizard_fire_pillar_b.wav").At(0), Str()});
+  Row(t, 95, {"EF_QUAGMIRE"}, {Custom(RunStrCueStep)});
+  Row(t, 96, {"EF_FIREPILLAR"}, {Custom(RunStrCueStep)});
+  Row(t, 97, {"EF_FIREPILLARBOMB"}, {Custom(RunStrCueStep)});
   Row(t, 98, {"EF_BLACK_ADRENALINERUSH"}, {Call(R::PlayBlackAdrenalinerush)});
   Row(t, 99, {"EF_HUNTER_FLASHER"}, {Call(R::PlayHunterFlasher)});
   Row(t, 100, {"EF_HUNTER_REMOVETRAP"}, {Call(R::PlayHunterRemovetrap)});
   Row(t, 101, {"EF_REPAIRWEAPON"}, {Call(R::PlayRepairweapon).Ends()});
-  Row(t, 102, {"EF_CRASHEARTH"},
-      {Wave("effect\\wizard_fire_pillar_b.wav").At(30), Shake().At(35), Str()});
-  Row(t, 103, {"EF_WEAPONPERFECTION"}, {Wave("effect\\black_weapon_perfection.wav").At(0), Str()});
+  Row(t, 102, {"EF_CRASHEARTH"}, {Custom(RunStrCueStep)});
+  Row(t, 103, {"EF_WEAPONPERFECTION"}, {Custom(RunStrCueStep)});
   Row(t, 104, {"EF_MAXIMIZEPOWER"}, {Call(R::PlayMaximizepower).Ends()});
   Row(t, 105, {"EF_EMPTY_105"}, {});
-  Row(t, 106, {"EF_BLASTMINE"}, {Wave("effect\\hunter_blastmine.wav").At(20), Str()});
-  Row(t, 107, {"EF_CLAYMORE"}, {Wave("effect\\hunter_claymoretrap.wav").At(0), Str()});
-  Row(t, 108, {"EF_FREEZING"}, {Wave("effect\\hunter_freezingtrap.wav").At(0), Str()});
+  Row(t, 106, {"EF_BLASTMINE"}, {Custom(RunStrCueStep)});
+  Row(t, 107, {"EF_CLAYMORE"}, {Custom(RunStrCueStep)});
+  Row(t, 108, {"EF_FREEZING"}, {Custom(RunStrCueStep)});
   Row(t, 109, 110, {"EF_BUBBLE", "EF_GASPUSH"}, {Str()});
-  Row(t, 111, {"EF_SPRING"}, {Wave("effect\\hunter_springtrap.wav").At(0), Str()});
+  Row(t, 111, {"EF_SPRING"}, {Custom(RunStrCueStep)});
   Row(t, 112, {"EF_KYRIE"}, {Call(R::PlayKyrie).Ends()});
-  Row(t, 113, {"EF_MAGNUS"}, {Wave("effect\\priest_magnus.wav").At(0), Str()});
+  Row(t, 113, {"EF_MAGNUS"}, {Custom(RunStrCueStep)});
   Row(t, 114, {"EF_MAGIC_VIOLET_2"}, {Call(R::PlayMagicViolet2)});
   Row(t, 115, {"EF_HUNTER_BLITZBEAT"}, {Call(R::PlayHunterBlitzbeat)});
   Row(t, 116, {"EF_WIZARD_WATERBALL_CHULUNG"}, {Call(R::PlayWizardWaterballChulung)});
   Row(t, 117, {"EF_WIZARD_WATERBALL_CHULUNG_2"}, {Call(R::PlayWizardWaterballChulung2)});
   Row(t, 118, {"EF_WIZARD_FIRE_IVY"}, {Call(R::PlayWizardFireIvy)});
   Row(t, 119, {"EF_HUNTER_DETECTING"}, {Call(R::PlayHunterDetecting)});
-  Row(t, 120, {"EF_ASSASIN_CLOAKING"}, {Wave("effect\\assasin_cloaking.wav").At(0), Alpha(50)});
+  Row(t, 120, {"EF_ASSASIN_CLOAKING"},
+      {Wave("effect\\assasin_cloaking.wav").At(0), Custom(fx::CloakOwner),
+       Teardown(fx::UncloakOwner)});
   Row(t, 121, {"EF_STONECURSE_2"}, {Call(R::PlayStonecurse2)});
   Row(t, 122, {"EF_ASSASIN_SONICBLOW"}, {Call(R::PlayAssasinSonicblow)});
   Row(t, 123, {"EF_FROSTDIVER"}, {Call(R::PlayFrostdiver)});
-  Row(t, 124, {"EF_VENOMDUST"}, {Wave("effect\\assasin_poisonreact.wav").At(0), Str()});
+  Row(t, 124, {"EF_VENOMDUST"}, {Custom(RunStrCueStep)});
   Row(t, 125, {"EF_ASSASIN_ENCHANTPOISON_2"}, {Call(R::PlayAssasinEnchantpoison)});
   Row(t, 126, {"EF_POISONREACT_1ST"}, {Str()});
-  Row(t, 127, {"EF_POISONREACT"}, {Wave("effect\\assasin_poisonreact.wav").At(0), Str()});
+  Row(t, 127, {"EF_POISONREACT"}, {Custom(RunStrCueStep)});
   Row(t, 128, {"EF_BLACK_OVERTHRUST"}, {Call(R::PlayBlackOverthrust)});
-  Row(t, 129, {"EF_VENOMSPLASHER"}, {Wave("effect\\assasin_venomsplasher.wav").At(10), Str()});
-  Row(t, 130, {"EF_TWOHAND"},
-      {SetDuration(9999).At(0), Wave("effect\\knight_twohandquicken.wav").At(0), Str().Keep()});
-  Row(t, 131, {"EF_AUTOCOUNTER"}, {Wave("effect\\knight_autocounter.wav").At(0), Str()});
+  Row(t, 129, {"EF_VENOMSPLASHER"}, {Custom(RunStrCueStep)});
+  Row(t, 130, {"EF_TWOHAND"}, {Custom(RunStrCueStep)});
+  Row(t, 131, {"EF_AUTOCOUNTER"}, {Custom(RunStrCueStep)});
   Row(t, 132, {"EF_EFFECT_132"}, {Call(R::PlayEffect132)});
-  Row(t, 133, 134, {"EF_FREEZE", "EF_FREEZED"}, {Str()});
+  Row(t, 133, 134, {"EF_FREEZE", "EF_FREEZED"}, {Custom(RunStrCueStep)});
   Row(t, 135, {"EF_ICECRASH"}, {Str()});
   Row(t, 136, {"EF_SLOWP"}, {Str().Keep()});
   Row(t, 137, {"EF_EFFECT_137"}, {Call(R::PlayEffect137)});
@@ -380,14 +353,14 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 141, {"EF_PNEUMA"}, {Str()});
   Row(t, 142, {"EF_WIZARD_EARTHSPIKE_2"}, {Call(R::PlayWizardEarthspike2)});
   Row(t, 143, 144, {"EF_SONICBLOW", "EF_BRANDISH2"}, {Str()});
-  Row(t, 145, {"EF_SHOCKWAVE"}, {Custom(LoopingStr)});
+  Row(t, 145, {"EF_SHOCKWAVE"}, {Custom(RunStrCueStep)});
   Row(t, 146, 152,
       {"EF_SHOCKWAVEHIT", "EF_EARTHHIT", "EF_PIERCE", "EF_BOWLING", "EF_SPEARSTAB",
        "EF_SPEARBOOMERANG", "EF_HOLYHIT"},
       {Str()});
-  Row(t, 153, {"EF_CONCENTRATION"}, {Wave("effect\\ac_concentration.wav").At(0), Str()});
-  Row(t, 154, {"EF_BS_REFINESUCCESS"}, {Wave("effect\\bs_refinesuccess.wav").At(15), Str()});
-  Row(t, 155, {"EF_BS_REFINEFAILED"}, {Wave("effect\\bs_refinefailed.wav").At(5), Str()});
+  Row(t, 153, {"EF_CONCENTRATION"}, {Custom(RunStrCueStep)});
+  Row(t, 154, {"EF_BS_REFINESUCCESS"}, {Custom(RunStrCueStep)});
+  Row(t, 155, {"EF_BS_REFINEFAILED"}, {Custom(RunStrCueStep)});
   Row(t, 156, 158, {"EF_JOBCHANGE", "EF_LEVELUP", "EF_JOBLVUP"}, {Str()});
   Row(t, 159, {"EF_LOCKON128_2"}, {Call(R::PlayLockon1282)});
   Row(t, 160, {"EF_PARTY"}, {Call(R::PlayParty)});
@@ -413,7 +386,7 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 183, {"EF_SUI_EXPLOSION"},
       {Call(R::PlayHit2, 1).At(0), Shake(1).At(3), Shake(1).At(7), Shake(1).At(9), Str()});
   Row(t, 184, {"EF_EFFECT_184"}, {Call(R::PlayEffect180)});
-  Row(t, 185, {"EF_SUICIDE"}, {Custom(StrAtOffset)});
+  Row(t, 185, {"EF_SUICIDE"}, {Custom(RunStrCueStep)});
   Row(t, 186, 195,
       {"EF_YUNTA_1", "EF_YUNTA_2", "EF_YUNTA_3", "EF_YUNTA_4", "EF_YUNTA_5", "EF_HOMING",
        "EF_POISON", "EF_SILENCE", "EF_STUN", "EF_STONECURSE_3"},
@@ -438,12 +411,12 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 216, {"EF_EFFECT_216"}, {Call(R::PlayEffect216)});
   Row(t, 217, {"EF_EFFECT_217"}, {Call(R::PlayEffect217)});
   Row(t, 218, {"EF_FOCUS"},
-      {Wave("effect\\ac_concentration.wav").Listener().At(0), Call(R::PlayFocus, 2.0, 50).At(0),
-       Str()});
+      {Custom(fx::FollowOwnerStep), Wave("effect\\ac_concentration.wav").Listener().At(0),
+       Call(R::PlayFocus, 2.0, 50).At(0), Str()});
   Row(t, 219, {"EF_AWAKENING"},
-      {Wave("effect\\ac_concentration.wav").Listener().At(30), Call(R::PlayFocus, 1.9, 30).At(30),
-       Str()});
-  Row(t, 220, {"EF_BERSERK"}, {Call(R::PlayBerserk).Ends()});
+      {Custom(fx::FollowOwnerStep), Wave("effect\\ac_concentration.wav").Listener().At(30),
+       Call(R::PlayFocus, 1.9, 30).At(30), Str()});
+  Row(t, 220, {"EF_BERSERK"}, {Call(R::PlayBerserk).Ends(), Teardown(fx::ClearBerserkTint)});
   Row(t, 221, {"EF_FOCUS_2"}, {Call(R::PlayFocus, 1, 50)});
   Row(t, 222, {"EF_RING_BLACK_2"}, {Call(R::PlayEffect222, "effect\\ring_black.tga")});
   Row(t, 223, {"EF_RING_WHITE_2"}, {Call(R::PlayEffect223, "effect\\ring_white.tga", 2)});
@@ -479,8 +452,7 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 248, {"EF_PROVIDENCE"}, {Call(R::PlayProvidence, "effect\\ring_yellow.tga", 0), Str()});
   Row(t, 249, {"EF_CRU_SHIELD_BOOMERANG"},
       {Call(R::ThrowBoomerang, "effect\\shield_boomerang.bmp")});
-  Row(t, 250, {"EF_TWOHAND_2"},
-      {SetDuration(9999).At(0), Wave("effect\\knight_twohandquicken.wav").At(0), Str().Keep()});
+  Row(t, 250, {"EF_TWOHAND_2"}, {Custom(RunStrCueStep)});
   Row(t, 251, {"EF_DEVOTION"}, {Str(-20)});
   Row(t, 252, {"EF_RING_YELLOW_3"}, {Call(R::PlayEffect222, "effect\\ring_yellow.tga")});
   Row(t, 253, {"EF_ABSORB"},

@@ -133,13 +133,16 @@ inline int32_t StrDegrees(float angle) {
 
 }  // namespace
 
-bool EffectObject::StepStr(float x, float y, float /*z*/) {
+bool EffectObject::StepStr(float x, float y, float z) {
+  return StepStrAt(m_owner ? m_owner->m_pos : m_pos, x, y, z);
+}
+
+bool EffectObject::StepStrAt(const vector3d& p, float x, float y, float /*z*/) {
   if (!m_strRes) return false;
   if (m_strLayersDone >= m_strLayersToFinish) return false;
   float sx = 0, sy = 0, rhw = 0;
   matrix view;
   if (g_renderer && effect_link::ViewMatrix(&view)) {
-    const vector3d& p = m_owner ? m_owner->m_pos : m_pos;
     const float point[3] = {p.x, p.y, p.z};
     g_renderer->ProjectPoint(point, &view.m11, &sx, &sy, &rhw);
   }

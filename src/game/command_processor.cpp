@@ -13,6 +13,7 @@
 #include "core/mode_manager.h"
 #include "core/option_services.h"
 #include "core/text_util.h"
+#include "effect/weather_manager.h"
 #include "engine/sound.h"
 #include "game/chat_commands.h"
 #include "game/chat_messages.h"
@@ -202,6 +203,13 @@ void GameMode::ProcessCommand(int32_t command, const char* const* args) {
     case 8: {
       int32_t* word = CommandOptionWord(8);
       *word = *word == 0 ? 1 : 0;
+      // The Christmas maps' snow follows the switch.
+      if (std::strcmp(m_mapName, "xmas_fild01.rsw") == 0 || std::strcmp(m_mapName, "xmas.rsw") == 0) {
+        if (*word)
+          g_weather.StartSnow();
+        else
+          g_weather.StopSnow();
+      }
       ShowChatWindow();
       AddOptionLine(GetMsgStr(*word ? 23 : 24), kCmdOptionColour);
       RequestWriter(PACKET_CZ_EFFECT_SETTING).U32(2, *word ? 0 : 1).Send();

@@ -309,7 +309,7 @@ class GameMode : public Mode {
   // Message 2 with the data to the ground pointer, when there is one.
   void SendToMousePointer(intptr_t data);
   // The classes the factories make (tests set their own). Unset: the non-player actor, the model
-  // actor and the actor marker; nothing for the afterimage until its class exists.
+  // actor, the actor marker and the fading afterimage.
   struct WorldObjectMakers {
     std::function<GameActor*()> nonPlayerActor;
     std::function<GameActor*(const char* className)> modelActor;
@@ -405,6 +405,8 @@ class GameMode : public Mode {
   // ---- the chat log (chat_log.cpp) ----
   void ChooseChatLogPath();
   void WriteChatLog(const char* text);
+  // WriteChatLog while the chat log is switched on.
+  void LogChatLine(const std::string& line);
   void CloseChatLog();
   // The game path of the log ("" until logging starts).
   static const std::string& ChatLogPath();

@@ -7,6 +7,7 @@
 #include "actor/game_actor.h"
 #include "actor/granny_actor.h"
 #include "actor/non_player_actor.h"
+#include "effect/fading_sprite_object.h"
 #include "effect/missile_object.h"
 #include "game/game_mode.h"
 #include "session/session.h"
@@ -68,8 +69,20 @@ WorldObject* GameMode::AddEmotionMarker(GameObject* owner, int32_t emotion, int3
 }
 
 WorldObject* GameMode::AddFadingSprite(const FadingSpriteSetup& setup) {
-  if (!m_world || !m_objectMakers.fadingSprite) return nullptr;
-  WorldObject* copy = m_objectMakers.fadingSprite(setup);
+  if (!m_world) return nullptr;
+  WorldObject* copy = nullptr;
+  if (m_objectMakers.fadingSprite) {
+    copy = m_objectMakers.fadingSprite(setup);
+  } else {
+    auto* fading = new FadingSpriteObject();
+    fading->m_pos = setup.pos;
+    fading->SetSprRes(setup.sprName);
+    fading->SetActRes(setup.actName);
+    fading->m_baseAction = fading->m_curAction = setup.baseAction;
+    fading->m_curFrame = setup.frame;
+    fading->m_heading = setup.heading;
+    copy = fading;
+  }
   if (copy) AddToSecondList(copy);
   return copy;
 }

@@ -20,6 +20,7 @@
 #include "core/resource_manager.h"
 #include "core/startup.h"
 #include "effect/effect_source_object.h"
+#include "effect/sound_source_object.h"
 #include "engine/mouse.h"
 #include "engine/renderer.h"
 #include "engine/sound.h"
@@ -169,6 +170,9 @@ void GameMode::OnInit(const char* mapName) {
   };
   m_world->m_hooks.makeEffectSource = [](const WorldEffectInfo&) -> WorldObject* {
     return new EffectSourceObject();
+  };
+  m_world->m_hooks.makeSoundSource = [](const WorldSoundInfo&) -> WorldObject* {
+    return new SoundSourceObject();
   };
   m_view = new View();
   m_view->m_world = m_world;

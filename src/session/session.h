@@ -590,8 +590,10 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   std::string m_shopTitle;
   // Guild emblems are fetched while this is on (the guild-emblem command toggles it).
   int32_t m_showGuildEmblems = 1;
+  // The last auction search: its kind, its number (kind 5) and its text (kind 4, kept whole).
   int32_t m_auctionValueA = 0;
   int32_t m_auctionValueB = 0;
+  std::string m_auctionSearchText;
   // The mailbox list in the order received, the opened mail (bytes 4 to 98 of its content packet
   // as received: id, title, sender, zeny and the attached item) and the latest new-mail notice.
   std::vector<MailListEntry> m_mailList;
@@ -621,8 +623,10 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   // Team battles: the own team and the two team values the server keeps.
   int32_t m_teamId = 0;
   std::array<uint16_t, 2> m_teamValues{};
-  // Team chat of other players is not shown while either switch is 1.
+  // Other players' public and team chat is not shown while either switch is 1.
   int32_t m_hideOthersChat = 0, m_hideOthersChat2 = 0;
+  // Public chat lines read text first, then the speaker (right-to-left scripts, UAE service).
+  int32_t m_isRightToLeft = 0;
   int32_t m_petId = 0;      // the own pet's actor id
   int32_t m_isWindowSnap = 0;
   // Battle mode: the letter rows use the shortcut bar until the player starts typing (Space or
@@ -768,6 +772,9 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   // ---- skill tree tables (tables/skill_tree_tables.cpp) ----
   int32_t LoadSkillTreeView();
   int32_t LoadJobInheritList();
+  // The job and the jobs it descends from (JobInheritList.txt), upper case, in order; the walk
+  // ends at a job without an entry, at a job met before or after 64 jobs (the table is a file).
+  std::vector<std::string> JobLineage(std::string job) const;
   // The first entry of the job with the skill id, or null.
   const SkillTreeEntry* FindSkillTreeEntry(const std::string& job, int32_t skillId) const;
   bool IsSkillTreePosition(int32_t list, int32_t position) const;

@@ -87,6 +87,7 @@ void Session::InitState() {
   m_mailSent = 0;
   m_auctionState = 0;
   m_auctionValueA = m_auctionValueB = 0;
+  m_auctionSearchText.clear();
 
   m_startTick = plat::TimeMs();
 

@@ -8,6 +8,7 @@
 #include "actor/skill_unit_actor.h"
 #include "actor/text_board_actor.h"
 #include "actor_fixture.h"
+#include "effect/effect_object.h"
 #include "datakit/marker_sprite_kit.h"
 #include "map_mode_binding.h"
 #include "session/session.h"
@@ -214,6 +215,22 @@ TEST_F(SkillUnitTest, ADroppedLastingEffectLeavesTheUnitsList) {
   unit.OnProcess();
   EXPECT_NE(unit.m_unitEffect, nullptr);
   EXPECT_EQ(unit.m_effects.size(), 1u);
+}
+
+TEST_F(SkillUnitTest, ARepeatingEffectStartsAgainAfterItsTableDurationLessTheOffset) {
+  // Kind 189 repeats effect 634 (23 frames in the table) with the offset 7: it starts on the
+  // first tick and again every 16 ticks.
+  ASSERT_EQ(EffectDuration(634), 23);
+  SkillUnitActor unit;
+  SkillUnitEntry e = Entry(189, 2000001, true);
+  unit.SendMsg(nullptr, SkillUnitActor::kMsgEntry, reinterpret_cast<intptr_t>(&e), 0, 0);
+  std::vector<int> starts;
+  for (int tick = 1; tick <= 40; ++tick) {
+    const size_t before = unit.m_effects.size();
+    unit.OnProcess();
+    if (unit.m_effects.size() > before) starts.push_back(tick);
+  }
+  EXPECT_EQ(starts, (std::vector<int>{1, 17, 33}));
 }
 
 TEST_F(SkillUnitTest, BoardTextIsBoundedTo80Characters) {

@@ -28,7 +28,9 @@
 #include "datakit/skin_writer.h"
 #include "datakit/wave_writer.h"
 #include "game/game_mode.h"
+#include "game/requests/request_writer.h"
 #include "session/session.h"
+#include "session/tables/msg_string_table.h"
 #include "support/game_mode_scene.h"
 #include "support/game_packet_writer.h"
 #include "support/golden_image.h"
@@ -280,6 +282,11 @@ TEST_F(SocialWindowsEndToEnd, MessengerPartySettingsSignsAndMacros) {
     MouseTo(mode, emotions->m_x + 152 + 20, emotions->m_y + 28 + 20);
     EXPECT_EQ(emotions->m_hoverIndex, 3);
     ExpectAlone(emotions, "emotion_list");
+    // A click there puts the heart's command into the focused macro line.
+    windowMgr.SetFocus(macros->m_lines[3]);
+    MousePass(mode, 0, 0, true);
+    MousePass(mode, 0, 0, false);
+    EXPECT_STREQ(macros->m_lines[3]->GetText(), GetMsgStr(547));
     mode.OnExit();
   }
 }

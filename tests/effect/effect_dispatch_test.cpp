@@ -341,7 +341,8 @@ TEST_F(EffectDispatchTest, SuicideDrawsAtItsOffsetAndPutsTheOwnerBack) {
   Run(e, 3);
   EXPECT_EQ(owner->m_pos.x, 5);
   EXPECT_EQ(owner->m_pos.z, 7);
-  EXPECT_EQ(e->m_targetOffset.x, 5);
+  // The owner is never parked away: its position is not kept in the effect's second point.
+  EXPECT_EQ(e->m_targetOffset.x, 0);
   EXPECT_EQ(Run(e, 100), 9);  // frames 3-10, then the end
 }
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "actor/actor_fixture.h"
 #include "actor/actor_messages.h"
@@ -40,6 +41,15 @@ constexpr int32_t kPartIds[] = {200, 201, 202, 203, 254, 314, 315, 316, 317, 336
                                 362, 365, 389, 397, 398, 402, 418, 435, 455, 485, 486, 496,
                                 497, 498, 499, 503, 506, 561, 562, 650, 651, 675, 678, 679,
                                 680, 687, 688, 692, 695, 703, 710, 711, 712};
+// Ground marks and icons, spikes, traps, bursts, poison, light bursts, rings, the animation cue
+// rows and caster auras.
+constexpr int32_t kMarkToAuraIds[] = {
+    20,  40,  41,  49,  53,  60,  61,  62,  63,  65,  66,  67,  68,  69,  71,  72,  73,  74,
+    75,  76,  77,  78,  79,  80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  91,  92,
+    93,  94,  95,  96,  97,  98,  99,  100, 101, 102, 103, 104, 106, 107, 108, 111, 112, 113,
+    114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 127, 128, 129, 130, 131, 132,
+    133, 134, 137, 138, 140, 142, 145, 153, 154, 155, 159, 160, 164, 166, 170, 171, 180, 184,
+    185, 196, 212, 215, 216, 217, 218, 219, 220, 221, 250, 373, 452, 493, 619};
 
 class EffectPlaybackTableTest : public qftest::RecordingDeviceTest {
  protected:
@@ -167,6 +177,7 @@ TEST_F(EffectPlaybackTableTest, EveryScriptedIdPlaysAsRecorded) {
       std::filesystem::path(__FILE__).parent_path() / "data" / "playback";
   std::vector<int32_t> ids(std::begin(kIds), std::end(kIds));
   ids.insert(ids.end(), std::begin(kPartIds), std::end(kPartIds));
+  ids.insert(ids.end(), std::begin(kMarkToAuraIds), std::end(kMarkToAuraIds));
   for (int32_t id : ids)
     qftest::ExpectMatchesGoldenText(dir / ("effect_" + std::to_string(id) + ".txt"), Play(id),
                                     "effect " + std::to_string(id));

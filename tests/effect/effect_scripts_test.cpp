@@ -20,40 +20,12 @@
 #include "core/game_random.h"
 #include "effect/primitives/effect_primitive.h"
 #include "effect/scripts/script_helpers.h"
-#include "script_rows_fixture.h"
+#include "script_fixture.h"
 #include "support/golden_text.h"
 
 namespace {
 
-class EffectScriptsTest : public qftest::ScriptTickTest {
- protected:
-  // Updates until the effect has gone (at most `limit`).
-  int Lifetime(EffectObject*& e, int limit) {
-    int n = 0;
-    while (e && n < limit) {
-      Tick(e);
-      ++n;
-    }
-    return n;
-  }
-  int CountKind(int32_t kind) const {
-    int n = 0;
-    for (int32_t k : Kinds()) n += k == kind;
-    return n;
-  }
-  // The update in which the effect's primitives were made, one entry per primitive kind made.
-  std::map<int32_t, int> MadePerFrame(EffectObject*& e, int32_t kind, int frames) {
-    std::map<int32_t, int> out;
-    for (int f = 0; f < frames && e; ++f) {
-      const int before = CountKind(kind);
-      const int32_t frame = e->m_frame;
-      Tick(e);
-      const int made = CountKind(kind) - before;
-      if (made > 0) out[frame] = made;
-    }
-    return out;
-  }
-};
+class EffectScriptsTest : public qftest::ScriptFixture {};
 
 TEST_F(EffectScriptsTest, CreationOrderAndTheLastPrimitive) {
   struct Case {
@@ -298,50 +270,6 @@ TEST_F(EffectScriptsTest, FacingWrapsIntoAWholeTurn) {
   }
 }
 
-// Every field a hit flash fills, one line per primitive made on frame 0.
-std::string Dump(const std::vector<EffectPrimitive*>& prims) {
-  std::ostringstream out;
-  auto f = [&out](const char* name, double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, " %s=%.9g", name, v);
-    out << text;
-  };
-  for (const EffectPrimitive* p : prims) {
-    out << "kind=" << p->m_primitiveId;
-    f("duration", p->m_duration);
-    f("flags", p->m_flags);
-    f("angle", p->m_angle);
-    f("pitch", p->m_pitch);
-    f("roll", p->m_roll);
-    f("speed", p->m_speed);
-    f("accel", p->m_accel);
-    f("size", p->m_size);
-    f("sizeSpeed", p->m_sizeSpeed);
-    f("width", p->m_widthSize);
-    f("widthSpeed", p->m_widthSpeed);
-    f("height", p->m_heightSize);
-    f("heightSpeed", p->m_heightSpeed);
-    f("heightAccel", p->m_heightAccel);
-    f("outer", p->m_outerRadius);
-    f("inner", p->m_innerRadius);
-    f("riseSpeed", p->m_riseSpeed);
-    f("anchorX", p->m_anchorOffset.x);
-    f("anchorY", p->m_anchorOffset.y);
-    f("anchorZ", p->m_anchorOffset.z);
-    f("wobbleX", p->m_wobble.x);
-    f("wobbleZ", p->m_wobble.z);
-    f("alpha", p->m_alpha);
-    f("alphaSpeed", p->m_alphaSpeed);
-    f("rgb", p->m_red * 65536 + p->m_green * 256 + p->m_blue);
-    f("fadeOut", p->m_fadeOutFrame);
-    f("textures", double(p->m_textures.size()));
-    f("elements", p->m_elementCount);
-    f("part0", p->m_parts[0].m_active);
-    out << "\n";
-  }
-  return out.str();
-}
-
 TEST_F(EffectScriptsTest, SeededHitFlashesFillTheirFields) {
   const std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / "data";
   for (int32_t id : {1, 2, 183}) {
@@ -359,7 +287,7 @@ TEST_F(EffectScriptsTest, SeededHitFlashesFillTheirFields) {
     e->Update();
     env.makePrimitive = nullptr;
     qftest::ExpectMatchesGoldenText(dir / ("hit_flash_" + std::to_string(id) + ".txt"),
-                                    Dump(made), std::to_string(id));
+                                    qftest::DumpPrimitives(made), std::to_string(id));
     Clear();
   }
 }

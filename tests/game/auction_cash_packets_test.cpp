@@ -48,7 +48,7 @@ TEST_F(AuctionCashPackets, ResultsRepeatTheLastSearchOnSix) {
                                  "m1111/ff", "m1088/ffffff", "m1089/ff", "m1090/ff", "m1104/ff"}));
   ASSERT_EQ(notice_.Sent(MM_REQ_AUCTION_SEARCH), 1);
   // The repeated search goes out as the search request of kind 5 with its number, page 1.
-  g_session.m_auctionValueA = 4;  // a text search repeats with no text
+  g_session.m_auctionValueA = 4;  // a text search repeats with its text
   Feed(PacketBuilder(0x0250, 3).U8(2, 6).Build());
   EXPECT_EQ(notice_.Sent(MM_REQ_AUCTION_SEARCH), 2);
 }

@@ -13,6 +13,9 @@
 #include "core/game_random.h"
 #include "core/option_services.h"
 #include "datakit/table_writer.h"
+#include "actor/actor_services.h"
+#include "effect/effect_object.h"
+#include "effect/weather_manager.h"
 #include "game/command_processor.h"
 #include "game/game_mode.h"
 #include "net/server_connection.h"
@@ -131,6 +134,32 @@ TEST_F(CommandProcessorTest, OptionSwitchesReportTheNewState) {
   Run(114);
   ASSERT_EQ(g_lines.size(), 4u);
   EXPECT_EQ(g_lines[0].text, g_session.m_showSkillFailure ? "m730" : "m731");
+}
+
+TEST_F(CommandProcessorTest, TheEffectSwitchStartsAndStopsTheChristmasSnow) {
+  WithPlayer();
+  BindActorServices(&world, nullptr);
+  g_weather.ForgetHeldEffect();
+  struct Case {
+    const char* map;
+    bool snows;
+  };
+  for (const Case& c : {Case{"xmas.rsw", true}, Case{"xmas_fild01.rsw", true},
+                        Case{"prontera.rsw", false}, Case{"XMAS.rsw", false}}) {
+    std::snprintf(mode.m_mapName, sizeof mode.m_mapName, "%s", c.map);
+    g_session.isEffectOn = 0;
+    Run(8);  // on
+    EffectObject* snow = g_weather.m_heldEffect.Get();
+    EXPECT_EQ(snow != nullptr, c.snows) << c.map;
+    if (snow) {
+      EXPECT_EQ(snow->GetEffectId(), 162);
+      snow->m_frame = 10;
+    }
+    Run(8);  // off: the snow winds down
+    if (snow) EXPECT_EQ(snow->m_duration, 310) << c.map;
+    g_weather.ForgetHeldEffect();
+  }
+  BindActorServices(nullptr, nullptr);
 }
 
 TEST_F(CommandProcessorTest, VolumesAreClampedAndReported) {

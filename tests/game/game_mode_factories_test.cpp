@@ -10,6 +10,7 @@
 #include "actor/actor_messages.h"
 #include "actor/granny_actor.h"
 #include "actor/non_player_actor.h"
+#include "effect/fading_sprite_object.h"
 #include "effect/missile_object.h"
 #include "game/game_mode.h"
 #include "datakit/marker_sprite_kit.h"
@@ -181,8 +182,28 @@ TEST_F(GameModeFactories, AnAfterimageIsMadeFromItsSetupAndListed) {
   EXPECT_EQ(seen.baseAction, 16);
   EXPECT_EQ(seen.frame, 4);
   EXPECT_EQ(seen.heading, 90);
+  // Without a maker: the afterimage class itself, posed by the setup.
+  for (const datakit::KitFile& f : datakit::MarkerSpriteKit()) kit_.Write(f.path, f.bytes);
+  const std::string spr = Korean("이팩트\\msg.spr"), act = Korean("이팩트\\msg.act");
+  setup.sprName = spr.c_str();
+  setup.actName = act.c_str();
   mode_.m_objectMakers.fadingSprite = nullptr;
+  auto* real = dynamic_cast<FadingSpriteObject*>(mode_.AddFadingSprite(setup));
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(world_.m_objectList.back(), real);
+  EXPECT_FLOAT_EQ(real->m_pos.y, 2);
+  EXPECT_EQ(real->m_baseAction, 16);
+  EXPECT_EQ(real->m_curAction, 16);
+  EXPECT_EQ(real->m_curFrame, 4);
+  EXPECT_FLOAT_EQ(real->m_heading, 90);
+  EXPECT_NE(real->GetSprRes(), nullptr);
+  EXPECT_NE(real->GetActRes(), nullptr);
+  EXPECT_TRUE(real->Update());
+  // No world: nothing.
+  World* world = mode_.m_world;
+  mode_.m_world = nullptr;
   EXPECT_EQ(mode_.AddFadingSprite(setup), nullptr);
+  mode_.m_world = world;
 }
 
 TEST_F(GameModeFactories, AFlyingSpriteIsAProjectileFromPointToPoint) {

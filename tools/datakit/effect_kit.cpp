@@ -5,12 +5,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "datakit/bitmap_writer.h"
 #include "datakit/str_writer.h"
 #include "datakit/wave_writer.h"
+#include "effect/effect_object.h"
 #include "effect/scripts/effect_names.h"
+#include "effect/scripts/str_cue_scripts.h"
+#include "platform/codepage.h"
+#include "session/session.h"
 
 namespace datakit {
 namespace {
@@ -59,8 +64,9 @@ StrKeyDesc Square(int32_t frame, int32_t type, float half) {
 }
 
 // A growing, fading, turning ring: set at 0, then every frame larger, dimmer and turned, until
-// `frames`; a second layer pulses between two textures.
-std::vector<uint8_t> RingClip(int32_t frames) {
+// `frames`; a second layer pulses between two textures (it never finishes, so the clip plays on
+// until its effect ends; without it the clip ends after `frames`).
+std::vector<uint8_t> RingClip(int32_t frames, bool pulse = true) {
   StrDesc d;
   StrLayerDesc timing, ring, star;
   timing.keys = {Square(0, 0, 1), Square(frames, 0, 1)};
@@ -84,7 +90,8 @@ std::vector<uint8_t> RingClip(int32_t frames) {
   flip.aniType = 3;
   flip.aniDelta = 0.25f;
   star.keys = {Square(5, 0, 10), flip, Square(frames, 0, 10)};
-  d.layers = {timing, ring, star};
+  d.layers = {timing, ring};
+  if (pulse) d.layers.push_back(star);
   return StrWriter::Str(d);
 }
 
@@ -157,6 +164,53 @@ void AddScriptFiles(std::vector<KitFile>& files) {
   }
 }
 
+// Every form of a name whose "%d" takes 1 to 4.
+std::vector<std::string> NumberedForms(const std::string& pattern) {
+  const size_t at = pattern.find("%d");
+  if (at == std::string::npos) return {pattern};
+  std::vector<std::string> out;
+  for (int n = 1; n <= 4; ++n)
+    out.push_back(pattern.substr(0, at) + std::to_string(n) + pattern.substr(at + 2));
+  return out;
+}
+
+// The animations and waves of the cue rows and of the scripts that step an animation, and the
+// status icons' pictures (one colour per picture).
+void AddCueAndIconFiles(std::vector<KitFile>& files) {
+  std::set<std::string> paths;
+  for (const KitFile& f : files) paths.insert(f.path);
+  auto add = [&](const std::string& path, std::vector<uint8_t> bytes) {
+    if (paths.insert(path).second) files.push_back({path, std::move(bytes)});
+  };
+  std::vector<int32_t> ids = {40, 89, 170, 218, 219, 220};
+  for (const StrCueScript& row : StrCueScripts()) ids.push_back(row.id);
+  int tone = 0;
+  for (int32_t id : ids) {
+    for (bool minimal : {false, true})
+      for (const std::string& name : NumberedForms(EffectStrPattern(id, minimal)))
+        if (!name.empty()) add("texture/effect/" + name, RingClip(60, false));
+    if (const StrCueScript* row = FindStrCueScript(id)) {
+      for (const StrCue& cue : row->cues) {
+        std::string name = plat::codepage::CpToUtf8(cue.wave, 949);
+        for (char& c : name)
+          if (c == '\\') c = '/';
+        add("wav/" + name,
+            WritePcmWave(22050, 1, 16, MakeTone(22050, 1, 2205, 300.0 + 15.0 * tone++, 8000)));
+      }
+    }
+  }
+  uint32_t seed = 1;
+  for (int32_t status = 0; status < 1000; ++status) {
+    for (int32_t pass = 0; pass < 5; ++pass) {
+      const char* icon = g_session.GetStatusIconName(status, pass);
+      if (!icon) continue;
+      const std::string name = plat::codepage::CpToUtf8(icon, 949);
+      const uint32_t rgb = ((seed++ * 0x9E3779B1u) >> 8) | 0x404040u;
+      add(KitPath(EffectResKind::kTexture, name), ScriptTexture(name, rgb & 0xFFFFFF));
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<KitFile> EffectKit() {
@@ -169,6 +223,7 @@ std::vector<KitFile> EffectKit() {
   for (const char* name : {"Impositio.str", "LevelUP.str", "JobLvUP.str", "StoneCurse.str"})
     files.push_back({std::string("texture/effect/") + name, RingClip(90)});
   AddScriptFiles(files);
+  AddCueAndIconFiles(files);
   return files;
 }
 

@@ -58,6 +58,7 @@ void SkinWriter::AddItemWindowPictures(std::vector<SampleFile>* files) {
     add(std::string(b.base) + "_b.bmp", FlatPiece(42, 20, b.pressed));
   }
   AddMailPictures(files);
+  AddAuctionPictures(files);
 }
 
 void SkinWriter::AddMailPictures(std::vector<SampleFile>* files) {
@@ -80,6 +81,34 @@ void SkinWriter::AddMailPictures(std::vector<SampleFile>* files) {
                  {"send", 44, 20, 0xA8B8C8, 0xC0D0E0},      {"cancel2", 44, 20, 0xC8A8A8, 0xE0C0C0},
                  {"close2", 9, 9, 0xB89890, 0xD8B8B0},      {"return", 44, 20, 0xB0A8C8, 0xC8C0E0},
                  {"remail", 44, 20, 0xA8C8B8, 0xC0E0D0},    {"del", 44, 20, 0xC8C0A8, 0xE0D8C0}};
+  for (const auto& b : buttons) {
+    add(std::string(b.name) + ".bmp", FlatPiece(b.w, b.h, b.normal));
+    add(std::string(b.name) + "_a.bmp", FlatPiece(b.w, b.h, b.over));
+  }
+}
+
+void SkinWriter::AddAuctionPictures(std::vector<SampleFile>* files) {
+  auto add = [files](const std::string& name, std::vector<uint8_t> bytes) {
+    files->push_back({"texture/유저인터페이스/basic_interface/" + name, std::move(bytes)});
+  };
+  add("auction_bg_0.bmp", FlatPiece(550, 300, 0xF0ECE0));
+  add("auction_bg_1.bmp", FlatPiece(550, 300, 0xECE8E0));
+  add("auction_bg_2.bmp", FlatPiece(550, 300, 0xE8E4E0));
+  add("auction_msg.bmp", FlatPiece(236, 161, 0xF4F0E4));
+  // The menu: two entries of 20 pixels, each with its highlight picture.
+  add("auction_menu.bmp", FlatPiece(55, 40, 0xE0E4F0));
+  add("auction_menu_0.bmp", FlatPiece(53, 20, 0xB0C0F0));
+  add("auction_menu_1.bmp", FlatPiece(53, 20, 0xC0B0F0));
+  const struct {
+    const char* name;
+    int w, h;
+    uint32_t normal, over;
+  } buttons[] = {{"auction_view", 70, 20, 0xC8D0E0, 0xE0E8F8}, {"auction_add", 70, 20, 0xC8E0D0, 0xE0F8E8},
+                 {"auction_sell", 70, 20, 0xE0D0C8, 0xF8E8E0}, {"auction_buy", 70, 20, 0xE0C8D8, 0xF8E0F0},
+                 {"close", 11, 11, 0xE8C8C8, 0xFCE8E8},        {"search", 30, 18, 0xD0D0D0, 0xD0D0D0},
+                 {"add", 52, 20, 0xC0D8C0, 0xD8F0D8},          {"cancel", 52, 20, 0xD8C0C0, 0xF0D8D8},
+                 {"finish", 52, 20, 0xD8D0C0, 0xF0E8D8},       {"buy", 52, 20, 0xC0C8D8, 0xD8E0F0},
+                 {"ok", 52, 20, 0xC0D8D8, 0xD8F0F0}};
   for (const auto& b : buttons) {
     add(std::string(b.name) + ".bmp", FlatPiece(b.w, b.h, b.normal));
     add(std::string(b.name) + "_a.bmp", FlatPiece(b.w, b.h, b.over));

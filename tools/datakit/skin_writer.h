@@ -33,6 +33,8 @@ class SkinWriter {
   static void AddItemWindowPictures(std::vector<SampleFile>* files);
   // The mail windows' backgrounds, envelope and buttons (part of the item windows' set).
   static void AddMailPictures(std::vector<SampleFile>* files);
+  // The auction windows' backgrounds, tabs, buttons, message box and menu pictures.
+  static void AddAuctionPictures(std::vector<SampleFile>* files);
   // The pictures of the equipment, status, exchange, storage, cart and vending windows (fixed
   // title bars, backgrounds, the slot highlight, their buttons with the disabled forms), appended
   // to `files`.

@@ -9,12 +9,14 @@
 // kind K set up as a script would (a demonstration of each first kind: 4 screen ring, 6 coin,
 // 9 ice spike, 14 sphere, 16 arrow quad, 73 perimeter band; and of the part kinds: 33 fog layers,
 // 42 a boomerang and its trail, 52 fireworks, 57 a teleport band, 112 the magic target, 125 a
-// wind blade homing on a second actor, 128 a dust cloud), for an effect id without a step of its
-// own (its duration is made endless). The ground kinds are seen from above at 45 degrees.
+// wind blade homing on a second actor, 128 a dust cloud; and 23 a casting ring, 61 the guard
+// shield, 76 wings, 78 flipping petals, 101 electric arcs, 35 the super aura), for an effect id
+// without a step of its own (its duration is made endless). The ground kinds are seen from above at 45 degrees.
 // With --target X,Y,Z the effect is aimed at that point (message 14), as skills aim theirs.
+// With --statuses A,B,... the local player's active statuses are those ids (the status icons).
 //   effect_viewer --id N [--level L] [--params a,b,c,d] [--target x,y,z] --times t0,t1,...
 //                 --out DIR [--data FOLDER] [--seed S] [--size W H] [--compare DIR]
-//                 [--primitive K]
+//                 [--primitive K] [--statuses a,b,...]
 // Exit status: 0 done, 1 no drawing device or the launch gave no effect (the id is named), 2 usage,
 // 3 a frame differs from its image.
 #include <unistd.h>
@@ -46,6 +48,7 @@
 #include "datakit/effect_kit.h"
 #include "datakit/frame_writer.h"
 #include "datakit/map_writer.h"
+#include "demo_scene.h"
 #include "effect/effect_env.h"
 #include "effect/effect_object.h"
 #include "effect/primitives/effect_primitive.h"
@@ -69,7 +72,7 @@ int Usage() {
                "usage: effect_viewer --id N [--level L] [--params a,b,c,d] [--target x,y,z] "
                "--times t0,t1,... "
                "--out DIR [--data FOLDER] [--seed S] [--size W H] [--compare DIR] "
-               "[--primitive K]\n");
+               "[--primitive K] [--statuses a,b,...]\n");
   return 2;
 }
 
@@ -134,23 +137,11 @@ void WriteKit(const std::filesystem::path& root, const std::vector<datakit::KitF
   }
 }
 
-// The kit's textures the demonstrations draw with.
-constexpr const char* kRingTexture = "effect\\kit_ring.bmp";
-constexpr const char* kStarTexture = "effect\\kit_star.bmp";
-
-// An actor that stands where the demonstration puts it (the wind blade's target).
-class StandingActor : public GameActor {
- public:
-  bool OnProcess() override { return true; }
-};
-constexpr uint32_t kDemoTargetId = 2;
-
-// What a demonstration asks of the scene: a camera looking down at the ground, and the world's
-// actors.
-struct DemoScene {
-  bool groundView = false;
-  std::unique_ptr<GameActor> target;  // not listed: only found by id
-};
+using viewer::DemoScene;
+using viewer::kDemoTargetId;
+using viewer::kRingTexture;
+using viewer::kStarTexture;
+using viewer::StandingActor;
 
 // Camera-facing parts, each of radius `size` at `pos`.
 void DemoPart(PrimitivePart& part, vector3d pos, float size, int16_t alpha) {
@@ -301,8 +292,69 @@ bool SpawnDemoPrimitive(EffectObject* effect, long kind, int width, int height, 
       p->m_parts[0].m_offset.y = -20;
       p->m_parts[0].m_param[10] = 1;  // a rhombus
       break;
+    case PRIM_SPELL_RING:
+      p->AddTexture(kRingTexture);
+      p->m_size = 1;  // the pink band preset
+      for (int i = 0; i < 3; ++i) {
+        PrimitivePart& part = p->m_parts[i];
+        part.m_active = 1;
+        part.m_spin = 360;
+        part.m_size = float(8 + 6 * i);
+        part.m_height = 6;
+        part.m_heading = int16_t(40 * i);
+      }
+      scene->groundView = true;
+      break;
+    case PRIM_KYRIE_GUARD:
+      p->AddTexture(kStarTexture);
+      p->AddTexture(kRingTexture);
+      p->m_parts[0].m_active = 1;
+      p->m_parts[0].m_height = 8;
+      break;
+    case PRIM_WING:
+      p->AddTexture(kRingTexture);
+      for (int i = 0; i < 2; ++i) {
+        PrimitivePart& part = p->m_parts[i];
+        part.m_active = 1;
+        part.m_size = 4;
+        part.m_height = 9;
+        part.m_alpha = 200;
+      }
+      p->m_parts[1].m_angle = 60;  // the wings' base near the ground
+      break;
+    case PRIM_ELECTRIC:
+      p->AddTexture(kStarTexture);
+      for (int i = 0; i < 2; ++i) {
+        PrimitivePart& part = p->m_parts[i];
+        part.m_active = 1;
+        part.m_pos = {-12, -2, float(10 * i)};
+        part.m_pos2 = {0.5f, 21, 0};  // height factor, samples
+        part.m_tilt = int16_t(20 * i);
+        part.m_height = 1.5f;
+        part.m_size = 6;
+      }
+      break;
+    case PRIM_SUPER_AURA:
+      for (int i = 0; i < 5; ++i) p->AddTexture(i % 2 ? kRingTexture : kStarTexture);
+      p->m_parts[0].m_active = 1;
+      p->m_parts[0].m_size = 5;
+      break;
+    case PRIM_WEDDING:
+      p->AddTexture(kRingTexture);
+      for (int i = 0; i < 4; ++i) {
+        PrimitivePart& part = p->m_parts[i];
+        part.m_active = 1;
+        part.m_pos = {float(12 * i - 18), float(-25 - 5 * i), float(4 * i)};
+        part.m_size = 0.6f;    // fall speed
+        part.m_height = 5;     // petal size
+        part.m_heading = int16_t(30 * i);
+        part.m_param[0] = 255;  // pink
+        part.m_param[1] = 170;
+        part.m_param[2] = 200;
+      }
+      break;
     default:
-      return false;
+      return viewer::SpawnLightDemo(effect, p, kind, scene);
   }
   return true;
 }
@@ -313,7 +365,7 @@ int main(int argc, char** argv) {
   long id = -1, level = -1, seed = 1, primitive = -1;
   bool haveId = false;
   std::vector<float> params, target;
-  std::vector<long> times;
+  std::vector<long> times, statuses;
   std::string out, data, compare;
   int width = 160, height = 120;
   for (int i = 1; i < argc; ++i) {
@@ -335,6 +387,8 @@ int main(int argc, char** argv) {
       data = argv[++i];
     } else if (!std::strcmp(argv[i], "--compare") && arg(1)) {
       compare = argv[++i];
+    } else if (!std::strcmp(argv[i], "--statuses") && arg(1)) {
+      if (!ParseList(argv[++i], &statuses)) return Usage();
     } else if (!std::strcmp(argv[i], "--primitive") && arg(1)) {
       primitive = std::strtol(argv[++i], nullptr, 10);
     } else if (!std::strcmp(argv[i], "--seed") && arg(1)) {
@@ -369,6 +423,7 @@ int main(int argc, char** argv) {
   g_readFolder = true;
   InitTrigTables();
   g_session.FillClassNames();
+  for (long status : statuses) g_session.m_activeStatuses.push_back(int32_t(status));
   SeedGameRand(uint32_t(seed));
   // Missing files are told on stderr; the run goes on.
   plat::SetMessageBoxHandler([](const plat::MessageBoxCall& call) {
@@ -444,8 +499,20 @@ int main(int argc, char** argv) {
   services.findActor = [&demo](uint32_t gid) -> GameActor* {
     return gid == kDemoTargetId ? demo.target.get() : nullptr;
   };
+  services.localPlayer = [&demo] { return demo.player.get(); };
+  services.localPlayerId = [] { return uint32_t(1); };
+  // Objects made while the scene is drawn join the list after the pass, as in the world.
+  bool drawing = false;
+  std::vector<WorldObject*> madeWhileDrawing;
+  services.addObject = [&](WorldObject* o) {
+    if (drawing)
+      madeWhileDrawing.push_back(o);
+    else
+      objects.push_back(o);
+  };
   const bool partKind = primitive == PRIM_FOG_LAYER || primitive == PRIM_BOOMERANG ||
-                        primitive == PRIM_FIREWORKS || primitive == PRIM_DUST_CLOUD;
+                        primitive == PRIM_FIREWORKS || primitive == PRIM_DUST_CLOUD ||
+                        primitive == PRIM_SUPER_AURA;
   if (partKind)
     env.viewPitch = [](float* pitch) {
       *pitch = 0;
@@ -474,6 +541,10 @@ int main(int argc, char** argv) {
         status = 1;
       }
     }
+  }
+  if (demo.viewDistance > 0) {
+    view.m43 = demo.viewDistance;
+    view.m42 = demo.viewHeight;
   }
   if (demo.groundView) {
     // 45 degrees down onto the ground around the owner.
@@ -529,12 +600,24 @@ int main(int argc, char** argv) {
       it = objects.erase(it);
       delete o;
     }
+    if (demo.afterTick) demo.afterTick(objects);
     clock.Advance(16);
-    while (next < times.size() && times[size_t(next)] == tick) {
+    auto draw = [&] {
       g_renderer->m_frameCount++;
       g_renderer->ClearBackground();
+      drawing = true;
       for (WorldObject* o : objects) o->Render(view);
+      drawing = false;
+      objects.insert(objects.end(), madeWhileDrawing.begin(), madeWhileDrawing.end());
+      madeWhileDrawing.clear();
       g_renderer->DrawScene();
+    };
+    if (demo.drawEveryTick && !(next < times.size() && times[size_t(next)] == tick)) {
+      draw();
+      g_renderer->ShowFrame(false);
+    }
+    while (next < times.size() && times[size_t(next)] == tick) {
+      draw();
       char name[64];
       std::snprintf(name, sizeof name, "frame_%ld.ppm", tick);
       const std::filesystem::path frame = std::filesystem::path(out) / name;
@@ -556,6 +639,7 @@ int main(int argc, char** argv) {
   for (WorldObject* o : objects) delete o;
   objects.clear();
   demo.target.reset();
+  demo.player.reset();
   ground.reset();
   gnd.Reset();
   GetActorServices() = ActorServices();

@@ -6,9 +6,9 @@
 // headgear for the character previews), the client information naming the local demo servers
 // (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites and
 // the item's names, the effects' textures, sprites and waves with a chimney and a torch on the map
-// away from the start cell, and the intro movie (left out with --no-movie). --still-water writes
-// the map with water that neither moves nor changes its picture, so that frames of it can be
-// compared.
+// away from the start cell, the emotion sprites, and the intro movie (left out with --no-movie).
+// --still-water writes the map with water that neither moves nor changes its picture, so that
+// frames of it can be compared.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +24,13 @@
 #include "datakit/hud_ui_writer.h"
 #include "datakit/login_ui_writer.h"
 #include "datakit/map_generator.h"
+#include "datakit/marker_sprite_kit.h"
 #include "datakit/misc_ui_writer.h"
 #include "datakit/model_samples.h"
 #include "datakit/msg_string_writer.h"
 #include "datakit/skin_writer.h"
 #include "datakit/table_writer.h"
+#include "datakit/wave_writer.h"
 
 namespace {
 
@@ -98,6 +100,10 @@ int main(int argc, char** argv) {
   // first: a picture of the same name that follows them (the login's delete button) wins.
   std::vector<datakit::SampleFile> files = datakit::MiscUiWriter::Pictures(2);
   for (datakit::SampleFile& f : datakit::MiscUiWriter::BookSprites()) files.push_back(std::move(f));
+  // The information windows' pictures (the herb's collection picture among them) and a book.
+  for (datakit::SampleFile& f : datakit::MiscUiWriter::InfoWindowPictures({"herb"}, {}, {}))
+    files.push_back(std::move(f));
+  files.push_back({"book/7.txt", Bytes("%F0E4C8\r\nA short book.\r\n\r\nIt has one page.\r\n")});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::Pictures()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(
            {"NV_BASIC", "SM_BASH", "SM_PROVOKE", "MG_FIREBOLT", "AL_HEAL"}))
@@ -131,8 +137,23 @@ int main(int argc, char** argv) {
   torch.effectId = 47;
   torch.period = 250;
   torch.params[0] = torch.params[1] = 2;
-  map.extraObjects = {chimney, torch};
+  // A spring that murmurs once a second while the character is within reach of it.
+  datakit::RswObjectDesc spring;
+  spring.type = 3;
+  spring.name = "spring";
+  spring.fileName = "spring.wav";
+  spring.pos[2] = 180;
+  spring.volume = 1;
+  spring.range = 40;
+  spring.cycle = 1;
+  map.extraObjects = {chimney, torch, spring};
+  files.push_back(
+      {"wav/spring.wav",
+       datakit::WritePcmWave(22050, 1, 16, datakit::MakeTone(22050, 1, 11025, 330, 6000))});
   for (const datakit::KitFile& f : datakit::EffectKit()) files.push_back({f.path, f.bytes});
+  // The emotions: the marks over actors and the pictures of the emotion list.
+  for (const datakit::KitFile& f : datakit::MarkerSpriteKit())
+    if (f.path.find("/emotion") != std::string::npos) files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::MapGenerator::Files(map)) files.push_back(std::move(f));
   if (!SkinWriter::WriteFolder((game / "data").string(), files) ||
       !datakit::WriteFileBytes(

@@ -12,6 +12,7 @@
 
 #include "actor/actor_services.h"
 #include "effect/effect_object.h"
+#include "effect/primitives/arc_walk.h"
 #include "effect/primitives/effect_primitive.h"
 #include "effect/primitives/primitive_math.h"
 
@@ -67,20 +68,16 @@ void StepSpinRing(EffectPrimitive& prim, int fadeOutLast, int fadeInCapLast, boo
 // segments + 1 edges); every point is moved by `shift`.
 void DrawBand(EffectPrimitive& prim, const PrimitivePart& p, int segments, const vector3d& shift,
               int* count, const matrix& view) {
-  const int arc = p.m_spin, step = arc / segments;
-  if (arc < 0 || step == 0) return;
   const float lean = GetCos(p.m_tilt), rise = GetSin(p.m_tilt);
   vector3d prevIn{}, prevOut{};
-  for (int j = 0, d = 0; j <= segments && d <= arc; ++j, d += step) {
-    // The last edge of a closed ring lies exactly on the first.
-    const int a = prim::Wrap360(arc == 360 && j == segments ? p.m_heading : p.m_heading + d);
+  prim::WalkArc(p.m_spin, segments, segments, p.m_heading, true, [&](int j, int a) {
     const float c = GetCos(a), s = GetSin(a), len = p.m_param[j];
     const vector3d in{c * p.m_size + shift.x, shift.y, s * p.m_size + shift.z};
     const vector3d out{in.x + c * lean * len, in.y - rise * len, in.z + s * lean * len};
     if (j > 0) prim.AddElementQuad(count, j - 1, p.m_alpha, prevIn, in, out, prevOut, view);
     prevIn = in;
     prevOut = out;
-  }
+  });
 }
 
 }  // namespace

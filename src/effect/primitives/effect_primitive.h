@@ -35,6 +35,7 @@
 
 class CTexture;
 class EffectObject;
+class GameActor;
 
 // The kinds of primitive; the ids without a name have no routines.
 enum PrimitiveId : int32_t {
@@ -226,6 +227,16 @@ void RegisterHomingPrimitives(PrimitiveTable& table);            // 86, 92, 119,
 void RegisterShapePrimitives(PrimitiveTable& table);  // 34, 37, 38, 43, 44, 64, 69, 75, 90, 98
 void RegisterRayPrimitives(PrimitiveTable& table);    // 54, 55, 56, 89, 112
 void RegisterOrbPrimitives(PrimitiveTable& table);    // 32, 48, 52, 71, 72, 74
+void RegisterGroundQuadPrimitives(PrimitiveTable& table);    // 26, 28, 39, 67, 88, 114
+void RegisterFloatingLightPrimitives(PrimitiveTable& table);  // 29, 80
+void RegisterLightMotePrimitives(PrimitiveTable& table);      // 94, 96, 109, 111, 115
+void RegisterColumnPrimitives(PrimitiveTable& table);         // 66, 129
+void RegisterWaterfallPrimitives(PrimitiveTable& table);      // 79, 81, 93
+
+void RegisterShieldPrimitives(PrimitiveTable& table);  // 61, 68, 103, 104, 105, 106
+void RegisterArcPrimitives(PrimitiveTable& table);   // 34 (render), 62, 70, 76, 77, 78, 91, 100-102
+void RegisterAuraPrimitives(PrimitiveTable& table);  // 27, 35, 99
+void RegisterDriftingSpritePrimitives(PrimitiveTable& table);  // 40, 46, 51, 84, 85, 124
 
 // A new primitive bound to the effect at its position (the offset applies from the first update),
 // not yet listed anywhere; null for an id without routines (told once per id in a trace line).
@@ -322,6 +333,9 @@ class EffectPrimitive : public GameObject {
   // keeps: m_actorGid when the float is its rounding (so ids of 2^24 and more stay exact), else
   // the float truncated (0 for none, negative or not a number).
   uint32_t ActorGid(float copy) const;
+  // The actor of that id, looked up on every call: the local player for its own id, else the
+  // world's actor; null when there is none (or it has gone).
+  GameActor* LinkedActor(float copy) const;
 
   // ---- textures ----
   // The texture of a slot, held within the array (null while it is empty).
@@ -463,6 +477,125 @@ class EffectPrimitive : public GameObject {
   void RenderType72(const matrix& view);
   void RenderType74(const matrix& view);
 
+  // The shield, letter, stack, bubble, wheel and disc kinds.
+  bool UpdateType61();
+  bool UpdateType68();
+  bool UpdateType103();
+  bool UpdateType104();
+  bool UpdateType105();
+  bool UpdateType106();
+  void RenderType61(const matrix& view);
+  void RenderType68(const matrix& view);
+  void RenderType103(const matrix& view);
+  void RenderType104(const matrix& view);
+  void RenderType105(const matrix& view);
+  void RenderType106(const matrix& view);
+
+  // The arc, wing, petal and tube kinds.
+  bool UpdateType62();
+  bool UpdateType70();
+  bool UpdateType76();
+  bool UpdateType77();
+  bool UpdateType78();
+  bool UpdateType91();
+  bool UpdateType100();
+  bool UpdateType101();
+  bool UpdateType102();
+  void RenderType34(const matrix& view);
+  void RenderType62(const matrix& view);
+  void RenderType70(const matrix& view);
+  void RenderType76(const matrix& view);
+  void RenderType77_91(const matrix& view);
+  void RenderType78(const matrix& view);
+  void RenderType100(const matrix& view);
+  void RenderType101(const matrix& view);
+  void RenderType102(const matrix& view);
+
+  // The camera-facing glows and flame auras. The table draws 35 at size factor 1 in (100, 100,
+  // 255); a part of colour code 1 draws red whatever the colour.
+  bool UpdateType27();
+  bool UpdateType35_99();
+  void RenderType27(const matrix& view);
+  void RenderType35(const matrix& view);
+  void RenderType35(const matrix& view, float sizeFactor, int32_t red, int32_t green, int32_t blue);
+  void RenderType99(const matrix& view);
+  // The four flames of a part, each facing the camera (mirrored on the far side), alpha by its
+  // brightness (no more than the part's age when `ageCapsAlpha`).
+  void DrawFlames(int* count, PrimitivePart& part, float sizeFactor, const prim::Rgb& rgb,
+                  bool ageCapsAlpha, const matrix& view);
+
+  // The drifting sprite kinds, drawn by RenderSprite.
+  bool UpdateType40();
+  bool UpdateType46();
+  bool UpdateType51();
+  bool UpdateType84();
+  bool UpdateType85();
+  bool UpdateType124();
+  // The end of their updates: the place (m_pos = m_offset unless told not to), the turn with the
+  // camera (flag 0x20), the key frames, the trail and the frame step.
+  void FinishDriftingSprite(bool placeAtOffset);
+  // Ground quads (magic circles, sparkle discs, ground pictures, footprints, impact decals) and
+  // the spinning box.
+  bool UpdateType26();
+  bool UpdateType28();
+  bool UpdateType39();
+  bool UpdateType67();
+  bool UpdateType88();
+  bool UpdateType114();
+  void RenderGroundQuad(const matrix& view);
+  void RenderType114(const matrix& view);
+
+  // Floating lights and water spray: four camera-facing lights per part.
+  bool UpdateType29();
+  bool UpdateType80();
+  void RenderType29_80(const matrix& view);
+
+  // Camera-facing light motes; the arc light launches a trail light on its actor.
+  bool UpdateType94();
+  bool UpdateType96();
+  bool UpdateType109();
+  bool UpdateType111();
+  bool UpdateType115();
+  void RenderType94(const matrix& view);
+  void RenderType96(const matrix& view);
+  void RenderType109(const matrix& view);
+  void RenderType111_115(const matrix& view);
+
+  // The energy ribbon and the energy emitter (which only launches effects).
+  void RenderType120(const matrix& view);
+  void RenderType121(const matrix& view);
+
+  // Boxes, ray fans, tubes and columns.
+  bool UpdateType66();
+  bool UpdateType129();
+  void RenderType37(const matrix& view);
+  void RenderType66(const matrix& view);
+  void RenderType69(const matrix& view);
+  void RenderType75(const matrix& view);
+  void RenderType129(const matrix& view);
+
+  // Waterfall sheets, the rainbow and spark rays.
+  bool UpdateType79();
+  bool UpdateType81();
+  bool UpdateType93();
+  void RenderType79(const matrix& view);
+  void RenderType81(const matrix& view);
+  void RenderType93(const matrix& view);
+
+  // Marked boxes, running walls, orbiting squares, blades and the beam.
+  void RenderType38(const matrix& view);
+  void RenderType43(const matrix& view);
+  void RenderType44(const matrix& view);
+  void RenderType64(const matrix& view);
+  void RenderType90(const matrix& view);
+
+  // The world ticks a launching render launches for on this drawn frame: those run since its
+  // last launch, at most the ticks of this frame (a frame drawn twice, or after frames it was
+  // not drawn in, launches nothing extra), so the launches keep to the tick rate; after a stall
+  // only the last second's ticks launch.
+  int TicksToLaunch();
+  static constexpr int32_t kMaxLaunchTicks = 60;
+
   // ---- fields ----
   EffectObject* m_effect = nullptr;
   std::vector<CTexture*> m_textures;  // the cache's textures (not owned)
@@ -532,9 +665,11 @@ class EffectPrimitive : public GameObject {
   vector3d m_acceleration{0, 0, 0};
   vector3d m_corners[4] = {};
   PrimitivePart m_parts[4];
-  // The exact id beside the float copy of kinds 38 (part 0's m_param[0]), 122 and 125
-  // (m_offset.y); scripts set both.
+  // The exact id beside the float copy of kinds 38 (part 0's m_param[0]), 109 (part 0's
+  // m_param[10]), 122 and 125 (m_offset.y); scripts set both.
   uint32_t m_actorGid = 0;
+  // m_frame when a launching render last launched.
+  int32_t m_launchFrame = 0;
   PrimitiveElement m_elements[kMaxElements];
   EffectFace m_faces[kMaxFaces];
 

@@ -42,12 +42,12 @@ int16_t HeadingTo(float dx, float dz) {
   return 180;
 }
 
-void SweepAngles(float& current, float& turn) {
+void SweepAngles(float& current, float& turn, float up, float down) {
   if (turn > current) {
-    current = std::min(current + 1, 359.0f);
+    current = std::min(current + up, 359.0f);
     if (current > turn) turn = float(Rand(Deg(current)));
   } else {
-    current = std::max(current - 1, 0.0f);
+    current = std::max(current - down, 0.0f);
     if (current <= turn) turn = float(359 - Rand(Deg(current)));
   }
 }
@@ -195,4 +195,11 @@ uint32_t EffectPrimitive::ActorGid(float copy) const {
   if (m_actorGid != 0 && float(m_actorGid) == copy) return m_actorGid;
   if (!(copy >= 1) || copy >= 4294967296.0f) return 0;
   return uint32_t(copy);
+}
+
+GameActor* EffectPrimitive::LinkedActor(float copy) const {
+  const uint32_t gid = ActorGid(copy);
+  if (gid == 0) return nullptr;
+  if (gid == actor_link::LocalPlayerId()) return actor_link::LocalPlayer();
+  return actor_link::FindActor(gid);
 }

@@ -10,7 +10,7 @@ namespace {
 
 using prim::QuadPreset;
 constexpr QuadPreset kHidden = prim::kPresetHidden;
-constexpr QuadPreset kQuadPresets[] = {
+constexpr QuadPreset kBillboardPresets[] = {
     {true, 255, 255, 255, true, false},  // 0
     kHidden,                             // 1
     {true, 130, 130, 250, false, true},  // 2
@@ -54,7 +54,7 @@ void RegisterPictureBillboardPrimitives(PrimitiveTable& t) {
 void EffectPrimitive::RenderType82_95_128(const matrix& view) {
   int count = 0;
   const uint8_t mode = m_parts[0].m_colorMode;
-  const QuadPreset& preset = mode < std::size(kQuadPresets) ? kQuadPresets[mode] : kHidden;
+  const QuadPreset& preset = mode < std::size(kBillboardPresets) ? kBillboardPresets[mode] : kHidden;
   for (PrimitivePart& p : m_parts) {
     if (p.m_active != 1 || p.m_alpha <= 0) continue;
     // A slot past the pictures (a cloud stepped past its count) has nothing to show.

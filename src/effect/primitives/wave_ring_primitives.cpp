@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kColumns = 21;
+constexpr int kWaveColumns = 21;
 // m_angle of a casting ring that fades in at half speed and restarts steeper.
 constexpr int16_t kSlowCastingRing = 22;
 // m_accel of a slow waving arch.
@@ -25,13 +25,13 @@ int64_t WaveTime(int k, int32_t age, bool teleport) {
 // Columns waving around the base height m: m + sin t x s_j x m x f.
 void WavingColumns(PrimitivePart& p, int64_t t, float f) {
   const float m = p.m_height, w = prim::TableSin(t);
-  for (int j = 0; j < kColumns; ++j) p.m_param[j] = m + w * prim::ColumnProfile(j) * m * f;
+  for (int j = 0; j < kWaveColumns; ++j) p.m_param[j] = m + w * prim::ColumnProfile(j) * m * f;
 }
 
 // A sine arch that waves: s_j x m + sin t x s_j x m x f.
 void WavingArch(PrimitivePart& p, int64_t t, float f) {
   const float m = p.m_height, w = prim::TableSin(t);
-  for (int j = 0; j < kColumns; ++j) {
+  for (int j = 0; j < kWaveColumns; ++j) {
     const float s = prim::ColumnProfile(j);
     p.m_param[j] = s * m + w * s * m * f;
   }
@@ -51,8 +51,7 @@ void RegisterWaveRingPrimitives(PrimitiveTable& t) {
   t.Register(PRIM_TWIRL_RING, &EffectPrimitive::UpdateType50, &EffectPrimitive::RenderBand);
   t.Register(PRIM_TELEPORT_RING, &EffectPrimitive::UpdateType57, &EffectPrimitive::RenderBand);
   t.Register(PRIM_BAND_113, &EffectPrimitive::UpdateType113, &EffectPrimitive::RenderBand);
-  // Its own ring render comes with the other column renders.
-  t.Register(PRIM_TRAIL_121, &EffectPrimitive::UpdateType121, nullptr);
+  t.Register(PRIM_TRAIL_121, &EffectPrimitive::UpdateType121, &EffectPrimitive::RenderType121);
 }
 
 bool EffectPrimitive::UpdateType30() {

@@ -261,22 +261,9 @@ void ScriptedEffects::PlayEndure(EffectObject& e) {
 void ScriptedEffects::PlayDetoxication(EffectObject& e) {
   if (!Every(e, minimalEffects() ? 15 : 5)) return;
   if (e.m_frame == 0) playWaveAtEffect(e, EffectRes::kWaveDetoxication);
-  EffectPrimitive* p = spawn(e, PRIM_SPRITE);
-  if (!p) return;
-  p->m_duration = 40;
-  p->m_alpha = 0;
-  p->m_matrix.MakeYRotation(radians(float(effectRand() % 360)));
-  p->m_anchorOffset = alongRow2(p->m_matrix, float(effectRand() % 6 + 2));
-  // Straight up.
-  p->m_matrix.MakeXRotation(radians(90));
-  p->m_speed = float(effectRand() % 30 + 30) * 0.01f;
-  p->m_accel = -0.5f * p->m_speed / float(p->m_duration);
-  p->m_size = float(effectRand() % 50 + 40) * 0.01f;
-  p->m_rollSpeed = 3;
-  p->m_alphaSpeed = p->m_alphaMax * 0.1f;
-  p->m_fadeOutFrame = fadeAt(p->m_duration, 5);
-  setSprite(*p, EffectRes::kParticle2);
-  p->InitElements();
+  static constexpr RisingSprite kBubble = {40, true, 30, 30, 0.01f,
+                                           50, 40,   0,  0,  EffectRes::kParticle2};
+  spawnRisingSprite(e, kBubble);
 }
 
 void ScriptedEffects::PlayIncagidex(EffectObject& e) { AgilityAura(e, kIncAgiDex); }

@@ -145,27 +145,8 @@ void ScriptedEffects::PlaySoulstrike(EffectObject& e, int32_t variant) {
   // A level outside 1 to 5 (none given: 0) sends the nearest count of spirits.
   if (k % 11 != 0 || i < 1 || i > SpiritCount(e.m_level)) return;
   playWaveAtEffect(e, EffectRes::kWaveSoulStrike);
-  EffectPrimitive* p = spawn(e, PRIM_ORBIT_SPRITE);
-  if (!p) return;
-  const vector3d& target = e.m_offset;
-  p->m_duration = 40;
-  p->m_anchorOffset = {0, -10, 0};
-  p->m_radius = p->DistanceTo(target.x, target.z);
-  p->FaceTo(target.x, target.z);
-  p->m_angle = -p->m_heading;
-  p->m_speed = p->m_radius / float(p->m_duration);
-  p->m_riseSpeed = 3.5f;
-  p->m_riseAccel = -2 * p->m_riseSpeed / float(p->m_duration);
-  p->m_pitchSpeed = -2;
-  p->m_pitchAccel = -2 * p->m_pitchSpeed / float(p->m_duration);
-  p->m_roll = SpiritRoll(e.m_level, i);
-  p->m_matrix.MakeYRotation(radians(p->m_angle));
-  p->m_wobble = alongRow2(p->m_matrix, 1);
-  p->m_orbitAxis = p->m_wobble;
-  p->m_size = 2.75f;
-  setSprite(*p, variant == 1 ? EffectRes::kParticle5 : EffectRes::kParticle1);
-  p->m_elementCount = 12;
-  p->InitElements();
+  orbitArc(e, {40, 1, 3.5f, SpiritRoll(e.m_level, i), 2.75f, 12,
+               variant == 1 ? EffectRes::kParticle5 : EffectRes::kParticle1});
 }
 
 void ScriptedEffects::PlayFireBall(EffectObject& e) {
@@ -174,16 +155,10 @@ void ScriptedEffects::PlayFireBall(EffectObject& e) {
   playWaveAtEffect(e, EffectRes::kWaveFireBall);
   EffectPrimitive* p = spawn(e, PRIM_SPRITE);
   if (!p) return;
-  const vector3d& target = e.m_offset;
   p->m_duration = 20;
   p->m_flags |= 0x120;
   p->m_anchorOffset = {0, -15, 0};
-  p->FaceTo(target.x, target.z);
-  p->m_angle = -p->m_heading;
-  p->m_heading = 180 - p->m_heading;
-  if (p->m_heading < 0) p->m_heading += 360;
-  p->m_speed = -(p->DistanceTo(target.x, target.z) / float(p->m_duration));
-  p->m_matrix.MakeYRotation(radians(p->m_angle));
+  aimAtTarget(*p, e, p->m_duration);
   p->m_size = 1.3f;
   p->m_frameInterval = 1;
   // The first ball keeps its colour; the three after it are tinted and fainter.
@@ -199,23 +174,13 @@ void ScriptedEffects::PlayFireBall(EffectObject& e) {
 
 void ScriptedEffects::PlayEffect27(EffectObject& e) {
   if (minimalEffects()) return;
-  const vector3d& target = e.m_offset;
-  if (e.m_frame == 0) {
-    e.FaceTo(target.x, target.z);
-    matrix m;
-    m.MakeYRotation(radians(-e.m_heading));
-    e.m_targetOffset = alongRow2(m, 5);
-    e.m_auxVector = {e.m_auxVector.x - e.m_targetOffset.x, e.m_auxVector.y - e.m_targetOffset.y,
-                     e.m_auxVector.z - e.m_targetOffset.z};
-    e.m_targetOffset = alongRow2(m, 2);
-  }
+  if (e.m_frame == 0) startTravelLine(e, 5, 2);
   if (e.m_counter) return;
   // The last spike stands where the line reached its target.
   if (travelToward(e, 2.5f)) e.m_counter = 1;
   static constexpr SpikeSpec kLine = {10, 5, 40, 60, 30, 150, 30, 75, -1};
   spawnSpike(e, kLine, e.m_auxVector);
-  e.m_auxVector = {e.m_auxVector.x - e.m_targetOffset.x, e.m_auxVector.y - e.m_targetOffset.y,
-                   e.m_auxVector.z - e.m_targetOffset.z};
+  advanceTravelLine(e);
 }
 
 void ScriptedEffects::PlayFrostdiver2(EffectObject& e) {

@@ -92,26 +92,39 @@ void ScriptedEffects::PlayPondWater(EffectObject& e) {
   setTexture(*p, EffectRes::kAlphaCenter);
 }
 
+namespace {
+
+// A puff of chimney smoke drifting up from the offset for the effect's whole life.
+void SmokePuff(EffectObject& e, const vector3d& offset) {
+  EffectPrimitive* p = spawn(e, PRIM_SPRITE, offset);
+  if (!p) return;
+  p->m_duration = e.m_duration;
+  const int tilt = effectRand() % 30 + 75;
+  const int turn = effectRand() % 360;
+  p->m_matrix.MakeXRotation(radians(float(tilt)));
+  p->m_matrix.AppendYRotation(radians(float(turn)));
+  p->m_anchorOffset.y = -9;
+  p->m_rollSpeed = 0.75f;
+  p->m_speed = float(effectRand() % 3 + 3) * 0.1f;
+  p->m_size = 1.5f;
+  p->m_fadeOutFrame = fadeAt(p->m_duration, 3);
+  setSprite(*p, EffectRes::kChimneySmokeSprite);
+  p->InitElements();
+}
+
+}  // namespace
+
 void ScriptedEffects::PlayChimneySmoke(EffectObject& e) {
   followOwner(e);
   if (e.m_frame != 0) return;
   const int puffs = effectRand() % 4 + 1;
-  for (int i = 0; i < puffs; ++i) {
-    EffectPrimitive* p = spawn(e, PRIM_SPRITE);
-    if (!p) return;
-    p->m_duration = e.m_duration;
-    const int tilt = effectRand() % 30 + 75;
-    const int turn = effectRand() % 360;
-    p->m_matrix.MakeXRotation(radians(float(tilt)));
-    p->m_matrix.AppendYRotation(radians(float(turn)));
-    p->m_anchorOffset.y = -9;
-    p->m_rollSpeed = 0.75f;
-    p->m_speed = float(effectRand() % 3 + 3) * 0.1f;
-    p->m_size = 1.5f;
-    p->m_fadeOutFrame = fadeAt(p->m_duration, 3);
-    setSprite(*p, EffectRes::kChimneySmokeSprite);
-    p->InitElements();
-  }
+  for (int i = 0; i < puffs; ++i) SmokePuff(e, {0, 0, 0});
+}
+
+// One puff at the launch vector.
+void ScriptedEffects::PlayChimneySmoke2(EffectObject& e) {
+  followOwner(e);
+  if (e.m_frame == 0) SmokePuff(e, e.m_offset);
 }
 
 void ScriptedEffects::PlayEffect45(EffectObject& e) {

@@ -33,9 +33,20 @@ EffectPrimitive* HitColumn(EffectObject& e, int32_t facing, int32_t duration, co
   return p;
 }
 
+// A colour of the sparks: white unless given.
+struct SparkColour {
+  int32_t red = 255, green = 255, blue = 255;
+};
+void SetSparkColour(EffectPrimitive& p, const SparkColour& c) {
+  p.m_red = c.red;
+  p.m_green = c.green;
+  p.m_blue = c.blue;
+}
+
 // A spark sprite thrown within 40 degrees of the facing (speed = (rand % mod + base) / 100);
 // `shrinks`: it shrinks to nothing over its life.
-void HitSpark(EffectObject& e, int32_t facing, int speedMod, int speedBase, bool shrinks) {
+void HitSpark(EffectObject& e, int32_t facing, int speedMod, int speedBase, bool shrinks,
+              const SparkColour& colour = {}) {
   EffectPrimitive* p = spawn(e, PRIM_SPRITE);
   if (!p) return;
   const float angle = float(facing + effectRand() % 80 - 40);
@@ -47,6 +58,7 @@ void HitSpark(EffectObject& e, int32_t facing, int speedMod, int speedBase, bool
   p->m_size = float(effectRand() % 100 + 60) * 0.01f;
   if (shrinks) p->m_sizeSpeed = -p->m_size / float(p->m_duration);
   p->m_fadeOutFrame = 0;
+  SetSparkColour(*p, colour);
   setSprite(*p, EffectRes::kParticle1);
   p->m_elementCount = 3;
   p->InitElements();
@@ -104,9 +116,9 @@ void HitCross(EffectObject& e, const CrossRow& row) {
   }
 }
 
-}  // namespace
-
-void ScriptedEffects::PlayEffect0(EffectObject& e) {
+// A blue ring facing away from the viewer, two sparks thrown forward and two bits thrown backward
+// that bounce on the ground.
+void RingSparkBurst(EffectObject& e, const SparkColour& colour) {
   if (e.m_frame != 0) return;
   const int32_t a = facing180(e);
   if (EffectPrimitive* p = spawn(e, PRIM_LIGHT_COLUMN)) {
@@ -124,8 +136,7 @@ void ScriptedEffects::PlayEffect0(EffectObject& e) {
     setTexture(*p, EffectRes::kRingBlue);
   }
   if (minimalEffects()) return;
-  for (int i = 0; i < 2; ++i) HitSpark(e, a, 90, 60, false);
-  // Two sparks thrown backward that bounce on the ground.
+  for (int i = 0; i < 2; ++i) HitSpark(e, a, 90, 60, false, colour);
   for (int i = 0; i < 2; ++i) {
     EffectPrimitive* p = spawn(e, PRIM_COIN);
     if (!p) return;
@@ -140,11 +151,18 @@ void ScriptedEffects::PlayEffect0(EffectObject& e) {
     p->m_riseAccel = -2 * p->m_riseSpeed / float(p->m_duration);
     p->m_size = float(effectRand() % 100 + 60) * 0.01f;
     p->m_fadeOutFrame = 0;
+    SetSparkColour(*p, colour);
     setSprite(*p, EffectRes::kParticle1);
     p->m_elementCount = 3;
     p->InitElements();
   }
 }
+
+}  // namespace
+
+void ScriptedEffects::PlayEffect0(EffectObject& e) { RingSparkBurst(e, {}); }
+// The same burst with dark sparks.
+void ScriptedEffects::PlayEffect180(EffectObject& e) { RingSparkBurst(e, {20, 20, 20}); }
 
 void ScriptedEffects::PlayHit2(EffectObject& e, int32_t tint) {
   refreshScreenPos(e);

@@ -28,6 +28,14 @@ void setTextures(EffectPrimitive& p, std::initializer_list<const char*> names) {
 
 void setTexture(EffectPrimitive& p, EffectRes name) { setTextures(p, {EffectResName(name)}); }
 
+void setTextureList(EffectPrimitive& p, std::initializer_list<EffectRes> names) {
+  p.m_texFrameCount = int32_t(names.size());
+  p.m_textures.assign(names.size(), nullptr);
+  size_t i = 0;
+  for (EffectRes name : names)
+    p.m_textures[i++] = g_textureCache.GetTexture(EffectResName(name), false);
+}
+
 void setTextureFrames(EffectPrimitive& p, EffectRes pattern, int n) {
   p.m_texFrameCount = n;
   p.m_textures.assign(size_t(n), nullptr);
@@ -95,6 +103,59 @@ bool travelToward(EffectObject& e, float reach) {
   return std::sqrt(dx * dx + dz * dz) <= reach;
 }
 
+void startTravelLine(EffectObject& e, float first, float step) {
+  e.FaceTo(e.m_offset.x, e.m_offset.z);
+  matrix m;
+  m.MakeYRotation(radians(-e.m_heading));
+  e.m_targetOffset = alongRow2(m, first);
+  advanceTravelLine(e);
+  e.m_targetOffset = alongRow2(m, step);
+}
+
+void advanceTravelLine(EffectObject& e) {
+  e.m_auxVector = {e.m_auxVector.x - e.m_targetOffset.x, e.m_auxVector.y - e.m_targetOffset.y,
+                   e.m_auxVector.z - e.m_targetOffset.z};
+}
+
+void aimAtTarget(EffectPrimitive& p, const EffectObject& e, int32_t frames) {
+  const vector3d& target = e.m_offset;
+  p.FaceTo(target.x, target.z);
+  p.m_angle = -p.m_heading;
+  p.m_heading = 180 - p.m_heading;
+  if (p.m_heading < 0) p.m_heading += 360;
+  p.m_speed = -(p.DistanceTo(target.x, target.z) / float(frames));
+  p.m_matrix.MakeYRotation(radians(p.m_angle));
+}
+
+EffectPrimitive* orbitArc(EffectObject& e, const OrbitArc& arc) {
+  EffectPrimitive* p = spawn(e, PRIM_ORBIT_SPRITE);
+  if (!p) return nullptr;
+  const vector3d& target = e.m_offset;
+  const float d = float(arc.duration);
+  p->m_duration = arc.duration;
+  p->m_anchorOffset = {0, -10, 0};
+  p->m_radius = p->DistanceTo(target.x, target.z);
+  p->FaceTo(target.x, target.z);
+  p->m_angle = -p->m_heading;
+  p->m_speed = arc.speedFactor * p->m_radius / d;
+  p->m_riseSpeed = arc.riseSpeed;
+  p->m_riseAccel = -2 * p->m_riseSpeed / d;
+  p->m_pitchSpeed = -2;
+  p->m_pitchAccel = -2 * p->m_pitchSpeed / d;
+  p->m_roll = arc.roll;
+  p->m_matrix.MakeYRotation(radians(p->m_angle));
+  p->m_wobble = alongRow2(p->m_matrix, 1);
+  p->m_orbitAxis = p->m_wobble;
+  p->m_size = arc.size;
+  p->m_red = arc.red;
+  p->m_green = arc.green;
+  p->m_blue = arc.blue;
+  setSprite(*p, arc.sprite);
+  p->m_elementCount = arc.elements;
+  p->InitElements();
+  return p;
+}
+
 void sparkPlacement(EffectPrimitive& p, float angle, float pitch) {
   p.m_angle = angle;
   p.m_pitch = pitch;
@@ -137,24 +198,53 @@ EffectPrimitive* orbitPair(EffectObject& e, int32_t a, const OrbitSprite& sprite
   return p;
 }
 
+EffectPrimitive* lightWedge(EffectObject& e, int32_t duration, int wedgeBase, EffectRes texture) {
+  EffectPrimitive* p = spawn(e, PRIM_LIGHT_WEDGE);
+  if (!p) return nullptr;
+  p->m_duration = duration;
+  p->m_anchorOffset.y = -40;
+  p->m_angle = float(effectRand() % 360);
+  p->m_angleSpeed = float(effectRand() % 60 + 10) * 0.1f;
+  p->m_angleAccel = -(2.0f / 3.0f) * p->m_angleSpeed / float(p->m_duration);
+  p->m_wedgeAngle = float(effectRand() % 25 + wedgeBase) * 0.1f;
+  setTexture(*p, texture);
+  return p;
+}
+
 void lightWedgeFan(EffectObject& e, int count, EffectRes texture) {
   for (int i = 0; i < count; ++i) {
-    EffectPrimitive* p = spawn(e, PRIM_LIGHT_WEDGE);
+    EffectPrimitive* p = lightWedge(e, 40, 5, texture);
     if (!p) return;
-    p->m_duration = 40;
-    p->m_anchorOffset.y = -40;
-    p->m_angle = float(effectRand() % 360);
-    p->m_angleSpeed = float(effectRand() % 60 + 10) * 0.1f;
-    p->m_angleAccel = -(2.0f / 3.0f) * p->m_angleSpeed / float(p->m_duration);
-    p->m_wedgeAngle = float(effectRand() % 25 + 5) * 0.1f;
     p->m_heightSize = float(effectRand() % 40 + 20);
     p->m_heightSpeed = float(effectRand() % 30 + 20) * 0.1f;
     p->m_alpha = 0;
     p->m_alphaMax = 200;
     p->m_alphaSpeed = p->m_alphaMax * 0.1f;
     p->m_fadeOutFrame = fadeAt(p->m_duration, 3);
-    setTexture(*p, texture);
   }
+}
+
+EffectPrimitive* spawnRisingSprite(EffectObject& e, const RisingSprite& spec) {
+  EffectPrimitive* p = spawn(e, PRIM_SPRITE);
+  if (!p) return nullptr;
+  p->m_duration = spec.duration;
+  p->m_alpha = spec.alpha;
+  if (spec.spread) {
+    p->m_matrix.MakeYRotation(radians(float(effectRand() % 360)));
+    p->m_anchorOffset = alongRow2(p->m_matrix, float(effectRand() % 6 + 2));
+  }
+  // Straight up.
+  p->m_matrix.MakeXRotation(radians(90));
+  p->m_speed = float(effectRand() % spec.speedMod + spec.speedBase) * spec.speedUnit;
+  p->m_accel = -0.5f * p->m_speed / float(p->m_duration);
+  p->m_size = spec.sizeMod > 0 ? float(effectRand() % spec.sizeMod + spec.sizeBase) * 0.01f
+                               : spec.fixedSize;
+  p->m_rollSpeed = 3;
+  p->m_alphaSpeed = p->m_alphaMax * 0.1f;
+  p->m_fadeOutFrame = fadeAt(p->m_duration, 5);
+  setSprite(*p, spec.sprite);
+  p->InitElements();
+  return p;
 }
 
 EffectPrimitive* spawnSpike(EffectObject& e, const SpikeSpec& spec, const vector3d& centre) {

@@ -36,6 +36,8 @@ EffectPrimitive* spawn(EffectObject& e, int32_t primitiveId, const vector3d& off
 // m_texFrameCount textures of the cache by name (code-page names).
 void setTextures(EffectPrimitive& p, std::initializer_list<const char*> names);
 void setTexture(EffectPrimitive& p, EffectRes name);
+// The textures of a list of names, cycled in that order.
+void setTextureList(EffectPrimitive& p, std::initializer_list<EffectRes> names);
 // Textures 1 to n of a numbered pattern.
 void setTextureFrames(EffectPrimitive& p, EffectRes pattern, int n);
 // The .spr and .act pair of a sprite name.
@@ -70,6 +72,26 @@ void refreshScreenPos(EffectObject& e);
 // One step of a point travelling from the effect toward its target: true once the travelled
 // point (m_pos + m_travel) is within `reach` of the target on the ground plane.
 bool travelToward(EffectObject& e, float reach);
+// A line of spikes running from the effect toward its target: the effect faces the target, the
+// travelling point starts `first` back from the effect, and each advance moves it `step` on.
+void startTravelLine(EffectObject& e, float first, float step);
+void advanceTravelLine(EffectObject& e);
+
+// A primitive sent from the effect to its target in `frames` updates: it faces the target,
+// m_angle = minus its heading, its heading turned to 180 minus itself (0 to 360), m_speed =
+// -(ground distance) / frames and m_matrix the Y rotation by m_angle.
+void aimAtTarget(EffectPrimitive& p, const EffectObject& e, int32_t frames);
+
+// A sprite on an arc from the effect to its target (PRIM_ORBIT_SPRITE), 10 above the ground:
+// it covers speedFactor x the distance in `duration` updates, rising at first and falling back.
+struct OrbitArc {
+  int32_t duration;
+  float speedFactor, riseSpeed, roll, size;
+  int32_t elements;
+  EffectRes sprite;
+  int32_t red = 255, green = 255, blue = 255;
+};
+EffectPrimitive* orbitArc(EffectObject& e, const OrbitArc& arc);
 
 // A spark: m_angle and m_pitch given, Y then X orientation, d = rand % 4 + 4 along the third row
 // into m_wobble, and m_anchorOffset = m_wobble 10 above.
@@ -91,8 +113,29 @@ struct OrbitSprite {
 EffectPrimitive* orbitPair(EffectObject& e, int32_t a, const OrbitSprite& sprite,
                            const OrbitSprite* shadow);
 
-// `count` light wedges (PRIM_LIGHT_WEDGE) in a fan around the screen point, 40 above it.
+// One light wedge (PRIM_LIGHT_WEDGE) of a fan around the screen point, 40 above it, spinning at
+// random and slowing by two thirds over its life; its random draws are the angle, the spin and
+// the opening ((rand % 25 + wedgeBase) x 0.1), in that order. The length and alpha are the
+// caller's.
+EffectPrimitive* lightWedge(EffectObject& e, int32_t duration, int wedgeBase, EffectRes texture);
+// `count` light wedges of 40 updates, lengths rand % 40 + 20 growing by (rand % 30 + 20) x 0.1,
+// fading in to 200.
 void lightWedgeFan(EffectObject& e, int count, EffectRes texture);
+
+// A sprite rising straight up (rolling, fading in), slowing to half its speed at its end: the
+// poison bubbles and rising sparks. Its random draws are the direction and the distance out (when
+// `spread`: 2 to 7), the speed and the size, in that order.
+struct RisingSprite {
+  int32_t duration;
+  bool spread;
+  int speedMod, speedBase;
+  float speedUnit;        // speed = (rand % speedMod + speedBase) x speedUnit
+  int sizeMod, sizeBase;  // size = (rand % sizeMod + sizeBase) x 0.01; sizeMod 0: fixedSize
+  float fixedSize;
+  float alpha;  // the starting alpha
+  EffectRes sprite;
+};
+EffectPrimitive* spawnRisingSprite(EffectObject& e, const RisingSprite& spec);
 
 // An ice spike standing at a random point around `centre`: its random draws are the angle, the
 // spread, the size, the height, the yaw and the pitch, in that order.

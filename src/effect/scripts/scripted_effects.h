@@ -42,6 +42,47 @@
   X(PlayKyrieGuard, SI) X(PlayBlackMaximizePowerSwordBic, S) X(PlayReadyportal2, V)       \
       X(PlayPortal, V) X(PlaySafetywall2, S) X(PlayWindWalk, I) X(PlayEffect317, I)       \
           X(PlayEffect561, I)
+// Ground marks and status icons, ice and stone spikes, hunter traps, wizard bursts, assassin and
+// poison effects, light bursts, rings, the animation cue routines and caster auras.
+#define QF_SCRIPTS_MARKS(X)                                                     \
+  X(PlayLockon128, V)                                                           \
+  X(PlayLockon1282, V)                                                          \
+  X(PlayParty, V) X(PlayMagicViolet2, V) X(PlayEffect137, V) X(PlayMagicRed, V) \
+      X(PlayEffect164, V)
+#define QF_SCRIPTS_SPIKES(X)  \
+  X(PlayEarthSpike, I)        \
+  X(PlayWizardEarthspike2, V) \
+  X(PlayWizardIcewall, V) X(PlayFrostdiver, V) X(PlayEffect132, V) X(PlayStormgust, B)
+#define QF_SCRIPTS_TRAPS(X)                                                    \
+  X(PlayShockwaveTrap, I)                                                      \
+  X(PlayThunderPlasma, I)                                                      \
+  X(PlayHunterFlasher, V) X(PlayHunterRemovetrap, V) X(PlayHunterBlitzbeat, V) \
+      X(PlayHunterDetecting, V)
+#define QF_SCRIPTS_WIZARD_BURSTS(X)                                                          \
+  X(PlayWizardSightrasher, V)                                                                \
+  X(PlayFireball2, V)                                                                        \
+  X(PlayWizardWaterballChulung, V) X(PlayWizardWaterballChulung2, V) X(PlayWizardFireIvy, V) \
+      X(PlayEffect216, V) X(PlayEffect217, V)
+#define QF_SCRIPTS_POISON(X)     \
+  X(PlayAssasinEnchantpoison, V) \
+  X(PlayAssasinEnchantpoison3, V) X(PlayEffect171, V) X(PlayAssasinSonicblow, V)
+#define QF_SCRIPTS_LIGHT_BURSTS(X) \
+  X(PlayBash2, V)                  \
+  X(PlayBlackAdrenalinerush, V)    \
+  X(PlayStonecurse2, V) X(PlayBlackOverthrust, V) X(PlayEffect215, V) X(PlayCross, B)
+#define QF_SCRIPTS_RINGS(X)                                                                        \
+  X(PlayEffect61, V)                                                                               \
+  X(PlayEffect71, V)                                                                               \
+  X(PlayEffect72, V) X(PlayEffect73, V) X(PlayEffect81, V) X(PlayEffect140, V) X(PlayEffect180, V) \
+      X(PlayChimneySmoke2, V)
+#define QF_SCRIPTS_STR_CUES(X)                                                      \
+  X(PlayProvoke, B)                                                                 \
+  X(PlayAspersio, B)                                                                \
+  X(PlayLexdivina, B) X(PlayLord, B) X(PlayRepairweapon, B) X(PlayMaximizepower, B) \
+      X(PlayKyrie, B)
+#define QF_SCRIPTS_CASTER_AURAS(X) \
+  X(PlayFocus, FI)                 \
+  X(PlayBerserk, B) X(PlayCartrevolution, B) X(SpawnTintedAfterimages, V)
 
 class ScriptedEffects : public EffectScripts {
  public:
@@ -55,6 +96,15 @@ class ScriptedEffects : public EffectScripts {
   QF_SCRIPTS_DECORATIONS(QF_SCRIPT_DECL)
   QF_SCRIPTS_SETUPS(QF_SCRIPT_DECL)
   QF_SCRIPTS_GUARD_RINGS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_MARKS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_SPIKES(QF_SCRIPT_DECL)
+  QF_SCRIPTS_TRAPS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_WIZARD_BURSTS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_POISON(QF_SCRIPT_DECL)
+  QF_SCRIPTS_LIGHT_BURSTS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_RINGS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_STR_CUES(QF_SCRIPT_DECL)
+  QF_SCRIPTS_CASTER_AURAS(QF_SCRIPT_DECL)
 #undef QF_SCRIPT_DECL
 };
 

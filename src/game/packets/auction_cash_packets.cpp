@@ -48,9 +48,10 @@ void GameMode::OnAuctionResult(PacketView packet) {
   if (result < std::size(kResults))
     notice::Line(*this, kResults[result].msg, kResults[result].colour);
   if (result == 6) {
-    // The last search again, from its first page (a text search keeps no text to repeat).
-    const intptr_t value =
-        s.m_auctionValueA == kTextSearchKind ? reinterpret_cast<intptr_t>("") : s.m_auctionValueB;
+    // The last search again, from its first page (a text search with its whole text).
+    const intptr_t value = s.m_auctionValueA == kTextSearchKind
+                               ? reinterpret_cast<intptr_t>(s.m_auctionSearchText.c_str())
+                               : s.m_auctionValueB;
     SendMsg(MM_REQ_AUCTION_SEARCH, s.m_auctionValueA, value, 1);
   }
   if (UIWindow* w = windowMgr.WindowOf(WID_AUCTIONWND)) w->Invalidate();

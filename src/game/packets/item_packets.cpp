@@ -40,6 +40,13 @@ namespace {
 
 constexpr uint32_t kPickupColour = 0xffff00, kRefusedColour = 0xff, kBoundColour = 0x6effff;
 constexpr int kKindPickup = 5, kKindEquip = 6;
+constexpr int kParamDisplayRefresh = 60;
+
+// The parameter display beside the NPC purchase window recomputes for the new equipment.
+void RefreshParamDisplay() {
+  if (UIWindow* w = windowMgr.WindowOf(WID_ITEMPARAMCHANGEDISPLAYWND))
+    w->SendMsg(nullptr, kParamDisplayRefresh, 0, 0, 0, 0);
+}
 constexpr uint32_t kArrowWearState = 0x8000;
 constexpr int32_t kItemOf607Flag = 607;
 constexpr uint32_t kWearAnswerBackdateMs = 2000;
@@ -325,6 +332,7 @@ void GameMode::OnWearEquipAck(PacketView packet) {
     ItemInfo item = g_session.GetInventoryItem(index);
     item.m_wearLocation = wear;
     g_session.UpdateInventoryItem(item);
+    RefreshParamDisplay();
   } else if (result == 0 || result == 2) {
     SendChatMsg(UIMGR_CHATLINE, GetMsgStr(372), kRefusedColour, kKindEquip, 0);
   }
@@ -337,7 +345,10 @@ void GameMode::OnTakeOffEquipAck(PacketView packet) {
   m_lastTakeOffEquipTime = plat::TimeMs() - kWearAnswerBackdateMs;
   // The session puts the freed slots' items back into the inventory (arrows: the arrow slot
   // alone) and tells the player.
-  if (result && wear != 0) g_session.UnequipItem(wear);
+  if (result && wear != 0) {
+    g_session.UnequipItem(wear);
+    RefreshParamDisplay();
+  }
 }
 
 void GameMode::OnItemThrowAck(PacketView packet) {

@@ -2,9 +2,12 @@
 #include "windows/items/item_windows.h"
 
 #include "ui/ui_window_mgr.h"
+#include "windows/items/ui_auction_msg_wnd.h"
+#include "windows/items/ui_auction_wnd.h"
 #include "windows/items/ui_equip_wnd.h"
 #include "windows/items/ui_exchange_wnd.h"
 #include "windows/items/ui_item_drop_cnt_wnd.h"
+#include "windows/items/ui_item_param_change_display_wnd.h"
 #include "windows/items/ui_item_purchase_wnd.h"
 #include "windows/items/ui_item_shop_wnd.h"
 #include "windows/items/ui_item_store_wnd.h"
@@ -55,4 +58,8 @@ void RegisterItemWindows() {
   SetWindowFactory(WID_ITEMSELECTWND107, &MakeItemSelectWindow);
   SetWindowFactory(WID_ITEMSELECTWND111, &MakeItemSelectWindow);
   SetWindowFactory(WID_ITEMSELECT3WND, &MakeItemWindowOf<UIItemSelect3Wnd>);
+  SetWindowFactory(WID_AUCTIONWND, &MakeItemWindowOf<UIAuctionWnd>);
+  SetWindowFactory(WID_AUCTIONMSGWND, &MakeItemWindowOf<UIAuctionMsgWnd>);
+  SetWindowFactory(WID_AUCTIONMENUWND, &MakeItemWindowOf<UIAuctionMenuWnd>);
+  SetWindowFactory(WID_ITEMPARAMCHANGEDISPLAYWND, &MakeItemWindowOf<UIItemParamChangeDisplayWnd>);
 }

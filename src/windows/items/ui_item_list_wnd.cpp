@@ -18,6 +18,13 @@
 
 namespace itemgrid {
 
+UIBitmapButton* AddBasicButton(UIWindow* parent, int id, const char* name, int x, int y,
+                               bool onePicture) {
+  const std::string base = std::string("basic_interface\\") + name;
+  const std::string other = onePicture ? base : base + "_a";
+  return loginui::AddButton(parent, id, base, x, y, other, other);
+}
+
 void DrawTitleTiles(UIWindow* w) {
   const CBitmapRes* left = BasicBitmap("titlebar_left.bmp", true);
   const CBitmapRes* right = BasicBitmap("titlebar_right.bmp", true);

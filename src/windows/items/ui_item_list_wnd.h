@@ -103,6 +103,10 @@ int CeilDiv(int a, int b);
 void ToggleFold(UIWindow* w, int32_t* orgHeight, int foldedHeight);
 // A title-bar button of the "sys_" pictures (`name`: base, mini, close) at (x, 3); tip may be null.
 UIBitmapButton* AddSysButton(UIWindow* parent, int id, const char* name, int x, const char* tip);
+// A button of the picture "basic_interface\<name>": ".bmp" normal and "_a.bmp" for mouse over and
+// pressed, or ".bmp" for all three with `onePicture`; sized to it, placed and added.
+UIBitmapButton* AddBasicButton(UIWindow* parent, int id, const char* name, int x, int y,
+                               bool onePicture = false);
 // The item information window, opened on `item` (sent from `sender`).
 void ShowItemInfo(UIWindow* sender, const ItemInfo& item, intptr_t extra = 0);
 

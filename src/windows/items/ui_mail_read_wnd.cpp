@@ -41,25 +41,20 @@ CurrentMail OpenedMail() {
   return mail;
 }
 
-UIBitmapButton* AddReadButton(UIWindow* parent, int id, const char* name, int x, int y) {
-  const std::string base = std::string("basic_interface\\") + name;
-  return loginui::AddButton(parent, id, base, x, y, base + "_a", base + "_a");
-}
-
 }  // namespace
 
 void UIMailReadWnd::OnCreate(int, int) {
   m_frameColor = kFrameNormal;
-  m_closeButton = AddReadButton(this, kIdReadClose, "close2", 288, 4);
+  m_closeButton = itemgrid::AddBasicButton(this, kIdReadClose, "close2", 288, 4);
   m_closeButton->SetToolTip("Close");
   m_bodyList = new UIMailTextList;
   m_bodyList->m_itemHeight = 18;
   m_bodyList->m_mailBgR = 253, m_bodyList->m_mailBgG = 237, m_bodyList->m_mailBgB = 225;
   m_bodyList->Create(21, 100, 258 - 21, 216 - 100, 0);
   AddChild(m_bodyList);
-  m_returnButton = AddReadButton(this, kIdReturn, "return", 135, 374);
-  m_remailButton = AddReadButton(this, kIdRemail, "remail", 183, 374);
-  m_deleteButton = AddReadButton(this, kIdDelete, "del", 231, 374);
+  m_returnButton = itemgrid::AddBasicButton(this, kIdReturn, "return", 135, 374);
+  m_remailButton = itemgrid::AddBasicButton(this, kIdRemail, "remail", 183, 374);
+  m_deleteButton = itemgrid::AddBasicButton(this, kIdDelete, "del", 231, 374);
 }
 
 void UIMailReadWnd::LoadMail(const char* body, int64_t n) {

@@ -39,11 +39,6 @@ constexpr int32_t kMsgMailNoTitle = 1106, kMsgZenyOpen = 1110, kMsgMailItemCount
 constexpr uint32_t kMailLabel = uictl::Rgb(225, 179, 159), kMailTime = uictl::Rgb(255, 119, 119);
 constexpr uint32_t kMailRed = 0xFF;
 
-UIBitmapButton* AddMailButton(UIWindow* parent, int id, const char* name) {
-  const std::string base = std::string("basic_interface\\") + name;
-  return loginui::AddButton(parent, id, base, kMailOut, kMailOut, base + "_a", base + "_a");
-}
-
 UIEditCtrlEx* AddMailEdit(UIWindow* parent, int w, int limit) {
   auto* edit = new UIEditCtrlEx;
   edit->Create(w, 16);
@@ -121,11 +116,11 @@ void UIMailWriteWnd::OnCreate(int, int) {
   m_zenyText->Move(kMailOut, kMailOut);
   m_zenyText->SetTextColor(129, 93, 84);
   AddChild(m_zenyText);
-  m_inputZenyButton = AddMailButton(this, kIdInputZeny, "inputzeny");
-  m_setZenyButton = AddMailButton(this, kIdSetZeny, "setzeny");
-  m_sendButton = AddMailButton(this, kIdSend, "send");
-  m_cancelButton = AddMailButton(this, kIdMailCancel, "cancel2");
-  m_closeButton = AddMailButton(this, kIdMailClose, "close2");
+  m_inputZenyButton = itemgrid::AddBasicButton(this, kIdInputZeny, "inputzeny", kMailOut, kMailOut);
+  m_setZenyButton = itemgrid::AddBasicButton(this, kIdSetZeny, "setzeny", kMailOut, kMailOut);
+  m_sendButton = itemgrid::AddBasicButton(this, kIdSend, "send", kMailOut, kMailOut);
+  m_cancelButton = itemgrid::AddBasicButton(this, kIdMailCancel, "cancel2", kMailOut, kMailOut);
+  m_closeButton = itemgrid::AddBasicButton(this, kIdMailClose, "close2", kMailOut, kMailOut);
   m_closeButton->SetToolTip("Close");
   m_closeButton->Move(288, 4);
   windowMgr.SetFocus(m_bodyEdit);
