@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/client_info.h"
 #include "core/mode_manager.h"
 #include "core/resource_manager.h"
 #include "datakit/bitmap_writer.h"
