@@ -46,7 +46,8 @@ int SoundSourceObject::SendMsg(WorldObject*, int message, intptr_t a, intptr_t, 
 bool SoundSourceObject::Update() {
   vector3d player{0, 0, 0};
   if (!actor_link::LocalPlayerPos(&player)) return true;
-  if (DistanceTo(player.x, player.z) - (m_diagonal + m_range) > kFarDistance) return true;
+  // Written as "not within" so that a range or position that is not a number stays silent.
+  if (!(DistanceTo(player.x, player.z) - (m_diagonal + m_range) <= kFarDistance)) return true;
 
   // The border point where the line from the centre to the player leaves the rectangle. A size
   // of 0 or less counts as 1; a player on the centre's x line (or on the centre) leaves through
@@ -68,7 +69,7 @@ bool SoundSourceObject::Update() {
   }
   const float bx = m_pos.x + ox, bz = m_pos.z + oz;
   const float ex = player.x - bx, ez = player.z - bz;
-  if (std::sqrt(ex * ex + ez * ez) - m_range > kNearDistance || m_waveName.empty()) return true;
+  if (!(std::sqrt(ex * ex + ez * ez) - m_range <= kNearDistance) || m_waveName.empty()) return true;
 
   const uint32_t now = plat::TimeMs();
   if (now - m_lastPlayTime <= m_interval) return true;

@@ -47,6 +47,10 @@ void GameMode::WriteChatLog(const char* text) {
   g_chatLogFile.Write(line.data(), uint32_t(line.size()));
 }
 
+void GameMode::LogChatLine(const std::string& line) {
+  if (g_session.m_chatLogSwitch) WriteChatLog(line.c_str());
+}
+
 void GameMode::CloseChatLog() {
   if (!g_session.m_chatLogSwitch || !g_session.IsAdminAccount(7)) return;
   g_chatLogFile.Close();

@@ -405,6 +405,8 @@ class GameMode : public Mode {
   // ---- the chat log (chat_log.cpp) ----
   void ChooseChatLogPath();
   void WriteChatLog(const char* text);
+  // WriteChatLog while the chat log is switched on.
+  void LogChatLine(const std::string& line);
   void CloseChatLog();
   // The game path of the log ("" until logging starts).
   static const std::string& ChatLogPath();

@@ -623,8 +623,10 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   // Team battles: the own team and the two team values the server keeps.
   int32_t m_teamId = 0;
   std::array<uint16_t, 2> m_teamValues{};
-  // Team chat of other players is not shown while either switch is 1.
+  // Other players' public and team chat is not shown while either switch is 1.
   int32_t m_hideOthersChat = 0, m_hideOthersChat2 = 0;
+  // Public chat lines read text first, then the speaker (right-to-left scripts, UAE service).
+  int32_t m_isRightToLeft = 0;
   int32_t m_petId = 0;      // the own pet's actor id
   int32_t m_isWindowSnap = 0;
   // Battle mode: the letter rows use the shortcut bar until the player starts typing (Space or
@@ -770,6 +772,9 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   // ---- skill tree tables (tables/skill_tree_tables.cpp) ----
   int32_t LoadSkillTreeView();
   int32_t LoadJobInheritList();
+  // The job and the jobs it descends from (JobInheritList.txt), upper case, in order; the walk
+  // ends at a job without an entry, at a job met before or after 64 jobs (the table is a file).
+  std::vector<std::string> JobLineage(std::string job) const;
   // The first entry of the job with the skill id, or null.
   const SkillTreeEntry* FindSkillTreeEntry(const std::string& job, int32_t skillId) const;
   bool IsSkillTreePosition(int32_t list, int32_t position) const;

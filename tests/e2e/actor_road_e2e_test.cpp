@@ -1,8 +1,8 @@
 // Actors of the main road end to end on the OpenGL device (SDL offscreen, Mesa's software renderer
 // in CI) against a scripted map server on loopback: a swordsman the server sends appears beside
 // the player, walks the path of the server's move on an injected clock and leaves when the server
-// says it is out of sight. The frames read back at the three moments match committed images
-// (QUILLFEN_UPDATE_GOLDEN=1 rewrites them).
+// says it is out of sight; a server's effect notice plays its effect on it. The frames read back
+// at those moments match committed images (QUILLFEN_UPDATE_GOLDEN=1 rewrites them).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "actor/local_player.h"
 #include "core/mode_manager.h"
+#include "datakit/effect_kit.h"
 #include "datakit/wave_writer.h"
 #include "engine/renderer.h"
 #include "game/game_mode.h"
@@ -71,6 +71,38 @@ class CurrentMode {
 
 class ActorRoadEndToEnd : public qftest::GameModeScene {
  protected:
+  // The map, the silent walking sounds, the scene with the camera close to the player and the
+  // standing swordsman two cells to its right; false when there is no OpenGL device. The mode is
+  // the current one (CurrentMode).
+  bool StartWithWalker(GameMode& mode, int w = kRoadW, int h = kRoadH) {
+    datakit::MapGeneratorDesc desc;
+    desc.width = desc.height = 24;
+    desc.models = 0;
+    desc.seed = 12;
+    for (int i = 0; i < 4; ++i)
+      data.Write("wav/frame" + std::to_string(i) + ".wav",
+                 datakit::WritePcmWave(22050, 1, 16, std::vector<int16_t>(64, 0)));
+    if (!Start(desc, w, h)) return false;
+    g_session.FillJobResourceNames();  // the players' sprite names
+    g_session.SetStartPosition(10, 10, 0);
+    Enter(mode);
+    EXPECT_TRUE(server->WaitForBytes(6 + 2 + 8));
+    for (int i = 0; i < 8; ++i) MousePass(mode, 0, 0, false, false, -1);  // the camera comes close
+    Settle(mode, 60);
+    walkerX = g_session.m_startX + 2, walkerY = g_session.m_startY;
+    StandEntryFields f;
+    f.actorId = kWalker;
+    f.speed = kCellMs;
+    f.job = 1;
+    f.head = 2;
+    f.sex = 1;
+    f.xSize = f.ySize = 5;
+    PackCell(walkerX, walkerY, f.position);
+    EXPECT_TRUE(server->Send(qftest::StandEntryPacket(f)));
+    Pump(mode);
+    return true;
+  }
+  int walkerX = 0, walkerY = 0;
   void Pump(GameMode& mode) {
     for (int i = 0; i < 20; ++i) mode.PollPackets();
   }
@@ -82,46 +114,19 @@ class ActorRoadEndToEnd : public qftest::GameModeScene {
     g_renderer->DrawScene();
     windowMgr.Render();
     g_renderer->DrawScene();
-    const std::vector<uint8_t> rgb = qftest::ReadBackRgb(kRoadW, kRoadH);
+    const std::vector<uint8_t> rgb = qftest::ReadBackRgb(width, height);
     g_renderer->ShowFrame(false);
-    qftest::ExpectMatchesGolden(roadfs::path(__FILE__).parent_path() / "data" / image, kRoadW,
-                                kRoadH, rgb);
+    qftest::ExpectMatchesGolden(roadfs::path(__FILE__).parent_path() / "data" / image, width,
+                                height, rgb);
   }
 };
 
 TEST_F(ActorRoadEndToEnd, AServerActorAppearsWalksItsMoveAndLeaves) {
-  datakit::MapGeneratorDesc desc;
-  desc.width = desc.height = 24;
-  desc.models = 0;
-  desc.seed = 12;
-  // The walking frames' sounds of the kit's player sprites, silent.
-  for (int i = 0; i < 4; ++i)
-    data.Write("wav/frame" + std::to_string(i) + ".wav",
-               datakit::WritePcmWave(22050, 1, 16, std::vector<int16_t>(64, 0)));
-  if (!Start(desc, kRoadW, kRoadH)) GTEST_SKIP() << "no OpenGL device";
-  g_session.FillJobResourceNames();  // the players' sprite names
-  g_session.SetStartPosition(10, 10, 0);
   GameMode mode;
   CurrentMode current(mode);  // the actors place themselves through the current game mode
-  Enter(mode);
-  ASSERT_NE(mode.m_world->m_player, nullptr);
-  ASSERT_TRUE(server->WaitForBytes(6 + 2 + 8));
-  for (int i = 0; i < 8; ++i) MousePass(mode, 0, 0, false, false, -1);  // the camera comes close
-  Settle(mode, 60);
+  if (!StartWithWalker(mode)) GTEST_SKIP() << "no OpenGL device";
   plat::testing::FakeClock clock(plat::TimeMs());
-
-  // Appears standing two cells to the right of the player.
-  const int x = g_session.m_startX + 2, y = g_session.m_startY;
-  StandEntryFields f;
-  f.actorId = kWalker;
-  f.speed = kCellMs;
-  f.job = 1;
-  f.head = 2;
-  f.sex = 1;
-  f.xSize = f.ySize = 5;
-  PackCell(x, y, f.position);
-  ASSERT_TRUE(server->Send(qftest::StandEntryPacket(f)));
-  Pump(mode);
+  const int x = walkerX, y = walkerY;
   GameActor* walker = mode.m_world->FindActor(kWalker);
   ASSERT_NE(walker, nullptr);
   EXPECT_EQ(walker->m_cellX, x);
@@ -161,6 +166,30 @@ TEST_F(ActorRoadEndToEnd, AServerActorAppearsWalksItsMoveAndLeaves) {
   Settle(mode, 2);
   EXPECT_EQ(mode.m_world->m_objectList.size(), objects - 1);
   ExpectFrame(mode, "actor_road_left.ppm");
+  mode.OnExit();
+}
+
+TEST_F(ActorRoadEndToEnd, AnEffectNoticeShowsItsEffectOnTheActor) {
+  for (const datakit::KitFile& f : datakit::EffectKit()) data.Write(f.path, f.bytes);
+  GameMode mode;
+  CurrentMode current(mode);
+  // A taller frame: the effect's clip stands a fixed number of pixels over the actor.
+  if (!StartWithWalker(mode, kRoadW, 2 * kRoadH)) GTEST_SKIP() << "no OpenGL device";
+  GameActor* walker = mode.m_world->FindActor(kWalker);
+  ASSERT_NE(walker, nullptr);
+  // Effect 84 plays the kit's growing ring; an id past the table launches nothing.
+  ASSERT_TRUE(server->Send(qftest::Concat({
+      qftest::PacketBuilder(0x01f3, 10).U32(2, kWalker).U32(6, 84).Build(),
+      qftest::PacketBuilder(0x01f3, 10).U32(2, kWalker).U32(6, 60000).Build(),
+  })));
+  Pump(mode);
+  EXPECT_TRUE(walker->HasEffect(84));
+  EXPECT_FALSE(walker->HasEffect(60000));
+  const int32_t savedTicks = g_ticksThisFrame;
+  g_ticksThisFrame = 1;  // the effect steps in frames that have ticks
+  Settle(mode, 40);
+  g_ticksThisFrame = savedTicks;
+  ExpectFrame(mode, "actor_road_effect.ppm");
   mode.OnExit();
 }
 

@@ -4,7 +4,11 @@
 // QUILLFEN_UPDATE_GOLDEN=1 rewrites it), the cart bought reaches the server as the purchase request
 // and the server's answer closes the shop with its chat line; a trade accepted opens the trade
 // window with the partner, the partner's item and the result arrive; a storage visit lists, takes
-// out and closes. Windows whose classes are not built yet are recording placeholders.
+// out and closes. The merchant's side: the server's cart totals and list fill the cart; another
+// player's shop opens its list and purchase cart (a second committed image), the cart bought
+// reaches the server as the vending purchase and its answer prints the result; the own shop's
+// set-up opens, the own shop list opens its window, and a sale of the last piece says so. Windows
+// whose classes are not built yet are recording placeholders.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,20 +42,55 @@ namespace dealfs = std::filesystem;
 constexpr int kDealW = 640, kDealH = 320;
 constexpr int kChatLineMsg = 37;  // the chat window's new line
 
-using DealEndToEnd = qftest::GameModeScene;
+constexpr uint32_t kVendor = 150077;
+
+// A generated map with the item windows' pictures and the numbered message table, entered, with
+// 100000 zeny; TearDown puts the session, the service and the resources back.
+class DealEndToEnd : public qftest::GameModeScene {
+ protected:
+  bool EnterDealMap(GameMode& mode, uint32_t seed, int models) {
+    datakit::MapGeneratorDesc desc;
+    desc.width = desc.height = 24;
+    desc.models = models;
+    desc.seed = seed;
+    std::vector<datakit::SampleFile> pictures = datakit::SkinWriter::StandardFiles();
+    datakit::SkinWriter::AddItemWindowPictures(&pictures);
+    for (const auto& f : pictures) data.Write(f.name, f.bytes);
+    if (!Start(desc, kDealW, kDealH)) return false;
+    entered_ = true;
+    savedService_ = g_clientInfo.m_serviceType;  // the table sets it
+    qftest::LoadNumberedMsgTable(data, {}, SERVICE_AMERICA);
+    Enter(mode);
+    EXPECT_TRUE(server->WaitForBytes(2 + 8));  // map loaded, time request
+    mode.m_world->WaitModelThread();
+    server->ClearReceived();
+    savedZeny_ = g_session.m_zeny;
+    g_session.m_zeny = 100000;
+    return true;
+  }
+  void TearDown() override {
+    if (entered_) {
+      g_session.ClearTradeReceiveSlots();
+      g_session.m_tradeReceiveZeny = 0;
+      g_session.ClearVendorItems();
+      g_session.m_zeny = savedZeny_;
+      qftest::DropNumberedMessages(data);
+      g_clientInfo.m_serviceType = savedService_;
+      GetResourceManager()->UnloadAll();  // the item windows' pictures of this folder
+    }
+    qftest::GameModeScene::TearDown();
+  }
+
+ private:
+  bool entered_ = false;
+  int32_t savedService_ = 0, savedZeny_ = 0;
+};
 
 // Texts the recording windows copy: a chat line, the trade partner's name.
 std::string DealDecoder(int id, int message, const intptr_t* a) {
   if (id == WID_CHATWND && message == kChatLineMsg) return qftest::RecordingWindows::Text(a[0]);
   if (id == WID_EXCHANGEWND && message == 50) return qftest::RecordingWindows::Text(a[0]);
   return "";
-}
-
-// Polls until `done` holds (bounded).
-template <typename Done>
-bool PollUntil(GameMode& mode, Done done) {
-  for (int i = 0; i < 200 && !done(); ++i) mode.PollPackets();
-  return done();
 }
 
 // The chat lines the chat window was given, as "text/colour".
@@ -67,23 +106,8 @@ std::vector<std::string> ChatLines(qftest::RecordingWindows& windows) {
 }
 
 TEST_F(DealEndToEnd, ShopPurchaseTradeAndStorageGoThroughTheServer) {
-  datakit::MapGeneratorDesc desc;
-  desc.width = desc.height = 24;
-  desc.models = 2;
-  desc.seed = 11;
-  std::vector<datakit::SampleFile> pictures = datakit::SkinWriter::StandardFiles();
-  datakit::SkinWriter::AddItemWindowPictures(&pictures);
-  for (const auto& f : pictures) data.Write(f.name, f.bytes);
-  if (!Start(desc, kDealW, kDealH)) GTEST_SKIP() << "no OpenGL device";
-  const int32_t savedService = g_clientInfo.m_serviceType;  // the table sets it
-  qftest::LoadNumberedMsgTable(data, {}, SERVICE_AMERICA);
   GameMode mode;
-  Enter(mode);
-  ASSERT_TRUE(server->WaitForBytes(2 + 8));  // map loaded, time request
-  mode.m_world->WaitModelThread();
-  server->ClearReceived();
-  const int32_t savedZeny = g_session.m_zeny;
-  g_session.m_zeny = 100000;
+  if (!EnterDealMap(mode, 11, 2)) GTEST_SKIP() << "no OpenGL device";
   qftest::RecordingWindows windows(
       {WID_CHATWND, WID_CHOOSESELLBUYWND, WID_EXCHANGEWND, WID_ITEMSTOREWND}, DealDecoder);
   windowMgr.MakeWindow(WID_CHATWND);
@@ -112,27 +136,8 @@ TEST_F(DealEndToEnd, ShopPurchaseTradeAndStorageGoThroughTheServer) {
   windowMgr.WindowOf(WID_ITEMPURCHASEWND)->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
   UIWindow* list = windowMgr.WindowOf(WID_ITEMSHOPWND);
   UIWindow* cart = windowMgr.WindowOf(WID_ITEMPURCHASEWND);
-  // The two side by side at the top left, the rest of the screen's windows hidden for the frame
-  // (not moved: the manager keeps their places for the next map).
-  std::vector<UIWindow*> hidden;
-  for (UIWindow* w : windowMgr.GetWindows())
-    if (w != list && w != cart && w->m_show) hidden.push_back(w);
-  for (UIWindow* w : hidden) w->SetShow(0);
-  list->Move(0, 0);
-  cart->Move(list->m_w + 4, 0);
-  const int cutW = std::min(kDealW, cart->m_x + cart->m_w);
-  const int cutH = std::min(kDealH, std::max(list->m_h, cart->m_h));
-  g_renderer->ClearBackground();
-  windowMgr.BeginFrame();
-  windowMgr.Render();
-  g_renderer->DrawScene();
-  const std::vector<uint8_t> all = qftest::ReadBackRgb(kDealW, kDealH);
-  g_renderer->ShowFrame(false);
-  for (UIWindow* w : hidden) w->SetShow(1);
-  std::vector<uint8_t> cut;
-  for (int row = 0; row < cutH && !all.empty(); ++row)
-    cut.insert(cut.end(), all.begin() + size_t(row) * kDealW * 3,
-               all.begin() + (size_t(row) * kDealW + size_t(cutW)) * 3);
+  int cutW = 0, cutH = 0;
+  const std::vector<uint8_t> cut = DrawSideBySide(list, cart, &cutW, &cutH);
   qftest::ExpectMatchesGolden(dealfs::path(__FILE__).parent_path() / "data" / "deal_shop.ppm", cutW,
                               cutH, cut);
 
@@ -208,12 +213,88 @@ TEST_F(DealEndToEnd, ShopPurchaseTradeAndStorageGoThroughTheServer) {
   ASSERT_TRUE(PollUntil(mode, [] { return windowMgr.WindowOf(WID_ITEMSTOREWND) == nullptr; }));
   EXPECT_EQ(g_session.GetStorageItemNum(1), 0);
   mode.OnExit();
-  g_session.ClearTradeReceiveSlots();
-  g_session.m_tradeReceiveZeny = 0;
-  g_session.m_zeny = savedZeny;
-  qftest::DropNumberedMessages(data);
-  g_clientInfo.m_serviceType = savedService;
-  GetResourceManager()->UnloadAll();  // the item windows' pictures of this folder
+}
+
+// A shop record of 22 bytes: price, then count and index (another player's order; the own shop
+// swaps the two), type, item id, identified.
+void ShopRecord(qftest::PacketBuilder& b, uint32_t at, uint32_t price, int16_t first,
+                int16_t second, uint8_t type, uint16_t itemId) {
+  b.U32(at, price).I16(at + 4, first).I16(at + 6, second).U8(at + 8, type).U16(at + 9, itemId);
+  b.U8(at + 11, 1).U16(at + 20, 0);  // the record's last card word ends it
+}
+
+TEST_F(DealEndToEnd, CartAnotherPlayersShopAndTheOwnShopGoThroughTheServer) {
+  GameMode mode;
+  if (!EnterDealMap(mode, 13, 0)) GTEST_SKIP() << "no OpenGL device";
+  qftest::RecordingWindows windows({WID_CHATWND}, DealDecoder);
+  windowMgr.MakeWindow(WID_CHATWND);
+
+  // The cart: its totals and a list of two stacks.
+  qftest::PacketBuilder cart = qftest::PacketBuilder::Variable(0x0123);
+  cart.U16(4, 2).U16(6, 501).U8(8, 0).U8(9, 1).I16(10, 7).U16(12, 0);
+  cart.U16(14, 3).U16(16, 909).U8(18, 3).U8(19, 1).I16(20, 40).U16(22, 0);
+  ASSERT_TRUE(server->SendChunks(
+      {qftest::PacketBuilder(0x0121, 14).I16(2, 2).I16(4, 100).I32(6, 470).I32(10, 80000).Build(),
+       cart.Build()}));
+  ASSERT_TRUE(PollUntil(mode, [] { return g_session.GetCartCount() == 2; }));
+  EXPECT_EQ(g_session.GetCartItemNum(2), 7);
+  EXPECT_EQ(g_session.GetCartItemNum(3), 40);
+  EXPECT_EQ(g_session.m_cartItemCount, 2);
+  EXPECT_EQ(g_session.m_cartCapacity, 100);
+  EXPECT_EQ(g_session.m_cartWeight, 47);
+  EXPECT_EQ(g_session.m_cartMaxWeight, 8000);
+
+  // Another player's shop: two goods; its list and purchase cart open.
+  qftest::PacketBuilder goods = qftest::PacketBuilder::Variable(0x0133);
+  goods.U32(4, kVendor);
+  ShopRecord(goods, 8, 1200, 5, 2, 0, 501);
+  ShopRecord(goods, 30, 90000, 1, 4, 4, 1201);
+  ASSERT_TRUE(server->Send(goods.Build()));
+  ASSERT_TRUE(PollUntil(mode, [] { return windowMgr.WindowOf(WID_MERCHANTITEMPURCHASEWND); }));
+  UIWindow* list = windowMgr.WindowOf(WID_MERCHANTITEMSHOPWND);
+  UIWindow* basket = windowMgr.WindowOf(WID_MERCHANTITEMPURCHASEWND);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(g_session.GetVendorCount(), 2);
+  EXPECT_EQ(mode.m_isBusy, 1);
+  // Three of the first good in the purchase cart, as a drag from the list would put them.
+  ItemInfo wanted = g_session.GetVendorItemAt(0);
+  wanted.m_num = 3;
+  ASSERT_TRUE(g_session.AddVendingPurchaseItem(wanted));
+  basket->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
+  int cutW = 0, cutH = 0;
+  const std::vector<uint8_t> shown = DrawSideBySide(list, basket, &cutW, &cutH);
+  qftest::ExpectMatchesGolden(dealfs::path(__FILE__).parent_path() / "data" / "vending_shop.ppm",
+                              cutW, cutH, shown);
+
+  // The purchase: owner id, then (count, index) per good; the answer names the good and count.
+  mode.SendMsg(MM_REQ_VENDING_BUY, kVendor, 0, 0);
+  ASSERT_TRUE(server->WaitForBytes(12));
+  const std::vector<qftest::Bytes> bought = ReceivedOf(0x0134);
+  ASSERT_EQ(bought.size(), 1u);
+  EXPECT_EQ(bought[0], (qftest::Bytes{0x34, 0x01, 0x0c, 0x00, 0x3d, 0x4a, 0x02, 0x00, 0x03, 0x00,
+                                      0x02, 0x00}));
+  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x0135, 7).U16(2, 2).I16(4, 3).U8(6, 4).Build()));
+  ASSERT_TRUE(PollUntil(mode, [&] { return !ChatLines(windows).empty(); }));
+  EXPECT_EQ(ChatLines(windows).size(), 1u);
+  windows.Clear();
+  server->ClearReceived();
+
+  // The own shop: the set-up opens with its slots; the opened shop lists one good; selling its
+  // last piece says so and asks the shop window to close.
+  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x012d, 4).I16(2, 3).Build()));
+  ASSERT_TRUE(PollUntil(mode, [] { return windowMgr.WindowOf(WID_MERCHANTSHOPMAKEWND); }));
+  windowMgr.DeleteWindow(WID_MERCHANTSHOPMAKEWND);
+  qftest::PacketBuilder own = qftest::PacketBuilder::Variable(0x0136);
+  own.U32(4, uint32_t(g_session.m_accountId));
+  ShopRecord(own, 8, 800, 3, 2, 0, 909);  // index 3, two pieces
+  ASSERT_TRUE(server->Send(own.Build()));
+  ASSERT_TRUE(PollUntil(mode, [] { return windowMgr.WindowOf(WID_MERCHANTITEMMYSHOPWND); }));
+  ASSERT_EQ(g_session.GetMyShopCount(), 1);
+  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x0137, 6).U16(2, 3).I16(4, 2).Build()));
+  ASSERT_TRUE(PollUntil(mode, [&] { return ChatLines(windows).size() >= 2; }));
+  EXPECT_EQ(g_session.GetMyShopCount(), 0);
+  EXPECT_EQ(ChatLines(windows).back(), "m311/ff00");
+  mode.OnExit();
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "support/packet_builder.h"
 #include "support/scripted_server.h"
 #include "support/temp_data_folder.h"
+#include "support/window_frames.h"
 #include "ui/ui_frame_wnd.h"
 #include "ui/ui_mouse_input.h"
 #include "ui/ui_window_mgr.h"
@@ -47,46 +48,22 @@ hudfs::path HudGolden(const std::string& name) {
   return hudfs::path(__FILE__).parent_path() / "data" / ("hud_" + name + ".ppm");
 }
 
-// The frame: the windows over a cleared background, read back.
-std::vector<uint8_t> DrawHudFrame() {
-  g_renderer->ClearBackground();
-  windowMgr.Render();
-  g_renderer->DrawScene();
-  std::vector<uint8_t> rgb = qftest::ReadBackRgb(kHudW, kHudH);
-  g_renderer->ShowFrame(false);
-  return rgb;
-}
+std::vector<uint8_t> DrawHudFrame() { return qftest::DrawWindowsFrame(kHudW, kHudH); }
 
 // The part of the frame a window covers, compared with its image.
 void ExpectWindowMatches(const std::vector<uint8_t>& frame, const UIWindow* w,
                          const std::string& name) {
   ASSERT_NE(w, nullptr) << name;
-  std::vector<uint8_t> part;
-  for (int y = w->m_y; y < w->m_y + w->m_h; ++y)
-    for (int x = w->m_x; x < w->m_x + w->m_w; ++x)
-      for (int c = 0; c < 3; ++c) part.push_back(frame[(size_t(y) * kHudW + size_t(x)) * 3 + size_t(c)]);
-  qftest::ExpectMatchesGolden(HudGolden(name), w->m_w, w->m_h, part);
+  int pw = 0, ph = 0;
+  const std::vector<uint8_t> part = qftest::WindowPart(frame, kHudW, kHudH, *w, &pw, &ph);
+  qftest::ExpectMatchesGolden(HudGolden(name), pw, ph, part);
 }
 
-// One window-manager pass with the mouse at (x, y).
-void HudMousePass(int x, int y, int left) {
-  SetUIMouseInput({x, y, 0, left, BTN_UP});
-  windowMgr.ProcessInput();
-}
-
-void HudClick(int x, int y) {
-  HudMousePass(x, y, BTN_PRESSED);
-  HudMousePass(x, y, BTN_RELEASED);
-  HudMousePass(x, y, BTN_UP);
-}
-
+void HudMousePass(int x, int y, int left) { qftest::MousePass(x, y, left); }
+void HudClick(int x, int y) { qftest::ClickAt(x, y); }
 // The windows not built yet (the chat window, the guild window the map entry makes and deletes)
-// are placeholder panels: hidden, so that they cover neither the pictures nor the clicks.
-void HidePlaceholders() {
-  HudMousePass(639, 479, BTN_UP);  // the deletion pass
-  for (UIWindow* w : windowMgr.GetWindows())
-    if (dynamic_cast<UIPlaceholderWnd*>(w)) w->SetShow(0);
-}
+// are placeholder panels.
+void HidePlaceholders() { qftest::HidePlaceholderWindows(639, 479); }
 
 TEST(HudWindowsEndToEnd, TheGameScreenWindowsOpenUseAndDraw) {
   qftest::TempDataFolder data;

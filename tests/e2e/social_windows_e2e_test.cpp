@@ -28,6 +28,7 @@
 #include "datakit/skin_writer.h"
 #include "datakit/wave_writer.h"
 #include "game/game_mode.h"
+#include "game/requests/request_writer.h"
 #include "platform/testing/input.h"
 #include "platform/window.h"
 #include "session/session.h"

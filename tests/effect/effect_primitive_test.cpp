@@ -64,18 +64,20 @@ TEST_F(EffectPrimitiveTest, UpdateGate) {
 
 TEST_F(EffectPrimitiveTest, FollowingKindsTakeTheEffectsPositionWithoutATick) {
   EffectPrimitive* p = Spawn(PRIM_BIG_EXPLOSION);
-  p->m_primitiveId = 29;  // follows the effect (its routines are not built here)
+  p->m_primitiveId = 29;  // follows the effect
   effect->m_pos = {5, 6, 7};
   g_ticksThisFrame = 0;
   EXPECT_TRUE(p->Update());
   EXPECT_FLOAT_EQ(p->m_pos.y, 6);
   EXPECT_EQ(p->m_frame, 0);
-  // An id without routines is counted like the others and told once.
+  // An id without routines (set by hand after the spawn) is counted like the others and told
+  // once.
+  p->m_primitiveId = 83;
   g_ticksThisFrame = 1;
   EXPECT_TRUE(p->Update());
   EXPECT_TRUE(p->Update());
   EXPECT_EQ(p->m_frame, 2);
-  EXPECT_EQ(std::count(traces.begin(), traces.end(), "Illegal Effect PrimitiveId 29"), 1);
+  EXPECT_EQ(std::count(traces.begin(), traces.end(), "Illegal Effect PrimitiveId 83"), 1);
 }
 
 TEST_F(EffectPrimitiveTest, DurationCountsTheUpdates) {
@@ -279,7 +281,7 @@ TEST_F(EffectPrimitiveTest, FrameStepsWrapHoldOrEnd) {
 
 TEST_F(EffectPrimitiveTest, IdsWithoutRoutinesAreRefusedAtSpawn) {
   const size_t before = kit.objects.size();
-  for (int32_t id : {1, 10, 17, 22, 83, 129, 130, -1, 100000}) {
+  for (int32_t id : {1, 10, 11, 17, 22, 83, 130, -1, 100000}) {
     EXPECT_EQ(Spawn(id), nullptr) << id;
     EXPECT_EQ(Spawn(id), nullptr) << id;
   }

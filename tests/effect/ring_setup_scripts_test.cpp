@@ -201,6 +201,17 @@ TEST_F(RingSetupScriptsTest, CircleLayersAndLightsAtTheTarget) {
   EXPECT_EQ(lights[0]->m_parts[1].m_param[15], 0);
 }
 
+TEST_F(RingSetupScriptsTest, CastingLightKeepsItsActorsExactId) {
+  EffectObject* e = Start(503);
+  const float target[3] = {0, float(16777217), 0};
+  e->SendMsg(nullptr, OM_PLACE, intptr_t(target), 0, 16777217);
+  Tick(e);
+  const auto lights = Primitives(PRIM_CASTING_RING);
+  ASSERT_EQ(lights.size(), 1u);
+  EXPECT_EQ(lights[0]->m_actorGid, 16777217u);
+  EXPECT_EQ(lights[0]->ActorGid(lights[0]->m_parts[0].m_param[10]), 16777217u);
+}
+
 TEST_F(RingSetupScriptsTest, ReadyPortalWavesEvery14FramesAndRingsOnce) {
   EffectObject* e = Start(316);
   Ticks(e, 30);

@@ -337,6 +337,23 @@ TEST_F(ShieldArcTest, BouncingTrailHopsShorterAndLower) {
   EXPECT_GT(faces, 0u);
   EXPECT_EQ(faces % 6, 0u);
   EXPECT_LE(faces, 20u * 6);
+  // Sample k at the top of its hop after k finished hops: 2 L 0.7^n for each hop n before it,
+  // then L 0.7^k out and 1.5 L 0.7^k up (a thin tube draws along the samples themselves).
+  part.m_pos = {0, 0, 0};
+  part.m_height = 0.001f;
+  for (int k = 0; k < 21; ++k) {
+    part.m_param[k] = 90;
+    part.m_settled[k] = uint8_t(k);
+  }
+  ASSERT_EQ(Faces(p), 20u * 6);
+  float d = 0;
+  for (int k = 0; k < 4; ++k) {
+    const float scale = std::pow(0.7f, float(k));
+    const TLVertex at = Project({d + 10 * scale, -15 * scale, 0});
+    EXPECT_NEAR(p->m_faces[6 * k].verts[0].x, at.x, 0.05) << k;
+    EXPECT_NEAR(p->m_faces[6 * k].verts[0].y, at.y, 0.05) << k;
+    d += 20 * scale;
+  }
   // A part that never moved has every sample on its start: nothing drawn, nothing divided by 0.
   EffectPrimitive* still = Shape(PRIM_WHITE_FLASH);
   for (float& ph : still->m_parts[0].m_param) ph = 0;

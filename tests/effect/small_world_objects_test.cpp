@@ -274,6 +274,12 @@ TEST_F(SoundSourceTest, HostileRecordsNeitherDivideByZeroNorPlayOutsideTheData) 
     Tick(s);
     EXPECT_TRUE(plays.empty()) << wave;
   }
+  // A range or a player position that is not a number: silent.
+  plays.clear();
+  Tick(Place(Record("water.wav", 10, 20, NAN, 0)));
+  kit.playerPos = {NAN, 0, 4};
+  Tick(Place(Record("water.wav", 10, 20, 30, 0)));
+  EXPECT_TRUE(plays.empty());
   // Absurd intervals: negative and NaN as 0, huge saturated.
   EXPECT_EQ(Place(Record("w.wav", 1, 1, 1, -3)).m_interval, 0u);
   EXPECT_EQ(Place(Record("w.wav", 1, 1, 1, NAN)).m_interval, 0u);

@@ -8,6 +8,7 @@
 #include "game/packet_handler_fixture.h"
 #include "session/tables/msg_string_table.h"
 #include "support/packet_builder.h"
+#include "support/temp_game_root.h"
 #include "ui/ui_window_mgr.h"
 
 namespace qftest {
@@ -158,6 +159,51 @@ TEST_F(ChatPackets, WhisperAnswers) {
   Feed(PacketBuilder(0x0098, 3).U8(2, 3).Build());
   ASSERT_EQ(chat_.lines.size(), 1u);
   EXPECT_EQ(chat_.lines[0].text, "(Carol)" + std::string(GetMsgStr(150)));
+}
+
+TEST_F(ChatPackets, RightToLeftOrderAndHiddenChatOfOthers) {
+  const auto chat = [this](uint32_t id, const char* text) {
+    chat_.lines.clear();
+    Feed(PacketBuilder::Variable(0x008d).U32(4, id).Append(text).Build());
+    return chat_.lines.empty() ? std::string("(none)") : chat_.lines[0].text;
+  };
+  g_session.m_isRightToLeft = 1;
+  EXPECT_EQ(chat(5, "Eve : hi : there"), "Eve : hi : there");  // not the right-to-left service
+  g_clientInfo.m_serviceType = SERVICE_UAE;
+  EXPECT_EQ(chat(5, "Eve : hi : there"), "hi : there : Eve");
+  EXPECT_EQ(chat(5, "no separator"), "no separator");
+  g_session.m_isRightToLeft = 0;
+  EXPECT_EQ(chat(5, "Eve : hi"), "Eve : hi");
+  // Either hiding switch hides other players' lines; their balloons still show.
+  for (int32_t* hide : {&g_session.m_hideOthersChat, &g_session.m_hideOthersChat2}) {
+    *hide = 1;
+    EXPECT_EQ(chat(5, "Eve : hi"), "(none)");
+    *hide = 0;
+  }
+}
+
+TEST_F(ChatPackets, ChatAndWhispersGoToTheChatLogWhileItIsOn) {
+  TempGameRoot root;
+  g_clientInfo.m_adminAids = {uint32_t(kOwnId)};
+  g_session.m_chatLogSwitch = 1;
+  chat_.ChooseChatLogPath();
+  Feed(PacketBuilder::Variable(0x008d).U32(4, 5).Append("Eve : hello").Build());
+  Feed(PacketBuilder::Variable(0x008e).Append("me : hi").Build());
+  Feed(PacketBuilder::Variable(0x0097).Text(4, "Bob", 24).Append("psst").Build());
+  chat_.m_lastWhisperTarget = "Carol";
+  chat_.m_lastWhisperText = "yo";
+  for (uint8_t result : {0, 2, 7}) Feed(PacketBuilder(0x0098, 3).U8(2, result).Build());
+  g_session.m_chatLogSwitch = 0;
+  Feed(PacketBuilder::Variable(0x008d).U32(4, 5).Append("Eve : unlogged").Build());
+  g_session.m_chatLogSwitch = 1;
+  chat_.CloseChatLog();
+  const std::vector<uint8_t> bytes = root.Read("Chat/Chat.txt");
+  const std::string expected = std::string("Eve : hello") + '\0' + "\r\nme : hi" + '\0' +
+                               "\r\n( From Bob ) : psst" + '\0' + "\r\n( To Carol ) : yo" + '\0' +
+                               "\r\n(Carol)" + GetMsgStr(148) + '\0' + "\r\n";
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
+  g_session.m_chatLogSwitch = 0;
+  g_clientInfo.m_adminAids.clear();
 }
 
 TEST_F(ChatPackets, PlayersOnlineWordsOnTheCrowdService) {

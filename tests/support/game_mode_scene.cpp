@@ -1,5 +1,7 @@
 #include "support/game_mode_scene.h"
 
+#include <algorithm>
+
 #include "core/app_globals.h"
 #include "core/byte_order.h"
 #include "core/file.h"
@@ -66,7 +68,7 @@ void GameModeScene::MouseTo(GameMode& mode, int x, int y) {
   MousePass(mode, x - g_mouse.GetXPos(), y - g_mouse.GetYPos(), false);
 }
 
-std::vector<uint8_t> GameModeScene::DrawWindowCut(const UIWindow* w) const {
+std::vector<uint8_t> GameModeScene::DrawWindowsCut(int x, int y, int w, int h) const {
   g_renderer->ClearBackground();
   windowMgr.BeginFrame();
   windowMgr.Render();
@@ -75,9 +77,28 @@ std::vector<uint8_t> GameModeScene::DrawWindowCut(const UIWindow* w) const {
   g_renderer->ShowFrame(false);
   std::vector<uint8_t> cut;
   if (all.empty()) return cut;
-  for (int row = w->m_y; row < w->m_y + w->m_h; ++row)
-    cut.insert(cut.end(), all.begin() + (size_t(row) * size_t(width) + size_t(w->m_x)) * 3,
-               all.begin() + (size_t(row) * size_t(width) + size_t(w->m_x + w->m_w)) * 3);
+  for (int row = y; row < y + h; ++row)
+    cut.insert(cut.end(), all.begin() + (size_t(row) * size_t(width) + size_t(x)) * 3,
+               all.begin() + (size_t(row) * size_t(width) + size_t(x + w)) * 3);
+  return cut;
+}
+
+std::vector<uint8_t> GameModeScene::DrawWindowCut(const UIWindow* w) const {
+  return DrawWindowsCut(w->m_x, w->m_y, w->m_w, w->m_h);
+}
+
+std::vector<uint8_t> GameModeScene::DrawSideBySide(UIWindow* left, UIWindow* right, int* cutW,
+                                                   int* cutH) const {
+  std::vector<UIWindow*> hidden;
+  for (UIWindow* w : windowMgr.GetWindows())
+    if (w != left && w != right && w->m_show) hidden.push_back(w);
+  for (UIWindow* w : hidden) w->SetShow(0);
+  left->Move(0, 0);
+  right->Move(left->m_w + 4, 0);
+  *cutW = std::min(width, right->m_x + right->m_w);
+  *cutH = std::min(height, std::max(left->m_h, right->m_h));
+  std::vector<uint8_t> cut = DrawWindowsCut(0, 0, *cutW, *cutH);
+  for (UIWindow* w : hidden) w->SetShow(1);
   return cut;
 }
 

@@ -41,6 +41,16 @@ class GameModeScene : public ::testing::Test {
   // One frame of the windows alone read back, cut to the window (which lies inside the scene);
   // empty when nothing could be read.
   std::vector<uint8_t> DrawWindowCut(const UIWindow* w) const;
+  // The two windows alone, at the top left side by side (every other shown window hidden for the
+  // frame, then shown again), drawn and read back cut to them; the cut's size in `cutW`, `cutH`.
+  std::vector<uint8_t> DrawSideBySide(UIWindow* left, UIWindow* right, int* cutW,
+                                      int* cutH) const;
+  // Polls the mode's packets until `done` holds (at most 200 polls); `done`'s last answer.
+  template <typename Done>
+  static bool PollUntil(GameMode& mode, Done done) {
+    for (int i = 0; i < 200 && !done(); ++i) mode.PollPackets();
+    return done();
+  }
   // The requests of one id the server received so far.
   std::vector<Bytes> ReceivedOf(uint16_t id) const;
   void TearDown() override;
@@ -51,6 +61,8 @@ class GameModeScene : public ::testing::Test {
   std::unique_ptr<ScriptedServer> server;
 
  private:
+  // One frame of the windows alone read back, cut to the rectangle (inside the scene).
+  std::vector<uint8_t> DrawWindowsCut(int x, int y, int w, int h) const;
   plat::SettingsStore settings_;
   int32_t savedActive_ = 0;
   bool started_ = false;

@@ -21,6 +21,14 @@ class MiscUiWriter {
   // The book buttons' sprites ("sprite/book/<name>.spr" and ".act": the item window's reading
   // buttons and the book reader's own), one 10 x 8 frame each.
   static std::vector<SampleFile> BookSprites();
+  // The information windows' pictures: the item window's background, empty card slot and view
+  // button, a collection picture for each resource name of `collections` and an illustration
+  // ("cardBmp/<name>.bmp") for each name of `cardIllusts`; the quest and command list tabs, the
+  // option lamps, the quest detail's background and buttons; a list icon "item/<name>.bmp" for
+  // each name of `questIcons`.
+  static std::vector<SampleFile> InfoWindowPictures(const std::vector<std::string>& collections,
+                                                    const std::vector<std::string>& cardIllusts,
+                                                    const std::vector<std::string>& questIcons);
 };
 
 }  // namespace datakit

@@ -48,6 +48,7 @@
 #include "datakit/effect_kit.h"
 #include "datakit/frame_writer.h"
 #include "datakit/map_writer.h"
+#include "demo_scene.h"
 #include "effect/effect_env.h"
 #include "effect/effect_object.h"
 #include "effect/primitives/effect_primitive.h"
@@ -136,23 +137,11 @@ void WriteKit(const std::filesystem::path& root, const std::vector<datakit::KitF
   }
 }
 
-// The kit's textures the demonstrations draw with.
-constexpr const char* kRingTexture = "effect\\kit_ring.bmp";
-constexpr const char* kStarTexture = "effect\\kit_star.bmp";
-
-// An actor that stands where the demonstration puts it (the wind blade's target).
-class StandingActor : public GameActor {
- public:
-  bool OnProcess() override { return true; }
-};
-constexpr uint32_t kDemoTargetId = 2;
-
-// What a demonstration asks of the scene: a camera looking down at the ground, and the world's
-// actors.
-struct DemoScene {
-  bool groundView = false;
-  std::unique_ptr<GameActor> target;  // not listed: only found by id
-};
+using viewer::DemoScene;
+using viewer::kDemoTargetId;
+using viewer::kRingTexture;
+using viewer::kStarTexture;
+using viewer::StandingActor;
 
 // Camera-facing parts, each of radius `size` at `pos`.
 void DemoPart(PrimitivePart& part, vector3d pos, float size, int16_t alpha) {
@@ -365,7 +354,7 @@ bool SpawnDemoPrimitive(EffectObject* effect, long kind, int width, int height, 
       }
       break;
     default:
-      return false;
+      return viewer::SpawnLightDemo(effect, p, kind, scene);
   }
   return true;
 }
@@ -510,6 +499,17 @@ int main(int argc, char** argv) {
   services.findActor = [&demo](uint32_t gid) -> GameActor* {
     return gid == kDemoTargetId ? demo.target.get() : nullptr;
   };
+  services.localPlayer = [&demo] { return demo.player.get(); };
+  services.localPlayerId = [] { return uint32_t(1); };
+  // Objects made while the scene is drawn join the list after the pass, as in the world.
+  bool drawing = false;
+  std::vector<WorldObject*> madeWhileDrawing;
+  services.addObject = [&](WorldObject* o) {
+    if (drawing)
+      madeWhileDrawing.push_back(o);
+    else
+      objects.push_back(o);
+  };
   const bool partKind = primitive == PRIM_FOG_LAYER || primitive == PRIM_BOOMERANG ||
                         primitive == PRIM_FIREWORKS || primitive == PRIM_DUST_CLOUD ||
                         primitive == PRIM_SUPER_AURA;
@@ -541,6 +541,10 @@ int main(int argc, char** argv) {
         status = 1;
       }
     }
+  }
+  if (demo.viewDistance > 0) {
+    view.m43 = demo.viewDistance;
+    view.m42 = demo.viewHeight;
   }
   if (demo.groundView) {
     // 45 degrees down onto the ground around the owner.
@@ -596,12 +600,24 @@ int main(int argc, char** argv) {
       it = objects.erase(it);
       delete o;
     }
+    if (demo.afterTick) demo.afterTick(objects);
     clock.Advance(16);
-    while (next < times.size() && times[size_t(next)] == tick) {
+    auto draw = [&] {
       g_renderer->m_frameCount++;
       g_renderer->ClearBackground();
+      drawing = true;
       for (WorldObject* o : objects) o->Render(view);
+      drawing = false;
+      objects.insert(objects.end(), madeWhileDrawing.begin(), madeWhileDrawing.end());
+      madeWhileDrawing.clear();
       g_renderer->DrawScene();
+    };
+    if (demo.drawEveryTick && !(next < times.size() && times[size_t(next)] == tick)) {
+      draw();
+      g_renderer->ShowFrame(false);
+    }
+    while (next < times.size() && times[size_t(next)] == tick) {
+      draw();
       char name[64];
       std::snprintf(name, sizeof name, "frame_%ld.ppm", tick);
       const std::filesystem::path frame = std::filesystem::path(out) / name;
@@ -623,6 +639,7 @@ int main(int argc, char** argv) {
   for (WorldObject* o : objects) delete o;
   objects.clear();
   demo.target.reset();
+  demo.player.reset();
   ground.reset();
   gnd.Reset();
   GetActorServices() = ActorServices();

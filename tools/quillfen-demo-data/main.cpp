@@ -100,6 +100,10 @@ int main(int argc, char** argv) {
   // first: a picture of the same name that follows them (the login's delete button) wins.
   std::vector<datakit::SampleFile> files = datakit::MiscUiWriter::Pictures(2);
   for (datakit::SampleFile& f : datakit::MiscUiWriter::BookSprites()) files.push_back(std::move(f));
+  // The information windows' pictures (the herb's collection picture among them) and a book.
+  for (datakit::SampleFile& f : datakit::MiscUiWriter::InfoWindowPictures({"herb"}, {}, {}))
+    files.push_back(std::move(f));
+  files.push_back({"book/7.txt", Bytes("%F0E4C8\r\nA short book.\r\n\r\nIt has one page.\r\n")});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::Pictures()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(
            {"NV_BASIC", "SM_BASH", "SM_PROVOKE", "MG_FIREBOLT", "AL_HEAL"}))

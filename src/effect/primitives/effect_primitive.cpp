@@ -107,6 +107,24 @@ constexpr NamedId kPrimNames[] = {
     QF_PRIM_NAME(PRIM_BODY_GLOW),
     QF_PRIM_NAME(PRIM_POISON_FOG),
     QF_PRIM_NAME(PRIM_GLOW_ORB),
+    QF_PRIM_NAME(PRIM_MAGIC_CIRCLE),
+    QF_PRIM_NAME(PRIM_SPARKLE_DISC),
+    QF_PRIM_NAME(PRIM_GROUND_PICTURE),
+    QF_PRIM_NAME(PRIM_FOOTPRINT),
+    QF_PRIM_NAME(PRIM_IMPACT_DECAL),
+    QF_PRIM_NAME(PRIM_BAND_114),
+    QF_PRIM_NAME(PRIM_GHOST_LIGHT),
+    QF_PRIM_NAME(PRIM_WATER_SPRAY),
+    QF_PRIM_NAME(PRIM_WHITELIGHT),
+    QF_PRIM_NAME(PRIM_EVADE_LIGHT),
+    QF_PRIM_NAME(PRIM_CASTING_RING),
+    QF_PRIM_NAME(PRIM_WHITELIGHT_2),
+    QF_PRIM_NAME(PRIM_FIRE_PILLAR),
+    QF_PRIM_NAME(PRIM_CLOUD_PUFFS),
+    QF_PRIM_NAME(PRIM_BAND_129),
+    QF_PRIM_NAME(PRIM_WATERFALL),
+    QF_PRIM_NAME(PRIM_BLUE_SPARKS),
+    QF_PRIM_NAME(PRIM_BAND_93),
 };
 #undef QF_PRIM_NAME
 
@@ -130,7 +148,9 @@ void (*const kPrimGroups[])(PrimitiveTable&) = {
     RegisterShapePrimitives,         RegisterRayPrimitives,
     RegisterOrbPrimitives,           RegisterShieldPrimitives,
     RegisterArcPrimitives,           RegisterAuraPrimitives,
-    RegisterDriftingSpritePrimitives,
+    RegisterDriftingSpritePrimitives, RegisterGroundQuadPrimitives,
+    RegisterFloatingLightPrimitives, RegisterLightMotePrimitives,
+    RegisterColumnPrimitives,        RegisterWaterfallPrimitives,
 };
 
 const PrimitiveTable& Table() {

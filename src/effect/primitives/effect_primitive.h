@@ -35,6 +35,7 @@
 
 class CTexture;
 class EffectObject;
+class GameActor;
 
 // The kinds of primitive; the ids without a name have no routines.
 enum PrimitiveId : int32_t {
@@ -226,6 +227,11 @@ void RegisterHomingPrimitives(PrimitiveTable& table);            // 86, 92, 119,
 void RegisterShapePrimitives(PrimitiveTable& table);  // 34, 37, 38, 43, 44, 64, 69, 75, 90, 98
 void RegisterRayPrimitives(PrimitiveTable& table);    // 54, 55, 56, 89, 112
 void RegisterOrbPrimitives(PrimitiveTable& table);    // 32, 48, 52, 71, 72, 74
+void RegisterGroundQuadPrimitives(PrimitiveTable& table);    // 26, 28, 39, 67, 88, 114
+void RegisterFloatingLightPrimitives(PrimitiveTable& table);  // 29, 80
+void RegisterLightMotePrimitives(PrimitiveTable& table);      // 94, 96, 109, 111, 115
+void RegisterColumnPrimitives(PrimitiveTable& table);         // 66, 129
+void RegisterWaterfallPrimitives(PrimitiveTable& table);      // 79, 81, 93
 
 void RegisterShieldPrimitives(PrimitiveTable& table);  // 61, 68, 103, 104, 105, 106
 void RegisterArcPrimitives(PrimitiveTable& table);   // 34 (render), 62, 70, 76, 77, 78, 91, 100-102
@@ -327,6 +333,9 @@ class EffectPrimitive : public GameObject {
   // keeps: m_actorGid when the float is its rounding (so ids of 2^24 and more stay exact), else
   // the float truncated (0 for none, negative or not a number).
   uint32_t ActorGid(float copy) const;
+  // The actor of that id, looked up on every call: the local player for its own id, else the
+  // world's actor; null when there is none (or it has gone).
+  GameActor* LinkedActor(float copy) const;
 
   // ---- textures ----
   // The texture of a slot, held within the array (null while it is empty).
@@ -525,6 +534,67 @@ class EffectPrimitive : public GameObject {
   // The end of their updates: the place (m_pos = m_offset unless told not to), the turn with the
   // camera (flag 0x20), the key frames, the trail and the frame step.
   void FinishDriftingSprite(bool placeAtOffset);
+  // Ground quads (magic circles, sparkle discs, ground pictures, footprints, impact decals) and
+  // the spinning box.
+  bool UpdateType26();
+  bool UpdateType28();
+  bool UpdateType39();
+  bool UpdateType67();
+  bool UpdateType88();
+  bool UpdateType114();
+  void RenderGroundQuad(const matrix& view);
+  void RenderType114(const matrix& view);
+
+  // Floating lights and water spray: four camera-facing lights per part.
+  bool UpdateType29();
+  bool UpdateType80();
+  void RenderType29_80(const matrix& view);
+
+  // Camera-facing light motes; the arc light launches a trail light on its actor.
+  bool UpdateType94();
+  bool UpdateType96();
+  bool UpdateType109();
+  bool UpdateType111();
+  bool UpdateType115();
+  void RenderType94(const matrix& view);
+  void RenderType96(const matrix& view);
+  void RenderType109(const matrix& view);
+  void RenderType111_115(const matrix& view);
+
+  // The energy ribbon and the energy emitter (which only launches effects).
+  void RenderType120(const matrix& view);
+  void RenderType121(const matrix& view);
+
+  // Boxes, ray fans, tubes and columns.
+  bool UpdateType66();
+  bool UpdateType129();
+  void RenderType37(const matrix& view);
+  void RenderType66(const matrix& view);
+  void RenderType69(const matrix& view);
+  void RenderType75(const matrix& view);
+  void RenderType129(const matrix& view);
+
+  // Waterfall sheets, the rainbow and spark rays.
+  bool UpdateType79();
+  bool UpdateType81();
+  bool UpdateType93();
+  void RenderType79(const matrix& view);
+  void RenderType81(const matrix& view);
+  void RenderType93(const matrix& view);
+
+  // Marked boxes, running walls, orbiting squares, blades and the beam.
+  void RenderType38(const matrix& view);
+  void RenderType43(const matrix& view);
+  void RenderType44(const matrix& view);
+  void RenderType64(const matrix& view);
+  void RenderType90(const matrix& view);
+
+  // The world ticks a launching render launches for on this drawn frame: those run since its
+  // last launch, at most the ticks of this frame (a frame drawn twice, or after frames it was
+  // not drawn in, launches nothing extra), so the launches keep to the tick rate; after a stall
+  // only the last second's ticks launch.
+  int TicksToLaunch();
+  static constexpr int32_t kMaxLaunchTicks = 60;
 
   // ---- fields ----
   EffectObject* m_effect = nullptr;
@@ -595,9 +665,11 @@ class EffectPrimitive : public GameObject {
   vector3d m_acceleration{0, 0, 0};
   vector3d m_corners[4] = {};
   PrimitivePart m_parts[4];
-  // The exact id beside the float copy of kinds 38 (part 0's m_param[0]), 122 and 125
-  // (m_offset.y); scripts set both.
+  // The exact id beside the float copy of kinds 38 (part 0's m_param[0]), 109 (part 0's
+  // m_param[10]), 122 and 125 (m_offset.y); scripts set both.
   uint32_t m_actorGid = 0;
+  // m_frame when a launching render last launched.
+  int32_t m_launchFrame = 0;
   PrimitiveElement m_elements[kMaxElements];
   EffectFace m_faces[kMaxFaces];
 

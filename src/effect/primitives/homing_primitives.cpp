@@ -46,14 +46,8 @@ void FlyMark(EffectPrimitive& prim, int rise, int cap, int fall) {
   prim::ShiftTrailPositions(prim.m_parts);
 }
 
-// The actor a homing mark curves onto, looked up each frame: the local player when the id is
-// the session's, else the world's actor of that id; null when it has gone.
-GameActor* HomingTarget(const EffectPrimitive& prim) {
-  const uint32_t gid = prim.ActorGid(prim.m_offset.y);
-  if (gid == 0) return nullptr;
-  if (gid == actor_link::LocalPlayerId()) return actor_link::LocalPlayer();
-  return actor_link::FindActor(gid);
-}
+// The actor a homing mark curves onto, looked up each frame; null when it has gone.
+GameActor* HomingTarget(const EffectPrimitive& prim) { return prim.LinkedActor(prim.m_offset.y); }
 
 // The slashes (86 aims with a spread, 92 keeps its heading).
 void FlySlashes(EffectPrimitive& prim, bool aim) {
@@ -93,8 +87,8 @@ void RegisterHomingPrimitives(PrimitiveTable& t) {
              &EffectPrimitive::RenderType86_92);
   t.Register(PRIM_WIND_MAGIC, &EffectPrimitive::UpdateType119,
              &EffectPrimitive::RenderType119_122_125);
-  // Its render launches effects of its own; it comes with the other launching renders.
-  t.Register(PRIM_ENERGY_RELEASE, &EffectPrimitive::UpdateType120, nullptr);
+  t.Register(PRIM_ENERGY_RELEASE, &EffectPrimitive::UpdateType120,
+             &EffectPrimitive::RenderType120);
   t.Register(PRIM_FLYING_KICK, &EffectPrimitive::UpdateType122,
              &EffectPrimitive::RenderType119_122_125);
   t.Register(PRIM_WIND_BLADE, &EffectPrimitive::UpdateType125,

@@ -196,3 +196,10 @@ uint32_t EffectPrimitive::ActorGid(float copy) const {
   if (!(copy >= 1) || copy >= 4294967296.0f) return 0;
   return uint32_t(copy);
 }
+
+GameActor* EffectPrimitive::LinkedActor(float copy) const {
+  const uint32_t gid = ActorGid(copy);
+  if (gid == 0) return nullptr;
+  if (gid == actor_link::LocalPlayerId()) return actor_link::LocalPlayer();
+  return actor_link::FindActor(gid);
+}

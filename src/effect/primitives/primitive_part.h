@@ -62,6 +62,12 @@ struct Rgb {
 // A part the renders draw: live (m_active exactly 1) with an alpha above 0.
 inline bool Drawn(const PrimitivePart& p) { return p.m_active == 1 && p.m_alpha > 0; }
 
+// The part's four points by index 0-3 (m_pos, m_pos2, m_offset, m_goal).
+inline vector3d& Corner(PrimitivePart& p, int k) {
+  vector3d* const points[4] = {&p.m_pos, &p.m_pos2, &p.m_offset, &p.m_goal};
+  return *points[k & 3];
+}
+
 // Degrees reduced into 0-359 (any value; the remainder made non-negative).
 inline int32_t Wrap360(int64_t degrees) {
   const int64_t d = degrees % 360;
@@ -73,6 +79,13 @@ float TableCos(int64_t degrees);
 
 // The effect's position into the primitive's (nothing while the effect is gone).
 void FollowEffect(EffectPrimitive& p);
+// The camera-facing square of the light kinds: half-diagonal r in the ground plane, corners at
+// 45, 135, 225 and 315 degrees, turned by the billboard angles of parts 0 and 1.
+void FacingSquare(const EffectPrimitive& p, float r, vector3d (&c)[4]);
+// The light box of a part: base corners B0-B3 one unit above the primitive (half-width
+// m_param[0], half-length m_param[1], turned by m_heading about the vertical), kept in the part's
+// points 2, 0, 1, 3; top corners T0-T3 m_param[2] higher.
+void LightBox(PrimitivePart& p, vector3d (&base)[4], vector3d (&top)[4]);
 // The view's yaw and pitch as the billboard angles: part 0's m_angle = 360 - yaw, part 1's =
 // 450 - pitch, both wrapped into 0-359 (yaw 0 and pitch -45 while no view runs).
 void FaceCamera(EffectPrimitive& p);

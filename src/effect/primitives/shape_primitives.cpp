@@ -26,16 +26,6 @@ void FadeOff(PrimitivePart& p) {
   p.m_active = 0;
 }
 
-// The actor a beam is linked to, by the game id in part 0's m_param[0], looked up each frame.
-GameActor* LinkedActor(const EffectPrimitive& prim) {
-  const float copy = prim.m_parts[0].m_param[0];
-  if (!(copy > 0)) return nullptr;
-  const uint32_t gid = prim.ActorGid(copy);
-  if (gid == 0) return nullptr;
-  if (gid == actor_link::LocalPlayerId()) return actor_link::LocalPlayer();
-  return actor_link::FindActor(gid);
-}
-
 // The wall height of the running-light box at an age: rising over 90 frames, held, and after
 // the hold time sinking over the last 90 frames before age 2505 (2475 with the short flag).
 float BoxWallHeight(const PrimitivePart& p) {
@@ -50,16 +40,18 @@ float BoxWallHeight(const PrimitivePart& p) {
 }  // namespace
 
 void RegisterShapePrimitives(PrimitiveTable& t) {
-  // Their shape renders come with the other shape renders; the shock is a placed diamond.
+  // The grand-cross ring draws with the arc and tube renders.
   t.Register(PRIM_GRAND_CROSS_RING, &EffectPrimitive::UpdateType34, nullptr);
-  t.Register(PRIM_GRAND_CROSS_RING_2, &EffectPrimitive::UpdateType37, nullptr);
-  t.Register(PRIM_SOUL_CHANGE_CLOUD, &EffectPrimitive::UpdateType38, nullptr);
-  t.Register(PRIM_HIT_FLASH, &EffectPrimitive::UpdateType43, nullptr);
-  t.Register(PRIM_BAND_44, &EffectPrimitive::UpdateType44, nullptr);
-  t.Register(PRIM_GROUND_MARK, &EffectPrimitive::UpdateType64, nullptr);
-  t.Register(PRIM_ARROW_HIT, &EffectPrimitive::UpdateType69, nullptr);
-  t.Register(PRIM_MAGIC_RING, &EffectPrimitive::UpdateType75, nullptr);
-  t.Register(PRIM_BAND_90, &EffectPrimitive::UpdateType90, nullptr);
+  t.Register(PRIM_GRAND_CROSS_RING_2, &EffectPrimitive::UpdateType37,
+             &EffectPrimitive::RenderType37);
+  t.Register(PRIM_SOUL_CHANGE_CLOUD, &EffectPrimitive::UpdateType38,
+             &EffectPrimitive::RenderType38);
+  t.Register(PRIM_HIT_FLASH, &EffectPrimitive::UpdateType43, &EffectPrimitive::RenderType43);
+  t.Register(PRIM_BAND_44, &EffectPrimitive::UpdateType44, &EffectPrimitive::RenderType44);
+  t.Register(PRIM_GROUND_MARK, &EffectPrimitive::UpdateType64, &EffectPrimitive::RenderType64);
+  t.Register(PRIM_ARROW_HIT, &EffectPrimitive::UpdateType69, &EffectPrimitive::RenderType69);
+  t.Register(PRIM_MAGIC_RING, &EffectPrimitive::UpdateType75, &EffectPrimitive::RenderType75);
+  t.Register(PRIM_BAND_90, &EffectPrimitive::UpdateType90, &EffectPrimitive::RenderType90);
   t.Register(PRIM_EMP_SHOCK, &EffectPrimitive::UpdateType98, &EffectPrimitive::RenderType98);
 }
 
@@ -122,7 +114,8 @@ bool EffectPrimitive::UpdateType38() {
     prim::AddAlpha(p, digit <= 4 ? 2 : -2);
   }
   // A linked actor that has gone takes the beam with it on this frame.
-  if (GameActor* actor = LinkedActor(*this)) {
+  // The actor is the one of the game id in part 0's m_param[0], looked up each frame.
+  if (GameActor* actor = LinkedActor(p.m_param[0])) {
     p.m_goal = {actor->m_pos.x, actor->m_pos.y - 8, actor->m_pos.z};
   } else {
     p.m_active = 0;

@@ -51,8 +51,7 @@ void RegisterWaveRingPrimitives(PrimitiveTable& t) {
   t.Register(PRIM_TWIRL_RING, &EffectPrimitive::UpdateType50, &EffectPrimitive::RenderBand);
   t.Register(PRIM_TELEPORT_RING, &EffectPrimitive::UpdateType57, &EffectPrimitive::RenderBand);
   t.Register(PRIM_BAND_113, &EffectPrimitive::UpdateType113, &EffectPrimitive::RenderBand);
-  // Its own ring render comes with the other column renders.
-  t.Register(PRIM_TRAIL_121, &EffectPrimitive::UpdateType121, nullptr);
+  t.Register(PRIM_TRAIL_121, &EffectPrimitive::UpdateType121, &EffectPrimitive::RenderType121);
 }
 
 bool EffectPrimitive::UpdateType30() {

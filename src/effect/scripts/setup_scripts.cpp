@@ -281,7 +281,9 @@ void ScriptedEffects::PlayTCasting(EffectObject& e, const char* picture) {
   part.m_active = 1;
   part.m_age = 0;
   part.m_size = 2.5f;
+  // The actor's id as the float copy and exactly (ids of 2^24 and more lose digits as floats).
   part.m_param[10] = e.m_offset.y;
+  p->m_actorGid = e.m_targetGid;
   part.m_param[13] = part.m_param[14] = part.m_param[15] = 0;
   randomAngles(part.m_param, 4);
   part.m_pos2.x = 0;

@@ -78,6 +78,15 @@ uint32_t ColourOfHex(const std::string& digits) {
 
 std::string ChatMsgText(int32_t id) { return GetMsgStr(id); }
 
+// "speaker : text" as "text : speaker" where the service writes right to left (split at the
+// first " : "; a line without one stays as it is).
+std::string RightToLeftOrder(const std::string& line) {
+  if (GetServiceType() != SERVICE_UAE || !g_session.m_isRightToLeft) return line;
+  const size_t split = line.find(" : ");
+  if (split == std::string::npos) return line;
+  return line.substr(split + 3) + " : " + line.substr(0, split);
+}
+
 // The debug account of the disconnect notice's code names (deployment setting).
 int32_t DebugAccountId() {
   uint32_t id = kDefaultDebugAccountId;
@@ -104,34 +113,37 @@ bool GameMode::IsChatRoomOpen() const {
 void GameMode::OnNotifyChat(PacketView packet) {
   uint32_t id = 0;
   if (!packet.U32(4, id) || g_session.IsIgnoredActor(id)) return;
-  const std::string line = TextToEnd(packet, 8, kLineBufferSize - 1);
+  std::string line = RightToLeftOrder(TextToEnd(packet, 8, kLineBufferSize - 1));
+  if (line.size() > kLineBufferSize - 1) line.resize(kLineBufferSize - 1);
   if (IsChatRoomOpen()) {
     SendChatMsg(UIMGR_CHATROOMLINE, line, kDarkGrey, 0, 0);
-    return;
-  }
-  if (IsYellowAid(id)) {
-    const int32_t service = GetServiceType();
-    SendChatMsg(UIMGR_CHATLINE, line, service == 5 ? kLightBlue : service == 10 ? 0x1d8dff : kYellow,
-                kKindChat, 0);
-  } else if (const int32_t special = GetSpecialAidColor(id)) {
-    SendChatMsg(UIMGR_CHATLINE, line, static_cast<uint32_t>(special), kKindPlain, 0);
   } else {
-    SendChatMsg(UIMGR_CHATLINE, line, kWhite, kKindChat, 0);
+    if (IsYellowAid(id)) {
+      const int32_t service = GetServiceType();
+      SendChatMsg(UIMGR_CHATLINE, line,
+                  service == 5 ? kLightBlue : service == 10 ? 0x1d8dff : kYellow, kKindChat, 0);
+    } else if (const int32_t special = GetSpecialAidColor(id)) {
+      SendChatMsg(UIMGR_CHATLINE, line, static_cast<uint32_t>(special), kKindPlain, 0);
+    } else if (g_session.m_hideOthersChat != 1 && g_session.m_hideOthersChat2 != 1) {
+      SendChatMsg(UIMGR_CHATLINE, line, kWhite, kKindChat, 0);
+    }
+    if (GameActor* speaker = FindWorldActor(id))
+      speaker->SendMsg(nullptr, OM_SHOW_BALLOON, reinterpret_cast<intptr_t>(line.c_str()), 0, 0);
   }
-  if (GameActor* speaker = FindWorldActor(id))
-    speaker->SendMsg(nullptr, OM_SHOW_BALLOON, reinterpret_cast<intptr_t>(line.c_str()), 0, 0);
+  LogChatLine(line);
 }
 
 void GameMode::OnNotifyOwnChat(PacketView packet) {
   const std::string line = TextToEnd(packet, 4, kLineBufferSize - 1);
   if (IsChatRoomOpen()) {
     SendChatMsg(UIMGR_CHATROOMLINE, line, kDarkGreen, 0, 0);
-    return;
+  } else {
+    SendChatMsg(UIMGR_CHATLINE, line, kOwnGreen, kKindChat, 0);
+    if (m_world && m_world->m_player)
+      m_world->m_player->SendMsg(nullptr, OM_SHOW_BALLOON,
+                                 reinterpret_cast<intptr_t>(line.c_str()), 0, 0);
   }
-  SendChatMsg(UIMGR_CHATLINE, line, kOwnGreen, kKindChat, 0);
-  if (m_world && m_world->m_player)
-    m_world->m_player->SendMsg(nullptr, OM_SHOW_BALLOON, reinterpret_cast<intptr_t>(line.c_str()),
-                               0, 0);
+  LogChatLine(line);
 }
 
 void GameMode::OnWhisper(PacketView packet) {
@@ -161,6 +173,7 @@ void GameMode::OnWhisper(PacketView packet) {
     if (name != g_session.GetCharName()) {
       ShowChatLine(line, kYellow, kKindWhisper, reinterpret_cast<intptr_t>(name.c_str()));
       windows.AddWhisperNameToList(name);
+      LogChatLine(line);
     }
   }
   // Any whisper that begins as an auto-reply is one: two auto-replying players would otherwise
@@ -190,6 +203,7 @@ void GameMode::OnWhisperAck(PacketView packet) {
       --m_silentWhisperAcks;
     else
       ShowChatLine(line, kYellow, kKindWhisper, reinterpret_cast<intptr_t>(target.c_str()));
+    LogChatLine(line);
     return;
   }
   const int32_t msgId = result == 2 ? 149 : result == 3 ? 150 : 148;
@@ -200,6 +214,8 @@ void GameMode::OnWhisperAck(PacketView packet) {
   }
   if (!windows.OnNewWhisper(target.c_str(), line.c_str(), kDarkGreen))
     SendChatMsg(UIMGR_CHATLINE, line, kYellow, kKindWhisper, 0);
+  // The answers past the three known ones are kept in the log as well.
+  if (result > 3) LogChatLine(line);
 }
 
 void GameMode::OnBroadcast(PacketView packet) {

@@ -179,7 +179,7 @@ void GameMode::OnGuildChat(PacketView packet) {
   const std::string text = packet.TextToEnd(4, kGuildChatBuffer - 1);
   if (g_session.m_commandOptions[kHideOthersChat2Option]) return;
   SendChatMsg(UIMGR_CHATLINE, text, kGuildChatColour, kKindGuild, 0);
-  if (g_session.m_chatLogSwitch) WriteChatLog(text.c_str());
+  LogChatLine(text);
 }
 
 void GameMode::OnGuildEmptyNotice(PacketView) {}

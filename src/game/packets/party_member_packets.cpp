@@ -149,5 +149,5 @@ void GameMode::OnPartyChat(PacketView packet) {
     if (GameActor* speaker = FindWorldActor(speakerId))
       speaker->SendMsg(nullptr, OM_SHOW_BALLOON, shown, 0, 0);
   }
-  if (g_session.m_chatLogSwitch) WriteChatLog(text.c_str());
+  LogChatLine(text);
 }

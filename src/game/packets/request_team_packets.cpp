@@ -82,7 +82,7 @@ void GameMode::OnTeamChat(PacketView packet) {
     SendChatMsg(UIMGR_CHATLINE, text, kTeamChatColour, kTeamChatKind, 0);
   if (GameActor* speaker = FindWorldActor(id))
     speaker->SendMsg(nullptr, OM_SHOW_BALLOON, reinterpret_cast<intptr_t>(text.c_str()), 0, 0);
-  if (g_session.m_chatLogSwitch) WriteChatLog(text.c_str());
+  LogChatLine(text);
 }
 
 void GameMode::OnTeamChange(PacketView packet) {

@@ -89,7 +89,7 @@ void GameMode::OnActorColorChat(PacketView packet) {
   SendChatMsg(UIMGR_CHATLINE, text, colour, 0, 0);
   if (GameActor* actor = FindWorldActor(actorId))
     actor->SendMsg(nullptr, OM_SHOW_BALLOON, reinterpret_cast<intptr_t>(text.c_str()), colour, 0);
-  if (g_session.m_chatLogSwitch) WriteChatLog(text.c_str());
+  LogChatLine(text);
 }
 
 void GameMode::OnFormattedMsg(PacketView packet) {

@@ -45,6 +45,20 @@ int32_t Session::LoadSkillTreeView() {
   return 1;
 }
 
+std::vector<std::string> Session::JobLineage(std::string job) const {
+  constexpr size_t kMaxLineage = 64;
+  std::vector<std::string> chain;
+  while (!job.empty() && chain.size() < kMaxLineage) {
+    ToUpperAscii(&job);
+    if (std::find(chain.begin(), chain.end(), job) != chain.end()) break;
+    chain.push_back(job);
+    auto next = m_jobInheritTable.find(job);
+    if (next == m_jobInheritTable.end()) break;
+    job = next->second;
+  }
+  return chain;
+}
+
 int32_t Session::LoadJobInheritList() {
   m_jobInheritTable.clear();
   std::vector<uint8_t> bytes;
@@ -77,15 +91,7 @@ void Session::BuildSkillTree() {
   else if (is(Korean("소울링커")) || is(GetMsgStr(1121)) || is(GetMsgStr(1122)))
     name = "LINKER";
 
-  std::vector<std::string> chain;
-  while (!name.empty()) {
-    ToUpperAscii(&name);
-    if (std::find(chain.begin(), chain.end(), name) != chain.end()) break;
-    chain.push_back(name);
-    auto next = m_jobInheritTable.find(name);
-    if (next == m_jobInheritTable.end()) break;
-    name = next->second;
-  }
+  const std::vector<std::string> chain = JobLineage(name);
 
   for (auto& list : m_skillTreeLists) list.clear();
   for (auto& list : m_skillTreePositions) list.clear();

@@ -127,9 +127,9 @@ void StoreWndRect(const UIWindow* w, WndInfo* record) {
 UIMessageTextList* AddTextList(UIWindow* parent, int x, int y, int w, int h, uint32_t bg) {
   auto* list = new UIMessageTextList;
   list->Create(x, y, w, h, 0);
-  list->m_bgR = int(bg & 0xFF);
-  list->m_bgG = int(bg >> 8 & 0xFF);
-  list->m_bgB = int(bg >> 16 & 0xFF);
+  list->m_textBgR = int(bg & 0xFF);
+  list->m_textBgG = int(bg >> 8 & 0xFF);
+  list->m_textBgB = int(bg >> 16 & 0xFF);
   parent->AddChild(list);
   return list;
 }

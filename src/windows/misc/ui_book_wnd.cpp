@@ -111,9 +111,9 @@ void UIBookWnd::OnDraw() {
   DrawBox(0, 17, m_w, m_h - 17, dlg::Chip(14, 6));
   DrawBox(1, 17, m_w - 2, m_h - 18, page);
   if (m_pageList) {
-    m_pageList->m_bgR = m_bgRed;
-    m_pageList->m_bgG = m_bgGreen;
-    m_pageList->m_bgB = m_bgBlue;
+    m_pageList->m_textBgR = m_bgRed;
+    m_pageList->m_textBgG = m_bgGreen;
+    m_pageList->m_textBgB = m_bgBlue;
   }
 }
 

@@ -2,7 +2,6 @@
 // player's job line, the hover form's pink condition and the height of the lines.
 #include "windows/misc/ui_skill_describe_wnd.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -39,17 +38,15 @@ void UISkillDescribeWnd::OnDraw() {
 }
 
 bool UISkillDescribeWnd::IsInPlayerLineage(const std::string& jobKey) {
+  if (jobKey.empty()) return false;
+  // Class names are written as shown ("Knight") and the inheritance table in capitals: both
+  // sides are compared in capitals, as the skill tree walks the same table.
+  std::string key = jobKey;
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   const char* own = g_session.GetJobName(g_session.GetJob());
-  std::string k = own ? own : "";
-  // The table comes from a data file: a cycle or an endless chain must not hang the client.
-  std::vector<std::string> seen;
-  while (!k.empty() && int(seen.size()) < kMaxLineageDepth) {
-    if (k == jobKey) return true;
-    if (std::find(seen.begin(), seen.end(), k) != seen.end()) return false;
-    seen.push_back(k);
-    const auto next = g_session.m_jobInheritTable.find(k);
-    k = next != g_session.m_jobInheritTable.end() ? next->second : std::string();
-  }
+  for (const std::string& job : g_session.JobLineage(own ? own : ""))
+    if (job == key) return true;
   return false;
 }
 

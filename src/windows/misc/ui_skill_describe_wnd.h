@@ -14,8 +14,6 @@ class UISkillDescribeWnd : public UIFrameWnd {
  public:
   static constexpr int32_t kIdClose = 135;
   static constexpr int kLineHeight = 18;
-  // A job line longer than this (or one that comes back to a job) ends the walk.
-  static constexpr int kMaxLineageDepth = 64;
 
   ~UISkillDescribeWnd() override;
   void OnCreate(int w, int h) override;

@@ -154,6 +154,12 @@ TEST_F(BookWndTest, HeaderSetsThePageColourAndIsNotShown) {
               std::vector<int>({c.r, c.g, c.b}))
         << c.text;
     EXPECT_EQ(w.m_lineCount, c.lines) << c.text;
+    // The page list is drawn on that colour.
+    w.OnDraw();
+    EXPECT_EQ(std::vector<int>({w.m_pageList->m_textBgR, w.m_pageList->m_textBgG,
+                                w.m_pageList->m_textBgB}),
+              std::vector<int>({c.r, c.g, c.b}))
+        << c.text;
   }
   // The header's line is dropped from the lines, and a zero byte ends the text.
   UIBookWnd w;

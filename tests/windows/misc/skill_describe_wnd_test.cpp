@@ -25,7 +25,7 @@ class SkillDescribeWndTest : public InfoWindowTest {
     savedInherit = g_session.m_jobInheritTable;
     savedJob = g_session.m_job;
     g_session.m_classNames.assign(10, "");
-    g_session.m_classNames[kKnightJob] = "KNIGHT";
+    g_session.m_classNames[kKnightJob] = "Knight";  // class names as shown, the table in capitals
     g_session.m_job = kKnightJob;
     g_session.m_jobInheritTable = {{"KNIGHT", "SWORDMAN"}, {"SWORDMAN", "NOVICE"}};
     // Two skills of one display name, the second with three plain and two condition lines.
@@ -94,6 +94,7 @@ TEST_F(SkillDescribeWndTest, ConditionLinesFollowThePlayersJobLine) {
   const Case cases[] = {
       {"own job", "KNIGHT", true},
       {"ancestor", "SWORDMAN", true},
+      {"ancestor as shown", "Swordman", true},
       {"root", "NOVICE", true},
       {"unrelated", "ARCHER", false},
       {"empty key", "", false},
