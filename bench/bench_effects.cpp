@@ -15,6 +15,11 @@
 // auras, bolts, strikes, walls, decorations, snow; an effect that ends starts again) with the
 // primitives they keep making, beside the bare update of the same primitives
 // (BM_BarePrimitivesOf200Scripts, the limit the scripts' cost approaches).
+// Primitive sets 3 and 4: emitter-heavy (energy emitters launching rings on the local player every
+// eighth tick, their ribbons, arc lights leaving trail lights, motes, sparks, ghost lights, magic
+// circles, ground marks), waterfall-heavy (waterfall sheets, rainbows at their face budget, spray,
+// floating lights, spark rays, columns, marked boxes, running walls, beams). What the emitters
+// launch is ended within the frame, as the world's tick would end it.
 //   build/bench/bench_effects
 #include <benchmark/benchmark.h>
 
@@ -26,6 +31,7 @@
 
 #include "actor/actor_messages.h"
 #include "actor/actor_services.h"
+#include "actor/game_actor.h"
 #include "actor/render_object.h"
 #include "core/archive_set.h"
 #include "core/file.h"
@@ -59,6 +65,20 @@ constexpr int32_t kParticleKinds[] = {33, 42, 45, 52, 57, 72, 74, 82, 89, 128};
 // The ring- and aura-heavy kinds: spin and wave rings, the guard shield, bubbles, wheels, arcs,
 // wings, electric bolts and the flame auras.
 constexpr int32_t kRingAuraKinds[] = {23, 25, 61, 104, 105, 62, 76, 101, 35, 99};
+// Emitters and lights; waterfalls, rainbows and solids.
+constexpr int32_t kEmitterKinds[] = {120, 120, 121, 109, 111, 115, 29, 96, 26, 114};
+constexpr int32_t kWaterfallKinds[] = {79, 79, 93, 80, 81, 66, 129, 64, 90, 38};
+
+// The local player the emitters launch their rings on and the arc lights their trails (not
+// listed: it only owns them).
+class BenchPlayer : public GameActor {
+ public:
+  bool OnProcess() override { return true; }
+};
+GameActor* LocalPlayer() {
+  static BenchPlayer player;
+  return &player;
+}
 
 struct EffectScene {
   std::filesystem::path root;
@@ -163,13 +183,15 @@ struct EffectScene {
   void Frame() {
     bool restart = false;
     for (auto it = objects.begin(); it != objects.end();) {
-      if ((*it)->OnProcess() || !dynamic_cast<EffectObject*>(*it)) {
+      auto* effect = dynamic_cast<EffectObject*>(*it);
+      if ((*it)->OnProcess() || !effect) {
         ++it;
         continue;
       }
+      // What the emitters and arc lights launched on the local player ends by itself.
+      restart |= effect->GetOwner() != LocalPlayer();
       delete *it;
       it = objects.erase(it);
-      restart = true;
     }
     if (restart) {
       Clear();
@@ -208,27 +230,66 @@ void SetUpPrimitive(EffectPrimitive* p) {
   p->InitElements();
 }
 
-// A part kind set up with four live parts as its scripts fill them: textured, camera-facing
-// (the view's angles), whole rings and full column heights; the orb ring reaches its face budget.
-void SetUpParticle(EffectPrimitive* p) {
+// Four live parts, textured with the kit's ring and star (and `pictures` - 2 more), each a little
+// larger and further along than the last.
+void SetUpLiveParts(EffectPrimitive* p, int pictures, float spin, float height) {
   p->m_duration = 1 << 30;
-  p->AddTexture("effect\\kit_ring.bmp");
-  p->AddTexture("effect\\kit_star.bmp");
+  for (int t = 0; t < pictures; ++t)
+    p->AddTexture(t % 2 ? "effect\\kit_star.bmp" : "effect\\kit_ring.bmp");
   p->m_offset = {40, 0, 20};
   for (int i = 0; i < 4; ++i) {
     PrimitivePart& part = p->m_parts[i];
     part.m_active = 1;
     part.m_alpha = 120;
-    part.m_spin = 360;
+    part.m_spin = spin;
     part.m_size = 3 + float(i);
-    part.m_height = 4;
+    part.m_height = height;
+    part.m_pos = {float(i) * 5, -10, 0};
+  }
+}
+
+// A part kind set up with four live parts as its scripts fill them: textured, camera-facing
+// (the view's angles), whole rings and full column heights; the orb ring reaches its face budget.
+void SetUpParticle(EffectPrimitive* p) {
+  SetUpLiveParts(p, 2, 360, 4);
+  for (PrimitivePart& part : p->m_parts) {
     part.m_state = 20;
     for (float& v : part.m_param) v = 4;  // column heights
     part.m_param[1] = 0.5f;               // speed
     part.m_param[7] = 2;                  // a wide fog kind
     part.m_param[8] = part.m_param[9] = 0;
     part.m_param[10] = 1;  // a rhombus picture
-    part.m_pos = {float(i) * 5, -10, 0};
+  }
+}
+
+// An emitter, light, waterfall or solid kind with four live parts as its scripts fill them:
+// three pictures, long arcs, sheet edges 40 apart, tints, and the local player as the linked
+// actor; speeds and radii of 20, a waterfall cycle of 20 ticks.
+void SetUpLightKind(EffectPrimitive* p) {
+  ActorServices& services = GetActorServices();
+  services.localPlayer = [] { return LocalPlayer(); };
+  services.localPlayerId = [] { return uint32_t(1); };
+  SetUpLiveParts(p, 3, 180, 20);
+  for (int i = 0; i < 4; ++i) {
+    PrimitivePart& part = p->m_parts[i];
+    part.m_settled[0] = p->m_primitiveId == PRIM_WATER_SPRAY ? 2 : 0;
+    part.m_settled[1] = uint8_t(i % 2);
+    for (int k = 0; k < 21; ++k) part.m_param[k] = float(40 * k);
+    part.m_param[10] = 1;  // the linked actor: the local player
+    part.m_param[15] = 0;  // a drawn tint
+    part.m_pos2 = {float(i) * 5, -10, 10};
+    part.m_offset = {float(i), -12, 0};
+    part.m_goal = {float(i) * 5 + 10, -10, 0};
+  }
+}
+
+// Ends what the emitters launched on the local player (the newest objects of the world).
+void EndLaunched(EffectScene& s) {
+  while (!s.objects.empty()) {
+    auto* e = dynamic_cast<EffectObject*>(s.objects.back());
+    if (!e || e->GetOwner() != LocalPlayer()) return;
+    delete e;
+    s.objects.pop_back();
   }
 }
 
@@ -253,11 +314,21 @@ std::vector<EffectPrimitive*> SpawnPrimitives(EffectScene& s, const int32_t (&ki
   }
   return out;
 }
-// The first kinds (argument 0), the part kinds (1) or the ring and aura kinds (2).
+// The first kinds (argument 0), the part kinds (1), the ring and aura kinds (2), the emitters (3)
+// or the waterfalls (4).
 std::vector<EffectPrimitive*> SpawnPrimitives(EffectScene& s, int64_t set) {
-  return set == 0   ? SpawnPrimitives(s, kPrimitiveKinds, SetUpPrimitive)
-         : set == 1 ? SpawnPrimitives(s, kParticleKinds, SetUpParticle)
-                    : SpawnPrimitives(s, kRingAuraKinds, SetUpParticle);
+  switch (set) {
+    case 0:
+      return SpawnPrimitives(s, kPrimitiveKinds, SetUpPrimitive);
+    case 1:
+      return SpawnPrimitives(s, kParticleKinds, SetUpParticle);
+    case 2:
+      return SpawnPrimitives(s, kRingAuraKinds, SetUpParticle);
+    case 3:
+      return SpawnPrimitives(s, kEmitterKinds, SetUpLightKind);
+    default:
+      return SpawnPrimitives(s, kWaterfallKinds, SetUpLightKind);
+  }
 }
 
 void ClearPrimitives(EffectScene& s) {
@@ -270,6 +341,9 @@ void ClearPrimitives(EffectScene& s) {
     }
   }
   s.Clear();
+  // Only the light kinds have a local player.
+  GetActorServices().localPlayer = nullptr;
+  GetActorServices().localPlayerId = nullptr;
 }
 
 void BM_FrameWith200Primitives(benchmark::State& state) {
@@ -284,13 +358,14 @@ void BM_FrameWith200Primitives(benchmark::State& state) {
       p->Update();
       p->Render(s.view);
     }
+    EndLaunched(s);
     faces = s.renderer->m_transList.size() + s.renderer->m_customBlendList.size();
     benchmark::DoNotOptimize(s.renderer->m_transList.data());
   }
   state.counters["faces"] = double(faces);
   ClearPrimitives(s);
 }
-BENCHMARK(BM_FrameWith200Primitives)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWith200Primitives)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // The same faces as the primitive frame, copied from a prepared set into a buffer and queued.
 void BM_CopiedTrianglesQueued(benchmark::State& state) {
@@ -304,6 +379,7 @@ void BM_CopiedTrianglesQueued(benchmark::State& state) {
     p->Update();
     p->Render(s.view);
   }
+  EndLaunched(s);
   for (auto* list : {&s.renderer->m_transList}) {
     for (const auto& [key, face] : *list) {
       if (face->m_numVerts != 3) continue;  // the sprites' quads are not effect faces
@@ -331,7 +407,7 @@ void BM_CopiedTrianglesQueued(benchmark::State& state) {
   state.counters["faces"] = double(prepared.size());
   ClearPrimitives(s);
 }
-BENCHMARK(BM_CopiedTrianglesQueued)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopiedTrianglesQueued)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // The whole frame with 200 effects, each carrying one primitive of the part kinds.
 void BM_FrameWith200ParticleEffects(benchmark::State& state) {

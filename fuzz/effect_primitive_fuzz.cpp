@@ -3,10 +3,14 @@
 // textures set to hostile values, updated with hostile tick counts and drawn through the renderer
 // on the recording drawing device, with the effect deleted in between. The data kit's actor
 // sprites are on disk for the sprite kinds. Nothing may hang, crash, leak or read outside its
-// memory (ASan, UBSan). Build and run with fuzz/run.sh effect_primitive_fuzz.
+// memory (ASan, UBSan). An input whose first byte is odd keeps every value finite and within
+// 10000; then no face a kind queues may hold a point that is not a number. Build and run with
+// fuzz/run.sh effect_primitive_fuzz.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -247,6 +251,22 @@ struct Scene {
   size_t cellDraws = 0;
 };
 
+// A value held finite and within 10000 (the finite inputs' values).
+float Bounded(float v) {
+  if (!std::isfinite(v)) return 0;
+  return std::fabs(v) > 10000 ? std::fmod(v, 10000.0f) : v;
+}
+
+// Every face a primitive wrote: a corner projected from a point that is not a number is a fault
+// (one on the camera's plane has no finite projection and is left out).
+void CheckFaces(const std::vector<EffectPrimitive*>& prims) {
+  for (const EffectPrimitive* p : prims)
+    for (const EffectFace& f : p->m_faces)
+      for (const TLVertex& v : f.verts)
+        if (std::isnan(v.rhw) || (std::isfinite(v.rhw) && (std::isnan(v.x) || std::isnan(v.y))))
+          std::abort();
+}
+
 Scene& GetScene() {
   static Scene scene;
   return scene;
@@ -259,6 +279,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!scene.renderer) return 0;
   scene.Clear();
   EffectFuzzReader in(data, size, kIntEdges, kFloatEdges);
+  const bool finite = in.U8() & 1;
+  auto F32 = [&in, finite] { return finite ? Bounded(in.F32()) : in.F32(); };
+  auto render = [&scene, finite] {
+    scene.Render();
+    if (finite) CheckFaces(scene.Primitives());
+  };
   int steps = 0;
   while (!in.AtEnd() && steps < 300) {
     const uint8_t op = in.U8();
@@ -276,11 +302,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!scene.effect) break;
         const std::vector<int32_t>& kinds = BuiltKinds();
         const int32_t id = (op & 0x10) ? in.I32() : kinds[in.U8() % kinds.size()];
-        g_lastPrimitive = scene.effect->SpawnPrimitive(id, {in.F32(), in.F32(), in.F32()});
+        g_lastPrimitive = scene.effect->SpawnPrimitive(id, {F32(), F32(), F32()});
         break;
       }
       case 2:
-        if (p) p->*kFloats[in.U8() % std::size(kFloats)] = in.F32();
+        if (p) p->*kFloats[in.U8() % std::size(kFloats)] = F32();
         break;
       case 3:
         if (p) p->*kInts[in.U8() % std::size(kInts)] = in.I32();
@@ -303,22 +329,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           part.m_heading = int16_t(in.I32());
           part.m_tilt = int16_t(in.I32());
           part.m_age = in.I32();
-          part.m_height = in.F32();
-          part.m_size = in.F32();
+          part.m_height = F32();
+          part.m_size = F32();
           // The per-kind bytes and values, points and the actor ids.
           if (in.U8() & 1)
             for (uint8_t& b : part.m_settled) b = in.U8() % 4 == 0 ? in.U8() : in.U8() % 24;
-          for (int i = 0, n = in.U8() % 22; i < n; ++i) part.m_param[in.U8() % 21] = in.F32();
+          for (int i = 0, n = in.U8() % 22; i < n; ++i) part.m_param[in.U8() % 21] = F32();
           vector3d* points[] = {&part.m_pos, &part.m_pos2, &part.m_offset, &part.m_goal};
-          *points[in.U8() % 4] = {in.F32(), in.F32(), in.F32()};
+          *points[in.U8() % 4] = {F32(), F32(), F32()};
           if (in.U8() & 1) {
             static const uint32_t kIds[] = {0, 1, 2, 16777216, 16777217, 0xFFFFFFFFu};
             p->m_actorGid = kIds[in.U8() % std::size(kIds)];
             const float copy = float(p->m_actorGid);
-            if (in.U8() & 1)
-              p->m_offset.y = copy;
-            else
-              part.m_param[0] = copy;
+            // The homing marks' copy, the beam's and the arc light's.
+            float* copies[] = {&p->m_offset.y, &part.m_param[0], &part.m_param[10]};
+            *copies[in.U8() % std::size(copies)] = copy;
           }
         }
         break;
@@ -326,30 +351,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (p) {
           const int n = in.U8() % 4;
           p->m_keyFrames.assign(size_t(n), float(in.I32() % 40));
-          p->m_keyValues.assign(size_t(in.U8() % 4), in.F32());
-          p->m_keyLimits.assign(size_t(in.U8() % 4), in.F32());
+          p->m_keyValues.assign(size_t(in.U8() % 4), F32());
+          p->m_keyLimits.assign(size_t(in.U8() % 4), F32());
           if (in.U8() & 1) p->InitElements();
-          p->m_textures.assign(size_t(in.U8() % 3), scene.textures[in.U8() & 1]);
-          p->*kVectors[in.U8() % std::size(kVectors)] = {in.F32(), in.F32(), in.F32()};
+          p->m_textures.assign(size_t(in.U8() % 4), scene.textures[in.U8() & 1]);
+          p->*kVectors[in.U8() % std::size(kVectors)] = {F32(), F32(), F32()};
         }
         break;
       case 7: {
         g_ticksThisFrame = in.U8() % 4 == 0 ? in.I32() : int32_t(in.U8() % 3);
-        scene.ground = in.F32();
+        scene.ground = F32();
         if (scene.effect) {
-          scene.effect->m_strAnchor[0] = in.F32();
-          scene.effect->m_strAnchor[1] = in.F32();
+          scene.effect->m_strAnchor[0] = F32();
+          scene.effect->m_strAnchor[1] = F32();
           scene.effect->m_frame = in.I32();
         }
         const int n = 1 + in.U8() % 8;
         for (int i = 0; i < n && steps < 300; ++i, ++steps) {
           scene.Update();
-          scene.Render();
+          render();
         }
         break;
       }
       case 8:
-        scene.Render();
+        render();
         ++steps;
         break;
       case 9:

@@ -26,6 +26,7 @@
 #include "effect/effect_scripts.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
+#include "game/game_mode.h"
 #include "platform/message_box.h"
 #include "support/golden_text.h"
 #include "support/message_box_script.h"
@@ -36,11 +37,18 @@ namespace {
 constexpr int32_t kIds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  14,  15,  16,
                             17, 18, 21, 22, 24, 26, 27, 28, 31, 32, 33,  34,  35,  36,  37,  38,
                             39, 42, 43, 44, 45, 46, 47, 48, 50, 51, 162, 165, 183, 451, 601, 622};
-// The ring, disc, aura and light set-ups and the portal, guard and wind rings.
-constexpr int32_t kPartIds[] = {200, 201, 202, 203, 254, 314, 315, 316, 317, 336, 341, 344,
-                                362, 365, 389, 397, 398, 402, 418, 435, 455, 485, 486, 496,
-                                497, 498, 499, 503, 506, 561, 562, 650, 651, 675, 678, 679,
-                                680, 687, 688, 692, 695, 703, 710, 711, 712};
+// The set-ups, rings, bursts, sweeps, ivy, wings, streaks, sprites and the perimeter attack.
+constexpr int32_t kPartIds[] = {200, 201, 202, 203, 228, 244, 253, 254, 265, 267, 295, 296, 302,
+                                310, 312, 313, 314, 315, 316, 317, 320, 321, 325, 329, 331, 332,
+                                336, 339, 341, 344, 345, 346, 362, 363, 364, 365, 388, 389, 393,
+                                394, 397, 398, 402, 408, 412, 418, 435, 436, 437, 438, 453, 455,
+                                485, 486, 487, 496, 497, 498, 499, 503, 504, 506, 509, 518, 519,
+                                543, 545, 546, 547, 551, 552, 553, 555, 556, 561, 562, 570, 571,
+                                572, 576, 577, 578, 579, 580, 583, 584, 585, 586, 587, 588, 589,
+                                604, 606, 607, 612, 617, 621, 624, 629, 630, 631, 632, 633, 634,
+                                637, 638, 639, 640, 641, 642, 643, 644, 645, 647, 648, 650, 651,
+                                665, 666, 675, 678, 679, 680, 682, 683, 684, 685, 686, 687, 688,
+                                692, 695, 703, 707, 710, 711, 712};
 // Ground marks and icons, spikes, traps, bursts, poison, light bursts, rings, the animation cue
 // rows and caster auras.
 constexpr int32_t kMarkToAuraIds[] = {

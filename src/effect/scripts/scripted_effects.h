@@ -84,6 +84,32 @@
   X(PlayFocus, FI)                 \
   X(PlayBerserk, B) X(PlayCartrevolution, B) X(SpawnTintedAfterimages, V)
 
+// Sparkle bursts and lightning columns.
+#define QF_SCRIPTS_BURSTS(X)                                                                  \
+  X(PlayEffect310, V)                                                                         \
+  X(PlayAbsorb2, SI) X(PlayTWarmMagic, SI) X(PlayThunderBall0001, SI) X(PlayEffect312, SI)    \
+      X(PlayHealBurst, SI) X(SpawnLightningColumn, I)
+// Kick and wind sweeps.
+#define QF_SCRIPTS_SWEEPS(X)                                                                  \
+  X(PlayTWindMagic, S)                                                                        \
+  X(PlayTWindRelease, S) X(PlayTFlyingKick2, SI) X(PlayWindBlade, SI) X(PlayTEnergyRelease, I) \
+      X(PlayEffect552, S)
+// Ivy, wings, pillars and arrow streaks.
+#define QF_SCRIPTS_IVY_WINGS(X)                                                               \
+  X(PlayEffect436, S)                                                                         \
+  X(PlayEffect437, S) X(PlayTMagicReflect, S) X(PlayWing003, S) X(SpawnIvyRing, SII)          \
+      X(PlayBlessing2, SII) X(PlayWizardFirePillarB, SI) X(PlayEffect321, S)                  \
+          X(PlayEffect487, S) X(PlayMonFingerFlick, V) X(PlayBlueIvy2, V) X(PlayHit22, V)     \
+              X(PlaySharpShooting, V) X(PlayArrowVulcan, V)
+// Monster-skill, status and named sprites.
+#define QF_SCRIPTS_SPRITES(X)                                                             \
+  X(PlaySkillSprite, I)                                                                   \
+  X(PlayDemonstration, V) X(PlayStatusSprite, I) X(PlayNamedSprite, I) X(PlayEventSprites, I)
+// The perimeter attack, the magic rod, the chat line, the thunderstorm particle, afterimages.
+#define QF_SCRIPTS_PERIMETER(X) \
+  X(PlayMagicRod, V)            \
+  X(PlayPermeterAttack, S) X(SendMessage179, I) X(PlayThunderstormParticle, V) X(SpawnAfterimages, V)
+
 class ScriptedEffects : public EffectScripts {
  public:
 #define QF_SCRIPT_DECL(name, sig) \
@@ -96,6 +122,11 @@ class ScriptedEffects : public EffectScripts {
   QF_SCRIPTS_DECORATIONS(QF_SCRIPT_DECL)
   QF_SCRIPTS_SETUPS(QF_SCRIPT_DECL)
   QF_SCRIPTS_GUARD_RINGS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_BURSTS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_SWEEPS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_IVY_WINGS(QF_SCRIPT_DECL)
+  QF_SCRIPTS_SPRITES(QF_SCRIPT_DECL)
+  QF_SCRIPTS_PERIMETER(QF_SCRIPT_DECL)
   QF_SCRIPTS_MARKS(QF_SCRIPT_DECL)
   QF_SCRIPTS_SPIKES(QF_SCRIPT_DECL)
   QF_SCRIPTS_TRAPS(QF_SCRIPT_DECL)
