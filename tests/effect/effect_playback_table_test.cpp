@@ -61,6 +61,11 @@ constexpr int32_t kMarkToAuraIds[] = {
     114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 127, 128, 129, 130, 131, 132,
     133, 134, 137, 138, 140, 142, 145, 153, 154, 155, 159, 160, 164, 166, 170, 171, 180, 184,
     185, 196, 212, 215, 216, 217, 218, 219, 220, 221, 250, 373, 452, 493, 619};
+// Casting rings and bands.
+constexpr int32_t kCastRingIds[] = {12,  54,  55,  56,  57,  58,  59,  172, 173, 174, 175, 176,
+                                    177, 178, 179, 222, 223, 225, 231, 236, 237, 238, 239, 240,
+                                    241, 247, 248, 252, 259, 260, 261, 263, 280, 285, 304, 342,
+                                    343, 367, 441, 454, 488, 514, 537, 564, 620};
 // The ids whose steps only play waves and animations, tint or turn the owner, or call a routine
 // written above.
 constexpr int32_t kStepIds[] = {
@@ -202,6 +207,7 @@ TEST_F(EffectPlaybackTableTest, EveryScriptedIdPlaysAsRecorded) {
   std::vector<int32_t> ids(std::begin(kIds), std::end(kIds));
   ids.insert(ids.end(), std::begin(kPartIds), std::end(kPartIds));
   ids.insert(ids.end(), std::begin(kMarkToAuraIds), std::end(kMarkToAuraIds));
+  ids.insert(ids.end(), std::begin(kCastRingIds), std::end(kCastRingIds));
   ids.insert(ids.end(), std::begin(kStepIds), std::end(kStepIds));
   for (int32_t id : ids)
     qftest::ExpectMatchesGoldenText(dir / ("effect_" + std::to_string(id) + ".txt"), Play(id),
@@ -218,6 +224,7 @@ TEST_F(EffectPlaybackTableTest, EveryIdWithAWrittenStepHasARow) {
   std::set<int32_t> rows(std::begin(kIds), std::end(kIds));
   rows.insert(std::begin(kPartIds), std::end(kPartIds));
   rows.insert(std::begin(kMarkToAuraIds), std::end(kMarkToAuraIds));
+  rows.insert(std::begin(kCastRingIds), std::end(kCastRingIds));
   rows.insert(std::begin(kStepIds), std::end(kStepIds));
   for (int32_t id = 0; id < kEffectIdCount; ++id) {
     const std::vector<effect_dispatch::Action>& actions = effect_dispatch::StepOf(id).actions;

@@ -83,6 +83,14 @@
 #define QF_SCRIPTS_CASTER_AURAS(X) \
   X(PlayFocus, FI)                 \
   X(PlayBerserk, B) X(PlayCartrevolution, B) X(SpawnTintedAfterimages, V)
+// Casting rings and bands.
+#define QF_SCRIPTS_CAST_RINGS(X)                                                                  \
+  X(PlayCastRing, ISI)                                                                            \
+  X(PlayRedCastCircle, S) X(PlayEffect441, V) X(PlayEffect454, V) X(PlayEffect367, V)             \
+      X(PlayColourRing, SI) X(PlayFirewall2, SI) X(PlayTComfortMagic, SII) X(PlayEffect222, S)    \
+          X(PlayEffect223, SI) X(PlayEffect261, SI) X(PlayEffect231, SI) X(PlayProvidence, SI)    \
+              X(SpawnSpinningRing, SIII) X(PlayEffect514, S) X(PlayTeleportation2, SI)            \
+                  X(PlayEffect343, SFF) X(PlayTwirl, SI)
 
 // Sparkle bursts and lightning columns.
 #define QF_SCRIPTS_BURSTS(X)                                                                  \
@@ -133,7 +141,8 @@
   QF_SCRIPTS_LIGHT_BURSTS(X) \
   QF_SCRIPTS_RINGS(X) \
   QF_SCRIPTS_STR_CUES(X) \
-  QF_SCRIPTS_CASTER_AURAS(X)
+  QF_SCRIPTS_CASTER_AURAS(X) \
+  QF_SCRIPTS_CAST_RINGS(X)
 
 class ScriptedEffects : public EffectScripts {
  public:
