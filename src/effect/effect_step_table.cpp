@@ -996,7 +996,8 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 615, {"EF_FUUMA_BLAZE"},
       {Call(R::ThrowItemIcon, "유저인터페이스\\item\\풍마_열화.bmp", 3)});
   Row(t, 616, {"EF_COIN_A"}, {Call(R::ThrowItemIcon, "effect\\coin_a.bmp", 3)});
-  Row(t, 617, {"EF_AFTERIMAGES"}, {Call(R::SpawnAfterimages)});
+  Row(t, 617, {"EF_AFTERIMAGES"},
+      {Call(R::SpawnAfterimages), Teardown(fx::RestoreAfterimageOwner)});
   Row(t, 618, {"EF_FIREARROW_2"},
       {Call(R::PlayFirearrow2),
        Call(R::SpawnRadialBurst, "effect\\alpha_center.tga", 0, 2).Times(2).Loop(0, 1)});

@@ -230,6 +230,10 @@ constexpr EffectResRow kRows[] = {
     {R::kWaveOverthrust, K::kWave, "effect\\black_overthrust.wav", 0},
     {R::kWaveSignum, K::kWave, "effect\\EF_Signum.wav", 0},
     {R::kWaveConcentration, K::kWave, "effect\\ac_concentration.wav", 0},
+    {R::kRingJadu, K::kTexture, "effect\\ring_jadu.tga", 0},
+    {R::kRingBrown, K::kTexture, "effect\\ring_brown.tga", 0},
+    {R::kTwirl, K::kTexture, "effect\\twirl.bmp", 0},
+    {R::kWaveBeginSpell, K::kWave, "effect\\EF_BeginSpell.wav", 0},
 };
 static_assert(std::size(kRows) == size_t(EffectRes::kCount));
 

@@ -233,6 +233,11 @@ enum class EffectRes : uint16_t {
   kWaveOverthrust,
   kWaveSignum,
   kWaveConcentration,
+  // casting rings and bands
+  kRingJadu,
+  kRingBrown,
+  kTwirl,
+  kWaveBeginSpell,
   kCount
 };
 
