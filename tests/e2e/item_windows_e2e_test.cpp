@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,7 +63,7 @@ constexpr ItemRow kItems[] = {
 class ItemWindowsEndToEnd : public qftest::GameModeScene {
  protected:
   void TearDown() override {
-    keys_.reset();
+    keys_.Close();
     if (entered_) mode_.OnExit();
     if (g_language == &language_) g_language = savedLanguage_;
     if (entered_) windowMgr.ITEMWNDINFO = savedItemWndInfo_;
@@ -107,8 +106,7 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     g_itemDb.Load();
     savedZeny_ = g_session.m_zeny;
     g_session.m_zeny = 100000;
-    keys_ = std::make_unique<qftest::KeyWindow>("QuillfenItemKeys");
-    EXPECT_TRUE(keys_->Open());
+    EXPECT_TRUE(keys_.Open("QuillfenItemKeys"));
     language_.m_isKeyDown = [](uint32_t) { return false; };
     savedLanguage_ = g_language;
     g_language = &language_;
@@ -117,7 +115,7 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     windowMgr.MakeWindow(WID_BASICINFOWND);  // the Alt keys press its buttons
     savedItemWndInfo_ = windowMgr.ITEMWNDINFO;  // earlier tests may have left another tab
     windowMgr.ITEMWNDINFO.curTab = 0;
-    return keys_->Open();
+    return keys_.window() != nullptr;
   }
   // Names, icons, where the weapons are worn, their slots, the card's prefix.
   void WriteItemTables() {
@@ -191,7 +189,7 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
   }
 
   GameMode mode_;
-  std::unique_ptr<qftest::KeyWindow> keys_;
+  qftest::KeyWindow keys_;
   bool entered_ = false, began_ = false;
   int32_t savedService_ = 0, savedZeny_ = 0;
   CLanguage language_;
@@ -210,7 +208,7 @@ TEST_F(ItemWindowsEndToEnd, InventoryTabsFoldingAndTheMakersName) {
   SendInventory();
 
   // Alt+E through the window procedure opens the inventory on its usable tab.
-  keys_->AltKey('E');
+  keys_.AltKey('E');
   auto* inventory = dynamic_cast<UIItemWnd*>(windowMgr.WindowOf(WID_ITEMWND));
   ASSERT_NE(inventory, nullptr) << "Alt+E";
   inventory->Move(40, 40);
@@ -311,7 +309,7 @@ TEST_F(ItemWindowsEndToEnd, ShopBuyingSellingAndDroppingOnTheGround) {
   MouseTo(mode_, 630, 470);
   ExpectFrame(count, "shop_count");
   windowMgr.SetFocus(count->m_countEdit);
-  keys_->TypeLine("3");
+  keys_.TypeLine("3");
   EXPECT_FALSE(count->m_show);
   ASSERT_EQ(g_session.m_purchaseList.size(), 1u);
   EXPECT_EQ(g_session.m_purchaseList.front().m_num, 3);
@@ -346,7 +344,7 @@ TEST_F(ItemWindowsEndToEnd, ShopBuyingSellingAndDroppingOnTheGround) {
   Drag(list->m_x + 56, list->m_y + 33, sell->m_x + 60, sell->m_y + 40);
   ASSERT_TRUE(count->m_show);
   windowMgr.SetFocus(count->m_countEdit);
-  keys_->TypeLine("5");
+  keys_.TypeLine("5");
   ASSERT_EQ(g_session.m_sellList.size(), 1u);
   server->ClearReceived();
   Click(sell->m_x + sell->m_w - 106 + 10, sell->m_y + sell->m_h - 24 + 8);
@@ -357,7 +355,7 @@ TEST_F(ItemWindowsEndToEnd, ShopBuyingSellingAndDroppingOnTheGround) {
   // Two of the twelve potions dragged out of the inventory onto the ground: the count window,
   // then the drop request (index, count).
   ASSERT_EQ(windowMgr.WindowOf(WID_ITEMWND), nullptr);
-  keys_->AltKey('E');
+  keys_.AltKey('E');
   auto* inventory = dynamic_cast<UIItemWnd*>(windowMgr.WindowOf(WID_ITEMWND));
   ASSERT_NE(inventory, nullptr);
   inventory->Move(40, 40);
@@ -368,7 +366,7 @@ TEST_F(ItemWindowsEndToEnd, ShopBuyingSellingAndDroppingOnTheGround) {
   ASSERT_TRUE(count->m_show);
   windowMgr.SetFocus(count->m_countEdit);
   server->ClearReceived();
-  keys_->TypeLine("2");
+  keys_.TypeLine("2");
   const std::vector<qftest::Bytes> thrown = WaitForRequests(0x0116);
   ASSERT_EQ(thrown.size(), 1u);
   ASSERT_EQ(thrown[0].size(), 10u);

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,7 +61,7 @@ constexpr uint32_t kAnnId = 77, kBoId = 78;
 class SocialWindowsEndToEnd : public qftest::GameModeScene {
  protected:
   void TearDown() override {
-    keys_.reset();
+    keys_.Close();
     if (g_language == &language_) g_language = savedLanguage_;
     if (began_) g_clientInfo.m_serviceType = savedService_;
     g_session.ClearPartyMembers();
@@ -99,12 +98,11 @@ class SocialWindowsEndToEnd : public qftest::GameModeScene {
                                   {542, "Emotions"},
                                   {574, "Chat macros"}},
                                  SERVICE_AMERICA);
-    keys_ = std::make_unique<qftest::KeyWindow>("QuillfenSocialKeys");
-    EXPECT_TRUE(keys_->Open());
+    EXPECT_TRUE(keys_.Open("QuillfenSocialKeys"));
     language_.m_isKeyDown = [](uint32_t) { return false; };
     savedLanguage_ = g_language;
     g_language = &language_;
-    return keys_->Open();
+    return keys_.window() != nullptr;
   }
   // The game mode on the map, current and in the game, the server's requests so far forgotten.
   void EnterGame(GameMode& mode) {
@@ -149,7 +147,7 @@ class SocialWindowsEndToEnd : public qftest::GameModeScene {
     ASSERT_TRUE(PumpUntil(mode, [&] { return mode.m_world->FindActor(id) != nullptr; }));
   }
 
-  std::unique_ptr<qftest::KeyWindow> keys_;
+  qftest::KeyWindow keys_;
   ModeType savedModeType_ = MT_LOGIN;
   int32_t savedService_ = 0;
   bool began_ = false;
@@ -211,7 +209,7 @@ TEST_F(SocialWindowsEndToEnd, MessengerPartySettingsSignsAndMacros) {
 
     // Alt+Z opens the messenger on the party tab; the hit points then fill Ann's bar.
     windowMgr.MESSENGERGROUPWNDINFO.radio = 0;
-    keys_->AltKey('Z');
+    keys_.AltKey('Z');
     auto* messenger =
         dynamic_cast<UIMessengerGroupWnd*>(windowMgr.WindowOf(WID_MESSENGERGROUPWND));
     ASSERT_NE(messenger, nullptr) << "Alt+Z through the window procedure";
@@ -336,14 +334,14 @@ TEST_F(SocialWindowsEndToEnd, ChatWindowsFromPacketsAndTyping) {
 
     // Typed lines go out as chat and as a whisper.
     windowMgr.SetFocus(chat->m_inputEdit);
-    keys_->TypeLine("hi all");
+    keys_.TypeLine("hi all");
     std::vector<qftest::Bytes> sent = WaitForRequests(0x00f3);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(std::string(sent[0].begin() + 4, sent[0].end()), std::string("Hero : hi all") + '\0');
     windowMgr.SetFocus(chat->m_whisperNameEdit);
-    keys_->Type("Dan");
+    keys_.Type("Dan");
     windowMgr.SetFocus(chat->m_inputEdit);
-    keys_->TypeLine("are you there");
+    keys_.TypeLine("are you there");
     sent = WaitForRequests(0x0096);
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_GE(sent[0].size(), 28u);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "script_rows_fixture.h"
 #include "support/golden_text.h"
@@ -25,6 +26,14 @@ constexpr int32_t kIds[] = {200, 201, 202, 203, 228, 244, 253, 254, 265, 267, 29
                             629, 630, 631, 632, 633, 634, 637, 638, 639, 640, 641, 642, 643, 644,
                             645, 647, 648, 650, 651, 665, 666, 675, 678, 679, 680, 682, 683, 684,
                             685, 686, 687, 688, 692, 695, 703, 707, 710, 711, 712};
+// Casting rings and bands.
+constexpr int32_t kCastRingIds[] = {12,  54,  55,  56,  57,  58,  59,  172, 173, 174, 175, 176,
+                                    177, 178, 179, 222, 223, 225, 231, 236, 237, 238, 239, 240,
+                                    241, 247, 248, 252, 259, 260, 261, 263, 280, 285, 304, 342,
+                                    343, 367, 441, 454, 488, 514, 537, 564, 620};
+// Letter pictures, sparks and electric arcs (503 and 435 stand with the set-ups).
+constexpr int32_t kLetterIds[] = {328, 330, 376, 428, 429, 430, 431, 432, 433, 434, 456, 459,
+                                  460, 461, 464, 465, 467, 468, 469, 470, 471, 472, 473, 510};
 
 class ScriptPartsDumpTest : public qftest::ScriptRowsTest {
  protected:
@@ -112,7 +121,10 @@ class ScriptPartsDumpTest : public qftest::ScriptRowsTest {
 
 TEST_F(ScriptPartsDumpTest, EveryPartScriptFillsAsRecorded) {
   const std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / "data" / "parts";
-  for (int32_t id : kIds) {
+  std::vector<int32_t> ids(std::begin(kIds), std::end(kIds));
+  ids.insert(ids.end(), std::begin(kCastRingIds), std::end(kCastRingIds));
+  ids.insert(ids.end(), std::begin(kLetterIds), std::end(kLetterIds));
+  for (int32_t id : ids) {
     const std::string played = Play(id);
     Clear();
     qftest::ExpectMatchesGoldenText(dir / ("effect_" + std::to_string(id) + ".txt"), played,

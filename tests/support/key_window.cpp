@@ -1,16 +1,16 @@
 #include "support/key_window.h"
 
 #include "platform/testing/input.h"
-#include "platform/window.h"
 
-// The client's main window procedure.
+// The main window procedure (its header's window ids clash with the window manager's own).
 intptr_t MainWndProc(plat::win::Window* window, uint32_t msg, uintptr_t wParam, intptr_t lParam);
 
 namespace qftest {
 
 using plat::testing::Input;
 
-KeyWindow::KeyWindow(const char* className) {
+bool KeyWindow::Open(const char* className) {
+  Close();
   plat::win::WindowDesc desc;
   desc.className = className;
   desc.title = className;
@@ -18,10 +18,12 @@ KeyWindow::KeyWindow(const char* className) {
   desc.clientHeight = 64;
   desc.proc = MainWndProc;
   window_ = plat::win::Window::Create(desc);
+  return window_ != nullptr;
 }
 
-KeyWindow::~KeyWindow() {
+void KeyWindow::Close() {
   if (window_) window_->Destroy();
+  window_ = nullptr;
 }
 
 void KeyWindow::Pump() {
