@@ -238,6 +238,19 @@ enum class EffectRes : uint16_t {
   kRingBrown,
   kTwirl,
   kWaveBeginSpell,
+  // letters, sparks and arcs
+  kAsura,
+  kAsuraLarge,
+  kSoulS,
+  kSoulO,
+  kSoulU,
+  kSoulL,
+  kSoulI,
+  kSoulN,
+  kSoulK,
+  kHanmoon,
+  kStorm2,
+  kElec1,
   kCount
 };
 
