@@ -182,7 +182,7 @@ TEST_F(LoginEndToEnd, LogsInMakesACharacterWalksPicksUpAndChats) {
             "click\n"
             "wait 90\n" +
             Shot("walked") +
-            "move 352 268\n"  // the herb on the ground: walked to and picked up
+            "move 352 245\n"  // the herb on the ground: walked to and picked up
             "click\n"
             "wait 90\n" +
             Shot("picked") +

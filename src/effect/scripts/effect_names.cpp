@@ -230,6 +230,22 @@ constexpr EffectResRow kRows[] = {
     {R::kWaveOverthrust, K::kWave, "effect\\black_overthrust.wav", 0},
     {R::kWaveSignum, K::kWave, "effect\\EF_Signum.wav", 0},
     {R::kWaveConcentration, K::kWave, "effect\\ac_concentration.wav", 0},
+    {R::kRingJadu, K::kTexture, "effect\\ring_jadu.tga", 0},
+    {R::kRingBrown, K::kTexture, "effect\\ring_brown.tga", 0},
+    {R::kTwirl, K::kTexture, "effect\\twirl.bmp", 0},
+    {R::kWaveBeginSpell, K::kWave, "effect\\EF_BeginSpell.wav", 0},
+    {R::kAsura, K::kTexture, "effect\\asura%d.tga", 6},
+    {R::kAsuraLarge, K::kTexture, "effect\\asura1%d.tga", 6},
+    {R::kSoulS, K::kTexture, "effect\\soul_s.tga", 0},
+    {R::kSoulO, K::kTexture, "effect\\soul_o.tga", 0},
+    {R::kSoulU, K::kTexture, "effect\\soul_u.tga", 0},
+    {R::kSoulL, K::kTexture, "effect\\soul_l.tga", 0},
+    {R::kSoulI, K::kTexture, "effect\\soul_i.tga", 0},
+    {R::kSoulN, K::kTexture, "effect\\soul_n.tga", 0},
+    {R::kSoulK, K::kTexture, "effect\\soul_k.tga", 0},
+    {R::kHanmoon, K::kTexture, "effect\\hanmoon%d.tga", 7},
+    {R::kStorm2, K::kTexture, "effect\\storm2.tga", 0},
+    {R::kElec1, K::kTexture, "effect\\elec1.tga", 0},
 };
 static_assert(std::size(kRows) == size_t(EffectRes::kCount));
 

@@ -233,6 +233,24 @@ enum class EffectRes : uint16_t {
   kWaveOverthrust,
   kWaveSignum,
   kWaveConcentration,
+  // casting rings and bands
+  kRingJadu,
+  kRingBrown,
+  kTwirl,
+  kWaveBeginSpell,
+  // letters, sparks and arcs
+  kAsura,
+  kAsuraLarge,
+  kSoulS,
+  kSoulO,
+  kSoulU,
+  kSoulL,
+  kSoulI,
+  kSoulN,
+  kSoulK,
+  kHanmoon,
+  kStorm2,
+  kElec1,
   kCount
 };
 

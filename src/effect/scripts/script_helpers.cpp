@@ -156,6 +156,15 @@ EffectPrimitive* orbitArc(EffectObject& e, const OrbitArc& arc) {
   return p;
 }
 
+EffectPrimitive* placedStreak(EffectObject& e, int placeMod) {
+  EffectPrimitive* p = spawn(e, PRIM_FLYING_QUAD);
+  if (!p) return nullptr;
+  p->m_duration = 50;
+  p->m_matrix.MakeYRotation(radians(float(effectRand() % 360)));
+  p->m_anchorOffset = alongRow2(p->m_matrix, float(effectRand() % placeMod + 2));
+  return p;
+}
+
 void sparkPlacement(EffectPrimitive& p, float angle, float pitch) {
   p.m_angle = angle;
   p.m_pitch = pitch;

@@ -93,6 +93,10 @@ struct OrbitArc {
 };
 EffectPrimitive* orbitArc(EffectObject& e, const OrbitArc& arc);
 
+// A streak of 50 frames (PRIM_FLYING_QUAD) at a random point around the owner: Y-turned by a
+// random angle and placed rand % mod + 2 along it.
+EffectPrimitive* placedStreak(EffectObject& e, int placeMod);
+
 // A spark: m_angle and m_pitch given, Y then X orientation, d = rand % 4 + 4 along the third row
 // into m_wobble, and m_anchorOffset = m_wobble 10 above.
 void sparkPlacement(EffectPrimitive& p, float angle, float pitch);
