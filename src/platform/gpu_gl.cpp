@@ -797,6 +797,13 @@ class GlDevice final : public DeviceCore {
     a.key.misc[2] = r[uint32_t(RenderState::kFogEnable)] ? 1 : 0;
     a.key.misc[3] = GLint(state_.stages[1].values[uint32_t(StageState::kTexCoordIndex)] & 0xF);
     a.key.Normalise();
+    // A stage the program does not reach binds nothing: a texture left on it would break batches
+    // and, where another stage samples it differently, change its sampling back and forth.
+    for (int i = 0; i < 2; ++i)
+      if (!a.key.stage[i][6]) {
+        a.textures[i] = 0;
+        std::fill(std::begin(a.sampler[i]), std::end(a.sampler[i]), 0u);
+      }
     a.alphaRef = a.key.misc[0] ? float(r[uint32_t(RenderState::kAlphaRef)] & 0xFF) : 0.f;
     if (a.key.misc[2]) {
       uint32_t fog = r[uint32_t(RenderState::kFogColor)];

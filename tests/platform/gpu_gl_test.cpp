@@ -397,6 +397,36 @@ TEST_F(GlTest, BatchedDrawsGiveTheSamePixelsAsSingleDraws) {
   for (Surface* t : tex) t->Release();
 }
 
+// A texture left on a stage the program does not reach is no part of the draw: it neither gives
+// its sampling to the same texture on the stage that samples it, nor splits the batch.
+TEST_F(GlTest, TextureOnAnUnreachedStageDoesNotAffectTheDraw) {
+  uint32_t red[4] = {0xFC00, 0xFC00, 0xFC00, 0xFC00};
+  Surface* t = Texture(Format1555(), 2, 2, red);
+  for (uint32_t s : {uint32_t(StageState::kAddressU), uint32_t(StageState::kAddressV)}) {
+    dev_->SetTextureStageState(0, StageState(s), kAddressClamp);
+    dev_->SetTextureStageState(1, StageState(s), kAddressBorder);
+  }
+  dev_->SetTextureStageState(1, StageState::kBorderColor, 0u);
+  dev_->SetTextureStageState(1, StageState::kColorOp, kTopDisable);
+  dev_->SetTexture(1, t);
+  dev_->Clear(nullptr, kClearTarget, 0xFF000000u, 1.f);
+  dev_->BeginScene();
+  uint64_t before = dev_->SubmittedDraws();
+  // u runs to 2: the right half lies outside the texture, where clamping repeats its edge.
+  V v[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
+            {8, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 2, 0},
+            {0, 4, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1},
+            {8, 4, 0.5f, 1, 0xFFFFFFFFu, 0, 2, 1}};
+  dev_->Draw(kPrimTriangleStrip, kFvfTl1, v, 4, nullptr, 0);
+  dev_->SetTexture(1, nullptr);
+  for (V& c : v) c.y += 8;
+  dev_->Draw(kPrimTriangleStrip, kFvfTl1, v, 4, nullptr, 0);
+  dev_->EndScene();
+  EXPECT_EQ(Pixel(6, 2), 0xFF0000u);
+  EXPECT_EQ(Pixel(6, 10), 0xFF0000u);
+  EXPECT_EQ(dev_->SubmittedDraws() - before, 1u);
+}
+
 // A texture changed between two draws of one state: the first draw still shows the old texels.
 // A read-back of the target issues what was gathered so far.
 TEST_F(GlTest, TextureChangedWithinABatchKeepsEachDrawsTexels) {
