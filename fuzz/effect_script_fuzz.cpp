@@ -1,10 +1,11 @@
-// libFuzzer target for the effect scripts: an effect of any id (mostly those with scripts) on an
-// owner with a hostile heading and position, given messages 14, 44, 46 and 80 with hostile values
-// (points, levels, presets, emitter parameters, durations), the reduced-effects flag, a local
+// libFuzzer target for the effect scripts: an effect of any id on an owner (a player, sometimes the
+// local one) with a hostile heading and position, given messages 14, 44, 46 and 80 with hostile
+// values (points, levels, presets, emitter parameters, durations), the reduced-effects flag, a local
 // player that comes and goes and a hostile ground, then 300 updates of the scripts and their
 // real primitives, each drawn on the recording drawing device. The data kit's sprites and the
 // effect kit's files are on disk. Nothing may hang, crash, leak or read outside its memory
-// (ASan, UBSan). The owner may be a player character, tinted, in any state, and the local
+// (ASan, UBSan). The owner may be a player character (the local player itself), tinted, in any
+// state, and the local
 // player may carry a long list of statuses. Build and run with fuzz/run.sh effect_script_fuzz.
 #include <unistd.h>
 
@@ -57,18 +58,6 @@ const float kFloatEdges[] = {0.0f,
                              __builtin_nanf(""),
                              __builtin_inff(),
                              -__builtin_inff()};
-
-// The ids with scripts, so that most inputs reach one.
-const int32_t kScriptedIds[] = {
-    0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  13,  14,  15,  16,  17,
-    18,  21,  22,  24,  26,  27,  28,  31,  32,  33,  34,  35,  36,  37,  38,  39,  42,
-    43,  44,  45,  46,  47,  48,  50,  51,  162, 165, 183, 451, 601, 622, 20,  40,  41,
-    49,  53,  60,  61,  62,  63,  65,  66,  67,  68,  69,  71,  72,  73,  74,  75,  76,
-    77,  78,  79,  80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,
-    94,  95,  96,  97,  98,  99,  100, 101, 102, 103, 104, 106, 107, 108, 111, 112, 113,
-    114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 127, 128, 129, 130, 131,
-    132, 133, 134, 137, 138, 140, 142, 145, 153, 154, 155, 159, 160, 164, 166, 170, 171,
-    180, 184, 185, 196, 212, 215, 216, 217, 218, 219, 220, 221, 250, 373, 452, 493, 619};
 
 struct Scene {
   Scene() {
@@ -123,6 +112,8 @@ struct Scene {
       *m = view;
       return true;
     };
+    env.modeMessage = [](int32_t, intptr_t) {};
+    s.localPlayer = [this] { return local; };
     env.viewPitch = [](float* pitch) {
       *pitch = -45;
       return true;
@@ -141,6 +132,7 @@ struct Scene {
     for (WorldObject* o : objects) delete o;
     objects.clear();
     owner = nullptr;
+    local = nullptr;
   }
   void Update() {
     for (auto it = objects.begin(); it != objects.end();) {
@@ -164,6 +156,7 @@ struct Scene {
   matrix view{};
   std::list<WorldObject*> objects;
   RenderObject* owner = nullptr;
+  GameActor* local = nullptr;
   vector3d player{0, 0, 0};
   bool hasPlayer = true;
   float ground = 0;
@@ -188,6 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A player character can leave afterimages; any owner can be tinted.
   const uint8_t kind = in.U8();
   scene.owner = kind & 1 ? new PlayerCharacter() : new RenderObject();
+  // Sometimes the local player itself (the chat lines).
+  scene.local = kind & 16 ? dynamic_cast<GameActor*>(scene.owner) : nullptr;
   if (kind & 2) scene.owner->SendMsg(nullptr, OM_SET_TINT, in.I32(), in.I32(), in.I32());
   scene.owner->m_state = kind & 4 ? in.I32() : 0;
   // The local player's statuses (the icon column), as many and as odd as the server sends.
@@ -200,7 +195,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scene.owner->m_heading = in.F32();
   scene.objects.push_back(scene.owner);
   const uint8_t pick = in.U8();
-  const int32_t id = pick & 0x80 ? in.I32() : kScriptedIds[pick % std::size(kScriptedIds)];
+  // Every effect id, or any number at all.
+  int32_t id = 0;
+  if (pick & 0x80) {
+    id = in.I32();
+  } else {
+    const int low = in.U8();
+    id = (low | in.U8() << 8) % kEffectIdCount;
+  }
   EffectObject* effect = scene.owner->LaunchEffect(id, {0, 0, 0}, 0);
   if (!effect) {
     scene.Clear();

@@ -1,7 +1,8 @@
 // libFuzzer target for the social packets: chat rooms, parties, guilds and friends. The input is
 // cut into packets of those ids, each pumped on its own through the real pump into a game mode on
-// the small packet world (two actors besides the local player, the chat room window registered,
-// the emblem folder in a private game root). Each packet is led by three bytes: a control byte
+// the small packet world (two actors besides the local player, the social windows registered,
+// the messenger window open on the tab the first byte's lowest bit chooses, the emblem folder in a
+// private game root). Each packet is led by three bytes: a control byte
 // whose low bits set the guild windows' request flags and the social switches the handlers read
 // and whose high bits widen the length of a variable packet (so emblems and guild chat can pass
 // the caps), the id's index and the low length byte. Every emblem that arrives is read back
@@ -19,6 +20,7 @@
 #include "platform/fs.h"
 #include "platform/testing/fake_clock.h"
 #include "session/guild_info.h"
+#include "ui/ui_window_mgr.h"
 #include "windows/social/social_windows.h"
 
 namespace {
@@ -80,6 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     w.AddActor(1, 1);
     w.AddActor(2, 4001);
     w.mode.SetMapName("prt.rsw");
+    GetWindowMgr().MESSENGERGROUPWNDINFO.radio = size > 0 ? data[0] & 1 : 1;
+    GetWindowMgr().MakeWindow(WID_MESSENGERGROUPTAB);
 
     size_t at = 0;
     while (at + 3 <= size) {

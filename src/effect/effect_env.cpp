@@ -78,6 +78,12 @@ void DrawCell(const matrix& view, int cellX, int cellY, uint32_t colour, CTextur
 
 bool FirstReport(int32_t effectId) { return GetEffectEnv().reportedIds.insert(effectId).second; }
 
+void SendModeMsg(int32_t message, intptr_t a) {
+  EffectEnv& env = GetEffectEnv();
+  if (env.modeMessage) return env.modeMessage(message, a);
+  g_modeMgr.SendMsgToCurMode(message, a, 0, 0);
+}
+
 SpawnedPrimitive MakePrimitive(EffectObject* effect, int32_t primitiveId, const vector3d& offset) {
   EffectEnv& env = GetEffectEnv();
   if (env.makePrimitive) return env.makePrimitive(effect, primitiveId, offset);

@@ -33,6 +33,8 @@ struct EffectEnv {
   // A text the player is shown without stopping the frame (a chat line), and a trace line.
   std::function<void(const char* text)> notice;
   std::function<void(const char* text)> trace;
+  // A message to the running mode (the chat line of MM_SEND_FILE_LINE, 179).
+  std::function<void(int32_t message, intptr_t a)> modeMessage;
   // Makes a primitive bound to the effect at its position plus the offset (not yet listed);
   // unset: an EffectPrimitive of the id's kind, none for an id without routines.
   std::function<SpawnedPrimitive(EffectObject* effect, int32_t primitiveId, const vector3d& offset)>
@@ -70,6 +72,7 @@ void DrawCell(const matrix& view, int cellX, int cellY, uint32_t colour, CTextur
               const float (*uv)[2]);
 // True the first time an id is reported this run.
 bool FirstReport(int32_t effectId);
+void SendModeMsg(int32_t message, intptr_t a);
 SpawnedPrimitive MakePrimitive(EffectObject* effect, int32_t primitiveId, const vector3d& offset);
 void AddSpriteObject(const vector3d& from, const vector3d& to, float speed);
 void AddDisplayObject(const vector3d& pos, int32_t effectId, int32_t lifetime, int32_t value);

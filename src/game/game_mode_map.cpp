@@ -186,10 +186,12 @@ void GameMode::OnInit(const char* mapName) {
   windowMgr.SendMsg(4, 0, 0, 0, 0);
   // 5.
   m_view->Reset();
+  // Bound before the load: the local player it makes stands on the ground's height and
+  // launches its status effect, and both need the world.
+  BindActorServices(m_world, m_view);
   m_world->Load();
   m_showCellGrid = 0;
   SetupCamera();
-  BindActorServices(m_world, m_view);
   BindActorFactories(true);
   BindSessionServices(true);
   BindWindowServices(true);

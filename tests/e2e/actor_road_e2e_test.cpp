@@ -1,7 +1,8 @@
 // Actors of the main road end to end on the OpenGL device (SDL offscreen, Mesa's software renderer
 // in CI) against a scripted map server on loopback: a swordsman the server sends appears beside
 // the player, walks the path of the server's move on an injected clock and leaves when the server
-// says it is out of sight; a server's effect notice plays its effect on it. The frames read back
+// says it is out of sight; a click on an NPC the server sends asks the server to talk to it; a
+// server's effect notice plays its effect on an actor. The frames read back
 // at those moments match committed images (QUILLFEN_UPDATE_GOLDEN=1 rewrites them).
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "support/packet_builder.h"
 #include "ui/ui_window_mgr.h"
 #include "world/view.h"
+#include "world/pick_tree.h"
 #include "world/world.h"
 
 namespace {
@@ -166,6 +168,51 @@ TEST_F(ActorRoadEndToEnd, AServerActorAppearsWalksItsMoveAndLeaves) {
   Settle(mode, 2);
   EXPECT_EQ(mode.m_world->m_objectList.size(), objects - 1);
   ExpectFrame(mode, "actor_road_left.ppm");
+  mode.OnExit();
+}
+
+TEST_F(ActorRoadEndToEnd, AClickOnAnNpcSendsTheContactRequest) {
+  GameMode mode;
+  CurrentMode current(mode);
+  if (!StartWithWalker(mode)) GTEST_SKIP() << "no OpenGL device";
+  // An NPC the server sends two cells to the player's left.
+  constexpr uint32_t kGuide = 110004;
+  StandEntryFields f;
+  f.objectKind = 6;
+  f.actorId = kGuide;
+  f.speed = kCellMs;
+  f.job = 50;  // drawn with the kit's default NPC picture
+  f.xSize = f.ySize = 5;
+  PackCell(g_session.m_startX - 2, g_session.m_startY, f.position);
+  ASSERT_TRUE(server->Send(qftest::StandEntryPacket(f)));
+  Pump(mode);
+  ASSERT_NE(mode.m_world->FindActor(kGuide), nullptr);
+  Settle(mode, 2);
+  // Drawing the frame fills the pick tree; the NPC's box is found where its picture stands.
+  g_pickTree.Clear();
+  g_renderer->ClearBackground();
+  mode.m_view->Render();
+  g_renderer->DrawScene();
+  g_renderer->ShowFrame(false);
+  int px = -1, py = -1;
+  for (int y = 0; y < height && px < 0; y += 2)
+    for (int x = 0; x < width; x += 2)
+      if (const PickRect* r = g_pickTree.HitTest(float(x), float(y)); r && r->m_id == int32_t(kGuide)) {
+        px = x, py = y;
+        break;
+      }
+  ASSERT_GE(px, 0) << "the NPC left no pick box";
+  // The cursor over the NPC asks for its name; the press asks to talk.
+  MouseTo(mode, px, py);
+  server->ClearReceived();
+  MousePass(mode, 0, 0, true);
+  MousePass(mode, 0, 0, false);
+  // The player turns to the NPC (0x0085) and asks to talk; the name may be asked again first.
+  for (int i = 0; i < 100 && ReceivedOf(0x0090).empty(); ++i)
+    server->WaitForBytes(server->Received().size() + 1, 20);
+  const std::vector<qftest::Bytes> contacts = ReceivedOf(0x0090);
+  ASSERT_EQ(contacts.size(), 1u);
+  EXPECT_EQ(contacts[0], (qftest::Bytes{0x90, 0x00, 0xb4, 0xad, 0x01, 0x00, 0x01}));
   mode.OnExit();
 }
 

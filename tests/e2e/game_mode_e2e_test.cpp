@@ -32,8 +32,9 @@ constexpr int kW = 160, kH = 120;
 // The local player of the map: records the walks it is told.
 class WalkRecorder : public LocalPlayer {
  public:
-  int SendMsg(WorldObject*, int message, intptr_t a, intptr_t b, intptr_t) override {
-    if (message == OM_WALK_TO_CELL) walks.push_back({int32_t(a), int32_t(b)});
+  int SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b, intptr_t c) override {
+    if (message != OM_WALK_TO_CELL) return LocalPlayer::SendMsg(sender, message, a, b, c);
+    walks.push_back({int32_t(a), int32_t(b)});
     return 0;
   }
   std::vector<std::pair<int32_t, int32_t>> walks;

@@ -29,13 +29,17 @@ constexpr int kSceneW = 160, kSceneH = 120;
 class WalkRequester : public LocalPlayer {
  public:
   explicit WalkRequester(GameMode* mode) : mode_(mode) {}
-  int SendMsg(WorldObject*, int message, intptr_t a, intptr_t b, intptr_t) override {
+  int SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b, intptr_t c) override {
     if (message == OM_WALK_TO_CELL) {
       walks.push_back({int32_t(a), int32_t(b)});
       mode_->SendMsg(MM_REQ_MOVE, a, b, 0);
+      return 0;
     }
-    if (message == OM_PICKUP_ITEM) mode_->SendMsg(MM_REQ_PICKUP_ITEM, a, 0, 0);
-    return 0;
+    if (message == OM_PICKUP_ITEM) {
+      mode_->SendMsg(MM_REQ_PICKUP_ITEM, a, 0, 0);
+      return 0;
+    }
+    return LocalPlayer::SendMsg(sender, message, a, b, c);
   }
   std::vector<std::pair<int32_t, int32_t>> walks;
 

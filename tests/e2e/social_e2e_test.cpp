@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/client_info.h"
+#include "core/mode_manager.h"
 #include "core/resource_manager.h"
 #include "datakit/bitmap_writer.h"
 #include "datakit/emblem_writer.h"

@@ -29,13 +29,12 @@
 #include "datakit/wave_writer.h"
 #include "game/game_mode.h"
 #include "game/requests/request_writer.h"
-#include "platform/testing/input.h"
-#include "platform/window.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
 #include "support/game_mode_scene.h"
 #include "support/game_packet_writer.h"
 #include "support/golden_image.h"
+#include "support/key_window.h"
 #include "support/numbered_msg_table.h"
 #include "support/packet_builder.h"
 #include "ui/controls/ui_chat_log_list.h"
@@ -52,13 +51,9 @@
 #include "windows/social/ui_sub_chat_wnd.h"
 #include "world/world.h"
 
-// The main window procedure: the keys typed into the test window take the client's path.
-intptr_t MainWndProc(plat::win::Window* window, uint32_t msg, uintptr_t wParam, intptr_t lParam);
-
 namespace {
 
 namespace socialwfs = std::filesystem;
-using plat::testing::Input;
 
 constexpr int kSocialWndW = 640, kSocialWndH = 480;
 constexpr uint32_t kAnnId = 77, kBoId = 78;
@@ -66,8 +61,7 @@ constexpr uint32_t kAnnId = 77, kBoId = 78;
 class SocialWindowsEndToEnd : public qftest::GameModeScene {
  protected:
   void TearDown() override {
-    if (keys_) keys_->Destroy();
-    keys_ = nullptr;
+    keys_.Close();
     if (g_language == &language_) g_language = savedLanguage_;
     if (began_) g_clientInfo.m_serviceType = savedService_;
     g_session.ClearPartyMembers();
@@ -104,12 +98,11 @@ class SocialWindowsEndToEnd : public qftest::GameModeScene {
                                   {542, "Emotions"},
                                   {574, "Chat macros"}},
                                  SERVICE_AMERICA);
-    OpenKeyWindow();
-    EXPECT_NE(keys_, nullptr);
+    EXPECT_TRUE(keys_.Open("QuillfenSocialKeys"));
     language_.m_isKeyDown = [](uint32_t) { return false; };
     savedLanguage_ = g_language;
     g_language = &language_;
-    return keys_ != nullptr;
+    return keys_.window() != nullptr;
   }
   // The game mode on the map, current and in the game, the server's requests so far forgotten.
   void EnterGame(GameMode& mode) {
@@ -120,47 +113,6 @@ class SocialWindowsEndToEnd : public qftest::GameModeScene {
     ASSERT_TRUE(server->WaitForBytes(2 + 8));  // map loaded, time request
     mode.m_world->WaitModelThread();
     server->ClearReceived();
-  }
-  // Polls until the server has a request of `id`.
-  std::vector<qftest::Bytes> WaitForRequest(uint16_t id) {
-    std::vector<qftest::Bytes> got;
-    for (int i = 0; i < 100 && got.empty(); ++i) {
-      server->WaitForBytes(server->Received().size() + 1, 10);
-      got = ReceivedOf(id);
-    }
-    return got;
-  }
-  // A platform window whose messages go through the client's window procedure, for typed keys.
-  void OpenKeyWindow() {
-    plat::win::WindowDesc desc;
-    desc.className = "QuillfenSocialKeys";
-    desc.title = "SocialKeys";
-    desc.clientWidth = 64;
-    desc.clientHeight = 64;
-    desc.proc = MainWndProc;
-    keys_ = plat::win::Window::Create(desc);
-  }
-  void PumpKeys() {
-    plat::win::Message m;
-    while (plat::win::PeekMessage(m)) {
-      plat::win::TranslateMessage(m);
-      plat::win::DispatchMessage(m);
-    }
-  }
-  // The text typed into the focused box, then Enter.
-  void TypeLine(const char* text) {
-    Input::PostText(keys_, text);
-    Input::PostKey(keys_, plat::win::kVkReturn, true);
-    Input::PostKey(keys_, plat::win::kVkReturn, false);
-    PumpKeys();
-  }
-  // Alt held while the letter is pressed and released.
-  void AltKey(uint32_t letter) {
-    Input::PostKey(keys_, plat::win::kVkLMenu, true);
-    Input::PostKey(keys_, letter, true);
-    Input::PostKey(keys_, letter, false);
-    Input::PostKey(keys_, plat::win::kVkLMenu, false);
-    PumpKeys();
   }
   template <typename Done>
   bool PumpUntil(GameMode& mode, Done done) {
@@ -195,7 +147,7 @@ class SocialWindowsEndToEnd : public qftest::GameModeScene {
     ASSERT_TRUE(PumpUntil(mode, [&] { return mode.m_world->FindActor(id) != nullptr; }));
   }
 
-  plat::win::Window* keys_ = nullptr;
+  qftest::KeyWindow keys_;
   ModeType savedModeType_ = MT_LOGIN;
   int32_t savedService_ = 0;
   bool began_ = false;
@@ -257,7 +209,7 @@ TEST_F(SocialWindowsEndToEnd, MessengerPartySettingsSignsAndMacros) {
 
     // Alt+Z opens the messenger on the party tab; the hit points then fill Ann's bar.
     windowMgr.MESSENGERGROUPWNDINFO.radio = 0;
-    AltKey('Z');
+    keys_.AltKey('Z');
     auto* messenger =
         dynamic_cast<UIMessengerGroupWnd*>(windowMgr.WindowOf(WID_MESSENGERGROUPWND));
     ASSERT_NE(messenger, nullptr) << "Alt+Z through the window procedure";
@@ -301,7 +253,7 @@ TEST_F(SocialWindowsEndToEnd, MessengerPartySettingsSignsAndMacros) {
     MousePass(mode, 0, 0, true);
     MousePass(mode, 0, 0, false);
     for (UIWindow* w : hidden) w->m_show = 1;
-    const std::vector<qftest::Bytes> joins = WaitForRequest(0x00d9);
+    const std::vector<qftest::Bytes> joins = WaitForRequests(0x00d9);
     ASSERT_EQ(joins.size(), 1u);
     ASSERT_GE(joins[0].size(), 14u);
     EXPECT_EQ(ReadU32(joins[0].data() + 2), 5u);
@@ -382,16 +334,15 @@ TEST_F(SocialWindowsEndToEnd, ChatWindowsFromPacketsAndTyping) {
 
     // Typed lines go out as chat and as a whisper.
     windowMgr.SetFocus(chat->m_inputEdit);
-    TypeLine("hi all");
-    std::vector<qftest::Bytes> sent = WaitForRequest(0x00f3);
+    keys_.TypeLine("hi all");
+    std::vector<qftest::Bytes> sent = WaitForRequests(0x00f3);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(std::string(sent[0].begin() + 4, sent[0].end()), std::string("Hero : hi all") + '\0');
     windowMgr.SetFocus(chat->m_whisperNameEdit);
-    Input::PostText(keys_, "Dan");
-    PumpKeys();
+    keys_.Type("Dan");
     windowMgr.SetFocus(chat->m_inputEdit);
-    TypeLine("are you there");
-    sent = WaitForRequest(0x0096);
+    keys_.TypeLine("are you there");
+    sent = WaitForRequests(0x0096);
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_GE(sent[0].size(), 28u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent[0].data() + 4)), "Dan");

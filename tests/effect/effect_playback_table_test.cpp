@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,9 +24,12 @@
 #include "datakit/effect_kit.h"
 #include "effect/effect_env.h"
 #include "effect/effect_object.h"
+#include "effect/effect_dispatch.h"
 #include "effect/effect_scripts.h"
+#include "effect/scripts/scripted_effects.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
+#include "game/game_mode.h"
 #include "platform/message_box.h"
 #include "support/golden_text.h"
 #include "support/message_box_script.h"
@@ -36,11 +40,18 @@ namespace {
 constexpr int32_t kIds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  14,  15,  16,
                             17, 18, 21, 22, 24, 26, 27, 28, 31, 32, 33,  34,  35,  36,  37,  38,
                             39, 42, 43, 44, 45, 46, 47, 48, 50, 51, 162, 165, 183, 451, 601, 622};
-// The ring, disc, aura and light set-ups and the portal, guard and wind rings.
-constexpr int32_t kPartIds[] = {200, 201, 202, 203, 254, 314, 315, 316, 317, 336, 341, 344,
-                                362, 365, 389, 397, 398, 402, 418, 435, 455, 485, 486, 496,
-                                497, 498, 499, 503, 506, 561, 562, 650, 651, 675, 678, 679,
-                                680, 687, 688, 692, 695, 703, 710, 711, 712};
+// The set-ups, rings, bursts, sweeps, ivy, wings, streaks, sprites and the perimeter attack.
+constexpr int32_t kPartIds[] = {200, 201, 202, 203, 228, 244, 253, 254, 265, 267, 295, 296, 302,
+                                310, 312, 313, 314, 315, 316, 317, 320, 321, 325, 329, 331, 332,
+                                336, 339, 341, 344, 345, 346, 362, 363, 364, 365, 388, 389, 393,
+                                394, 397, 398, 402, 408, 412, 418, 435, 436, 437, 438, 453, 455,
+                                485, 486, 487, 496, 497, 498, 499, 503, 504, 506, 509, 518, 519,
+                                543, 545, 546, 547, 551, 552, 553, 555, 556, 561, 562, 570, 571,
+                                572, 576, 577, 578, 579, 580, 583, 584, 585, 586, 587, 588, 589,
+                                604, 606, 607, 612, 617, 621, 624, 629, 630, 631, 632, 633, 634,
+                                637, 638, 639, 640, 641, 642, 643, 644, 645, 647, 648, 650, 651,
+                                665, 666, 675, 678, 679, 680, 682, 683, 684, 685, 686, 687, 688,
+                                692, 695, 703, 707, 710, 711, 712};
 // Ground marks and icons, spikes, traps, bursts, poison, light bursts, rings, the animation cue
 // rows and caster auras.
 constexpr int32_t kMarkToAuraIds[] = {
@@ -50,6 +61,29 @@ constexpr int32_t kMarkToAuraIds[] = {
     114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 127, 128, 129, 130, 131, 132,
     133, 134, 137, 138, 140, 142, 145, 153, 154, 155, 159, 160, 164, 166, 170, 171, 180, 184,
     185, 196, 212, 215, 216, 217, 218, 219, 220, 221, 250, 373, 452, 493, 619};
+// Casting rings and bands.
+constexpr int32_t kCastRingIds[] = {12,  54,  55,  56,  57,  58,  59,  172, 173, 174, 175, 176,
+                                    177, 178, 179, 222, 223, 225, 231, 236, 237, 238, 239, 240,
+                                    241, 247, 248, 252, 259, 260, 261, 263, 280, 285, 304, 342,
+                                    343, 367, 441, 454, 488, 514, 537, 564, 620};
+// Letter pictures, sparks and electric arcs (503 and 435 stand with the set-ups).
+constexpr int32_t kLetterIds[] = {328, 330, 376, 428, 429, 430, 431, 432, 433, 434, 456, 459,
+                                  460, 461, 464, 465, 467, 468, 469, 470, 471, 472, 473, 510};
+// Falling petals, ghosts, angels and particle sprites.
+constexpr int32_t kPetalIds[] = {163, 333, 338, 358, 359, 360, 378, 383, 582};
+// The ids whose steps only play waves and animations, tint or turn the owner, or call a routine
+// written above.
+constexpr int32_t kStepIds[] = {
+    19, 23, 25, 29, 30, 52, 64, 70, 109, 110, 126, 135, 136, 139, 141, 143, 144, 146, 147, 148, 149,
+    150, 151, 152, 156, 157, 158, 167, 168, 169, 181, 182, 186, 187, 188, 189, 190, 191, 192, 193,
+    194, 195, 197, 199, 204, 205, 206, 207, 208, 209, 210, 211, 213, 214, 234, 235, 243, 245, 251,
+    255, 256, 257, 258, 268, 269, 270, 271, 272, 273, 305, 306, 311, 368, 369, 371, 372, 375, 379,
+    380, 382, 385, 387, 390, 391, 392, 396, 401, 403, 406, 407, 413, 414, 415, 417, 419, 420, 421,
+    422, 423, 424, 425, 426, 427, 440, 442, 445, 446, 449, 457, 458, 466, 474, 491, 492, 500, 501,
+    502, 505, 507, 508, 521, 538, 540, 542, 544, 548, 549, 550, 563, 565, 566, 567, 568, 569, 593,
+    594, 595, 596, 597, 598, 599, 602, 603, 605, 608, 609, 625, 626, 635, 636, 646, 649, 652, 653,
+    654, 655, 656, 667, 668, 670, 677, 699, 704, 705, 706, 708, 709
+};
 
 class EffectPlaybackTableTest : public qftest::RecordingDeviceTest {
  protected:
@@ -178,9 +212,36 @@ TEST_F(EffectPlaybackTableTest, EveryScriptedIdPlaysAsRecorded) {
   std::vector<int32_t> ids(std::begin(kIds), std::end(kIds));
   ids.insert(ids.end(), std::begin(kPartIds), std::end(kPartIds));
   ids.insert(ids.end(), std::begin(kMarkToAuraIds), std::end(kMarkToAuraIds));
+  ids.insert(ids.end(), std::begin(kCastRingIds), std::end(kCastRingIds));
+  ids.insert(ids.end(), std::begin(kLetterIds), std::end(kLetterIds));
+  ids.insert(ids.end(), std::begin(kPetalIds), std::end(kPetalIds));
+  ids.insert(ids.end(), std::begin(kStepIds), std::end(kStepIds));
   for (int32_t id : ids)
     qftest::ExpectMatchesGoldenText(dir / ("effect_" + std::to_string(id) + ".txt"), Play(id),
                                     "effect " + std::to_string(id));
+}
+
+// Every id whose step calls only routines that have a script (or none) has a row above; the ids
+// that call a routine still without a script wait for it.
+TEST_F(EffectPlaybackTableTest, EveryIdWithAWrittenStepHasARow) {
+  std::set<std::string> scripted;
+#define QF_SCRIPT_NAME(name, sig) scripted.insert(#name);
+  QF_SCRIPTED_EFFECT_LISTS(QF_SCRIPT_NAME)
+#undef QF_SCRIPT_NAME
+  std::set<int32_t> rows(std::begin(kIds), std::end(kIds));
+  rows.insert(std::begin(kPartIds), std::end(kPartIds));
+  rows.insert(std::begin(kMarkToAuraIds), std::end(kMarkToAuraIds));
+  rows.insert(std::begin(kCastRingIds), std::end(kCastRingIds));
+  rows.insert(std::begin(kLetterIds), std::end(kLetterIds));
+  rows.insert(std::begin(kPetalIds), std::end(kPetalIds));
+  rows.insert(std::begin(kStepIds), std::end(kStepIds));
+  for (int32_t id = 0; id < kEffectIdCount; ++id) {
+    const std::vector<effect_dispatch::Action>& actions = effect_dispatch::StepOf(id).actions;
+    const bool written = std::all_of(actions.begin(), actions.end(), [&](const auto& a) {
+      return a.op != effect_dispatch::Op::kCall || scripted.count(EffectRoutineName(a.routine));
+    });
+    if (!actions.empty() && written) EXPECT_TRUE(rows.count(id)) << "effect " << id << " has no row";
+  }
 }
 
 }  // namespace

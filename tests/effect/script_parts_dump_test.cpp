@@ -8,17 +8,34 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "script_rows_fixture.h"
 #include "support/golden_text.h"
 
 namespace {
 
-// Set-ups, rings.
-constexpr int32_t kIds[] = {200, 201, 202, 203, 254, 314, 315, 316, 317, 336, 341, 344, 362,
-                            365, 389, 397, 398, 402, 418, 435, 455, 485, 486, 496, 497, 498,
-                            499, 503, 506, 561, 562, 650, 651, 675, 678, 679, 680, 687, 688,
-                            692, 695, 703, 710, 711, 712};
+// The set-ups, rings, bursts, sweeps, ivy, wings, streaks, sprites and the perimeter attack.
+constexpr int32_t kIds[] = {200, 201, 202, 203, 228, 244, 253, 254, 265, 267, 295, 296, 302, 310,
+                            312, 313, 314, 315, 316, 317, 320, 321, 325, 329, 331, 332, 336, 339,
+                            341, 344, 345, 346, 362, 363, 364, 365, 388, 389, 393, 394, 397, 398,
+                            402, 408, 412, 418, 435, 436, 437, 438, 453, 455, 485, 486, 487, 496,
+                            497, 498, 499, 503, 504, 506, 509, 518, 519, 543, 545, 546, 547, 551,
+                            552, 553, 555, 556, 561, 562, 570, 571, 572, 576, 577, 578, 579, 580,
+                            583, 584, 585, 586, 587, 588, 589, 604, 606, 607, 612, 617, 621, 624,
+                            629, 630, 631, 632, 633, 634, 637, 638, 639, 640, 641, 642, 643, 644,
+                            645, 647, 648, 650, 651, 665, 666, 675, 678, 679, 680, 682, 683, 684,
+                            685, 686, 687, 688, 692, 695, 703, 707, 710, 711, 712};
+// Casting rings and bands.
+constexpr int32_t kCastRingIds[] = {12,  54,  55,  56,  57,  58,  59,  172, 173, 174, 175, 176,
+                                    177, 178, 179, 222, 223, 225, 231, 236, 237, 238, 239, 240,
+                                    241, 247, 248, 252, 259, 260, 261, 263, 280, 285, 304, 342,
+                                    343, 367, 441, 454, 488, 514, 537, 564, 620};
+// Letter pictures, sparks and electric arcs (503 and 435 stand with the set-ups).
+constexpr int32_t kLetterIds[] = {328, 330, 376, 428, 429, 430, 431, 432, 433, 434, 456, 459,
+                                  460, 461, 464, 465, 467, 468, 469, 470, 471, 472, 473, 510};
+// Falling petals, ghosts, angels and particle sprites.
+constexpr int32_t kPetalIds[] = {163, 333, 338, 358, 359, 360, 378, 383, 582};
 
 class ScriptPartsDumpTest : public qftest::ScriptRowsTest {
  protected:
@@ -61,10 +78,14 @@ class ScriptPartsDumpTest : public qftest::ScriptRowsTest {
       Point(out, "pos2", q.m_pos2);
       Point(out, "offset", q.m_offset);
       Point(out, "goal", q.m_goal);
+      // Trailing zeros left out.
+      int params = 21, bytes = 21;
+      while (params > 0 && q.m_param[params - 1] == 0) --params;
+      while (bytes > 0 && q.m_settled[bytes - 1] == 0) --bytes;
       out << " param=";
-      for (float v : q.m_param) out << v << ",";
+      for (int k = 0; k < params; ++k) out << q.m_param[k] << ",";
       out << " bytes=";
-      for (uint8_t b : q.m_settled) out << int(b) << ",";
+      for (int k = 0; k < bytes; ++k) out << int(q.m_settled[k]) << ",";
       out << "\n";
     }
   }
@@ -102,7 +123,11 @@ class ScriptPartsDumpTest : public qftest::ScriptRowsTest {
 
 TEST_F(ScriptPartsDumpTest, EveryPartScriptFillsAsRecorded) {
   const std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / "data" / "parts";
-  for (int32_t id : kIds) {
+  std::vector<int32_t> ids(std::begin(kIds), std::end(kIds));
+  ids.insert(ids.end(), std::begin(kCastRingIds), std::end(kCastRingIds));
+  ids.insert(ids.end(), std::begin(kLetterIds), std::end(kLetterIds));
+  ids.insert(ids.end(), std::begin(kPetalIds), std::end(kPetalIds));
+  for (int32_t id : ids) {
     const std::string played = Play(id);
     Clear();
     qftest::ExpectMatchesGoldenText(dir / ("effect_" + std::to_string(id) + ".txt"), played,

@@ -23,6 +23,9 @@ class AuctionCashPackets : public NoticePacketTest {
     g_session.m_auctionValueA = g_session.m_auctionValueB = 0;
     g_session.m_cashPoint = g_session.m_freeCashPoint = 0;
     notice_.m_isBusy = 0;
+    // The shop windows and the display window the purchase window brings.
+    for (int id : {WID_ITEMSHOPWND, WID_ITEMPURCHASEWND, WID_ITEMPARAMCHANGEDISPLAYWND})
+      GetWindowMgr().DeleteWindow(id);
     NoticePacketTest::TearDown();
   }
   static std::vector<uint8_t> List(int32_t count, int records, size_t trailing = 0) {

@@ -48,6 +48,7 @@ class ChatSendingTest : public ::testing::Test {
   void TearDown() override {
     GetHotKeyServices().keyDown = nullptr;
     windowMgr.m_chatText.clear();
+    windowMgr.DeleteWindow(WID_CHATWND);  // shown by the warning lines
     GetServerConnection()->Close();
     GetServerConnection()->ResetBuffers();
     ResetMsgStringTable();

@@ -175,7 +175,8 @@ class PacketHandlerTest : public ::testing::Test {
     BindActorServices(nullptr, nullptr);
     // The windows the handlers open go with the test.
     for (int id :
-         {WID_WAITWND, WID_LEVELUPWND, WID_LEVELUPWND2, WID_CHATROOMWND, WID_ESCAPEMENUWND})
+         {WID_WAITWND, WID_LEVELUPWND, WID_LEVELUPWND2, WID_CHATROOMWND, WID_ESCAPEMENUWND,
+          WID_CHATWND})
       GetWindowMgr().DeleteWindow(id);
     g_session.m_weight = savedWeight_;
     g_session.m_maxWeight = savedMaxWeight_;

@@ -249,6 +249,33 @@ TEST_F(SocialRequestsTest, TaggedTextsKeepTheirLimits) {
   g_language = savedLanguage;
 }
 
+TEST_F(SocialRequestsTest, TaggedTextsAreCutOnACharacterBoundary) {
+  // A double-byte character across the limit is left out whole; one that ends on it is kept.
+  struct Row {
+    const char* name;
+    size_t lead;  // single bytes before the characters
+    const char* want;
+  };
+  const int32_t savedCodePage = g_codePage;
+  g_codePage = 949;
+  const auto text = [](size_t lead, size_t pairs) {
+    std::string t(lead, 'm');
+    for (size_t i = 0; i < pairs; ++i) t += "\xB0\xA1";
+    return t;
+  };
+  for (const Row& row : std::vector<Row>{
+           {"across the body's limit", 2, "00*2"},
+           {"ending on the body's limit", 1, "00"},
+       }) {
+    const std::string notice = text(row.lead, 540);
+    mode_.SendMsg(MM_REQ_GUILD_NOTICE, 0x33, reinterpret_cast<intptr_t>("S"),
+                  reinterpret_cast<intptr_t>(notice.c_str()));
+    Expect("6E 01 33 00 00 00 53 00*59 " + HexOf(text(row.lead, (119 - row.lead) / 2)) + row.want,
+           row.name);
+  }
+  g_codePage = savedCodePage;
+}
+
 TEST_F(SocialRequestsTest, GuildListsStopAt2048Bytes) {
   // Member positions: 170 records make 2044 bytes; 171 would make 2056 and are kept.
   for (int n : {171, 170}) {

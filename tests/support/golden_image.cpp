@@ -65,6 +65,17 @@ void ExpectMatchesGolden(const std::filesystem::path& golden, int w, int h,
     off += d > 6;
   }
   EXPECT_LE(off, w * h / 100) << "worst channel difference " << worst;
+  if (off > w * h / 100) {
+    // The frame that failed goes beside the temporary files, so a failure seen only under load
+    // can be looked at afterwards.
+    std::error_code error;
+    const auto dir = std::filesystem::temp_directory_path(error) / "quillfen-failed-frames";
+    std::filesystem::create_directories(dir, error);
+    if (!error) {
+      WritePpm(dir / golden.filename(), w, h, rgb);
+      ADD_FAILURE() << "frame written to " << (dir / golden.filename()).string();
+    }
+  }
 }
 
 }  // namespace qftest

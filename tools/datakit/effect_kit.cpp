@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "datakit/bitmap_writer.h"
 #include "datakit/str_writer.h"
@@ -224,6 +225,14 @@ std::vector<KitFile> EffectKit() {
     files.push_back({std::string("texture/effect/") + name, RingClip(90)});
   AddScriptFiles(files);
   AddCueAndIconFiles(files);
+  // The two files of lines the chat-line effects say (a line after each line end, numbered from
+  // 1 as the game mode reads them).
+  for (const auto& [name, words, lines] :
+       {std::tuple{"DC_scream.txt", "scream", 114}, std::tuple{"BA_frostjoke.txt", "joke", 117}}) {
+    std::string text = "lines\r\n";
+    for (int i = 1; i <= lines; ++i) text += std::string(words) + " " + std::to_string(i) + "\r\n";
+    files.push_back({name, std::vector<uint8_t>(text.begin(), text.end())});
+  }
   return files;
 }
 

@@ -1,10 +1,8 @@
 // Demonstrations of the ground, light, ribbon, waterfall and beam kinds: a magic circle on the
 // ground (26), water spray (80), drifting light motes (111), the energy emitter with the rings it
-// launches on the local player (120; the viewer gives each launched ring the ribbon its effect
-// draws), a waterfall under a rainbow (79 and 93) and the beam from the owner to a second actor
-// (38), each filled as its script fills it.
-#include <list>
-
+// launches on the local player (120; each ring draws its own sweep), a waterfall under a rainbow
+// (79 and 93) and the beam from the owner to a second actor (38), each filled as its script
+// fills it.
 #include "demo_scene.h"
 #include "effect/effect_env.h"
 #include "effect/effect_object.h"
@@ -12,8 +10,6 @@
 
 namespace viewer {
 namespace {
-
-constexpr int32_t kRingEffect = 552;  // what the emitter launches
 
 // Camera-facing lights face this camera, which looks straight ahead.
 void LevelCamera() {
@@ -27,26 +23,6 @@ void Live(PrimitivePart& part, int16_t alpha, float size) {
   part.m_active = 1;
   part.m_alpha = alpha;
   part.m_size = size;
-}
-
-// The rings the emitter launched carry the band their effect draws.
-void DecorateRings(std::list<WorldObject*>& objects) {
-  std::list<EffectObject*> fresh;
-  for (WorldObject* o : objects)
-    if (auto* e = dynamic_cast<EffectObject*>(o);
-        e && e->GetEffectId() == kRingEffect && e->m_primitives.empty())
-      fresh.push_back(e);
-  for (EffectObject* e : fresh) {
-    EffectPrimitive* ribbon = e->SpawnPrimitive(PRIM_TRAIL_121, e->m_offset);
-    if (!ribbon) continue;
-    ribbon->AddTexture(kRingTexture);
-    ribbon->m_duration = 90;
-    PrimitivePart& part = ribbon->m_parts[0];
-    Live(part, 0, 6);
-    part.m_spin = 315;
-    part.m_height = 4;
-    part.m_tilt = 60;
-  }
 }
 
 }  // namespace
@@ -97,7 +73,6 @@ bool SpawnLightDemo(EffectObject* effect, EffectPrimitive* p, long kind, DemoSce
       Live(part, 0, 0);
       part.m_settled[0] = 0;  // rings every eighth tick
       part.m_pos = {0, -4, 0};
-      scene->afterTick = DecorateRings;
       scene->drawEveryTick = true;  // it launches only while drawn
       scene->groundView = true;
       break;

@@ -21,7 +21,6 @@ namespace {
 constexpr int kEdges = 21;          // edge lines of a 20-segment band
 constexpr float kLiftTwo = 6.001f;  // widths that also lift the band by 2 or 1 units
 constexpr float kLiftOne = 24.001f;
-constexpr float kCameraOffsetMark = 1234.5f;  // m_pos.y of a type-110 part: offset by the camera
 constexpr uint8_t kCameraYawCode = 33;        // part 0's first style code: keep part 2's yaw
 
 // sin(k * age) for any age (a script's negative age included).
@@ -114,7 +113,7 @@ void EffectPrimitive::RenderBand2(const matrix& view) {
     if (p.m_active != 1) continue;
     // A part marked so keeps a fixed offset relative to the camera.
     vector3d shift{0, 0, 0};
-    if (p.m_pos.y == kCameraOffsetMark)
+    if (p.m_pos.y == prim::kCameraOffsetMark)
       shift = {p.m_pos.x * GetCos(yaw) - p.m_pos.z * GetSin(yaw), 0,
                p.m_pos.x * GetSin(yaw) + p.m_pos.z * GetCos(yaw)};
     DrawBand(*this, p, 10, shift, &count, view);

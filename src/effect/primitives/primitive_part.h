@@ -59,6 +59,10 @@ struct Rgb {
   int32_t red, green, blue;
 };
 
+// m_pos.y of a band part that RenderBand2 draws at the part's x, z offset turned with part 2's
+// yaw (the scripts write it, the render tests it).
+inline constexpr float kCameraOffsetMark = 1234.5f;
+
 // A part the renders draw: live (m_active exactly 1) with an alpha above 0.
 inline bool Drawn(const PrimitivePart& p) { return p.m_active == 1 && p.m_alpha > 0; }
 

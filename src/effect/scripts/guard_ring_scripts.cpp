@@ -10,8 +10,6 @@ using namespace fx;
 
 namespace {
 
-constexpr int16_t kR = kRandomStart;
-
 // The guarding shield: one part carrying two pictures.
 void GuardShield(EffectObject& e, const char* picture, EffectRes second, float height,
                  uint8_t slot) {
@@ -47,12 +45,11 @@ void ScriptedEffects::PlayTeleportation3(EffectObject& e, const char* texture) {
   followOwner(e);
   if (e.m_frame != 0) return;
   playWaveAtEffect(e, EffectRes::kWaveTeleportation);
-  EffectPrimitive* p = spawnPartPrimitive(e, PRIM_ABSORB_RING, texture, 4);
-  if (!p) return;
-  fillBandParts(*p, {{360, 180, 270, 0, 1.8f, 90, 58},
-                     {360, 70, 180, 0, 2.0f, 88, 60},
-                     {360, 45, 90, 0, 2.2f, 86, 60},
-                     {360, 20, 0, 0, 2.4f, 84, 60}});
+  spawnBandRing(e, texture, 4,
+                {{360, 180, 270, 0, 1.8f, 90, 58},
+                 {360, 70, 180, 0, 2.0f, 88, 60},
+                 {360, 45, 90, 0, 2.2f, 86, 60},
+                 {360, 20, 0, 0, 2.4f, 84, 60}});
 }
 
 void ScriptedEffects::PlayKyrieGuard(EffectObject& e, const char* texture, int32_t variant) {
@@ -82,11 +79,11 @@ void ScriptedEffects::PlayPortal(EffectObject& e) {
   followOwner(e);
   if (e.m_frame != 0) return;
   effect_dispatch::PlayStepWave(e, EffectResName(EffectRes::kWavePortal), -150, false);
-  if (EffectPrimitive* p = spawnPartPrimitive(e, PRIM_ABSORB_RING, EffectRes::kRingBlue, 4))
-    fillBandParts(*p, {{360, 30, kR, 0, 3.7f, 90, 1400, 0, 0, 0, 2},
-                       {360, 30, kR, 0, 3.4f, 90, 1400, 0, 0, 0, 2},
-                       {360, 4, kR, 0, 3.6f, 10, 1400, 0, 0, 0, 2},
-                       {360, 4, kR, 0, 3.7f, 5, 1400, 0, 0, 0, 2}});
+  spawnBandRing(e, EffectRes::kRingBlue, 4,
+                {{360, 30, kR, 0, 3.7f, 90, 1400, 0, 0, 0, 2},
+                 {360, 30, kR, 0, 3.4f, 90, 1400, 0, 0, 0, 2},
+                 {360, 4, kR, 0, 3.6f, 10, 1400, 0, 0, 0, 2},
+                 {360, 4, kR, 0, 3.7f, 5, 1400, 0, 0, 0, 2}});
 }
 
 // The dispatch would end the effect on a false result, which cannot come while the effect lives
@@ -95,10 +92,10 @@ void ScriptedEffects::PlaySafetywall2(EffectObject& e, const char* texture) {
   followOwner(e);
   if (e.m_frame == 0) {
     playWaveAtEffect(e, EffectRes::kWaveGlassWall);
-    if (EffectPrimitive* p = spawnPartPrimitive(e, PRIM_ABSORB_RING, texture, 10))
-      fillBandParts(*p, {{360, 34, kR, 0, 3.6f, 90, 3080},
-                         {360, 37, kR, 0, 3.3f, 90, 3080},
-                         {360, 40, kR, 0, 3.0f, 90, 3080}});
+    spawnBandRing(e, texture, 10,
+                  {{360, 34, kR, 0, 3.6f, 90, 3080},
+                   {360, 37, kR, 0, 3.3f, 90, 3080},
+                   {360, 40, kR, 0, 3.0f, 90, 3080}});
   }
   e.StepStr(0, -80, 0);
 }
@@ -151,11 +148,10 @@ void ScriptedEffects::PlayEffect317(EffectObject& e, int32_t kind) {
   const bool red = kind == 3;
   const float c = red ? 10.0f : 4.0f;
   if (e.m_frame == 0) {
-    if (EffectPrimitive* p = spawnPartPrimitive(
-            e, PRIM_ABSORB_RING, red ? EffectRes::kRingRed : EffectRes::kMagicViolet, c))
-      fillBandParts(*p, {{360, 50, kR, 0, 4.0f, 90, 1400, 0, 0, 0, 1},
-                         {360, 50, kR, 0, 3.0f, 90, 1400, 0, 0, 0, 1},
-                         {360, 50, kR, 0, 2.0f, 90, 1400, 0, 0, 0, 1}});
+    spawnBandRing(e, red ? EffectRes::kRingRed : EffectRes::kMagicViolet, c,
+                  {{360, 50, kR, 0, 4.0f, 90, 1400, 0, 0, 0, 1},
+                   {360, 50, kR, 0, 3.0f, 90, 1400, 0, 0, 0, 1},
+                   {360, 50, kR, 0, 2.0f, 90, 1400, 0, 0, 0, 1}});
   } else if (e.m_frame == 1) {
     if (EffectPrimitive* p = spawnPartPrimitive(
             e, PRIM_PORTAL_RING, red ? EffectRes::kRingRed : EffectRes::kRingBlue, c))
@@ -173,10 +169,10 @@ void ScriptedEffects::PlayEffect561(EffectObject& e, int32_t kind) {
   followOwner(e);
   if (e.m_frame == 0) {
     const int16_t angle = kind == 1 ? -1 : 1400;
-    if (EffectPrimitive* p = spawnPartPrimitive(e, PRIM_ABSORB_RING, EffectRes::kMagicViolet, 4))
-      fillBandParts(*p, {{360, 80, kR, 0, 7.0f, 90, angle, 0, 0, 0, 3},
-                         {360, 80, kR, 0, 5.5f, 90, angle, 0, 0, 0, 3},
-                         {360, 80, kR, 0, 4.0f, 90, angle, 0, 0, 0, 3}});
+    spawnBandRing(e, EffectRes::kMagicViolet, 4,
+                  {{360, 80, kR, 0, 7.0f, 90, angle, 0, 0, 0, 3},
+                   {360, 80, kR, 0, 5.5f, 90, angle, 0, 0, 0, 3},
+                   {360, 80, kR, 0, 4.0f, 90, angle, 0, 0, 0, 3}});
   } else if (e.m_frame == 2) {
     if (EffectPrimitive* p = spawnPartPrimitive(e, PRIM_WIND_CLOUD, EffectRes::kCloud11, 4))
       fillBandParts(*p, {{30, 2.5f, 0, 0, 13.0f, 90, 3, 0, 0, 1.5f},

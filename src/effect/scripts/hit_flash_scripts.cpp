@@ -1,6 +1,7 @@
 // The hit flashes (effects 0 to 6 and the first frame of 183): lens flares on the screen, thin
 // light columns turned away from the viewer, sprays of sparks and two rings of blue light. All act
 // on frame 0; the screen-space ones keep the owner's projected point up to date.
+#include "core/math/trig_tables.h"
 #include "effect/scripts/script_helpers.h"
 #include "effect/scripts/scripted_effects.h"
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "actor/actor_services.h"
 #include "effect/scripts/script_helpers.h"
 #include "engine/texture_cache.h"
 
@@ -45,6 +46,22 @@ void fillBandParts(EffectPrimitive& p, std::initializer_list<BandPartSpec> rows)
   for (; i < 4; ++i) p.m_parts[i].m_active = 0;
 }
 
+EffectPrimitive* spawnBandRing(EffectObject& e, const char* texture, float preset,
+                               std::initializer_list<BandPartSpec> rows) {
+  EffectPrimitive* p = spawnPartPrimitive(e, PRIM_ABSORB_RING, texture, preset);
+  if (p) fillBandParts(*p, rows);
+  return p;
+}
+
+EffectPrimitive* spawnBandRing(EffectObject& e, EffectRes texture, float preset,
+                               std::initializer_list<BandPartSpec> rows) {
+  return spawnBandRing(e, EffectResName(texture), preset, rows);
+}
+
+float RandValue::Draw() const {
+  return mod > 0 ? float(effectRand() % mod) * scale + base : base;
+}
+
 void trailParts(EffectPrimitive& p) {
   for (int i = 1; i < 4; ++i) {
     p.m_parts[i].m_active = 1;
@@ -80,6 +97,17 @@ int16_t headingToTarget(const EffectObject& e) {
 float groundDistanceToTarget(const EffectObject& e) {
   const float dx = e.m_offset.x - e.m_pos.x, dz = e.m_offset.z - e.m_pos.z;
   return std::sqrt(dx * dx + dz * dz);
+}
+
+int32_t headingInView(float dx, float dz) {
+  float yaw = 0;
+  if (!actor_link::CameraYaw(&yaw) || !std::isfinite(yaw)) yaw = 0;
+  // Kept within a turn before the cut, so that any yaw gives a whole degree.
+  return prim::Wrap360(int64_t(prim::HeadingTo(dx, dz)) + int64_t(std::fmod(yaw, 360.0f)));
+}
+
+int32_t actionByQuarter(int32_t direction, const int8_t (&actions)[4]) {
+  return actions[prim::Wrap360(direction) / 90];
 }
 
 }  // namespace fx

@@ -27,6 +27,7 @@ EffectPrimitive* spawnPartPrimitive(EffectObject& e, int32_t primitiveId, Effect
 
 // A start angle drawn as rand % 360 when its part is filled (in part order).
 inline constexpr int16_t kRandomStart = INT16_MIN;
+inline constexpr int16_t kR = kRandomStart;  // the short form the ring tables use
 
 // One live band part: m_spin (the arc), m_height, m_heading (the start angle), m_alpha, m_size
 // (the radius), m_tilt, m_angle, m_age, m_pos.y, and the value of all 21 m_param entries and all
@@ -47,6 +48,18 @@ struct BandPartSpec {
 
 // Parts 0, 1, ... from the rows, in order, each live; the parts after the last row off.
 void fillBandParts(EffectPrimitive& p, std::initializer_list<BandPartSpec> rows);
+// A band ring (PRIM_ABSORB_RING) of one picture with its parts from the rows.
+EffectPrimitive* spawnBandRing(EffectObject& e, const char* texture, float preset,
+                               std::initializer_list<BandPartSpec> rows);
+EffectPrimitive* spawnBandRing(EffectObject& e, EffectRes texture, float preset,
+                               std::initializer_list<BandPartSpec> rows);
+
+// A random value (rand % mod) * scale + base; a mod of 0 draws nothing and gives the base.
+struct RandValue {
+  int mod = 0;
+  float scale = 0, base = 0;
+  float Draw() const;
+};
 
 // Parts 1 to 3 live at alpha 0: the trail copies behind a head in part 0.
 void trailParts(EffectPrimitive& p);
@@ -63,5 +76,11 @@ void randomAngles(float* out, int n);
 int16_t headingToTarget(const EffectObject& e);
 // The ground distance from the effect to its target.
 float groundDistanceToTarget(const EffectObject& e);
+// The direction of a ground vector as the camera sees it: its whole-degree heading plus the
+// view's yaw cut toward zero, in 0 to 359 (yaw 0 while no camera runs).
+int32_t headingInView(float dx, float dz);
+// The action of a direction seen in the view: actions[q] for the quarter q (0-89, 90-179,
+// 180-269, 270-359).
+int32_t actionByQuarter(int32_t direction, const int8_t (&actions)[4]);
 
 }  // namespace fx

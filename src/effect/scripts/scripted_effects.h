@@ -83,28 +83,85 @@
 #define QF_SCRIPTS_CASTER_AURAS(X) \
   X(PlayFocus, FI)                 \
   X(PlayBerserk, B) X(PlayCartrevolution, B) X(SpawnTintedAfterimages, V)
+// Casting rings and bands.
+#define QF_SCRIPTS_CAST_RINGS(X)                                                                  \
+  X(PlayCastRing, ISI)                                                                            \
+  X(PlayRedCastCircle, S) X(PlayEffect441, V) X(PlayEffect454, V) X(PlayEffect367, V)             \
+      X(PlayColourRing, SI) X(PlayFirewall2, SI) X(PlayTComfortMagic, SII) X(PlayEffect222, S)    \
+          X(PlayEffect223, SI) X(PlayEffect261, SI) X(PlayEffect231, SI) X(PlayProvidence, SI)    \
+              X(SpawnSpinningRing, SIII) X(PlayEffect514, S) X(PlayTeleportation2, SI)            \
+                  X(PlayEffect343, SFF) X(PlayTwirl, SI)
+// Letter pictures, sparks and electric arcs.
+#define QF_SCRIPTS_LETTERS(X)                                                                     \
+  X(PlayAsuraLetters, I)                                                                          \
+  X(PlaySoulLetters, I) X(PlayHanmoonLetter, S) X(PlayTWhirlwindKick, SI) X(SpawnWhiteFlash, I)   \
+      X(PlayEffect428, I) X(PlayEffect429, I) X(PlayEffect430, I) X(PlayTElectric, II)            \
+          X(PlayElec1, II) X(PlayIncagility2, V)
+// Falling petals, ghosts, angels and particle sprites.
+#define QF_SCRIPTS_PETALS(X) \
+  X(SpawnSakura, V)          \
+  X(SpawnMapleLeaves, V) X(PlayFirearrow2, V) X(PlayGhost, I) X(SpawnAngelFeathers, II) \
+      X(PlayEffect378, V) X(PlayEffect383, V)
+
+// Sparkle bursts and lightning columns.
+#define QF_SCRIPTS_BURSTS(X)                                                                  \
+  X(PlayEffect310, V)                                                                         \
+  X(PlayAbsorb2, SI) X(PlayTWarmMagic, SI) X(PlayThunderBall0001, SI) X(PlayEffect312, SI)    \
+      X(PlayHealBurst, SI) X(SpawnLightningColumn, I)
+// Kick and wind sweeps.
+#define QF_SCRIPTS_SWEEPS(X)                                                                  \
+  X(PlayTWindMagic, S)                                                                        \
+  X(PlayTWindRelease, S) X(PlayTFlyingKick2, SI) X(PlayWindBlade, SI) X(PlayTEnergyRelease, I) \
+      X(PlayEffect552, S)
+// Ivy, wings, pillars and arrow streaks.
+#define QF_SCRIPTS_IVY_WINGS(X)                                                               \
+  X(PlayEffect436, S)                                                                         \
+  X(PlayEffect437, S) X(PlayTMagicReflect, S) X(PlayWing003, S) X(SpawnIvyRing, SII)          \
+      X(PlayBlessing2, SII) X(PlayWizardFirePillarB, SI) X(PlayEffect321, S)                  \
+          X(PlayEffect487, S) X(PlayMonFingerFlick, V) X(PlayBlueIvy2, V) X(PlayHit22, V)     \
+              X(PlaySharpShooting, V) X(PlayArrowVulcan, V)
+// Monster-skill, status and named sprites.
+#define QF_SCRIPTS_SPRITES(X)                                                             \
+  X(PlaySkillSprite, I)                                                                   \
+  X(PlayDemonstration, V) X(PlayStatusSprite, I) X(PlayNamedSprite, I) X(PlayEventSprites, I)
+// The perimeter attack, the magic rod, the chat line, the thunderstorm particle, afterimages.
+#define QF_SCRIPTS_PERIMETER(X) \
+  X(PlayMagicRod, V)            \
+  X(PlayPermeterAttack, S) X(SendMessage179, I) X(PlayThunderstormParticle, V) X(SpawnAfterimages, V)
+
+// Every list above.
+#define QF_SCRIPTED_EFFECT_LISTS(X) \
+  QF_SCRIPTS_HIT_FLASHES(X) \
+  QF_SCRIPTS_AURAS(X) \
+  QF_SCRIPTS_BOLTS(X) \
+  QF_SCRIPTS_STRIKES(X) \
+  QF_SCRIPTS_WALLS(X) \
+  QF_SCRIPTS_DECORATIONS(X) \
+  QF_SCRIPTS_SETUPS(X) \
+  QF_SCRIPTS_GUARD_RINGS(X) \
+  QF_SCRIPTS_BURSTS(X) \
+  QF_SCRIPTS_SWEEPS(X) \
+  QF_SCRIPTS_IVY_WINGS(X) \
+  QF_SCRIPTS_SPRITES(X) \
+  QF_SCRIPTS_PERIMETER(X) \
+  QF_SCRIPTS_MARKS(X) \
+  QF_SCRIPTS_SPIKES(X) \
+  QF_SCRIPTS_TRAPS(X) \
+  QF_SCRIPTS_WIZARD_BURSTS(X) \
+  QF_SCRIPTS_POISON(X) \
+  QF_SCRIPTS_LIGHT_BURSTS(X) \
+  QF_SCRIPTS_RINGS(X) \
+  QF_SCRIPTS_STR_CUES(X) \
+  QF_SCRIPTS_CASTER_AURAS(X) \
+  QF_SCRIPTS_CAST_RINGS(X) \
+  QF_SCRIPTS_LETTERS(X) \
+  QF_SCRIPTS_PETALS(X)
 
 class ScriptedEffects : public EffectScripts {
  public:
 #define QF_SCRIPT_DECL(name, sig) \
   QF_EFFECT_RESULT_##sig name(EffectObject& e QF_EFFECT_PARAMS_##sig) override;
-  QF_SCRIPTS_HIT_FLASHES(QF_SCRIPT_DECL)
-  QF_SCRIPTS_AURAS(QF_SCRIPT_DECL)
-  QF_SCRIPTS_BOLTS(QF_SCRIPT_DECL)
-  QF_SCRIPTS_STRIKES(QF_SCRIPT_DECL)
-  QF_SCRIPTS_WALLS(QF_SCRIPT_DECL)
-  QF_SCRIPTS_DECORATIONS(QF_SCRIPT_DECL)
-  QF_SCRIPTS_SETUPS(QF_SCRIPT_DECL)
-  QF_SCRIPTS_GUARD_RINGS(QF_SCRIPT_DECL)
-  QF_SCRIPTS_MARKS(QF_SCRIPT_DECL)
-  QF_SCRIPTS_SPIKES(QF_SCRIPT_DECL)
-  QF_SCRIPTS_TRAPS(QF_SCRIPT_DECL)
-  QF_SCRIPTS_WIZARD_BURSTS(QF_SCRIPT_DECL)
-  QF_SCRIPTS_POISON(QF_SCRIPT_DECL)
-  QF_SCRIPTS_LIGHT_BURSTS(QF_SCRIPT_DECL)
-  QF_SCRIPTS_RINGS(QF_SCRIPT_DECL)
-  QF_SCRIPTS_STR_CUES(QF_SCRIPT_DECL)
-  QF_SCRIPTS_CASTER_AURAS(QF_SCRIPT_DECL)
+  QF_SCRIPTED_EFFECT_LISTS(QF_SCRIPT_DECL)
 #undef QF_SCRIPT_DECL
 };
 

@@ -65,9 +65,11 @@ void TaggedText(RequestWriter& w, size_t offset, const char* text, size_t size) 
   std::string tag;
   if (g_multiLanguage && g_language) tag = g_language->GetCharsetTag(0);
   if (tag.size() > 3) tag.resize(3);
-  // Cut on a character boundary: half a double-byte character would end the text in garbage.
-  const std::string body = CutOnCharBoundary(RequestWriter::BoundedText(text, size - 1 - tag.size()),
-                                             size - 1 - tag.size(), g_codePage);
+  // Cut on a character boundary: half a double-byte character would end the text in garbage. The
+  // cut looks one byte past the limit, so that a character across it is seen whole and left out.
+  const size_t limit = size - 1 - tag.size();
+  const std::string body =
+      CutOnCharBoundary(RequestWriter::BoundedText(text, limit + 1), limit, g_codePage);
   w.Text(offset, tag + body, size);
 }
 

@@ -56,23 +56,11 @@ std::string MemberJobText(int32_t job, int32_t sex) {
 
 namespace {
 
-constexpr int kLineHeight = 35;
-constexpr int kColumnWidths[7] = {85, 68, 43, 30, 40, 42, 62};
-constexpr int kHeaderMsgs[7] = {407, 503, 504, 408, 505, 506, 507};
+constexpr int kMemberLineHeight = 35;
+constexpr int kMemberColumnWidths[7] = {85, 68, 43, 30, 40, 42, 62};
+constexpr int kMemberHeaderMsgs[7] = {407, 503, 504, 408, 505, 506, 507};
 constexpr uint32_t kOnlineColor = 0xE4FFE2;
 constexpr int kConfirmLeaveWnd = 75, kConfirmExpelWnd = 76;
-
-UIStaticText* MakeLabel(UIWindow* parent, int w, int x, int y) {
-  auto* label = new UIStaticText;
-  label->Create(w, 15);
-  label->Move(x, y);
-  parent->AddChild(label);
-  return label;
-}
-
-void Hide(UIWindow* w) {
-  if (w) w->Move(guild::kHiddenPlace, guild::kHiddenPlace);
-}
 
 bool ServiceNamesJobs() {
   const int s = GetServiceType();
@@ -90,20 +78,20 @@ void UIGuildMemberWnd::OnCreate(int w, int h) {
   // No member is chosen at first (an index into the list would highlight a member nobody chose).
   m_table.m_scrollPos = 0, m_table.m_selected = -1, m_table.m_perLine = 1;
   m_table.m_visibleLines = kLines, m_table.m_scrollable = 0;
-  m_table.m_bandTop = 81, m_table.m_bandBottom = 81 + kLineHeight * kLines;
-  m_table.m_lineHeight = kLineHeight;
+  m_table.m_bandTop = 81, m_table.m_bandBottom = 81 + kMemberLineHeight * kLines;
+  m_table.m_lineHeight = kMemberLineHeight;
   for (int k = 0; k < kLines; ++k) {
-    const int y = 63 + kLineHeight * k;
-    m_nameLabels[k] = MakeLabel(this, 44, 8, y);
-    m_positionLabels[k] = MakeLabel(this, 52, 93, y);
-    m_jobLabels[k] = MakeLabel(this, 39, 143, y);
-    m_memoLabels[k] = MakeLabel(this, 39, 186, y);
+    const int y = 63 + kMemberLineHeight * k;
+    m_nameLabels[k] = guild::MakeLabel(this, 44, 8, y);
+    m_positionLabels[k] = guild::MakeLabel(this, 52, 93, y);
+    m_jobLabels[k] = guild::MakeLabel(this, 39, 143, y);
+    m_memoLabels[k] = guild::MakeLabel(this, 39, 186, y);
   }
   if (guild::IsMaster())
     for (int k = 0; k < kLines; ++k) {
       m_positionButtons[k] =
           social::MakeButton(this, kPositionButtonId, "txtbox_btn", "_a.bmp", "_b.bmp", "_c.bmp");
-      m_positionButtons[k]->Move(142, 81 + kLineHeight * k);
+      m_positionButtons[k]->Move(142, 81 + kMemberLineHeight * k);
     }
   m_table.MakeBar(this);
   m_okButton = guild::MakeUiButton(this, ID_OK, "btn_ok");
@@ -121,7 +109,7 @@ void UIGuildMemberWnd::PlaceOkButton() {
   if (guild::IsMaster() && !m_pendingPositions.empty())
     m_okButton->Move(m_w - 61, m_h - 23);
   else
-    Hide(m_okButton);
+    guild::Hide(m_okButton);
 }
 
 GuildMemberInfo* UIGuildMemberWnd::Selected() {
@@ -135,31 +123,32 @@ void UIGuildMemberWnd::OnDraw() {
   UIGuildWnd::OnDraw();
   const int w = m_w, h = m_h;
   for (int k = 0; k < kLines; ++k) {
-    Hide(m_nameLabels[k]), Hide(m_positionLabels[k]), Hide(m_jobLabels[k]), Hide(m_memoLabels[k]);
-    Hide(m_positionButtons[k]);
+    guild::Hide(m_nameLabels[k]), guild::Hide(m_positionLabels[k]), guild::Hide(m_jobLabels[k]),
+        guild::Hide(m_memoLabels[k]);
+    guild::Hide(m_positionButtons[k]);
   }
   DrawBox(4, 45, w - 22, h - 106, dlg::Chip(14, 6));
-  for (int y = 46; y < 256; y += kLineHeight) {
+  for (int y = 46; y < 256; y += kMemberLineHeight) {
     int x = 5;
     for (int c = 0; c < 7; ++c) {
-      DrawBox(x, y, kColumnWidths[c], 34, dlg::Chip(2, 2));
-      x += kColumnWidths[c] + 1;
+      DrawBox(x, y, kMemberColumnWidths[c], 34, dlg::Chip(2, 2));
+      x += kMemberColumnWidths[c] + 1;
     }
   }
   int x = 8;
   for (int c = 0; c < 7; ++c) {
-    TextOutA(x, 49, GetMsgStr(kHeaderMsgs[c]), 0, 0, 12, 0);
-    x += kColumnWidths[c] + 1;
+    TextOutA(x, 49, GetMsgStr(kMemberHeaderMsgs[c]), 0, 0, 12, 0);
+    x += kMemberColumnWidths[c] + 1;
   }
   const int first = m_table.m_scrollPos * m_table.m_perLine;
   const int shown = m_table.m_visibleLines * m_table.m_perLine;
   for (int r = 0; r < shown && first + r < int(m_members.size()); ++r) {
     const GuildMemberInfo& m = m_members[size_t(first + r)];
     const int line = r / m_table.m_perLine;
-    const int y = 84 + kLineHeight * line;
+    const int y = 84 + kMemberLineHeight * line;
     if (m.m_isOnline) DrawBox(5, y - 3, w - 24, 34, kOnlineColor);
     if (first + r == m_table.m_selected) DrawBox(5, y - 3, w - 24, 34, dlg::Chip(6, 2));
-    if (m_positionButtons[line]) m_positionButtons[line]->Move(142, 81 + kLineHeight * line);
+    if (m_positionButtons[line]) m_positionButtons[line]->Move(142, 81 + kMemberLineHeight * line);
     m_nameLabels[line]->SetShortenText(m.m_name.c_str());
     m_nameLabels[line]->Move(44, y);
     m_positionLabels[line]->SetShortenText(m.m_positionTitle.c_str());
@@ -224,7 +213,7 @@ void UIGuildMemberWnd::OfferPositions(UIWindow* button) {
     const auto it = titles.find(id);
     lines.push_back(it == titles.end() ? "" : it->second);
   }
-  int x = 88, y = 100 + kLineHeight * k;
+  int x = 88, y = 100 + kMemberLineHeight * k;
   GetGlobalCoor(&x, &y);
   const int count = int(lines.size());
   OpenTextList(lines, 0, WID_GUILDMEMBERWND, 150, std::min(16 * count, 80), x + 1, y + 1);

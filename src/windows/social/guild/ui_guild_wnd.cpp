@@ -36,6 +36,18 @@ int SendMode(int32_t message, intptr_t a, intptr_t b, intptr_t c) {
 
 std::string UiPic(const char* rest) { return uictl::UIName(rest); }
 
+void Hide(UIWindow* w) {
+  if (w) w->Move(kHiddenPlace, kHiddenPlace);
+}
+
+UIStaticText* MakeLabel(UIWindow* parent, int w, int x, int y) {
+  auto* label = new UIStaticText;
+  label->Create(w, 15);
+  label->Move(x, y);
+  parent->AddChild(label);
+  return label;
+}
+
 UIBitmapButton* MakeUiButton(UIWindow* parent, int id, const char* base) {
   auto* b = new UIBitmapButton;
   const char* suffix[3] = {".bmp", "_a.bmp", "_b.bmp"};

@@ -49,6 +49,10 @@ bool IsMaster();
 int SendMode(int32_t message, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0);
 // An interface picture "유저인터페이스\" + rest.
 std::string UiPic(const char* rest);
+// Moves a control out of sight (nothing for null).
+void Hide(UIWindow* w);
+// A w x 15 label at (x, y), added to `parent`.
+UIStaticText* MakeLabel(UIWindow* parent, int w, int x, int y);
 // A bitmap button of base, base + "_a" and base + "_b" (".bmp", under the interface folder),
 // created at its bitmaps' size with `id` and added to `parent`.
 UIBitmapButton* MakeUiButton(UIWindow* parent, int id, const char* base);
