@@ -202,6 +202,9 @@ bool RunAction(EffectObject& e, const Action& a, bool mainRange) {
       break;
   }
   if (!owner) return true;
+  // The colour the first tint replaces, for a teardown that gives it back.
+  const bool tints = a.op == Op::kTint || a.op == Op::kRandomTint || a.op == Op::kBlink;
+  if (tints && e.m_ownerColourAtStart < 0) e.m_ownerColourAtStart = owner->m_color;
   switch (a.op) {
     case Op::kBit:
       owner->m_sprEffects |= a.bit;

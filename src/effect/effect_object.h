@@ -149,8 +149,8 @@ class EffectObject : public GameObject {
   int32_t m_counter = 0;
   // The primitives a script has counted as made (the perimeter attack's flashes).
   int32_t m_madeCount = 0;
-  // The owner's colour word before a script tinted it (the blue afterimages), restored at the
-  // end; -1 while untouched.
+  // The owner's colour word before a script or a step row first tinted it, restored at the end
+  // by the rows that say so; -1 while untouched.
   int64_t m_ownerColourAtStart = -1;
   int32_t m_level = 0;
   int32_t m_frame = 0;

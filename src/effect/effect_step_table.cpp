@@ -510,13 +510,15 @@ void BuildSteps(std::vector<Step>& t) {
        Call(R::PlayEffect374, "effect\\alpha_down.tga", 1)});
   Row(t, 375, {"EF_OWNER_MOD_8"}, {Bit(0x8)});
   Row(t, 376, {"EF_WHITE_FLASH_2"},
-      {Call(R::SpawnWhiteFlash, 2), Bit(0x8).Frames(10, 20), Tint(255, 120, 50).Frames(10, 20)});
+      {Call(R::SpawnWhiteFlash, 2), Bit(0x8).Frames(10, 20), Tint(255, 120, 50).Frames(10, 20),
+       Teardown(fx::RestoreOwnerColour)});
   Row(t, 377, {"EF_MON_DRAGON_CROSSING"},
       {Wave("effect\\mon_맹룡과강.wav").At(5),
        Call(R::SpawnRadialBurst, "effect\\alpha_center.tga", 0, 2).Times(8).Loop(0, 1),
        Bit(0x1).Frames(5, 35)});
   Row(t, 378, {"EF_EFFECT_378"},
-      {Call(R::PlayEffect378), Bit(0x1).Frames(55, 65), Tint(100, 100, 255).Frames(55, 65)});
+      {Call(R::PlayEffect378), Bit(0x1).Frames(55, 65), Tint(100, 100, 255).Frames(55, 65),
+       Teardown(fx::RestoreOwnerColour)});
   Row(t, 379, {"EF_OWNER_TINT_FADE"},
       {TintLin(Lin(-1, 205), Lin(-1, 205), Lin(0, 255)).Frames(0, 200)});
   Row(t, 380, {"EF_MAGIC_CRASH"},
@@ -528,7 +530,8 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 382, {"EF_OWNER_MOD_4"}, {Bit(0x4)});
   Row(t, 383, {"EF_EFFECT_383"},
       {Call(R::PlayEffect383), Bit(0x8).Frames(50, 80),
-       TintLin(Lin(-2, 250), Lin(-2, 250), Lin(0, 250)).Frames(50, 80)});
+       TintLin(Lin(-2, 250), Lin(-2, 250), Lin(0, 250)).Frames(50, 80),
+       Teardown(fx::RestoreOwnerColour)});
   Row(t, 384, {"EF_SOUL_CHANGE"}, {Wave("effect\\소울 체인지.wav").At(0), Call(R::PlaySoulChange)});
   Row(t, 385, {"EF_OWNER_TINT_GOLD"}, {Bit(0x1).Frames(40, 70), Tint(200, 150, 50).Frames(40, 70)});
   Row(t, 386, {"EF_HUNTER_DETECTING_2"},
@@ -620,7 +623,7 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 434, {"EF_EFFECT_434"}, {Call(R::PlayEffect428, 1)});
   Row(t, 435, {"EF_T_WHIRLWIND_KICK"},
       {Wave("effect\\T_회오리차기.wav").At(5), Call(R::PlayTWhirlwindKick, "effect\\storm2.tga", 0),
-       Call(R::PlayWindWalk, 2), Call(R::PlayWindWalk, 3), Turn(30).Frames(0, 47)});
+       Call(R::PlayWindWalk, 2), Call(R::PlayWindWalk, 3), Turn(14).Frames(0, 47)});
   Row(t, 436, {"EF_WHITE02_2"}, {Call(R::PlayEffect436, "effect\\white02.bmp")});
   Row(t, 437, {"EF_WHITE02_3"},
       {Call(R::PlayEffect436, "effect\\white02.bmp"),
@@ -997,7 +1000,7 @@ void BuildSteps(std::vector<Step>& t) {
       {Call(R::ThrowItemIcon, "유저인터페이스\\item\\풍마_열화.bmp", 3)});
   Row(t, 616, {"EF_COIN_A"}, {Call(R::ThrowItemIcon, "effect\\coin_a.bmp", 3)});
   Row(t, 617, {"EF_AFTERIMAGES"},
-      {Call(R::SpawnAfterimages), Teardown(fx::RestoreAfterimageOwner)});
+      {Call(R::SpawnAfterimages), Teardown(fx::RestoreOwnerColour)});
   Row(t, 618, {"EF_FIREARROW_2"},
       {Call(R::PlayFirearrow2),
        Call(R::SpawnRadialBurst, "effect\\alpha_center.tga", 0, 2).Times(2).Loop(0, 1)});

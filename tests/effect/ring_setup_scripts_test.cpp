@@ -75,6 +75,21 @@ TEST_F(RingSetupScriptsTest, ImpactDecalsWaitTheirStartAge) {
     EXPECT_EQ(made[0]->m_parts[0].m_param[0], -5.0f);
     Clear();
   }
+  // The decal itself neither shows nor grows until its age turns positive, 28 updates later.
+  EffectObject* e = Start(365);
+  Tick(e);
+  ASSERT_EQ(Primitives(PRIM_IMPACT_DECAL).size(), 1u);
+  const PrimitivePart& decal = Primitives(PRIM_IMPACT_DECAL)[0]->m_parts[0];
+  const int16_t alpha = decal.m_alpha;
+  const float size = decal.m_size;
+  EXPECT_EQ(alpha, 0);
+  ASSERT_EQ(Ticks(e, 28), 28);
+  EXPECT_EQ(decal.m_age, 0);
+  EXPECT_EQ(decal.m_alpha, alpha);
+  EXPECT_EQ(decal.m_size, size);
+  ASSERT_EQ(Ticks(e, 1), 1);
+  EXPECT_GT(decal.m_alpha, alpha);
+  EXPECT_GT(decal.m_size, size);
 }
 
 TEST_F(RingSetupScriptsTest, GhostLightKinds) {

@@ -11,9 +11,10 @@
 // 42 a boomerang and its trail, 52 fireworks, 57 a teleport band, 112 the magic target, 125 a
 // wind blade homing on a second actor, 128 a dust cloud; and 23 a casting ring, 61 the guard
 // shield, 76 wings, 78 flipping petals, 101 electric arcs, 35 the super aura), for an effect id
-// without a step of its own (its duration is made endless). The ground kinds are seen from above at 45 degrees.
-// With --target X,Y,Z the effect is aimed at that point (message 14), as skills aim theirs.
-// With --statuses A,B,... the local player's active statuses are those ids (the status icons).
+// without a step of its own (its duration is made endless). The ground kinds are seen from above at
+// 45 degrees. With --target X,Y,Z the effect is aimed at that point (message 14), as skills aim
+// theirs. With --statuses A,B,... the local player's active statuses are those ids (the status
+// icons).
 //   effect_viewer --id N [--level L] [--params a,b,c,d] [--target x,y,z] --times t0,t1,...
 //                 --out DIR [--data FOLDER] [--seed S] [--size W H] [--compare DIR]
 //                 [--primitive K] [--statuses a,b,...]
@@ -95,37 +96,17 @@ bool ParseList(const char* text, std::vector<T>* out) {
   return !out->empty();
 }
 
-bool ReadPpm(const std::filesystem::path& path, int* w, int* h, std::vector<uint8_t>* rgb) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxValue = 0;
-  if (!(in >> magic >> *w >> *h >> maxValue) || magic != "P6" || maxValue != 255 || *w <= 0 ||
-      *h <= 0 || *w > 4096 || *h > 4096)
-    return false;
-  in.get();
-  rgb->resize(size_t(*w) * size_t(*h) * 3);
-  in.read(reinterpret_cast<char*>(rgb->data()), std::streamsize(rgb->size()));
-  return bool(in);
-}
-
 // Whether two frames agree: at most `percent` of the pixels differ by more than `channel` in a
 // colour channel.
 bool FramesMatch(const std::filesystem::path& a, const std::filesystem::path& b, double percent,
                  int channel) {
   int wa = 0, ha = 0, wb = 0, hb = 0;
   std::vector<uint8_t> pa, pb;
-  if (!ReadPpm(a, &wa, &ha, &pa) || !ReadPpm(b, &wb, &hb, &pb) || wa != wb || ha != hb)
+  if (!datakit::ReadPpm(a.string(), &wa, &ha, &pa) ||
+      !datakit::ReadPpm(b.string(), &wb, &hb, &pb) || wa != wb || ha != hb)
     return false;
-  size_t off = 0;
-  for (size_t i = 0; i < pa.size(); i += 3) {
-    for (int c = 0; c < 3; ++c) {
-      if (std::abs(int(pa[i + c]) - int(pb[i + c])) > channel) {
-        ++off;
-        break;
-      }
-    }
-  }
-  return double(off) * 100.0 <= percent * double(pa.size() / 3);
+  const long off = datakit::PixelsOff(pa, pb, channel);
+  return off >= 0 && double(off) * 100.0 <= percent * double(pa.size() / 3);
 }
 
 void WriteKit(const std::filesystem::path& root, const std::vector<datakit::KitFile>& files) {
@@ -345,8 +326,8 @@ bool SpawnDemoPrimitive(EffectObject* effect, long kind, int width, int height, 
         PrimitivePart& part = p->m_parts[i];
         part.m_active = 1;
         part.m_pos = {float(12 * i - 18), float(-25 - 5 * i), float(4 * i)};
-        part.m_size = 0.6f;    // fall speed
-        part.m_height = 5;     // petal size
+        part.m_size = 0.6f;  // fall speed
+        part.m_height = 5;   // petal size
         part.m_heading = int16_t(30 * i);
         part.m_param[0] = 255;  // pink
         part.m_param[1] = 170;

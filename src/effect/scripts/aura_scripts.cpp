@@ -44,17 +44,6 @@ void RisingSpark(EffectObject& e, int32_t duration, EffectRes sprite) {
   p->InitElements();
 }
 
-// A streak of 50 frames at a random point around the owner: Y-turned by a random angle and
-// placed rand % mod + 2 along it.
-EffectPrimitive* PlacedStreak(EffectObject& e, int placeMod) {
-  EffectPrimitive* p = spawn(e, PRIM_FLYING_QUAD);
-  if (!p) return nullptr;
-  p->m_duration = 50;
-  p->m_matrix.MakeYRotation(radians(float(effectRand() % 360)));
-  p->m_anchorOffset = alongRow2(p->m_matrix, float(effectRand() % placeMod + 2));
-  return p;
-}
-
 // The agility and dexterity auras: wave, picture, and the streaks' direction.
 struct AgilityRow {
   EffectRes wave, picture;
@@ -95,7 +84,7 @@ void AgilityAura(EffectObject& e, const AgilityRow& row) {
     }
   }
   if (!Every(e, 2)) return;
-  EffectPrimitive* p = PlacedStreak(e, 7);
+  EffectPrimitive* p = placedStreak(e, 7);
   if (!p) return;
   if (row.falls) {
     p->m_anchorOffset.y -= 20;
@@ -206,7 +195,7 @@ void ScriptedEffects::PlayEffect9(EffectObject& e) {
     }
   }
   if (!Every(e, minimalEffects() ? 15 : 5)) return;
-  EffectPrimitive* p = PlacedStreak(e, 5);
+  EffectPrimitive* p = placedStreak(e, 5);
   if (!p) return;
   p->m_speed = 2;
   p->m_widthSize = 7;

@@ -238,6 +238,31 @@ enum class EffectRes : uint16_t {
   kRingBrown,
   kTwirl,
   kWaveBeginSpell,
+  // letters, sparks and arcs
+  kAsura,
+  kAsuraLarge,
+  kSoulS,
+  kSoulO,
+  kSoulU,
+  kSoulL,
+  kSoulI,
+  kSoulN,
+  kSoulK,
+  kHanmoon,
+  kStorm2,
+  kElec1,
+  // petals, ghosts and angels
+  kSakuraSprite,
+  kMapleSprite,
+  kGhostSprite,
+  kBatSprite,
+  kAngelSprite,
+  kAngelWingSprite,
+  kFeather1Sprite,
+  kFeather2Sprite,
+  kFeather3Sprite,
+  kRobedAngelSprite,
+  kRobedAngelWingSprite,
   kCount
 };
 

@@ -12,8 +12,9 @@ bool CloakOwner(EffectObject& e, bool mainRange);
 void UncloakOwner(EffectObject& e);
 // Berserk's red tint taken off an owner that still wears it.
 void ClearBerserkTint(EffectObject& e);
-// The blue afterimages' owner given back the colour they found on it.
-void RestoreAfterimageOwner(EffectObject& e);
+// The owner given back the colour a tint of the effect found on it (the afterimages, the
+// tinting windows of the step rows).
+void RestoreOwnerColour(EffectObject& e);
 // The effect at its owner's position.
 bool FollowOwnerStep(EffectObject& e, bool mainRange);
 

@@ -27,7 +27,7 @@ constexpr vector3d kAfterimageColour{155, 155, 255};
 
 namespace fx {
 
-void RestoreAfterimageOwner(EffectObject& e) {
+void RestoreOwnerColour(EffectObject& e) {
   if (!e.m_owner || e.m_ownerColourAtStart < 0) return;
   const uint32_t colour = uint32_t(e.m_ownerColourAtStart);
   e.m_owner->SetColor(-1, int(colour >> 16 & 255), int(colour >> 8 & 255), int(colour & 255));

@@ -92,6 +92,13 @@ struct OrbitArc {
   int32_t red = 255, green = 255, blue = 255;
 };
 EffectPrimitive* orbitArc(EffectObject& e, const OrbitArc& arc);
+// The arc's motion, colour and sprite for a primitive already placed (m_duration, m_anchorOffset
+// and m_radius set): it faces `facing` and sets out.
+void orbitArcMotion(EffectPrimitive& p, const OrbitArc& arc, const vector3d& facing);
+
+// A streak of 50 frames (PRIM_FLYING_QUAD) at a random point around the owner: Y-turned by a
+// random angle and placed rand % mod + 2 along it.
+EffectPrimitive* placedStreak(EffectObject& e, int placeMod);
 
 // A spark: m_angle and m_pitch given, Y then X orientation, d = rand % 4 + 4 along the third row
 // into m_wobble, and m_anchorOffset = m_wobble 10 above.

@@ -1,0 +1,377 @@
+// The item windows end to end on the OpenGL device (SDL offscreen, Mesa's software renderer in CI)
+// against a scripted map server on loopback, with the data kit's pictures, item tables and icons,
+// the mouse and the keys injected through the platform's test input:
+// - the inventory from the server's lists (a hidden pet egg, a carded refined weapon, a forged one
+//   whose maker's name the server gives only later): Alt+E opens it; its usable and equipment
+//   tabs, folded, and the forged weapon's balloon before and after the name;
+// - the NPC shop: the buy list opens the list and the cart, a stack dragged onto the cart asks its
+//   count ("3" and Enter), a weapon goes in as one, Buy sends both; the sell list, a drag onto the
+//   sell window and Sell; two pieces of a stack dropped on the ground.
+// Each window's part of the frame matches a committed image (QUILLFEN_UPDATE_GOLDEN=1 rewrites
+// them).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/byte_order.h"
+#include "core/client_info.h"
+#include "core/mode_manager.h"
+#include "core/resource_manager.h"
+#include "datakit/bitmap_writer.h"
+#include "datakit/skin_writer.h"
+#include "datakit/table_writer.h"
+#include "game/game_mode.h"
+#include "session/session.h"
+#include "session/tables/item_database.h"
+#include "support/game_mode_scene.h"
+#include "support/golden_image.h"
+#include "support/key_window.h"
+#include "support/numbered_msg_table.h"
+#include "support/packet_builder.h"
+#include "ui/controls/ui_edit_ctrl.h"
+#include "ui/language/language.h"
+#include "ui/ui_window_mgr.h"
+#include "ui/wnd_info.h"
+#include "windows/items/ui_item_drop_cnt_wnd.h"
+#include "windows/items/ui_item_wnd.h"
+#include "world/world.h"
+
+namespace {
+
+namespace itemwfs = std::filesystem;
+
+constexpr int kItemSceneW = 640, kItemSceneH = 480;
+constexpr uint32_t kMakerId = 150123;  // the forged weapon's maker
+
+// The items of these tests: id, name, resource (icon) name, icon colour.
+struct ItemRow {
+  int id;
+  const char* name;
+  const char* res;
+  uint32_t colour;
+};
+constexpr ItemRow kItems[] = {
+    {501, "Red_Potion", "red_potion", 0xFFD03030u}, {502, "Orange_Potion", "orange_potion", 0xFFF09020u},
+    {909, "Jellopy", "jellopy", 0xFF40A0E0u},       {1201, "Knife", "knife", 0xFF808890u},
+    {1202, "Cutter", "cutter", 0xFF505860u},        {9001, "Poring_Egg", "poring_egg", 0xFFF0A0C0u},
+    {4001, "Poring_Card", "poring_card", 0xFFE0E060u},
+};
+
+class ItemWindowsEndToEnd : public qftest::GameModeScene {
+ protected:
+  void TearDown() override {
+    keys_.Close();
+    if (entered_) mode_.OnExit();
+    if (g_language == &language_) g_language = savedLanguage_;
+    if (entered_) windowMgr.ITEMWNDINFO = savedItemWndInfo_;
+    g_itemDb.m_items.clear();  // the items of this folder's tables
+    g_itemDb.m_cards.clear();
+    g_session.ClearShopLists();
+    g_session.m_petEggIndex = 0;
+    g_session.m_zeny = savedZeny_;
+    if (began_) {
+      qftest::DropNumberedMessages(data);
+      g_clientInfo.m_serviceType = savedService_;
+    }
+    GetResourceManager()->UnloadAll();  // the pictures of this folder
+    GameModeScene::TearDown();
+  }
+  static itemwfs::path Golden(const std::string& name) {
+    return itemwfs::path(__FILE__).parent_path() / "data" / ("item_windows_" + name + ".ppm");
+  }
+  // The pictures, tables and icons, the scene, the message table, the key window and the game
+  // mode on the map with the hot keys' window; the server's requests so far forgotten. False
+  // without an OpenGL device.
+  bool Begin() {
+    datakit::MapGeneratorDesc desc;
+    desc.width = desc.height = 24;
+    desc.models = 0;
+    desc.seed = 17;
+    std::vector<datakit::SampleFile> pictures = datakit::SkinWriter::StandardFiles();
+    datakit::SkinWriter::AddItemWindowPictures(&pictures);
+    for (const auto& f : pictures) data.Write(f.name, f.bytes);
+    WriteItemTables();
+    if (!Start(desc, kItemSceneW, kItemSceneH)) return false;
+    savedService_ = g_clientInfo.m_serviceType;  // the table sets it
+    began_ = true;
+    qftest::LoadNumberedMsgTable(data,
+                                 {{106, "Inventory"},
+                                  {183, "%s : %d ea"},
+                                  {450, "'s "},
+                                  {459, "Very Strong "}},
+                                 SERVICE_AMERICA);
+    g_itemDb.Load();
+    savedZeny_ = g_session.m_zeny;
+    g_session.m_zeny = 100000;
+    EXPECT_TRUE(keys_.Open("QuillfenItemKeys"));
+    language_.m_isKeyDown = [](uint32_t) { return false; };
+    savedLanguage_ = g_language;
+    g_language = &language_;
+    EnterCurrent(mode_);
+    entered_ = true;
+    windowMgr.MakeWindow(WID_BASICINFOWND);  // the Alt keys press its buttons
+    savedItemWndInfo_ = windowMgr.ITEMWNDINFO;  // earlier tests may have left another tab
+    windowMgr.ITEMWNDINFO.curTab = 0;
+    return keys_.window() != nullptr;
+  }
+  // Names, icons, where the weapons are worn, their slots, the card's prefix.
+  void WriteItemTables() {
+    std::vector<std::vector<std::string>> names, res;
+    for (const ItemRow& r : kItems) {
+      names.push_back({std::to_string(r.id), r.name});
+      res.push_back({std::to_string(r.id), r.res});
+      data.Write(std::string("texture/유저인터페이스/item/") + r.res + ".bmp",
+                 datakit::BitmapWriter::Bmp24(24, 24, std::vector<uint32_t>(24 * 24, r.colour)));
+    }
+    data.Write("IdNum2ItemDisplayNameTable.txt", datakit::TextTableText(names));
+    data.Write("IdNum2ItemResNameTable.txt", datakit::TextTableText(res));
+    data.Write("itemSlotTable.txt", datakit::TextTableText({{"1201", "2"}, {"1202", "2"}}));
+    data.Write("itemSlotCountTable.txt", datakit::TextTableText({{"1201", "1"}}));
+    data.Write("CardItemNameTable.txt", datakit::TextTableText({{"4001"}}));
+    data.Write("CardPrefixNameTable.txt", datakit::TextTableText({{"4001", "Lucky"}}));
+  }
+  // The inventory as the server's lists give it: two potions stacks and jellopies (0x00a3); a
+  // damaged pet egg (the pet that is out), a +7 knife with a card and a forged cutter (0x00a4).
+  void SendInventory() {
+    qftest::PacketBuilder items = qftest::PacketBuilder::Variable(0x00a3);
+    items.U16(4, 2).U16(6, 501).U8(8, 0).U8(9, 1).I16(10, 12).U16(12, 0);
+    items.U16(14, 3).U16(16, 502).U8(18, 0).U8(19, 1).I16(20, 4).U16(22, 0);
+    items.U16(24, 7).U16(26, 909).U8(28, 3).U8(29, 1).I16(30, 20).U16(32, 0);
+    qftest::PacketBuilder equipment = qftest::PacketBuilder::Variable(0x00a4);
+    equipment.U16(4, 4).U16(6, 9001).U8(8, 7).U8(9, 1).U16(10, 0).U16(12, 0).U8(14, 1);
+    equipment.U16(24, 5).U16(26, 1201).U8(28, 4).U8(29, 1).U16(30, 2).U16(32, 0).U8(34, 0);
+    equipment.U8(35, 7).U16(36, 4001);
+    equipment.U16(44, 6).U16(46, 1202).U8(48, 4).U8(49, 1).U16(50, 2).U16(52, 0).U8(54, 0);
+    equipment.U8(55, 0).U16(56, 255).U16(58, 0x0500);
+    equipment.U16(60, uint16_t(kMakerId & 0xFFFF)).U16(62, uint16_t(kMakerId >> 16));
+    ASSERT_TRUE(server->SendChunks({items.Build(), equipment.Build()}));
+    ASSERT_TRUE(PollUntil([] { return g_session.HasInventoryItem(6); }));
+    ASSERT_EQ(g_session.m_petEggIndex, 4);
+  }
+  template <typename Done>
+  bool PollUntil(Done done) {
+    for (int i = 0; i < 200 && !done(); ++i) mode_.PollPackets();
+    return done();
+  }
+  // A left click at a point of the scene.
+  void Click(int x, int y) {
+    MouseTo(mode_, x, y);
+    MousePass(mode_, 0, 0, true);
+    MousePass(mode_, 0, 0, false);
+  }
+  void DoubleClick(int x, int y) {
+    Click(x, y);
+    MousePass(mode_, 0, 0, true);
+    MousePass(mode_, 0, 0, false);
+  }
+  // The mouse pressed at one point of the scene and released at another.
+  void Drag(int fromX, int fromY, int toX, int toY) {
+    MouseTo(mode_, fromX, fromY);
+    MousePass(mode_, 0, 0, true);
+    MouseTo(mode_, toX, toY);
+    MousePass(mode_, 0, 0, false);
+  }
+  // The mouse resting over a point of the scene (a hover: two passes on the same spot).
+  void Rest(int x, int y) {
+    MouseTo(mode_, x, y);
+    MousePass(mode_, 0, 0, false);
+  }
+  // The windows drawn and cut to `w`'s rectangle, compared with the image.
+  void ExpectFrame(const UIWindow* w, const std::string& name) {
+    ASSERT_NE(w, nullptr) << name;
+    windowMgr.SetFocus(nullptr);  // no caret in the frame
+    ASSERT_LE(w->m_x + w->m_w, kItemSceneW);
+    ASSERT_LE(w->m_y + w->m_h, kItemSceneH);
+    qftest::ExpectMatchesGolden(Golden(name), w->m_w, w->m_h, DrawWindowCut(w));
+  }
+
+  GameMode mode_;
+  qftest::KeyWindow keys_;
+  bool entered_ = false, began_ = false;
+  int32_t savedService_ = 0, savedZeny_ = 0;
+  CLanguage language_;
+  CLanguage* savedLanguage_ = nullptr;
+  ItemWndInfo savedItemWndInfo_;
+};
+
+// The scene point of an inventory cell (the shown position p in a window of `columns`).
+void CellPoint(const UIWindow* w, int p, int columns, int* x, int* y) {
+  *x = w->m_x + 44 + 32 * (p % columns) + 12;
+  *y = w->m_y + 21 + 32 * (p / columns) + 12;
+}
+
+TEST_F(ItemWindowsEndToEnd, InventoryTabsFoldingAndTheMakersName) {
+  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
+  SendInventory();
+
+  // Alt+E through the window procedure opens the inventory on its usable tab.
+  keys_.AltKey('E');
+  auto* inventory = dynamic_cast<UIItemWnd*>(windowMgr.WindowOf(WID_ITEMWND));
+  ASSERT_NE(inventory, nullptr) << "Alt+E";
+  inventory->Move(40, 40);
+  EXPECT_EQ(inventory->m_curTab, 0);
+  ASSERT_EQ(inventory->m_itemList.size(), 2u);
+  MouseTo(mode_, 600, 460);  // off every window
+  ExpectFrame(inventory, "inventory_usable");
+
+  // The other tab: the jellopies in the first cell, the egg of the pet that is out not shown.
+  Click(inventory->m_x + 10, inventory->m_y + 17 + 2 * 27 + 13);
+  ASSERT_EQ(inventory->m_curTab, 2);
+  ASSERT_EQ(inventory->m_itemList.size(), 2u);
+  int x = 0, y = 0;
+  CellPoint(inventory, 0, inventory->m_columns, &x, &y);
+  EXPECT_EQ(inventory->GetItemAt(x - inventory->m_x, y - inventory->m_y).GetItemId(), 909);
+  CellPoint(inventory, 1, inventory->m_columns, &x, &y);
+  EXPECT_EQ(inventory->GetItemAt(x - inventory->m_x, y - inventory->m_y).m_itemIndex, 0);
+
+  // The equipment tab, the mouse on the forged cutter: its maker is asked for, the balloon names
+  // nobody yet.
+  Click(inventory->m_x + 10, inventory->m_y + 17 + 27 + 13);
+  ASSERT_EQ(inventory->m_curTab, 1);
+  ASSERT_EQ(inventory->m_itemList.size(), 2u);
+  CellPoint(inventory, 1, inventory->m_columns, &x, &y);
+  Rest(x, y);
+  const std::vector<qftest::Bytes> asked = WaitForRequests(0x00a2);
+  ASSERT_EQ(asked.size(), 1u);
+  ASSERT_EQ(asked[0].size(), 15u);
+  EXPECT_EQ(ReadU32(asked[0].data() + 11), kMakerId);
+  ExpectFrame(inventory, "inventory_equipment");
+  // The knife's balloon: refine, the card's prefix and the slot count.
+  int kx = 0, ky = 0;
+  CellPoint(inventory, 0, inventory->m_columns, &kx, &ky);
+  Rest(kx, ky);
+  ExpectFrame(inventory, "inventory_carded");
+
+  // Folded by a double click on the title bar, then unfolded.
+  const int fullHeight = inventory->m_h;
+  DoubleClick(inventory->m_x + 60, inventory->m_y + 8);
+  ASSERT_EQ(inventory->m_h, 17);
+  MouseTo(mode_, 600, 460);
+  ExpectFrame(inventory, "inventory_folded");
+  DoubleClick(inventory->m_x + 60, inventory->m_y + 8);
+  ASSERT_EQ(inventory->m_h, fullHeight);
+
+  // The maker's name comes a second later; the balloon now gives it.
+  ASSERT_TRUE(server->Send(
+      qftest::PacketBuilder(0x0194, 30).U32(2, kMakerId).Text(6, "Smith", 24).Build()));
+  ASSERT_TRUE(PollUntil([&] { return mode_.GetCharNameById(kMakerId) == "Smith"; }));
+  Rest(x, y);
+  ExpectFrame(inventory, "inventory_named");
+}
+
+// A buy-list record (11 bytes): price, discount price, type, item id.
+void BuyRecord(qftest::PacketBuilder& b, uint32_t at, int32_t price, int32_t discount, uint8_t type,
+               uint16_t itemId) {
+  b.I32(at, price).I32(at + 4, discount).U8(at + 8, type).U16(at + 9, itemId);
+}
+
+// The hex of a request ("" unless exactly one came).
+std::string Hex(const std::vector<qftest::Bytes>& got) {
+  if (got.size() != 1) return "";
+  std::string hex;
+  for (uint8_t b : got[0]) {
+    char digits[4];
+    std::snprintf(digits, sizeof digits, "%s%02X", hex.empty() ? "" : " ", b);
+    hex += digits;
+  }
+  return hex;
+}
+
+TEST_F(ItemWindowsEndToEnd, ShopBuyingSellingAndDroppingOnTheGround) {
+  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
+  SendInventory();
+
+  // The buy list: potions and a knife at a discount open the list (22) and the cart (23).
+  qftest::PacketBuilder goods = qftest::PacketBuilder::Variable(0x00c6);
+  BuyRecord(goods, 4, 50, 50, 0, 501);
+  BuyRecord(goods, 15, 500, 450, 4, 1201);
+  ASSERT_TRUE(server->Send(goods.Build()));
+  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_ITEMPURCHASEWND) != nullptr; }));
+  UIWindow* list = windowMgr.WindowOf(WID_ITEMSHOPWND);
+  UIWindow* cart = windowMgr.WindowOf(WID_ITEMPURCHASEWND);
+  ASSERT_NE(list, nullptr);
+  MouseTo(mode_, 630, 470);
+  int cutW = 0, cutH = 0;
+  std::vector<uint8_t> shown = DrawSideBySide(list, cart, &cutW, &cutH);
+  qftest::ExpectMatchesGolden(Golden("shop_buy"), cutW, cutH, shown);
+
+  // The potions dragged onto the cart: the count window asks; "3" and Enter put three in.
+  const int rowX = list->m_x + 56, firstRowY = list->m_y + 33;
+  Drag(rowX, firstRowY, cart->m_x + 60, cart->m_y + 40);
+  auto* count = dynamic_cast<UIItemDropCntWnd*>(windowMgr.WindowOf(WID_ITEMDROPCNTWND));
+  ASSERT_NE(count, nullptr);
+  ASSERT_TRUE(count->m_show);
+  EXPECT_TRUE(g_session.m_purchaseList.empty());
+  count->Move(cart->m_x + 10, cart->m_y + 60);
+  MouseTo(mode_, 630, 470);
+  ExpectFrame(count, "shop_count");
+  windowMgr.SetFocus(count->m_countEdit);
+  keys_.TypeLine("3");
+  EXPECT_FALSE(count->m_show);
+  ASSERT_EQ(g_session.m_purchaseList.size(), 1u);
+  EXPECT_EQ(g_session.m_purchaseList.front().m_num, 3);
+  // The knife goes in as one piece without a question.
+  Drag(rowX, firstRowY + 32, cart->m_x + 60, cart->m_y + 40);
+  EXPECT_FALSE(count->m_show);
+  ASSERT_EQ(g_session.m_purchaseList.size(), 2u);
+  EXPECT_EQ(g_session.m_purchaseList.back().m_num, 1);
+  MouseTo(mode_, 630, 470);
+  shown = DrawSideBySide(list, cart, &cutW, &cutH);
+  qftest::ExpectMatchesGolden(Golden("shop_cart"), cutW, cutH, shown);
+
+  // Buy: (count, item id) of each.
+  server->ClearReceived();
+  Click(cart->m_x + cart->m_w - 106 + 10, cart->m_y + cart->m_h - 24 + 8);
+  EXPECT_EQ(Hex(WaitForRequests(0x00c8)), "C8 00 0C 00 03 00 F5 01 01 00 B1 04");
+  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x00ca, 3).U8(2, 0).Build()));
+  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_ITEMSHOPWND) == nullptr; }));
+
+  // The sell list: the potions and the knife; the list (22) and the sell window (24) open.
+  qftest::PacketBuilder sellable = qftest::PacketBuilder::Variable(0x00c7);
+  sellable.U16(4, 2).I32(6, 25).I32(10, 25);
+  sellable.U16(14, 5).I32(16, 250).I32(20, 250);
+  ASSERT_TRUE(server->Send(sellable.Build()));
+  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_ITEMSELLWND) != nullptr; }));
+  list = windowMgr.WindowOf(WID_ITEMSHOPWND);
+  UIWindow* sell = windowMgr.WindowOf(WID_ITEMSELLWND);
+  ASSERT_NE(list, nullptr);
+  list->Move(20, 20);
+  sell->Move(list->m_x + list->m_w + 10, 20);
+  // Five of the twelve potions onto the sell window, then Sell: (index, count).
+  Drag(list->m_x + 56, list->m_y + 33, sell->m_x + 60, sell->m_y + 40);
+  ASSERT_TRUE(count->m_show);
+  windowMgr.SetFocus(count->m_countEdit);
+  keys_.TypeLine("5");
+  ASSERT_EQ(g_session.m_sellList.size(), 1u);
+  server->ClearReceived();
+  Click(sell->m_x + sell->m_w - 106 + 10, sell->m_y + sell->m_h - 24 + 8);
+  EXPECT_EQ(Hex(WaitForRequests(0x00c9)), "C9 00 08 00 02 00 05 00");
+  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x00cb, 3).U8(2, 0).Build()));
+  for (int i = 0; i < 20; ++i) mode_.PollPackets();
+
+  // Two of the twelve potions dragged out of the inventory onto the ground: the count window,
+  // then the drop request (index, count).
+  ASSERT_EQ(windowMgr.WindowOf(WID_ITEMWND), nullptr);
+  keys_.AltKey('E');
+  auto* inventory = dynamic_cast<UIItemWnd*>(windowMgr.WindowOf(WID_ITEMWND));
+  ASSERT_NE(inventory, nullptr);
+  inventory->Move(40, 40);
+  ASSERT_EQ(inventory->m_curTab, 0);
+  int x = 0, y = 0;
+  CellPoint(inventory, 0, inventory->m_columns, &x, &y);
+  Drag(x, y, 400, 360);
+  ASSERT_TRUE(count->m_show);
+  windowMgr.SetFocus(count->m_countEdit);
+  server->ClearReceived();
+  keys_.TypeLine("2");
+  const std::vector<qftest::Bytes> thrown = WaitForRequests(0x0116);
+  ASSERT_EQ(thrown.size(), 1u);
+  ASSERT_EQ(thrown[0].size(), 10u);
+  EXPECT_EQ(ReadU16(thrown[0].data() + 5), 2);  // the potions' index
+  EXPECT_EQ(ReadU16(thrown[0].data() + 8), 2);
+}
+
+}  // namespace
