@@ -12,6 +12,7 @@
 #include "core/byte_order.h"
 #include "net/packet_length_table.h"
 #include "testserver/demo_map.h"
+#include "testserver/demo_players.h"
 #include "testserver/login_flow.h"
 #include "testserver/test_server.h"
 
@@ -40,6 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CountingPeer peer;
   testserver::DemoMap demo(nullptr, 7);
   demo.Enter(2000001, "Hero1", 50, 50);
+  CountingPeer peers[2];
+  testserver::DemoMap maps[2] = {testserver::DemoMap(nullptr, 3), testserver::DemoMap(nullptr, 5)};
+  testserver::DemoPlayers players(nullptr);
+  for (int i = 0; i < 2; ++i) {
+    maps[i].Enter(2000002 + i, i ? "Hero5" : "Hero3", 50 + 2 * i, 50, 50, 50);
+    testserver::DemoPlayers::Player p;
+    p.peer = &peers[i];
+    p.map = &maps[i];
+    p.id = 2000002 + uint32_t(i);
+    p.name = i ? "Hero5" : "Hero3";
+    players.Add(p);
+  }
   uint32_t now = 0;
   ChunkSequence chunks(data, size, 1);
   const uint8_t* bytes;
@@ -58,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (server == testserver::kMap) {
         demo.OnRequest(request, peer);
         Check(demo.SelfX() >= 0 && demo.SelfX() < 100 && demo.SelfY() >= 0 && demo.SelfY() < 100);
+        Check(players.OnRequest(request, peers[bytes[0] / 3 % 2]));
       }
       return true;
     });

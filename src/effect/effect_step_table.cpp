@@ -517,7 +517,8 @@ void BuildSteps(std::vector<Step>& t) {
        Call(R::SpawnRadialBurst, "effect\\alpha_center.tga", 0, 2).Times(8).Loop(0, 1),
        Bit(0x1).Frames(5, 35)});
   Row(t, 378, {"EF_EFFECT_378"},
-      {Call(R::PlayEffect378), Bit(0x1).Frames(55, 65), Tint(100, 100, 255).Frames(55, 65)});
+      {Call(R::PlayEffect378), Bit(0x1).Frames(55, 65), Tint(100, 100, 255).Frames(55, 65),
+       Teardown(fx::RestoreOwnerColour)});
   Row(t, 379, {"EF_OWNER_TINT_FADE"},
       {TintLin(Lin(-1, 205), Lin(-1, 205), Lin(0, 255)).Frames(0, 200)});
   Row(t, 380, {"EF_MAGIC_CRASH"},
@@ -529,7 +530,8 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 382, {"EF_OWNER_MOD_4"}, {Bit(0x4)});
   Row(t, 383, {"EF_EFFECT_383"},
       {Call(R::PlayEffect383), Bit(0x8).Frames(50, 80),
-       TintLin(Lin(-2, 250), Lin(-2, 250), Lin(0, 250)).Frames(50, 80)});
+       TintLin(Lin(-2, 250), Lin(-2, 250), Lin(0, 250)).Frames(50, 80),
+       Teardown(fx::RestoreOwnerColour)});
   Row(t, 384, {"EF_SOUL_CHANGE"}, {Wave("effect\\소울 체인지.wav").At(0), Call(R::PlaySoulChange)});
   Row(t, 385, {"EF_OWNER_TINT_GOLD"}, {Bit(0x1).Frames(40, 70), Tint(200, 150, 50).Frames(40, 70)});
   Row(t, 386, {"EF_HUNTER_DETECTING_2"},

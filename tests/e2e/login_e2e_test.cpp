@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "platform/process.h"
+#include "support/client_shots.h"
 #include "support/golden_image.h"
 
 namespace {
@@ -31,62 +32,17 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kPassword[] = "tst-Pw-4411";
-constexpr int kScale = 4;
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using qftest::ChangedShare;
+using qftest::Crop;
+using qftest::ReadShot;
+using qftest::ReadText;
 
 fs::path LoginGolden(const std::string& name) {
   return fs::path(__FILE__).parent_path() / "data" / ("login_" + name + ".ppm");
 }
 
-// A part of a shot, in its own pixels; the whole shot when empty.
-struct Crop {
-  int x = 0, y = 0, w = 0, h = 0;
-};
 // The middle of the 640 x 480 map frame: the player, the others and the item about it.
 constexpr Crop kMapMiddle{160, 120, 320, 240};
-// The chat window's log at the bottom of the map frame.
-constexpr Crop kChatWindow{0, 384, 640, 96};
-
-// The shot (or its crop) averaged over kScale x kScale blocks.
-bool ReadShot(const fs::path& p, Crop crop, int* w, int* h, std::vector<uint8_t>* small) {
-  std::vector<uint8_t> rgb;
-  int W = 0, H = 0;
-  if (!qftest::ReadPpm(p, &W, &H, &rgb)) return false;
-  if (crop.w == 0) crop = {0, 0, W, H};
-  if (crop.x < 0 || crop.y < 0 || crop.x + crop.w > W || crop.y + crop.h > H) return false;
-  *w = crop.w / kScale, *h = crop.h / kScale;
-  small->assign(size_t(*w) * *h * 3, 0);
-  for (int y = 0; y < *h; ++y)
-    for (int x = 0; x < *w; ++x)
-      for (int c = 0; c < 3; ++c) {
-        int sum = 0;
-        for (int j = 0; j < kScale; ++j)
-          for (int i = 0; i < kScale; ++i)
-            sum += rgb[(size_t(crop.y + y * kScale + j) * W + size_t(crop.x + x * kScale + i)) * 3 +
-                       size_t(c)];
-        (*small)[(size_t(y) * *w + x) * 3 + size_t(c)] = uint8_t(sum / (kScale * kScale));
-      }
-  return true;
-}
-
-// The share of averaged pixels that differ by more than 24 in a channel.
-double ChangedShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  if (a.size() != b.size() || a.empty()) return 1;
-  size_t changed = 0;
-  for (size_t i = 0; i < a.size(); i += 3)
-    for (size_t c = 0; c < 3; ++c)
-      if (std::abs(int(a[i + c]) - int(b[i + c])) > 24) {
-        ++changed;
-        break;
-      }
-  return double(changed) / double(a.size() / 3);
-}
 
 class LoginEndToEnd : public ::testing::Test {
  protected:
@@ -123,12 +79,7 @@ class LoginEndToEnd : public ::testing::Test {
         {"--port", "0", "--password", kPassword, "--still", "--log", log.string()}, "", Env());
     ASSERT_TRUE(server);
     server_ = std::make_unique<plat::proc::ChildProcess>(std::move(*server));
-    unsigned account = 0, chars = 0, map = 0;
-    for (int i = 0; i < 2000 && !account; ++i) {
-      std::sscanf(ReadText(log).c_str(), "listening on 127.0.0.1: account %u, character %u, map %u",
-                  &account, &chars, &map);
-      if (!account) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const unsigned account = qftest::WaitForAccountPort(log);
     ASSERT_NE(account, 0u) << "the test server did not start";
     ASSERT_EQ(0, Run("quillfen-demo-data", {"--no-movie", "--still-water", "--port",
                                             std::to_string(account), (dir_ / "game").string()}));
@@ -255,7 +206,7 @@ TEST_F(LoginEndToEnd, LogsInMakesACharacterWalksPicksUpAndChats) {
   EXPECT_GT(ChangedShare(map, walked), 0.3) << "the player did not move";
   ExpectShot("picked", kMapMiddle);
   // Both lines came back: the speaker's own and the other character's answer.
-  ExpectShot("chat", kChatWindow);
+  ExpectShot("chat", qftest::kChatLog);
   const std::string log = ServerLog();
   for (const char* line : {"account: 0x0064 login account=demo", "char: 0x0065 enter",
                            "char: 2 characters sent", "char: 0x0067 make name=Newbie slot=2",

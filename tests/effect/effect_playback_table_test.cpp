@@ -69,6 +69,8 @@ constexpr int32_t kCastRingIds[] = {12,  54,  55,  56,  57,  58,  59,  172, 173,
 // Letter pictures, sparks and electric arcs (503 and 435 stand with the set-ups).
 constexpr int32_t kLetterIds[] = {328, 330, 376, 428, 429, 430, 431, 432, 433, 434, 456, 459,
                                   460, 461, 464, 465, 467, 468, 469, 470, 471, 472, 473, 510};
+// Falling petals, ghosts, angels and particle sprites.
+constexpr int32_t kPetalIds[] = {163, 333, 338, 358, 359, 360, 378, 383, 582};
 // The ids whose steps only play waves and animations, tint or turn the owner, or call a routine
 // written above.
 constexpr int32_t kStepIds[] = {
@@ -212,6 +214,7 @@ TEST_F(EffectPlaybackTableTest, EveryScriptedIdPlaysAsRecorded) {
   ids.insert(ids.end(), std::begin(kMarkToAuraIds), std::end(kMarkToAuraIds));
   ids.insert(ids.end(), std::begin(kCastRingIds), std::end(kCastRingIds));
   ids.insert(ids.end(), std::begin(kLetterIds), std::end(kLetterIds));
+  ids.insert(ids.end(), std::begin(kPetalIds), std::end(kPetalIds));
   ids.insert(ids.end(), std::begin(kStepIds), std::end(kStepIds));
   for (int32_t id : ids)
     qftest::ExpectMatchesGoldenText(dir / ("effect_" + std::to_string(id) + ".txt"), Play(id),
@@ -230,6 +233,7 @@ TEST_F(EffectPlaybackTableTest, EveryIdWithAWrittenStepHasARow) {
   rows.insert(std::begin(kMarkToAuraIds), std::end(kMarkToAuraIds));
   rows.insert(std::begin(kCastRingIds), std::end(kCastRingIds));
   rows.insert(std::begin(kLetterIds), std::end(kLetterIds));
+  rows.insert(std::begin(kPetalIds), std::end(kPetalIds));
   rows.insert(std::begin(kStepIds), std::end(kStepIds));
   for (int32_t id = 0; id < kEffectIdCount; ++id) {
     const std::vector<effect_dispatch::Action>& actions = effect_dispatch::StepOf(id).actions;

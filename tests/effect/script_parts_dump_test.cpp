@@ -34,6 +34,8 @@ constexpr int32_t kCastRingIds[] = {12,  54,  55,  56,  57,  58,  59,  172, 173,
 // Letter pictures, sparks and electric arcs (503 and 435 stand with the set-ups).
 constexpr int32_t kLetterIds[] = {328, 330, 376, 428, 429, 430, 431, 432, 433, 434, 456, 459,
                                   460, 461, 464, 465, 467, 468, 469, 470, 471, 472, 473, 510};
+// Falling petals, ghosts, angels and particle sprites.
+constexpr int32_t kPetalIds[] = {163, 333, 338, 358, 359, 360, 378, 383, 582};
 
 class ScriptPartsDumpTest : public qftest::ScriptRowsTest {
  protected:
@@ -124,6 +126,7 @@ TEST_F(ScriptPartsDumpTest, EveryPartScriptFillsAsRecorded) {
   std::vector<int32_t> ids(std::begin(kIds), std::end(kIds));
   ids.insert(ids.end(), std::begin(kCastRingIds), std::end(kCastRingIds));
   ids.insert(ids.end(), std::begin(kLetterIds), std::end(kLetterIds));
+  ids.insert(ids.end(), std::begin(kPetalIds), std::end(kPetalIds));
   for (int32_t id : ids) {
     const std::string played = Play(id);
     Clear();

@@ -4,9 +4,11 @@
 // (the shop bought from and sold to, the storage visited, trades with the first character, the
 // second's stall) against the inventory and money the map keeps; a character that leaves the map
 // and comes back is accepted again before the map sends anything; a chat line naming a room, the
-// party or the guild answered by the first character.
+// party or the guild answered by the first character. Two accounts at once: each player sees the
+// other enter, walk, speak and leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/byte_order.h"
@@ -477,6 +479,132 @@ TEST(DemoLoginFlow, ASecondMapEntryIsAcceptedBeforeTheMapSendsAnything) {
     EXPECT_GT(map.sent.size(), 5u) << "the characters shown, then wandering";
     flow.OnClose(testserver::kMap);
   }
+}
+
+// Two accounts of one login flow, each logged in on its own connections up to the map.
+class TwoPlayersTest : public ::testing::Test {
+ protected:
+  TwoPlayersTest() : flow(Options()) {}
+  static testserver::LoginOptions Options() {
+    testserver::LoginOptions o;
+    o.players = 2;
+    o.still = true;
+    return o;
+  }
+  // Logs `account` in and enters the map with its first character on `map`; its account id.
+  uint32_t Enter(const char* account, RecordingPeer& map) {
+    RecordingPeer login, chars;
+    Bytes req(55);
+    std::memcpy(&req[6], account, std::strlen(account));
+    std::memcpy(&req[30], "demo", 4);
+    flow.OnRequest(Req(0x0064, req, testserver::kAccount), login);
+    EXPECT_EQ(ReadU16(login.sent.at(0).data()), 0x0069) << account;
+    const uint32_t key1 = ReadU32(&login.sent[0][4]), id = ReadU32(&login.sent[0][8]),
+                   key2 = ReadU32(&login.sent[0][12]);
+    Bytes enter(17);
+    WriteU32(&enter[2], id);
+    WriteU32(&enter[6], key1);
+    WriteU32(&enter[10], key2);
+    flow.OnRequest(Req(0x0065, enter, testserver::kChar), chars);
+    flow.OnRequest(Req(0x0066, Bytes(3), testserver::kChar), chars);
+    EXPECT_EQ(ReadU16(chars.sent.back().data()), 0x0071) << account;
+    Bytes mapEnter(26);
+    WriteU32(&mapEnter[4], id);
+    WriteU32(&mapEnter[9], ReadU32(&chars.sent.back()[2]));
+    WriteU32(&mapEnter[17], key1);
+    flow.OnConnect(testserver::kMap, map);
+    flow.OnRequest(Req(0x009b, mapEnter), map);
+    EXPECT_EQ(ReadU16(map.sent.at(0).data()), 0x0073) << account;
+    return id;
+  }
+  // The packets of `peer` with this id.
+  static std::vector<Bytes> Sent(const RecordingPeer& peer, uint16_t id) {
+    std::vector<Bytes> out;
+    for (const Bytes& b : peer.sent)
+      if (ReadU16(b.data()) == id) out.push_back(b);
+    return out;
+  }
+  testserver::LoginFlow flow;
+  RecordingPeer a, b;
+};
+
+TEST_F(TwoPlayersTest, EachSeesTheOtherEnterWalkSpeakAndLeave) {
+  const uint32_t idA = Enter("demo", a), idB = Enter("demo2", b);
+  ASSERT_NE(idA, idB);
+  // Nobody sees anybody before its map is loaded; then each sees the other where it stands.
+  flow.OnRequest(Req(0x007d, Bytes(2)), a);
+  for (const Bytes& e : Sent(a, 0x0078)) EXPECT_NE(ReadU32(&e[3]), idB);
+  a.sent.clear();
+  flow.OnRequest(Req(0x007d, Bytes(2)), b);
+  ASSERT_EQ(Sent(a, 0x0078).size(), 1u);
+  EXPECT_EQ(ReadU32(&Sent(a, 0x0078)[0][3]), idB);
+  const PosDir atB = UnpackPosDir(&Sent(a, 0x0078)[0][47]);
+  EXPECT_EQ((std::vector<int>{atB.x, atB.y}), (std::vector<int>{52, 50}));
+  const auto seenByB = Sent(b, 0x0078);
+  ASSERT_EQ(std::count_if(seenByB.begin(), seenByB.end(),
+                          [&](const Bytes& e) { return ReadU32(&e[3]) == idA; }),
+            1);
+
+  // B walks: A sees the move from where B stood; B gets its own acknowledgement only.
+  a.sent.clear(), b.sent.clear();
+  Bytes walk(8);
+  testserver::PackCell(55, 47, 0, &walk[5]);
+  flow.OnRequest(Req(0x00a7, walk), b);
+  ASSERT_EQ(a.sent.size(), 1u);
+  uint32_t mover = 0;
+  ActorMoveRecord move;
+  ASSERT_TRUE(DecodeActorMove(PacketView(a.sent[0].data(), a.sent[0].size()), &mover, &move));
+  EXPECT_EQ(mover, idB);
+  EXPECT_EQ((std::vector<int>{move.startX, move.startY, move.destX, move.destY}),
+            (std::vector<int>{52, 50, 55, 47}));
+  EXPECT_TRUE(Sent(b, 0x0086).empty());
+
+  // A speaks: B reads the line with A as the speaker; A's echo and the map's answer stay with A.
+  a.sent.clear(), b.sent.clear();
+  const std::string line = "Hero1 : hello Hero3";
+  Bytes chat(4 + line.size() + 1);
+  WriteU16(&chat[2], uint16_t(chat.size()));
+  std::memcpy(&chat[4], line.data(), line.size());
+  flow.OnRequest(Req(0x00f3, chat), a);
+  ASSERT_EQ(b.sent.size(), 1u);
+  EXPECT_EQ(ReadU16(b.sent[0].data()), 0x008d);
+  EXPECT_EQ(ReadU16(&b.sent[0][2]), b.sent[0].size());
+  EXPECT_EQ(ReadU32(&b.sent[0][4]), idA);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&b.sent[0][8]), line.c_str());
+  EXPECT_EQ(Sent(a, 0x008e).size(), 1u);
+
+  // B asks A's name.
+  b.sent.clear();
+  Bytes name(11);
+  WriteU32(&name[7], idA);
+  flow.OnRequest(Req(0x008c, name), b);
+  ASSERT_EQ(Sent(b, 0x0095).size(), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(b, 0x0095)[0][6]), "Hero1");
+
+  // B's connection closes: A sees it leave; a closed A then sends B nothing.
+  a.sent.clear(), b.sent.clear();
+  flow.OnDisconnect(testserver::kMap, b);
+  ASSERT_EQ(a.sent.size(), 1u);
+  EXPECT_EQ(ReadU16(a.sent[0].data()), 0x0080);
+  EXPECT_EQ(ReadU32(&a.sent[0][2]), idB);
+  flow.OnRequest(Req(0x00f3, chat), a);
+  EXPECT_TRUE(b.sent.empty());
+}
+
+// Each account logs in with its own name only (a third is refused), and both enter the map.
+TEST_F(TwoPlayersTest, AccountsAreTheirOwn) {
+  RecordingPeer login;
+  Bytes req(55);
+  std::memcpy(&req[6], "demo3", 5);
+  std::memcpy(&req[30], "demo", 4);
+  flow.OnRequest(Req(0x0064, req, testserver::kAccount), login);
+  ASSERT_EQ(login.sent.size(), 1u);
+  EXPECT_EQ(ReadU16(login.sent[0].data()), 0x006a) << "only two accounts play";
+  flow.logLines.clear();
+  RecordingPeer mapA, mapB;
+  Enter("demo", mapA);
+  Enter("demo2", mapB);
+  for (const std::string& l : flow.logLines) EXPECT_EQ(l.find("refused"), std::string::npos) << l;
 }
 
 }  // namespace

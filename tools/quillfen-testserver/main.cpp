@@ -30,6 +30,8 @@ void Usage() {
       "  --keyed[=2]            expect the key exchange; =2 hashes the password first\n"
       "  --service0             expect the enciphered login (key settings as the client's)\n"
       "  --chars N              characters of the account (2, at most 9)\n"
+      "  --players N            accounts that play at once (1, at most 4): the account, then\n"
+      "                         the account with 2, 3, 4 after it, with the same password\n"
       "  --map NAME             map of every character (demo)\n"
       "  --refuse CODE          refuse every login with CODE\n"
       "  --once                 exit 0 once the map server has accepted a character\n"
@@ -96,6 +98,12 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.chars = static_cast<int>(number);
+    } else if ((v = OptionValue("--players", argc, argv, i))) {
+      if (!ParseNumber(v, 1, 4, number)) {
+        std::fprintf(stderr, "--players needs a number from 1 to 4\n");
+        return 2;
+      }
+      options.players = static_cast<int>(number);
     } else if ((v = OptionValue("--map", argc, argv, i))) {
       options.map = v;
     } else if ((v = OptionValue("--refuse", argc, argv, i))) {
@@ -145,6 +153,7 @@ int main(int argc, char** argv) {
   options.publicAddress = bind == "0.0.0.0" ? "127.0.0.1" : bind;
   options.charPort = server.Port(testserver::kChar);
   options.mapPort = server.Port(testserver::kMap);
+  server.SetClientsPerServer(size_t(options.players));
   testserver::LoginFlow flow(options);
   const auto print = [logFile](const std::string& line) {
     std::printf("%s\n", line.c_str());

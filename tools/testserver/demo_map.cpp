@@ -50,10 +50,15 @@ void PackMove(int sx, int sy, int dx, int dy, uint8_t out[6]) {
 DemoMap::DemoMap(std::function<void(const std::string&)> log, uint32_t seed)
     : m_log(std::move(log)), m_random(seed) {}
 
-void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y) {
+void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, int originX,
+                    int originY) {
   m_accountId = accountId;
   m_name = name;
   m_x = x, m_y = y;
+  if (originX < 0 || originY < 0) originX = x, originY = y;
+  x = originX, y = originY;
+  // In front of the start cell, where no one stands between it and the camera.
+  m_itemX = x + 4, m_itemY = y - 4;
   m_actors = {{110001, "Rowan", 0, 1, 1, x + 3, y + 1},
               {110002, "Tamsin", 1, 2, 0, x - 2, y + 3},
               {110003, "Brook", 0, 2, 0, x + 1, y - 3},
@@ -71,7 +76,7 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y) {
   m_nextWander = 0;
 }
 
-Bytes DemoMap::StandEntry(const Actor& a) const {
+Bytes DemoMap::StandEntry(const Actor& a) {
   Bytes b = Zeroed(55, kStandEntry);
   b[2] = a.objectType;
   WriteU32(&b[3], a.id);
@@ -85,7 +90,7 @@ Bytes DemoMap::StandEntry(const Actor& a) const {
   return b;
 }
 
-Bytes DemoMap::Chat(uint32_t speaker, const std::string& text, bool own) const {
+Bytes DemoMap::Chat(uint32_t speaker, const std::string& text, bool own) {
   const size_t header = own ? 4 : 8;
   Bytes b = Zeroed(header + text.size() + 1, own ? kOwnChat : kNotifyChat);
   WriteU16(&b[2], uint16_t(b.size()));
@@ -107,9 +112,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
         WriteU32(&b[2], kItemObjectId);
         WriteU16(&b[6], kItemId);
         b[8] = 1;
-        // In front of the start cell, where no one stands between it and the camera.
-        WriteU16(&b[9], uint16_t(m_x + 4));
-        WriteU16(&b[11], uint16_t(m_y - 4));
+        WriteU16(&b[9], uint16_t(m_itemX));
+        WriteU16(&b[11], uint16_t(m_itemY));
         WriteU16(&b[13], 1);
         b[15] = b[16] = 8;
         peer.Send(b);

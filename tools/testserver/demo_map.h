@@ -57,8 +57,13 @@ class DemoMap {
   };
 
   DemoMap(std::function<void(const std::string&)> log, uint32_t seed = 1);
-  // The character entered at (x, y).
-  void Enter(uint32_t accountId, const std::string& name, int x, int y);
+  // The character entered at (x, y); the others stand about (originX, originY), the start cell
+  // of the first character (negative: (x, y)).
+  void Enter(uint32_t accountId, const std::string& name, int x, int y, int originX = -1,
+             int originY = -1);
+  // The stand entry of an actor and a chat line (the speaker's own, or `speaker`'s to others).
+  static Bytes StandEntry(const Actor& a);
+  static Bytes Chat(uint32_t speaker, const std::string& text, bool own);
   void OnRequest(const Request& request, Peer& peer);
   // No wandering and no coming and going: the others stand where they entered.
   void SetStill(bool still) { m_still = still; }
@@ -68,6 +73,8 @@ class DemoMap {
   const std::vector<Actor>& Actors() const { return m_actors; }
   int SelfX() const { return m_x; }
   int SelfY() const { return m_y; }
+  // The time of the last tick (the server's time the packets name).
+  uint32_t Tick() const { return m_tick; }
   bool ItemOnGround() const { return m_itemOnGround; }
   int32_t Zeny() const { return m_zeny; }
   // The character's inventory and the account's storage by index.
@@ -81,8 +88,6 @@ class DemoMap {
   void Log(const std::string& line) {
     if (m_log) m_log(line);
   }
-  Bytes StandEntry(const Actor& a) const;
-  Bytes Chat(uint32_t speaker, const std::string& text, bool own) const;
   // The dealing requests (demo_deals.cpp); false for a request of another kind.
   bool OnDealRequest(const Request& request, Peer& peer);
   // What the dealing shows at map entry: the money and the stall's sign.
@@ -106,6 +111,7 @@ class DemoMap {
   uint32_t m_accountId = 0;
   std::string m_name;
   int m_x = 0, m_y = 0;
+  int m_itemX = 0, m_itemY = 0;
   bool m_itemOnGround = true;
   bool m_entered = false;
   bool m_still = false;

@@ -27,28 +27,35 @@ Bytes U32Bytes(uint32_t v) {
 }  // namespace
 
 LoginFlow::LoginFlow(LoginOptions options)
-    : m_options(std::move(options)), m_demo([this](const std::string& line) { Log(line); }) {
-  m_demo.SetStill(m_options.still);
+    : m_options(std::move(options)), m_players([this](const std::string& line) { Log(line); }) {
   std::random_device random;
   m_loginKey1 = random();
   m_loginKey2 = random();
-  for (int i = 0; i < m_options.chars && i < 9; ++i) {
-    CharacterInfo c;
-    c.m_charId = m_nextCharId++;
-    c.m_charNum = static_cast<uint8_t>(i);
-    char name[24];
-    std::snprintf(name, sizeof name, "Hero%d", i + 1);
-    c.SetName(name);
-    c.m_job = 0;
-    c.m_level = static_cast<int16_t>(1 + i * 10);
-    c.m_jobLevel = 1;
-    c.m_hp = c.m_maxHp = 40;
-    c.m_sp = c.m_maxSp = 11;
-    c.m_speed = 150;
-    c.m_head = static_cast<int16_t>(1 + i);
-    c.m_str = c.m_agi = c.m_vit = c.m_int = c.m_dex = c.m_luk = 5;
-    c.m_money = 100;
-    m_chars.push_back(c);
+  const int players = std::clamp(m_options.players, 1, 4);
+  int number = 1;
+  for (int k = 0; k < players; ++k) {
+    Account account;
+    account.name = k == 0 ? m_options.account : m_options.account + std::to_string(k + 1);
+    account.id = m_options.accountId + uint32_t(k);
+    for (int i = 0; i < m_options.chars && i < 9; ++i) {
+      CharacterInfo c;
+      c.m_charId = m_nextCharId++;
+      c.m_charNum = static_cast<uint8_t>(i);
+      char name[24];
+      std::snprintf(name, sizeof name, "Hero%d", number++);
+      c.SetName(name);
+      c.m_job = 0;
+      c.m_level = static_cast<int16_t>(1 + i * 10);
+      c.m_jobLevel = 1;
+      c.m_hp = c.m_maxHp = 40;
+      c.m_sp = c.m_maxSp = 11;
+      c.m_speed = 150;
+      c.m_head = static_cast<int16_t>(1 + i + k);
+      c.m_str = c.m_agi = c.m_vit = c.m_int = c.m_dex = c.m_luk = 5;
+      c.m_money = 100;
+      account.chars.push_back(c);
+    }
+    m_accounts.push_back(std::move(account));
   }
 }
 
@@ -72,7 +79,7 @@ void LoginFlow::OnRequest(const Request& request, Peer& peer) {
   }
 }
 
-bool LoginFlow::CheckSecret(const Request& request) {
+bool LoginFlow::CheckSecret(const Request& request, const Account& account) {
   datakit::LoginRequestFields f;
   if (!datakit::ParseLoginRequest(request.bytes.data(), request.bytes.size(), f)) return false;
   bool match = false;
@@ -99,7 +106,7 @@ bool LoginFlow::CheckSecret(const Request& request) {
     SecureWipe(digest, sizeof digest);
   }
   SecureWipe(f.secret.data(), f.secret.size());
-  return match && f.account == m_options.account;
+  return match && f.account == account.name;
 }
 
 void LoginFlow::OnLogin(const Request& request, Peer& peer) {
@@ -125,10 +132,13 @@ void LoginFlow::OnLogin(const Request& request, Peer& peer) {
   const bool wantedKind = m_options.service0   ? f.id == PACKET_CA_LOGIN2
                           : m_options.keyed    ? f.id != PACKET_CA_LOGIN && f.id != PACKET_CA_LOGIN2
                                                : f.id == PACKET_CA_LOGIN;
+  Account* account = nullptr;
+  for (Account& a : m_accounts)
+    if (a.name == f.account) account = &a;
   int refusal = -1;
   if (m_options.refuse >= 0) {
     refusal = m_options.refuse;
-  } else if (!wantedKind || !CheckSecret(request)) {
+  } else if (!wantedKind || !account || !CheckSecret(request, *account)) {
     refusal = 1;
   }
   if (refusal >= 0) {
@@ -141,9 +151,9 @@ void LoginFlow::OnLogin(const Request& request, Peer& peer) {
   entry.m_port = m_options.charPort;
   std::strncpy(entry.m_name, "Quillfen", sizeof entry.m_name - 1);
   entry.m_userCount = 1;
-  m_loggedIn = true;
+  account->loggedIn = true;
   Log("account: accepted, one character server");
-  peer.Send(LoginPacketWriter::AcceptLogin(m_loginKey1, m_options.accountId, m_loginKey2,
+  peer.Send(LoginPacketWriter::AcceptLogin(m_loginKey1, account->id, m_loginKey2,
                                            m_options.sex, {entry}, "2026-01-01 00:00:00"));
 }
 
@@ -154,28 +164,34 @@ void LoginFlow::OnCharRequest(const Request& request, Peer& peer) {
     return;
   }
   char line[160];
+  const auto bound = m_charAccount.find(&peer);
+  Account& account = m_accounts[bound == m_charAccount.end() ? 0 : bound->second];
+  std::vector<CharacterInfo>& chars = account.chars;
   switch (f.id) {
     case PACKET_CR_ENTER: {
       std::snprintf(line, sizeof line, "char: 0x0065 enter account=%u sex=%u", f.accountId, f.sex);
       Log(line);
-      if (!m_loggedIn || f.accountId != m_options.accountId || f.loginKey1 != m_loginKey1 ||
+      size_t k = 0;
+      while (k < m_accounts.size() && m_accounts[k].id != f.accountId) ++k;
+      if (k == m_accounts.size() || !m_accounts[k].loggedIn || f.loginKey1 != m_loginKey1 ||
           f.loginKey2 != m_loginKey2) {
         Log("char: refused (unknown account or keys)");
         peer.Send(LoginPacketWriter::CodeReply(0x006c, 0));
         return;
       }
-      peer.Send(U32Bytes(m_options.accountId));
-      peer.Send(LoginPacketWriter::CharList(m_chars));
-      Log("char: " + std::to_string(m_chars.size()) + " characters sent");
+      m_charAccount[&peer] = k;
+      peer.Send(U32Bytes(m_accounts[k].id));
+      peer.Send(LoginPacketWriter::CharList(m_accounts[k].chars));
+      Log("char: " + std::to_string(m_accounts[k].chars.size()) + " characters sent");
       return;
     }
     case PACKET_CR_SELECT_CHAR: {
       std::snprintf(line, sizeof line, "char: 0x0066 select slot=%u", f.slot);
       Log(line);
-      for (const CharacterInfo& c : m_chars) {
+      for (const CharacterInfo& c : chars) {
         if (c.m_charNum != f.slot) continue;
-        m_chosenCharId = c.m_charId;
-        m_chosenName = c.Name();
+        account.chosenCharId = c.m_charId;
+        account.chosenName = c.Name();
         uint8_t ip[4];
         PublicIp(ip);
         peer.Send(LoginPacketWriter::NotifyZoneServer(c.m_charId, m_options.map + ".gat", ip,
@@ -191,10 +207,11 @@ void LoginFlow::OnCharRequest(const Request& request, Peer& peer) {
       std::snprintf(line, sizeof line, "char: 0x0067 make name=%s slot=%u", f.text.c_str(), f.slot);
       Log(line);
       bool nameTaken = f.text.empty(), slotTaken = f.slot >= 15;
-      for (const CharacterInfo& c : m_chars) {
+      for (const CharacterInfo& c : chars)
         if (c.m_charNum == f.slot) slotTaken = true;
-        if (f.text == c.Name()) nameTaken = true;
-      }
+      for (const Account& a : m_accounts)
+        for (const CharacterInfo& c : a.chars)
+          if (f.text == c.Name()) nameTaken = true;
       if (nameTaken || slotTaken) {
         peer.Send(LoginPacketWriter::CodeReply(0x006e, nameTaken ? 0 : 3));
         return;
@@ -216,7 +233,7 @@ void LoginFlow::OnCharRequest(const Request& request, Peer& peer) {
       c.m_hp = c.m_maxHp = 40;
       c.m_sp = c.m_maxSp = 11;
       c.m_speed = 150;
-      m_chars.push_back(c);
+      chars.push_back(c);
       peer.Send(LoginPacketWriter::AcceptMakeChar(c));
       return;
     }
@@ -225,9 +242,9 @@ void LoginFlow::OnCharRequest(const Request& request, Peer& peer) {
       SecureWipe(f.text.data(), f.text.size());
       std::snprintf(line, sizeof line, "char: %s delete char=%u", HexId(f.id).c_str(), f.charId);
       Log(line);
-      for (size_t i = 0; i < m_chars.size(); ++i) {
-        if (m_chars[i].m_charId != f.charId) continue;
-        m_chars.erase(m_chars.begin() + static_cast<long>(i));
+      for (size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i].m_charId != f.charId) continue;
+        chars.erase(chars.begin() + static_cast<long>(i));
         peer.Send({0x6f, 0x00});
         return;
       }
@@ -241,8 +258,9 @@ void LoginFlow::OnCharRequest(const Request& request, Peer& peer) {
 
 void LoginFlow::OnMapRequest(const Request& request, Peer& peer) {
   datakit::LoginRequestFields f;
-  if (request.id != PACKET_CZ_ENTER && m_inMap) {
-    m_demo.OnRequest(request, peer);
+  MapSession& session = m_maps[&peer];
+  if (request.id != PACKET_CZ_ENTER && session.inMap) {
+    m_players.OnRequest(request, peer);
     return;
   }
   if (request.id != PACKET_CZ_ENTER ||
@@ -254,29 +272,67 @@ void LoginFlow::OnMapRequest(const Request& request, Peer& peer) {
   std::snprintf(line, sizeof line, "map: 0x009b enter account=%u char=%u sex=%u", f.accountId,
                 f.charId, f.sex);
   Log(line);
-  if (f.accountId != m_options.accountId || f.charId != m_chosenCharId ||
+  size_t k = 0;
+  while (k < m_accounts.size() && m_accounts[k].id != f.accountId) ++k;
+  if (k == m_accounts.size() || f.charId != m_accounts[k].chosenCharId ||
       f.loginKey1 != m_loginKey1) {
     Log("map: refused (unknown account, character or key)");
     peer.Send(LoginPacketWriter::CodeReply(0x0074, 0));
     return;
   }
-  // The middle of the demo map (100 x 100 cells).
-  peer.Send(LoginPacketWriter::AcceptEnter(0, 50, 50, 0));
-  m_mapAccepted = m_inMap = true;
-  m_demo.Enter(f.accountId, m_chosenName, 50, 50);
+  LeaveMap(peer);
+  const Account& account = m_accounts[k];
+  // The middle of the demo map (100 x 100 cells); a second player two cells to the east, ...
+  const int x = 50 + 2 * int(k), y = 50;
+  peer.Send(LoginPacketWriter::AcceptEnter(0, x, y, 0));
+  m_mapAccepted = true;
+  session.account = k;
+  session.inMap = true;
+  const std::string suffix = m_accounts.size() > 1 ? " (" + account.chosenName + ")" : "";
+  session.demo = std::make_unique<DemoMap>([this, suffix](const std::string& l) { Log(l + suffix); });
+  session.demo->SetStill(m_options.still);
+  session.demo->Enter(f.accountId, account.chosenName, x, y, 50, 50);
+  DemoPlayers::Player player;
+  player.peer = &peer;
+  player.map = session.demo.get();
+  player.id = account.id;
+  player.name = account.chosenName;
+  for (const CharacterInfo& c : account.chars)
+    if (c.m_charId == account.chosenCharId) {
+      player.job = c.m_job;
+      player.head = c.m_head;
+    }
+  player.sex = m_options.sex;
+  m_players.Add(player);
   Log("map: accepted");
 }
 
-void LoginFlow::OnConnect(Server server, Peer&) {
-  if (server == kMap) m_inMap = false;
+void LoginFlow::LeaveMap(Peer& peer) {
+  m_players.Remove(&peer);
+  const auto it = m_maps.find(&peer);
+  if (it != m_maps.end()) it->second.inMap = false;
+}
+
+void LoginFlow::OnConnect(Server server, Peer& peer) {
+  if (server == kMap) LeaveMap(peer);
+}
+
+void LoginFlow::OnDisconnect(Server server, Peer& peer) {
+  if (server == kChar) m_charAccount.erase(&peer);
+  if (server != kMap) return;
+  LeaveMap(peer);
+  m_maps.erase(&peer);
 }
 
 void LoginFlow::OnClose(Server server) {
-  if (server == kMap) m_inMap = false;
+  if (server != kMap) return;
+  while (!m_maps.empty()) OnDisconnect(kMap, *m_maps.begin()->first);
 }
 
 void LoginFlow::OnTick(uint32_t nowMs, Peer* const clients[3]) {
-  if (m_inMap && clients[kMap]) m_demo.OnTick(*clients[kMap], nowMs);
+  (void)clients;
+  for (auto& [peer, session] : m_maps)
+    if (session.inMap) session.demo->OnTick(*peer, nowMs);
 }
 
 }  // namespace testserver

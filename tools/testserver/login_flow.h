@@ -1,15 +1,19 @@
 // LoginFlow: a small account, character and map server for the login flow. It accepts one
-// account (plain, keyed or the enciphered login of service 0), keeps a character list that the
-// client can add to and delete from, points every chosen character at the map server and accepts
-// its entry. Its log lines name each request and its fields, never a password or digest.
+// account (plain, keyed or the enciphered login of service 0), or several that play at once,
+// keeps a character list per account that the client can add to and delete from, points every
+// chosen character at the map server and accepts its entry. Its log lines name each request and
+// its fields, never a password or digest.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "login/character_info.h"
 #include "testserver/demo_map.h"
+#include "testserver/demo_players.h"
 #include "testserver/test_server.h"
 
 namespace testserver {
@@ -23,6 +27,10 @@ struct LoginOptions {
   // The login request must be the enciphered one (0x02b0).
   bool service0 = false;
   int chars = 2;
+  // Accounts that can play at once: `account`, then `account` with 2, 3, ... after it, each with
+  // the same password, its own account id (accountId, accountId + 1, ...) and its own `chars`
+  // characters (named Hero1, Hero2, ... across the accounts). At most 4.
+  int players = 1;
   std::string map = "demo";
   // Refuse every login with this code (-1: check the account and password).
   int refuse = -1;
@@ -47,36 +55,53 @@ class LoginFlow : public Handler {
   // A new or closed map connection ends the character's stay on the map: the next one starts
   // with the entry request, and nothing is sent unasked before its acceptance.
   void OnConnect(Server server, Peer& peer) override;
+  void OnDisconnect(Server server, Peer& peer) override;
+  // Every map connection closed at once.
   void OnClose(Server server) override;
   bool Done() const override { return m_options.once && m_mapAccepted; }
   void OnTick(uint32_t nowMs, Peer* const clients[3]) override;
 
-  const std::vector<CharacterInfo>& Characters() const { return m_chars; }
+  // The first account's characters.
+  const std::vector<CharacterInfo>& Characters() const { return m_accounts[0].chars; }
   bool MapAccepted() const { return m_mapAccepted; }
   // Each log line (also handed to TestServer::log when the tool sets it so).
   std::vector<std::string> logLines;
   std::function<void(const std::string&)> log;
 
  private:
+  struct Account {
+    std::string name;
+    uint32_t id = 0;
+    bool loggedIn = false;
+    std::vector<CharacterInfo> chars;
+    uint32_t chosenCharId = 0;
+    std::string chosenName;
+  };
+  // One map connection: its account and, once accepted, the character's map.
+  struct MapSession {
+    size_t account = 0;
+    bool inMap = false;
+    std::unique_ptr<DemoMap> demo;
+  };
   void Log(const std::string& line);
   void OnLogin(const Request& request, Peer& peer);
-  bool CheckSecret(const Request& request);
+  bool CheckSecret(const Request& request, const Account& account);
   void OnCharRequest(const Request& request, Peer& peer);
   void OnMapRequest(const Request& request, Peer& peer);
+  void LeaveMap(Peer& peer);
   void PublicIp(uint8_t ip[4]) const;
 
   LoginOptions m_options;
   std::vector<uint8_t> m_key;
   uint32_t m_loginKey1 = 0, m_loginKey2 = 0;
-  bool m_loggedIn = false;
   bool m_mapAccepted = false;  // once: a character was accepted (ends a --once run)
-  bool m_inMap = false;        // the connected map client's character is on the map
-  std::vector<CharacterInfo> m_chars;
+  std::vector<Account> m_accounts;
   uint32_t m_nextCharId = 150001;
-  uint32_t m_chosenCharId = 0;
-  std::string m_chosenName;
-  // The map once the character is in it.
-  DemoMap m_demo;
+  // The account of each character connection (the first before its entry request).
+  std::map<const Peer*, size_t> m_charAccount;
+  std::map<Peer*, MapSession> m_maps;
+  // The characters on the map, who see each other.
+  DemoPlayers m_players;
 };
 
 }  // namespace testserver

@@ -1,8 +1,10 @@
 // TestServer over the platform's sockets: one poll over the three listeners and their clients.
 #include "testserver/test_server.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "core/byte_order.h"
 #include "net/packet_length_table.h"
@@ -98,8 +100,8 @@ bool TestServer::Start(const std::string& address, uint16_t port) {
 
 void TestServer::Stop() {
   for (int i = 0; i < 3; ++i) {
-    delete m_clients[i];
-    m_clients[i] = nullptr;
+    for (Connection* c : m_clients[i]) delete c;
+    m_clients[i].clear();
     net::Close(m_listeners[i]);
     m_listeners[i] = net::kInvalidSocket;
   }
@@ -108,14 +110,18 @@ void TestServer::Stop() {
 void TestServer::AcceptWaiting(int server, Handler& handler) {
   const net::Socket client = net::Accept(m_listeners[server]);
   if (client == net::kInvalidSocket) return;
-  if (m_clients[server]) {
-    // One client at a time: a new connection replaces the old one, as the client reconnects.
-    delete m_clients[server];
-    handler.OnClose(static_cast<Server>(server));
-  }
-  m_clients[server] = new Connection(client);
+  // Beyond the limit a new connection replaces the oldest, as the client reconnects.
+  if (m_clients[server].size() >= m_clientsPerServer) Drop(server, 0, handler);
+  m_clients[server].push_back(new Connection(client));
   if (log) log(std::string(ServerName(static_cast<Server>(server))) + ": client connected");
-  handler.OnConnect(static_cast<Server>(server), *m_clients[server]);
+  handler.OnConnect(static_cast<Server>(server), *m_clients[server].back());
+}
+
+void TestServer::Drop(int server, size_t at, Handler& handler) {
+  Connection* c = m_clients[server][at];
+  m_clients[server].erase(m_clients[server].begin() + static_cast<long>(at));
+  handler.OnDisconnect(static_cast<Server>(server), *c);
+  delete c;
 }
 
 bool CutRequests(Server server, Bytes& in, const std::function<bool(Request&)>& take) {
@@ -148,8 +154,7 @@ bool CutRequests(Server server, Bytes& in, const std::function<bool(Request&)>& 
   return ok;
 }
 
-bool TestServer::ReadRequests(int server, Handler& handler) {
-  Connection& c = *m_clients[server];
+bool TestServer::ReadRequests(Connection& c, int server, Handler& handler) {
   uint8_t chunk[4096];
   int error = 0;
   const int n = net::Recv(c.m_socket, chunk, sizeof chunk, error);
@@ -177,37 +182,52 @@ bool TestServer::Serve(Handler& handler, int timeoutMs, const std::atomic<bool>*
       if (left <= 0) return false;
       if (left < wait) wait = static_cast<int>(left);
     }
-    net::Socket sockets[6];
-    bool ready[6] = {};
-    for (int i = 0; i < 3; ++i) {
-      sockets[i] = m_listeners[i];
-      sockets[3 + i] = m_clients[i] ? m_clients[i]->m_socket : net::kInvalidSocket;
-    }
-    if (net::WaitAnyReadable(sockets, ready, 6, wait) < 0) return false;
-    Peer* const clients[3] = {m_clients[0], m_clients[1], m_clients[2]};
+    // The listeners, then every client of each server in turn.
+    std::vector<net::Socket> sockets(m_listeners, m_listeners + 3);
+    std::vector<Connection*> owners(3, nullptr);
+    for (int i = 0; i < 3; ++i)
+      for (Connection* c : m_clients[i]) {
+        sockets.push_back(c->m_socket);
+        owners.push_back(c);
+      }
+    std::unique_ptr<bool[]> ready(new bool[sockets.size()]());
+    if (net::WaitAnyReadable(sockets.data(), ready.get(), static_cast<int>(sockets.size()), wait) <
+        0)
+      return false;
+    const auto first = [this](int i) -> Peer* {
+      return m_clients[i].empty() ? nullptr : m_clients[i].front();
+    };
+    Peer* const clients[3] = {first(0), first(1), first(2)};
     handler.OnTick(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                              Clock::now().time_since_epoch())
                                              .count()),
                    clients);
+    std::vector<Connection*> readable;
+    for (size_t k = 3; k < sockets.size(); ++k)
+      if (ready[k]) readable.push_back(owners[k]);
     for (int i = 0; i < 3; ++i) {
-      if (ready[i]) AcceptWaiting(i, handler);
-      if (ready[3 + i] && m_clients[i] && !ReadRequests(i, handler)) {
-        if (log) log(std::string(ServerName(static_cast<Server>(i))) + ": client closed");
-        delete m_clients[i];
-        m_clients[i] = nullptr;
-        handler.OnClose(static_cast<Server>(i));
-      }
-      if (m_clients[i] && m_clients[i]->m_closing) {
-        m_clients[i]->Flush();
-        delete m_clients[i];
-        m_clients[i] = nullptr;
-        handler.OnClose(static_cast<Server>(i));
+      if (ready[size_t(i)]) AcceptWaiting(i, handler);
+      // A handler may answer one client on another's connection: each is looked up afresh.
+      for (size_t at = 0; at < m_clients[i].size();) {
+        Connection* c = m_clients[i][at];
+        const bool wasReady = std::find(readable.begin(), readable.end(), c) != readable.end();
+        if (wasReady && !ReadRequests(*c, i, handler)) {
+          if (log) log(std::string(ServerName(static_cast<Server>(i))) + ": client closed");
+          Drop(i, at, handler);
+          continue;
+        }
+        if (c->m_closing) {
+          c->Flush();
+          Drop(i, at, handler);
+          continue;
+        }
+        ++at;
       }
     }
   }
   // What the last answers queued goes out before the caller stops the servers.
-  for (Connection* c : m_clients)
-    if (c) c->Flush();
+  for (const auto& list : m_clients)
+    for (Connection* c : list) c->Flush();
   return true;
 }
 
@@ -215,25 +235,30 @@ void TestServer::Linger(int ms) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
-    net::Socket sockets[3];
-    bool ready[3] = {};
-    bool any = false;
-    for (int i = 0; i < 3; ++i) {
-      sockets[i] = m_clients[i] ? m_clients[i]->m_socket : net::kInvalidSocket;
-      any = any || m_clients[i];
-    }
+    std::vector<net::Socket> sockets;
+    std::vector<std::pair<int, Connection*>> owners;
+    for (int i = 0; i < 3; ++i)
+      for (Connection* c : m_clients[i]) {
+        sockets.push_back(c->m_socket);
+        owners.push_back({i, c});
+      }
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (!any || left <= 0) return;
-    if (net::WaitAnyReadable(sockets, ready, 3, static_cast<int>(left)) < 0) return;
-    for (int i = 0; i < 3; ++i) {
-      if (!ready[i]) continue;
+    if (sockets.empty() || left <= 0) return;
+    std::unique_ptr<bool[]> ready(new bool[sockets.size()]());
+    if (net::WaitAnyReadable(sockets.data(), ready.get(), static_cast<int>(sockets.size()),
+                             static_cast<int>(left)) < 0)
+      return;
+    for (size_t k = 0; k < sockets.size(); ++k) {
+      if (!ready[k]) continue;
       uint8_t chunk[4096];
       int error = 0;
-      const int n = net::Recv(m_clients[i]->m_socket, chunk, sizeof chunk, error);
+      const auto [server, c] = owners[k];
+      const int n = net::Recv(c->m_socket, chunk, sizeof chunk, error);
       if (n == 0 || (n < 0 && error != net::kErrWouldBlock)) {
-        delete m_clients[i];
-        m_clients[i] = nullptr;
+        auto& list = m_clients[server];
+        list.erase(std::find(list.begin(), list.end(), c));
+        delete c;
       }
     }
   }

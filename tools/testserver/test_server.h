@@ -1,12 +1,13 @@
 // TestServer: the account, character and map servers of the login flow played on three ports of
-// one address, for tests, the demo and by hand. Each server takes one client at a time; the
-// client's bytes are cut into requests by the packet-length table and handed, in order, to a
+// one address, for tests, the demo and by hand. Each server takes one client at a time, or as
+// many as SetClientsPerServer allows (two players at once); the client's bytes are cut into requests by the packet-length table and handed, in order, to a
 // Handler that answers through the Peer. Two handlers come with it: Script (a fixed list of
 // expected requests and their replies) and LoginFlow (login_flow.h, a small stateful server).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,8 +54,14 @@ class Handler {
   }
   virtual void OnRequest(const Request& request, Peer& peer) = 0;
   virtual void OnClose(Server server) { (void)server; }
+  // The client `peer` of `server` closed (or was replaced); called before the peer is gone.
+  // Handlers that serve several clients of one server tell them apart here.
+  virtual void OnDisconnect(Server server, Peer& peer) {
+    (void)peer;
+    OnClose(server);
+  }
   // Called at least every 50 ms while serving, with the real time in milliseconds and the
-  // connected clients (null where none), so a handler can send unasked.
+  // first connected client of each server (null where none), so a handler can send unasked.
   virtual void OnTick(uint32_t nowMs, Peer* const clients[3]) {
     (void)nowMs;
     (void)clients;
@@ -76,6 +83,10 @@ class TestServer {
   uint16_t Port(Server server) const { return m_ports[server]; }
   const std::string& Address() const { return m_address; }
   const std::string& Error() const { return m_error; }
+  // How many clients each server keeps at once (1, the default: a new connection replaces the
+  // old one, as the client reconnects), at most 4. Beyond the limit the oldest connection is
+  // replaced.
+  void SetClientsPerServer(size_t n) { m_clientsPerServer = n < 1 ? 1 : n > 4 ? 4 : n; }
 
   // Serves until the handler is done, `stop` is set or `timeoutMs` real milliseconds passed
   // (negative: no limit). True when the handler is done.
@@ -93,13 +104,16 @@ class TestServer {
   class Connection;
   void AcceptWaiting(int server, Handler& handler);
   // Reads what the client sent and hands every complete request on; false once it closed.
-  bool ReadRequests(int server, Handler& handler);
+  bool ReadRequests(Connection& c, int server, Handler& handler);
+  // Tells the handler and forgets the client.
+  void Drop(int server, size_t at, Handler& handler);
 
   std::string m_address;
   std::string m_error;
   plat::net::Socket m_listeners[3];
   uint16_t m_ports[3] = {};
-  Connection* m_clients[3] = {};
+  std::vector<Connection*> m_clients[3];
+  size_t m_clientsPerServer = 1;
 };
 
 // A fixed conversation: each step waits for one request (by server and id, the keep-alive 0x0187

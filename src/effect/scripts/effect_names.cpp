@@ -246,6 +246,17 @@ constexpr EffectResRow kRows[] = {
     {R::kHanmoon, K::kTexture, "effect\\hanmoon%d.tga", 7},
     {R::kStorm2, K::kTexture, "effect\\storm2.tga", 0},
     {R::kElec1, K::kTexture, "effect\\elec1.tga", 0},
+    {R::kSakuraSprite, K::kSprite, "이팩트\\sakura01", 0},
+    {R::kMapleSprite, K::kSprite, "이팩트\\단풍", 0},
+    {R::kGhostSprite, K::kSprite, "이팩트\\유령", 0},
+    {R::kBatSprite, K::kSprite, "이팩트\\박쥐", 0},
+    {R::kAngelSprite, K::kSprite, "이팩트\\천사", 0},
+    {R::kAngelWingSprite, K::kSprite, "이팩트\\천사날개", 0},
+    {R::kFeather1Sprite, K::kSprite, "이팩트\\깃털1", 0},
+    {R::kFeather2Sprite, K::kSprite, "이팩트\\깃털2", 0},
+    {R::kFeather3Sprite, K::kSprite, "이팩트\\깃털3", 0},
+    {R::kRobedAngelSprite, K::kSprite, "이팩트\\한복천사", 0},
+    {R::kRobedAngelWingSprite, K::kSprite, "이팩트\\한복천사(날개)", 0},
 };
 static_assert(std::size(kRows) == size_t(EffectRes::kCount));
 

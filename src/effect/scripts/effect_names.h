@@ -251,6 +251,18 @@ enum class EffectRes : uint16_t {
   kHanmoon,
   kStorm2,
   kElec1,
+  // petals, ghosts and angels
+  kSakuraSprite,
+  kMapleSprite,
+  kGhostSprite,
+  kBatSprite,
+  kAngelSprite,
+  kAngelWingSprite,
+  kFeather1Sprite,
+  kFeather2Sprite,
+  kFeather3Sprite,
+  kRobedAngelSprite,
+  kRobedAngelWingSprite,
   kCount
 };
 

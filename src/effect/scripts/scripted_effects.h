@@ -97,6 +97,11 @@
   X(PlaySoulLetters, I) X(PlayHanmoonLetter, S) X(PlayTWhirlwindKick, SI) X(SpawnWhiteFlash, I)   \
       X(PlayEffect428, I) X(PlayEffect429, I) X(PlayEffect430, I) X(PlayTElectric, II)            \
           X(PlayElec1, II) X(PlayIncagility2, V)
+// Falling petals, ghosts, angels and particle sprites.
+#define QF_SCRIPTS_PETALS(X) \
+  X(SpawnSakura, V)          \
+  X(SpawnMapleLeaves, V) X(PlayFirearrow2, V) X(PlayGhost, I) X(SpawnAngelFeathers, II) \
+      X(PlayEffect378, V) X(PlayEffect383, V)
 
 // Sparkle bursts and lightning columns.
 #define QF_SCRIPTS_BURSTS(X)                                                                  \
@@ -149,7 +154,8 @@
   QF_SCRIPTS_STR_CUES(X) \
   QF_SCRIPTS_CASTER_AURAS(X) \
   QF_SCRIPTS_CAST_RINGS(X) \
-  QF_SCRIPTS_LETTERS(X)
+  QF_SCRIPTS_LETTERS(X) \
+  QF_SCRIPTS_PETALS(X)
 
 class ScriptedEffects : public EffectScripts {
  public:

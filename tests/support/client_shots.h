@@ -1,0 +1,30 @@
+// The frames a real client process writes (the scripted client's "shot" step): read back
+// averaged over 4 x 4 pixel blocks, in whole or cropped, and compared by the share of blocks that
+// changed; and the text files such a run leaves (the server's log, the settings).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qftest {
+
+// A part of a shot, in its own pixels; the whole shot when empty.
+struct Crop {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+constexpr int kShotScale = 4;
+// The chat window's log at the bottom of the 640 x 480 map frame.
+constexpr Crop kChatLog{0, 384, 640, 96};
+
+std::string ReadText(const std::filesystem::path& p);
+// The shot (or its crop) averaged over kShotScale x kShotScale blocks.
+bool ReadShot(const std::filesystem::path& p, Crop crop, int* w, int* h, std::vector<uint8_t>* small);
+// The share of averaged pixels that differ by more than 24 in a channel.
+double ChangedShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+// The account server's port that the test server program's first line in its log `log` names,
+// once it has written it (0 after 20 s).
+unsigned WaitForAccountPort(const std::filesystem::path& log);
+
+}  // namespace qftest
