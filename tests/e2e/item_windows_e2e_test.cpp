@@ -143,6 +143,9 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     EnterCurrent(mode_);
     entered_ = true;
     windowMgr.MakeWindow(WID_BASICINFOWND);  // the Alt keys press its buttons
+    // It reopens the windows an earlier test left shown in their saved layouts.
+    for (int id : {WID_ITEMWND, WID_EQUIPWND, WID_STATUSWND, WID_MERCHANTITEMWND})
+      windowMgr.DeleteWindow(id);
     savedItemWndInfo_ = windowMgr.ITEMWNDINFO;  // earlier tests may have left another tab
     windowMgr.ITEMWNDINFO.curTab = 0;
     return keys_.window() != nullptr;
@@ -219,13 +222,17 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     MouseTo(mode_, x, y);
     MousePass(mode_, 0, 0, false);
   }
-  // The windows drawn and cut to `w`'s rectangle, compared with the image.
+  // The windows drawn and cut to `w`'s rectangle, compared with the image; the basic information
+  // window (which the Alt keys need) is left out of the frame, the balloons are not.
   void ExpectFrame(const UIWindow* w, const std::string& name) {
     ASSERT_NE(w, nullptr) << name;
     windowMgr.SetFocus(nullptr);  // no caret in the frame
     ASSERT_LE(w->m_x + w->m_w, kItemSceneW);
     ASSERT_LE(w->m_y + w->m_h, kItemSceneH);
+    UIWindow* basic = windowMgr.WindowOf(WID_BASICINFOWND);
+    if (basic) basic->m_show = 0;
     qftest::ExpectMatchesGolden(Golden(name), w->m_w, w->m_h, DrawWindowCut(w));
+    if (basic) basic->m_show = 1;
   }
 
   GameMode mode_;
