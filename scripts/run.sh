@@ -3,9 +3,9 @@
 # kit's demo folder (made once into $QUILLFEN_GAME_DIR, or build/game, and again when the data kit
 # changes) and the local demo servers (127.0.0.1, ports 6900-6902), which stop when the client
 # exits; they take two players at once (demo and demo2). `--no-demo` (or QUILLFEN_NO_DEMO=1)
-# starts the client alone in its game folder, against the servers its client information names; the other arguments go to the client. Without a
-# display the client runs headless (SDL's offscreen driver); Ctrl+C closes it like the window's
-# close box.
+# starts the client alone in its game folder, against the servers its client information names;
+# the other arguments go to the client. Without a display the client runs headless (SDL's
+# offscreen driver); Ctrl+C closes it like the window's close box.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 demo=1
