@@ -14,7 +14,8 @@
 //   weapon dropped into it.
 // - another player's equipment (0x02d7) with a name filling its field and looks outside their
 //   tables; the own open shop (0x0136) closed by its button; another player's shop (0x0133) titled
-//   once the server names the vendor.
+//   once the server names the vendor; the shop set-up (0x012d) beside the cart's mirror, a stack
+//   priced and the shop opened.
 // Each window's part of the frame matches a committed image (QUILLFEN_UPDATE_GOLDEN=1 rewrites
 // them); each request is checked as the server received it.
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@
 #include "ui/language/language.h"
 #include "ui/ui_window_mgr.h"
 #include "windows/items/ui_exchange_wnd.h"
+#include "windows/items/ui_merchant_shop_make_wnd.h"
 #include "windows/items/ui_merchant_shop_wnd.h"
 #include "ui/wnd_info.h"
 #include "windows/items/ui_item_drop_cnt_wnd.h"
@@ -653,6 +655,57 @@ TEST_F(ItemWindowsEndToEnd, ViewedEquipmentAndVendingShops) {
   const std::vector<uint8_t> shown = DrawSideBySide(list, basket, &cutW, &cutH);
   EXPECT_EQ(list->m_title, "m227 - Vera");
   qftest::ExpectMatchesGolden(Golden("vendor_named"), cutW, cutH, shown);
+}
+
+TEST_F(ItemWindowsEndToEnd, ShopSetUpFromTheCart) {
+  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
+  // A cart of seven jellopies and a knife; the set-up for three goods opens with its mirror.
+  qftest::PacketBuilder cartList = qftest::PacketBuilder::Variable(0x0123);
+  cartList.U16(4, 2).U16(6, 909).U8(8, 3).U8(9, 1).I16(10, 7).U16(12, 0);
+  cartList.U16(14, 3).U16(16, 1201).U8(18, 4).U8(19, 1).I16(20, 1).U16(22, 0);
+  ASSERT_TRUE(server->SendChunks(
+      {qftest::PacketBuilder(0x0121, 14).I16(2, 2).I16(4, 100).I32(6, 120).I32(10, 80000).Build(),
+       cartList.Build()}));
+  ASSERT_TRUE(PollUntil([] { return g_session.GetCartCount() == 2; }));
+  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x012d, 4).I16(2, 3).Build()));
+  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_MERCHANTSHOPMAKEWND) != nullptr; }));
+  auto* make = dynamic_cast<UIMerchantShopMakeWnd*>(windowMgr.WindowOf(WID_MERCHANTSHOPMAKEWND));
+  UIWindow* mirror = windowMgr.WindowOf(WID_MERCHANTMIRRORITEMWND);
+  ASSERT_TRUE(make && mirror);
+  EXPECT_EQ(make->m_numEdits, 3);
+  // Four of the seven jellopies dragged from the mirror onto the set-up: the count asks.
+  make->Move(20, 20);
+  mirror->Move(20, make->m_y + make->m_h + 8);
+  Drag(mirror->m_x + 44 + 12, mirror->m_y + 21 + 12, make->m_x + 60, make->m_y + 60);
+  auto* count = dynamic_cast<UIItemDropCntWnd*>(windowMgr.WindowOf(WID_ITEMDROPCNTWND));
+  ASSERT_TRUE(count && count->m_show);
+  windowMgr.SetFocus(count->m_countEdit);
+  keys_.TypeLine("4");
+  ASSERT_EQ(make->m_saleList.size(), 1u);
+  EXPECT_EQ(make->m_saleList[0].m_num, 4);
+  // The shop's name and the price typed.
+  windowMgr.SetFocus(make->m_shopNameEdit);
+  keys_.Type("Jelly corner");
+  windowMgr.SetFocus(make->m_numItemCountEdit[0]);
+  keys_.Type("2500");
+  MouseTo(mode_, 630, 470);
+  int cutW = 0, cutH = 0;
+  windowMgr.SetFocus(nullptr);
+  const std::vector<uint8_t> shown = DrawSideBySide(make, mirror, &cutW, &cutH);
+  qftest::ExpectMatchesGolden(Golden("shop_setup"), cutW, cutH, shown);
+  // OK opens the shop: the title in 80 bytes, the open flag, then (index, count, price).
+  server->ClearReceived();
+  Click(make->m_x + make->m_w - 92 + 6, make->m_y + make->m_h - 24 + 6);
+  const std::vector<qftest::Bytes> opened = WaitForRequests(0x01b2);
+  ASSERT_EQ(opened.size(), 1u);
+  const qftest::Bytes& o = opened[0];
+  ASSERT_EQ(o.size(), 85u + 8);
+  EXPECT_EQ(ReadU16(o.data() + 2), 93);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(o.data() + 4)), "Jelly corner");
+  EXPECT_EQ(o[84], 1);
+  EXPECT_EQ(ReadU16(o.data() + 85), 2);
+  EXPECT_EQ(ReadU16(o.data() + 87), 4);
+  EXPECT_EQ(ReadU32(o.data() + 89), 2500u);
 }
 
 }  // namespace
