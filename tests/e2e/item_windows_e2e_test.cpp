@@ -15,7 +15,7 @@
 // - another player's equipment (0x02d7) with a name filling its field and looks outside their
 //   tables; the own open shop (0x0136) closed by its button; another player's shop (0x0133) titled
 //   once the server names the vendor; the shop set-up (0x012d) beside the cart's mirror, a stack
-//   priced and the shop opened.
+//   priced and the shop opened; the trade's large layout of the Korean service.
 // Each window's part of the frame matches a committed image (QUILLFEN_UPDATE_GOLDEN=1 rewrites
 // them); each request is checked as the server received it.
 #include <gtest/gtest.h>
@@ -133,13 +133,7 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     // The sprite name tables, as at start-up, and a male character: the kit has his pictures.
     g_session.FillJobResourceNames();
     g_session.m_sex = g_session.m_sexCopy = 1;
-    qftest::LoadNumberedMsgTable(data,
-                                 {{106, "Inventory"},
-                                  {183, "%s : %d ea"},
-                                  {450, "'s "},
-                                  {459, "Very Strong "},
-                                  {1361, "%s's equipment"}},
-                                 SERVICE_AMERICA);
+    LoadMessages(SERVICE_AMERICA);
     g_itemDb.Load();
     savedZeny_ = g_session.m_zeny;
     g_session.m_zeny = 100000;
@@ -156,6 +150,16 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     savedItemWndInfo_ = windowMgr.ITEMWNDINFO;  // earlier tests may have left another tab
     windowMgr.ITEMWNDINFO.curTab = 0;
     return keys_.window() != nullptr;
+  }
+  // The numbered message table with the texts these windows format, for a service.
+  void LoadMessages(int32_t service) {
+    qftest::LoadNumberedMsgTable(data,
+                                 {{106, "Inventory"},
+                                  {183, "%s : %d ea"},
+                                  {450, "'s "},
+                                  {459, "Very Strong "},
+                                  {1361, "%s's equipment"}},
+                                 service);
   }
   // Names, icons, where the weapons are worn, their slots, the card's prefix.
   void WriteItemTables() {
@@ -205,6 +209,18 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     UIWindow* w = windowMgr.WindowOf(id);
     if (w) w->Move(x, y);
     return w;
+  }
+  // Trader asks for a trade, the player accepts, the server opens the trade window; null when it
+  // did not open.
+  UIExchangeWnd* OpenTradeWithTrader() {
+    if (!server->Send(qftest::PacketBuilder(0x00e5, 26).Text(2, "Trader", 24).Build()) ||
+        !PollUntil([] { return windowMgr.WindowOf(32) != nullptr; }))
+      return nullptr;
+    mode_.SendMsg(MM_ANSWER_EXCHANGE, 3, 0, 0);
+    windowMgr.DeleteWindow(32);
+    if (!server->Send(qftest::PacketBuilder(0x00e7, 3).U8(2, 3).Build())) return nullptr;
+    PollUntil([] { return windowMgr.WindowOf(WID_EXCHANGEWND) != nullptr; });
+    return dynamic_cast<UIExchangeWnd*>(windowMgr.WindowOf(WID_EXCHANGEWND));
   }
   // A left click at a point of the scene.
   void Click(int x, int y) {
@@ -483,13 +499,7 @@ TEST_F(ItemWindowsEndToEnd, ExchangeStorageAndCart) {
   CellPoint(inventory, 0, inventory->m_columns, &potionsX, &potionsY);
 
   // A trade with Trader: asked, accepted, the window opens.
-  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x00e5, 26).Text(2, "Trader", 24).Build()));
-  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(32) != nullptr; }));
-  mode_.SendMsg(MM_ANSWER_EXCHANGE, 3, 0, 0);
-  windowMgr.DeleteWindow(32);
-  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x00e7, 3).U8(2, 3).Build()));
-  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_EXCHANGEWND) != nullptr; }));
-  auto* exchange = dynamic_cast<UIExchangeWnd*>(windowMgr.WindowOf(WID_EXCHANGEWND));
+  auto* exchange = OpenTradeWithTrader();
   ASSERT_NE(exchange, nullptr);
   exchange->Move(20, 20);
   // Two potions dragged onto the own side: the count, then the offer (index, count).
@@ -706,6 +716,34 @@ TEST_F(ItemWindowsEndToEnd, ShopSetUpFromTheCart) {
   EXPECT_EQ(ReadU16(o.data() + 85), 2);
   EXPECT_EQ(ReadU16(o.data() + 87), 4);
   EXPECT_EQ(ReadU32(o.data() + 89), 2500u);
+}
+
+TEST_F(ItemWindowsEndToEnd, ExchangeLargeLayoutOfTheKoreanService) {
+  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
+  LoadMessages(SERVICE_KOREA);
+  SendInventory();
+  auto* inventory = dynamic_cast<UIItemWnd*>(OpenWithAlt('E', WID_ITEMWND, 20, 400));
+  ASSERT_NE(inventory, nullptr);
+  Click(inventory->m_x + 10, inventory->m_y + 17 + 27 + 13);
+  ASSERT_EQ(inventory->m_curTab, 1);
+  auto* exchange = OpenTradeWithTrader();
+  ASSERT_NE(exchange, nullptr);
+  ASSERT_TRUE(exchange->IsLarge());
+  exchange->Move(20, 10);
+  // The carded knife dragged in goes as one piece, no count asked.
+  server->ClearReceived();
+  int x = 0, y = 0;
+  CellPoint(inventory, 0, inventory->m_columns, &x, &y);
+  Drag(x, y, exchange->m_x + 80, exchange->m_y + 80);
+  EXPECT_EQ(Hex(WaitForRequests(0x00e8)), "E8 00 05 00 01 00 00 00");
+  ASSERT_TRUE(server->SendChunks({
+      qftest::PacketBuilder(0x00ea, 5).U16(2, 5).U8(4, 0).Build(),
+      qftest::PacketBuilder(0x00e9, 19).I32(2, 3).U16(6, 501).U8(8, 1).Build(),
+  }));
+  ASSERT_TRUE(PollUntil([&] { return exchange->m_ownList.size() == 1; }));
+  for (int i = 0; i < 5; ++i) mode_.PollPackets();
+  MouseTo(mode_, 630, 470);
+  ExpectFrame(exchange, "exchange_large");
 }
 
 }  // namespace
