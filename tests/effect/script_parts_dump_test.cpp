@@ -38,6 +38,10 @@ constexpr int32_t kLetterIds[] = {328, 330, 376, 428, 429, 430, 431, 432, 433, 4
 constexpr int32_t kPetalIds[] = {163, 333, 338, 358, 359, 360, 378, 383, 582};
 // Fog, clouds and fireworks (one fog of each placement order; 703 stands with the set-ups).
 constexpr int32_t kFogIds[] = {224, 229, 232, 297, 301, 307, 322, 323, 324, 384, 395, 515, 581};
+// Thrown and dropped pictures, waterfalls, rings and sparkles (the showers by their draw lists
+// only; 365, 497-499 and 711 stand with the set-ups).
+constexpr int32_t kThrownIds[] = {246, 249, 298, 299, 308, 309, 337, 349, 351, 366, 386,
+                                  410, 416, 444, 520, 539, 557, 590, 616};
 
 class ScriptPartsDumpTest : public qftest::ScriptRowsTest {
  protected:
@@ -130,6 +134,7 @@ TEST_F(ScriptPartsDumpTest, EveryPartScriptFillsAsRecorded) {
   ids.insert(ids.end(), std::begin(kLetterIds), std::end(kLetterIds));
   ids.insert(ids.end(), std::begin(kPetalIds), std::end(kPetalIds));
   ids.insert(ids.end(), std::begin(kFogIds), std::end(kFogIds));
+  ids.insert(ids.end(), std::begin(kThrownIds), std::end(kThrownIds));
   for (int32_t id : ids) {
     const std::string played = Play(id);
     Clear();

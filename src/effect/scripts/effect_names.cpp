@@ -262,6 +262,20 @@ constexpr EffectResRow kRows[] = {
     {R::kPok2, K::kTexture, "effect\\pok2.tga", 0},
     {R::kAlphaUpper, K::kTexture, "effect\\alpha_upper.tga", 0},
     {R::kWaveFireworks, K::kWave, "effect\\폭죽.wav", 0},
+    {R::kEmptyBottleIcon, K::kTexture, "유저인터페이스\\item\\빈병.bmp", 0},
+    {R::kWhiteHerbIcon, K::kTexture, "유저인터페이스\\item\\하얀허브.bmp", 0},
+    {R::kWhiteSlimPotionIcon, K::kTexture, "유저인터페이스\\item\\화이트슬림포션.bmp", 0},
+    {R::kFireBottleIcon, K::kTexture, "유저인터페이스\\item\\화염병.bmp", 0},
+    {R::kAcidBottleIcon, K::kTexture, "유저인터페이스\\item\\염산병.bmp", 0},
+    {R::kAlcoholIcon, K::kTexture, "유저인터페이스\\item\\알코올.bmp", 0},
+    {R::kShieldBoomerang, K::kTexture, "effect\\shield_boomerang.bmp", 0},
+    {R::kWaveShieldBoomerang, K::kWave, "effect\\cru_shield boomerang.wav", 0},
+    {R::kWaterfall1, K::kTexture, "effect\\waterfall1%d.tga", 3},
+    {R::kWaterfall3, K::kTexture, "effect\\waterfall3%d.tga", 3},
+    {R::kWaterDrop, K::kTexture, "effect\\waterp1.tga", 0},
+    {R::kFreezeSmall, K::kTexture, "effect\\freeze_a_small.bmp", 0},
+    {R::kMagicBlue, K::kTexture, "effect\\magic_blue.tga", 0},
+    {R::kWaveWedding, K::kWave, "effect\\wedding.wav", 0},
 };
 static_assert(std::size(kRows) == size_t(EffectRes::kCount));
 

@@ -269,6 +269,22 @@ enum class EffectRes : uint16_t {
   kPok2,
   kAlphaUpper,
   kWaveFireworks,
+  // thrown and dropped pictures
+  kEmptyBottleIcon,
+  kWhiteHerbIcon,
+  kWhiteSlimPotionIcon,
+  kFireBottleIcon,
+  kAcidBottleIcon,
+  kAlcoholIcon,
+  kShieldBoomerang,
+  kWaveShieldBoomerang,
+  // waterfalls, magic rings and sparkles
+  kWaterfall1,
+  kWaterfall3,
+  kWaterDrop,
+  kFreezeSmall,
+  kMagicBlue,
+  kWaveWedding,
   kCount
 };
 
