@@ -592,9 +592,9 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 411, {"EF_WHITELIGHT"},
       {Call(R::PlayWhitelight, "effect\\whitelight.tga", 0).Times(30),
        Call(R::PlayWhitelight3, "effect\\peong1.tga", 0),
-       Call(R::PlayWhitelight3, "effect\\peong2.tga", 1),
-       Call(R::PlayWhitelight3, "effect\\peong3.tga", 2),
-       Call(R::PlayWhitelight3, "effect\\peong2.tga", 3)});
+       Call(R::PlayWhitelight3, "effect\\peong2.tga", 90),
+       Call(R::PlayWhitelight3, "effect\\peong3.tga", 180),
+       Call(R::PlayWhitelight3, "effect\\peong2.tga", 270)});
   Row(t, 412, {"EF_BLUE_IVY_2"}, {Call(R::PlayBlueIvy2)});
   Row(t, 413, {"EF_T_DOWN_STRIKE"},
       {Wave("effect\\T_내려찍기.wav").At(5), Bit(0x20).Frames(17, 50).Phase(1, -17)});

@@ -285,6 +285,21 @@ enum class EffectRes : uint16_t {
   kFreezeSmall,
   kMagicBlue,
   kWaveWedding,
+  // floating pictures, gemstones and ground marks
+  kRedGem,
+  kBlueGem,
+  kYellowGem,
+  kMelodyA,
+  kMelodyB,
+  kSpellLetter,
+  kDust,
+  kTorchRed,
+  kTorchGreen,
+  kTorchViolet,
+  // body glows, poison fog and white lights
+  kFullBody,
+  kPoisonFog,
+  kPeong,
   kCount
 };
 
