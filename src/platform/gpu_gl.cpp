@@ -368,6 +368,10 @@ class GlDevice final : public DeviceCore {
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glGenFramebuffers(1, &fbo_);
+    // Room for a screenful of small faces (the calibration's) without regrowing: untouched, the
+    // reservation costs address space only.
+    batchData_.reserve(8 << 20);
+    batchIndices_.reserve(2 << 20);
     return MakePresentProgram();
   }
 
