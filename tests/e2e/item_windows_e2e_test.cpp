@@ -3,14 +3,20 @@
 // the mouse and the keys injected through the platform's test input:
 // - the inventory from the server's lists (a hidden pet egg, a carded refined weapon, a forged one
 //   whose maker's name the server gives only later): Alt+E opens it; its usable and equipment
-//   tabs, folded, and the forged weapon's balloon before and after the name;
+//   tabs, folded, and the weapons' balloons before and after the maker's name;
 // - the NPC shop: the buy list opens the list and the cart, a stack dragged onto the cart asks its
 //   count ("3" and Enter), a weapon goes in as one, Buy sends both; the sell list, a drag onto the
-//   sell window and Sell; two pieces of a stack dropped on the ground.
+//   sell window and Sell; two pieces of a stack dropped on the ground;
+// - the equipment window (Alt+Q) with the character and its turning headgear at two clock times;
+//   the status window (Alt+A) from the server's block, a raise arrow clicked;
+// - a trade: a stack through the count window, zeny typed, OK locks, the partner's lock shows the
+//   exchange button, which commits; storage per tab and a stack moved in; the cart (Alt+W) and a
+//   weapon dropped into it.
 // Each window's part of the frame matches a committed image (QUILLFEN_UPDATE_GOLDEN=1 rewrites
-// them).
+// them); each request is checked as the server received it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,10 +26,13 @@
 #include "core/client_info.h"
 #include "core/mode_manager.h"
 #include "core/resource_manager.h"
+#include "datakit/actor_sprite_kit.h"
 #include "datakit/bitmap_writer.h"
 #include "datakit/skin_writer.h"
 #include "datakit/table_writer.h"
 #include "game/game_mode.h"
+#include "game/requests/request_messages.h"
+#include "platform/testing/fake_clock.h"
 #include "session/session.h"
 #include "session/tables/item_database.h"
 #include "support/game_mode_scene.h"
@@ -34,6 +43,7 @@
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/language/language.h"
 #include "ui/ui_window_mgr.h"
+#include "windows/items/ui_exchange_wnd.h"
 #include "ui/wnd_info.h"
 #include "windows/items/ui_item_drop_cnt_wnd.h"
 #include "windows/items/ui_item_wnd.h"
@@ -70,7 +80,19 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     g_itemDb.m_items.clear();  // the items of this folder's tables
     g_itemDb.m_cards.clear();
     g_session.ClearShopLists();
+    g_session.ClearTradeReceiveSlots();
+    g_session.m_tradeReceiveZeny = 0;
     g_session.m_petEggIndex = 0;
+    g_session.ClearEquipSlots();
+    if (began_) {
+      g_session.m_job = savedJob_;
+      g_session.m_sex = g_session.m_sexCopy = savedSex_;
+      g_session.m_spriteParts = savedLooks_;
+      g_session.m_optionBits = savedOptions_;
+      g_session.m_stats.fill(0);
+      g_session.m_statCosts.fill(0);
+      g_session.m_statusPoints = 0;
+    }
     g_session.m_zeny = savedZeny_;
     if (began_) {
       qftest::DropNumberedMessages(data);
@@ -92,11 +114,19 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     desc.seed = 17;
     std::vector<datakit::SampleFile> pictures = datakit::SkinWriter::StandardFiles();
     datakit::SkinWriter::AddItemWindowPictures(&pictures);
+    datakit::SkinWriter::AddTradeWindowPictures(&pictures);
     for (const auto& f : pictures) data.Write(f.name, f.bytes);
     WriteItemTables();
     if (!Start(desc, kItemSceneW, kItemSceneH)) return false;
     savedService_ = g_clientInfo.m_serviceType;  // the table sets it
     began_ = true;
+    savedJob_ = g_session.m_job;
+    savedSex_ = g_session.m_sex;
+    savedLooks_ = g_session.m_spriteParts;
+    savedOptions_ = g_session.m_optionBits;
+    // The sprite name tables, as at start-up, and a male character: the kit has his pictures.
+    g_session.FillJobResourceNames();
+    g_session.m_sex = g_session.m_sexCopy = 1;
     qftest::LoadNumberedMsgTable(data,
                                  {{106, "Inventory"},
                                   {183, "%s : %d ea"},
@@ -113,6 +143,9 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     EnterCurrent(mode_);
     entered_ = true;
     windowMgr.MakeWindow(WID_BASICINFOWND);  // the Alt keys press its buttons
+    // It reopens the windows an earlier test left shown in their saved layouts.
+    for (int id : {WID_ITEMWND, WID_EQUIPWND, WID_STATUSWND, WID_MERCHANTITEMWND})
+      windowMgr.DeleteWindow(id);
     savedItemWndInfo_ = windowMgr.ITEMWNDINFO;  // earlier tests may have left another tab
     windowMgr.ITEMWNDINFO.curTab = 0;
     return keys_.window() != nullptr;
@@ -135,26 +168,36 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
   }
   // The inventory as the server's lists give it: two potions stacks and jellopies (0x00a3); a
   // damaged pet egg (the pet that is out), a +7 knife with a card and a forged cutter (0x00a4).
-  void SendInventory() {
+  void SendInventory(bool knifeWorn = false) {
     qftest::PacketBuilder items = qftest::PacketBuilder::Variable(0x00a3);
     items.U16(4, 2).U16(6, 501).U8(8, 0).U8(9, 1).I16(10, 12).U16(12, 0);
     items.U16(14, 3).U16(16, 502).U8(18, 0).U8(19, 1).I16(20, 4).U16(22, 0);
     items.U16(24, 7).U16(26, 909).U8(28, 3).U8(29, 1).I16(30, 20).U16(32, 0);
     qftest::PacketBuilder equipment = qftest::PacketBuilder::Variable(0x00a4);
     equipment.U16(4, 4).U16(6, 9001).U8(8, 7).U8(9, 1).U16(10, 0).U16(12, 0).U8(14, 1);
-    equipment.U16(24, 5).U16(26, 1201).U8(28, 4).U8(29, 1).U16(30, 2).U16(32, 0).U8(34, 0);
+    equipment.U16(24, 5).U16(26, 1201).U8(28, 4).U8(29, 1).U16(30, 2).U16(32, knifeWorn ? 2 : 0);
+    equipment.U8(34, 0);
     equipment.U8(35, 7).U16(36, 4001);
     equipment.U16(44, 6).U16(46, 1202).U8(48, 4).U8(49, 1).U16(50, 2).U16(52, 0).U8(54, 0);
     equipment.U8(55, 0).U16(56, 255).U16(58, 0x0500);
     equipment.U16(60, uint16_t(kMakerId & 0xFFFF)).U16(62, uint16_t(kMakerId >> 16));
     ASSERT_TRUE(server->SendChunks({items.Build(), equipment.Build()}));
     ASSERT_TRUE(PollUntil([] { return g_session.HasInventoryItem(6); }));
+    if (knifeWorn) ASSERT_EQ(g_session.GetEquipItem(1).GetItemId(), 1201);
     ASSERT_EQ(g_session.m_petEggIndex, 4);
   }
   template <typename Done>
   bool PollUntil(Done done) {
     for (int i = 0; i < 200 && !done(); ++i) mode_.PollPackets();
     return done();
+  }
+  // Alt with the letter through the window procedure; window `id` it opened, moved to (x, y), or
+  // null.
+  UIWindow* OpenWithAlt(uint32_t letter, int id, int x, int y) {
+    keys_.AltKey(letter);
+    UIWindow* w = windowMgr.WindowOf(id);
+    if (w) w->Move(x, y);
+    return w;
   }
   // A left click at a point of the scene.
   void Click(int x, int y) {
@@ -179,19 +222,24 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     MouseTo(mode_, x, y);
     MousePass(mode_, 0, 0, false);
   }
-  // The windows drawn and cut to `w`'s rectangle, compared with the image.
+  // The windows drawn and cut to `w`'s rectangle, compared with the image; the basic information
+  // window (which the Alt keys need) is left out of the frame, the balloons are not.
   void ExpectFrame(const UIWindow* w, const std::string& name) {
     ASSERT_NE(w, nullptr) << name;
     windowMgr.SetFocus(nullptr);  // no caret in the frame
     ASSERT_LE(w->m_x + w->m_w, kItemSceneW);
     ASSERT_LE(w->m_y + w->m_h, kItemSceneH);
+    UIWindow* basic = windowMgr.WindowOf(WID_BASICINFOWND);
+    if (basic) basic->m_show = 0;
     qftest::ExpectMatchesGolden(Golden(name), w->m_w, w->m_h, DrawWindowCut(w));
+    if (basic) basic->m_show = 1;
   }
 
   GameMode mode_;
   qftest::KeyWindow keys_;
   bool entered_ = false, began_ = false;
-  int32_t savedService_ = 0, savedZeny_ = 0;
+  int32_t savedService_ = 0, savedZeny_ = 0, savedJob_ = 0, savedSex_ = 0, savedOptions_ = 0;
+  std::array<int32_t, 8> savedLooks_{};
   CLanguage language_;
   CLanguage* savedLanguage_ = nullptr;
   ItemWndInfo savedItemWndInfo_;
@@ -208,10 +256,8 @@ TEST_F(ItemWindowsEndToEnd, InventoryTabsFoldingAndTheMakersName) {
   SendInventory();
 
   // Alt+E through the window procedure opens the inventory on its usable tab.
-  keys_.AltKey('E');
-  auto* inventory = dynamic_cast<UIItemWnd*>(windowMgr.WindowOf(WID_ITEMWND));
+  auto* inventory = dynamic_cast<UIItemWnd*>(OpenWithAlt('E', WID_ITEMWND, 40, 40));
   ASSERT_NE(inventory, nullptr) << "Alt+E";
-  inventory->Move(40, 40);
   EXPECT_EQ(inventory->m_curTab, 0);
   ASSERT_EQ(inventory->m_itemList.size(), 2u);
   MouseTo(mode_, 600, 460);  // off every window
@@ -355,10 +401,8 @@ TEST_F(ItemWindowsEndToEnd, ShopBuyingSellingAndDroppingOnTheGround) {
   // Two of the twelve potions dragged out of the inventory onto the ground: the count window,
   // then the drop request (index, count).
   ASSERT_EQ(windowMgr.WindowOf(WID_ITEMWND), nullptr);
-  keys_.AltKey('E');
-  auto* inventory = dynamic_cast<UIItemWnd*>(windowMgr.WindowOf(WID_ITEMWND));
+  auto* inventory = dynamic_cast<UIItemWnd*>(OpenWithAlt('E', WID_ITEMWND, 40, 40));
   ASSERT_NE(inventory, nullptr);
-  inventory->Move(40, 40);
   ASSERT_EQ(inventory->m_curTab, 0);
   int x = 0, y = 0;
   CellPoint(inventory, 0, inventory->m_columns, &x, &y);
@@ -372,6 +416,160 @@ TEST_F(ItemWindowsEndToEnd, ShopBuyingSellingAndDroppingOnTheGround) {
   ASSERT_EQ(thrown[0].size(), 10u);
   EXPECT_EQ(ReadU16(thrown[0].data() + 5), 2);  // the potions' index
   EXPECT_EQ(ReadU16(thrown[0].data() + 8), 2);
+}
+
+// The look of a swordsman with a middle headgear whose picture turns (the data kit's cap), and
+// the pictures drawn over the head with it (the goggles will do).
+void WearAnimatedHeadgear(const qftest::TempDataFolder& data) {
+  const std::string goggles = "sprite/악세사리/남/남_고글";
+  for (const datakit::KitFile& f : datakit::ActorSpriteKit())
+    if (f.path.compare(0, goggles.size(), goggles) == 0)
+      for (const char* piece : {"_헬름", "_요정의귀", "_눈가리개"})
+        data.Write("sprite/악세사리/남/남" + std::string(piece) + f.path.substr(goggles.size()),
+                   f.bytes);
+  g_session.m_job = 1;
+  g_session.m_spriteParts = {2, 0, 0, 0, 0, 1, 270, 0};
+}
+
+TEST_F(ItemWindowsEndToEnd, EquipmentPreviewAndStatusRaise) {
+  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
+  WearAnimatedHeadgear(data);
+  SendInventory(true);
+
+  // Alt+Q opens the equipment window: the worn knife, the character and its turning headgear at
+  // two times of the clock.
+  {
+    plat::testing::FakeClock clock(300000);
+    UIWindow* equip = OpenWithAlt('Q', WID_EQUIPWND, 40, 40);
+    ASSERT_NE(equip, nullptr) << "Alt+Q";
+    MouseTo(mode_, 630, 470);
+    ExpectFrame(equip, "equipment_first");
+    clock.Advance(96);  // one picture of the cap's delay of 4 ticks
+    MouseTo(mode_, 630, 471);  // the input pass redraws the window
+    ExpectFrame(equip, "equipment_second");
+  }
+
+  // The server's status block; Alt+A opens the status window with the raise arrows.
+  qftest::PacketBuilder status(0x00bd, 44);
+  status.U16(2, 10);
+  const uint8_t stats[6][2] = {{50, 5}, {40, 4}, {30, 3}, {9, 2}, {20, 2}, {99, 12}};
+  for (uint32_t i = 0; i < 6; ++i) status.U8(4 + 2 * i, stats[i][0]).U8(5 + 2 * i, stats[i][1]);
+  for (uint32_t i = 0; i < 14; ++i) status.I16(16 + 2 * i, int16_t(10 + 7 * i));
+  ASSERT_TRUE(server->Send(status.Build()));
+  ASSERT_TRUE(PollUntil([] { return g_session.m_statusPoints == 10; }));
+  UIWindow* statusWnd = OpenWithAlt('A', WID_STATUSWND, 40, 240);
+  ASSERT_NE(statusWnd, nullptr) << "Alt+A";
+  MouseTo(mode_, 630, 470);
+  ExpectFrame(statusWnd, "status");
+  // A click on the first arrow asks for one more strength.
+  server->ClearReceived();
+  Click(statusWnd->m_x + 88 + 4, statusWnd->m_y + 23 + 4);
+  EXPECT_EQ(Hex(WaitForRequests(0x00bb)), "BB 00 0D 00 01");
+}
+
+TEST_F(ItemWindowsEndToEnd, ExchangeStorageAndCart) {
+  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
+  SendInventory();
+  auto* inventory = dynamic_cast<UIItemWnd*>(OpenWithAlt('E', WID_ITEMWND, 20, 340));
+  ASSERT_NE(inventory, nullptr);
+  int potionsX = 0, potionsY = 0;
+  CellPoint(inventory, 0, inventory->m_columns, &potionsX, &potionsY);
+
+  // A trade with Trader: asked, accepted, the window opens.
+  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x00e5, 26).Text(2, "Trader", 24).Build()));
+  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(32) != nullptr; }));
+  mode_.SendMsg(MM_ANSWER_EXCHANGE, 3, 0, 0);
+  windowMgr.DeleteWindow(32);
+  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x00e7, 3).U8(2, 3).Build()));
+  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_EXCHANGEWND) != nullptr; }));
+  auto* exchange = dynamic_cast<UIExchangeWnd*>(windowMgr.WindowOf(WID_EXCHANGEWND));
+  ASSERT_NE(exchange, nullptr);
+  exchange->Move(20, 20);
+  // Two potions dragged onto the own side: the count, then the offer (index, count).
+  server->ClearReceived();
+  Drag(potionsX, potionsY, exchange->m_x + 60, exchange->m_y + 60);
+  UIItemDropCntWnd* count = dynamic_cast<UIItemDropCntWnd*>(windowMgr.WindowOf(WID_ITEMDROPCNTWND));
+  ASSERT_TRUE(count && count->m_show);
+  windowMgr.SetFocus(count->m_countEdit);
+  keys_.TypeLine("2");
+  EXPECT_EQ(Hex(WaitForRequests(0x00e8)), "E8 00 02 00 02 00 00 00");
+  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x00ea, 5).U16(2, 2).U8(4, 0).Build()));
+  ASSERT_TRUE(PollUntil([&] { return exchange->m_ownList.size() == 1; }));
+  // 500 zeny typed, OK: the zeny offered (index 0), then the lock.
+  ASSERT_NE(exchange->m_zenyEdit, nullptr);
+  windowMgr.SetFocus(exchange->m_zenyEdit);
+  keys_.Type("500");
+  server->ClearReceived();
+  Click(exchange->m_x + 3 + 6, exchange->m_y + exchange->m_h - 23 + 6);
+  EXPECT_EQ(Hex(WaitForRequests(0x00e8)), "E8 00 00 00 F4 01 00 00");
+  EXPECT_EQ(Hex(WaitForRequests(0x00eb)), "EB 00");
+  // The zeny taken, both sides locked (the partner's with a jellopy and 750 zeny): the exchange
+  // button shows.
+  ASSERT_TRUE(server->SendChunks({
+      qftest::PacketBuilder(0x00ea, 5).U16(2, 0).U8(4, 0).Build(),
+      qftest::PacketBuilder(0x00ec, 3).U8(2, 0).Build(),
+      qftest::PacketBuilder(0x00e9, 19).I32(2, 1).U16(6, 909).U8(8, 1).Build(),
+      qftest::PacketBuilder(0x00e9, 19).I32(2, 750).U16(6, 0).Build(),
+      qftest::PacketBuilder(0x00ec, 3).U8(2, 1).Build(),
+  }));
+  ASSERT_TRUE(PollUntil([&] { return exchange->m_trade.ExchangeShown(); }));
+  for (int i = 0; i < 5; ++i) mode_.PollPackets();
+  MouseTo(mode_, 630, 470);
+  ExpectFrame(exchange, "exchange_locked");
+  server->ClearReceived();
+  Click(exchange->m_x + 119 + 6, exchange->m_y + exchange->m_h - 23 + 6);
+  EXPECT_EQ(Hex(WaitForRequests(0x00ef)), "EF 00");
+  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x00f0, 3).U8(2, 0).Build()));
+  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_EXCHANGEWND) == nullptr; }));
+
+  // Storage: potions and jellopies stored; its usable and other tabs.
+  qftest::PacketBuilder stored = qftest::PacketBuilder::Variable(0x00a5);
+  stored.U16(4, 1).U16(6, 501).U8(8, 0).U8(9, 1).I16(10, 5).U16(12, 0);
+  stored.U16(14, 2).U16(16, 909).U8(18, 3).U8(19, 1).I16(20, 8).U16(22, 0);
+  ASSERT_TRUE(server->SendChunks(
+      {stored.Build(), qftest::PacketBuilder(0x00f2, 6).U16(2, 2).U16(4, 300).Build()}));
+  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_ITEMSTOREWND) != nullptr; }));
+  UIWindow* storage = windowMgr.WindowOf(WID_ITEMSTOREWND);
+  for (int i = 0; i < 5; ++i) mode_.PollPackets();
+  storage->Move(20, 20);
+  MouseTo(mode_, 630, 470);
+  ExpectFrame(storage, "storage_usable");
+  Click(storage->m_x + 10, storage->m_y + 17 + 2 * 27 + 13);
+  MouseTo(mode_, 630, 470);
+  ExpectFrame(storage, "storage_other");
+  // Three potions from the inventory: the count, then the request (index, count).
+  server->ClearReceived();
+  Drag(potionsX, potionsY, storage->m_x + 80, storage->m_y + 40);
+  ASSERT_TRUE(count->m_show);
+  windowMgr.SetFocus(count->m_countEdit);
+  keys_.TypeLine("3");
+  const std::vector<qftest::Bytes> moved = WaitForRequests(0x0094);
+  ASSERT_EQ(moved.size(), 1u);
+  ASSERT_EQ(moved[0].size(), 14u);
+  EXPECT_EQ(ReadU16(moved[0].data() + 7), 2);
+  EXPECT_EQ(ReadU32(moved[0].data() + 10), 3u);
+  mode_.SendMsg(MM_CLOSE_STORAGE, 0, 0, 0);
+  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x00f8, 2).Build()));
+  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_ITEMSTOREWND) == nullptr; }));
+
+  // The cart: its totals and a stack; Alt+W opens it for a player with a cart, and the knife
+  // dragged in from the equipment tab goes as one piece (index, count).
+  g_session.m_optionBits = 0x8;
+  qftest::PacketBuilder cartList = qftest::PacketBuilder::Variable(0x0123);
+  cartList.U16(4, 2).U16(6, 909).U8(8, 3).U8(9, 1).I16(10, 7).U16(12, 0);
+  ASSERT_TRUE(server->SendChunks(
+      {qftest::PacketBuilder(0x0121, 14).I16(2, 1).I16(4, 100).I32(6, 70).I32(10, 80000).Build(),
+       cartList.Build()}));
+  ASSERT_TRUE(PollUntil([] { return g_session.GetCartCount() == 1; }));
+  UIWindow* cart = OpenWithAlt('W', WID_MERCHANTITEMWND, 20, 20);
+  ASSERT_NE(cart, nullptr) << "Alt+W";
+  Click(inventory->m_x + 10, inventory->m_y + 17 + 27 + 13);
+  ASSERT_EQ(inventory->m_curTab, 1);
+  server->ClearReceived();
+  Drag(potionsX, potionsY, cart->m_x + 80, cart->m_y + 40);
+  EXPECT_EQ(Hex(WaitForRequests(0x0126)), "26 01 05 00 01 00 00 00");
+  MouseTo(mode_, 630, 470);
+  ExpectFrame(cart, "cart");
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Two real clients at once (the scripted client, headless, each in its own copy of the data kit's
 // demo folder with its own settings) against one test server playing two accounts: both log in
 // and enter the demo map, each sees the other come in, the second walks and the first sees it
-// walk, and a chat line of the first reaches the second's chat window. The test paces the two
+// walk, a chat line of the first reaches the second's chat window, and the first makes a party
+// ("/organize", its settings window's OK) and invites the second ("/invite"), who accepts in the
+// invitation window: both party windows list both members. The test paces the two
 // scripts by cue files written when the server's log shows the step before; each step is checked
 // on the server's log and on the frames (the other's actor changes the picture where it stands
-// and walks, the chat line appears in the window), and a step that breaks fails there.
+// and walks, the chat line appears in the window, the party window's list against a committed
+// image), and a step that breaks fails there.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +19,7 @@
 
 #include "platform/process.h"
 #include "support/client_shots.h"
+#include "support/golden_image.h"
 
 namespace {
 
@@ -159,13 +163,19 @@ class TwoClientsEndToEnd : public ::testing::Test {
   std::unique_ptr<plat::proc::ChildProcess> server_, a_, b_;
 };
 
-TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkAndChat) {
+TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatAndFormAParty) {
   // The first (Hero1 of "demo") is on the map alone, then with the second (Hero3 of "demo2"), and
-  // sees it walk; its chat line reaches the second.
+  // sees it walk; its chat line reaches the second; it makes a party and invites the second.
   a_ = StartClient("a", ToTheMap("demo") + Shot("a", "alone") + WaitCue("b-in") + "wait 60\n" +
                             Shot("a", "together") + WaitCue("b-walked") + "wait 90\n" +
-                            Shot("a", "walked") + Say("Hello from Hero1") + WaitCue("done") +
-                            "quit\n");
+                            Shot("a", "walked") + Say("Hello from Hero1") + "wait 30\n" +
+                            Say("/organize Band") +
+                            "wait 40\n"
+                            "move 488 411\n"  // the party settings window's OK
+                            "click\n"
+                            "wait 40\n" +
+                            Shot("a", "party") + Say("/invite Hero3") + WaitCue("joined") +
+                            "wait 40\n" + Shot("a", "members") + WaitCue("done") + "quit\n");
   ASSERT_TRUE(a_);
   ASSERT_TRUE(WaitForShot("a", "alone")) << ServerLog();
   ASSERT_NE(ServerLog().find("map: accepted"), std::string::npos) << ServerLog();
@@ -176,7 +186,12 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkAndChat) {
                             "click\n"
                             "wait 90\n" +
                             Shot("b", "walked") + WaitCue("a-said") + "wait 30\n" +
-                            Shot("b", "chat") + "quit\n");
+                            Shot("b", "chat") + WaitCue("invited") +
+                            "wait 30\n"
+                            "move 409 305\n"  // the invitation window's OK
+                            "click\n"
+                            "wait 40\n" +
+                            Shot("b", "members") + WaitCue("a-saw-party") + "quit\n");
   ASSERT_TRUE(b_);
   // Step 1: the second enters and both see each other.
   ASSERT_TRUE(WaitForLog("map: Hero3 and Hero1 see each other")) << ServerLog();
@@ -189,6 +204,14 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkAndChat) {
   ASSERT_TRUE(WaitForLog("map: Hero1 says \"Hero1 : Hello from Hero1\" to the others"))
       << ServerLog();
   Cue("a-said");
+  // Step 4: the first makes a party and invites the second, who accepts.
+  ASSERT_TRUE(WaitForLog("map: 0x01e8 Hero1 makes the party \"Band\"")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: 0x02c4 Hero1 invites Hero3")) << ServerLog();
+  Cue("invited");
+  ASSERT_TRUE(WaitForLog("map: Hero3 joined the party \"Band\"")) << ServerLog();
+  Cue("joined");
+  ASSERT_TRUE(WaitForShot("a", "members"));
+  Cue("a-saw-party");
   WaitClient(b_);
   ASSERT_TRUE(WaitForLog("map: Hero3 left, seen by the others")) << ServerLog();
   Cue("done");
@@ -223,6 +246,19 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkAndChat) {
                          Frame("b", "chat", qftest::Crop{0, 384, 640, 32})),
             0.05)
       << "the second's view moved between its frames";
+  // Both party windows list the two members with their hit points; before the answer the
+  // first's listed only itself.
+  constexpr Crop kPartyList{304, 216, 136, 56};
+  for (const char* who : {"a", "b"}) {
+    SCOPED_TRACE(std::string("party list of ") + who);
+    int w = 0, h = 0;
+    std::vector<uint8_t> list;
+    ASSERT_TRUE(qftest::ReadShot(ShotPath(who, "members"), kPartyList, &w, &h, &list));
+    qftest::ExpectMatchesGolden(fs::path(__FILE__).parent_path() / "data" / "two_clients_party.ppm",
+                                w, h, list);
+  }
+  EXPECT_GT(ChangedShare(Frame("a", "party", kPartyList), Frame("a", "members", kPartyList)), 0.1)
+      << "the second member was not added to the first's list";
 }
 
 }  // namespace

@@ -71,6 +71,9 @@ constexpr int32_t kLetterIds[] = {328, 330, 376, 428, 429, 430, 431, 432, 433, 4
                                   460, 461, 464, 465, 467, 468, 469, 470, 471, 472, 473, 510};
 // Falling petals, ghosts, angels and particle sprites.
 constexpr int32_t kPetalIds[] = {163, 333, 338, 358, 359, 360, 378, 383, 582};
+// Fog, clouds and fireworks (703 stands with the set-ups).
+constexpr int32_t kFogIds[] = {224, 229, 230, 232, 233, 297, 301, 307, 322, 323,
+                               324, 384, 395, 515, 516, 581, 592, 697, 698};
 // The ids whose steps only play waves and animations, tint or turn the owner, or call a routine
 // written above.
 constexpr int32_t kStepIds[] = {
@@ -215,6 +218,7 @@ TEST_F(EffectPlaybackTableTest, EveryScriptedIdPlaysAsRecorded) {
   ids.insert(ids.end(), std::begin(kCastRingIds), std::end(kCastRingIds));
   ids.insert(ids.end(), std::begin(kLetterIds), std::end(kLetterIds));
   ids.insert(ids.end(), std::begin(kPetalIds), std::end(kPetalIds));
+  ids.insert(ids.end(), std::begin(kFogIds), std::end(kFogIds));
   ids.insert(ids.end(), std::begin(kStepIds), std::end(kStepIds));
   for (int32_t id : ids)
     qftest::ExpectMatchesGoldenText(dir / ("effect_" + std::to_string(id) + ".txt"), Play(id),
@@ -234,6 +238,7 @@ TEST_F(EffectPlaybackTableTest, EveryIdWithAWrittenStepHasARow) {
   rows.insert(std::begin(kCastRingIds), std::end(kCastRingIds));
   rows.insert(std::begin(kLetterIds), std::end(kLetterIds));
   rows.insert(std::begin(kPetalIds), std::end(kPetalIds));
+  rows.insert(std::begin(kFogIds), std::end(kFogIds));
   rows.insert(std::begin(kStepIds), std::end(kStepIds));
   for (int32_t id = 0; id < kEffectIdCount; ++id) {
     const std::vector<effect_dispatch::Action>& actions = effect_dispatch::StepOf(id).actions;

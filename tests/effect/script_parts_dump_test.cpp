@@ -36,6 +36,8 @@ constexpr int32_t kLetterIds[] = {328, 330, 376, 428, 429, 430, 431, 432, 433, 4
                                   460, 461, 464, 465, 467, 468, 469, 470, 471, 472, 473, 510};
 // Falling petals, ghosts, angels and particle sprites.
 constexpr int32_t kPetalIds[] = {163, 333, 338, 358, 359, 360, 378, 383, 582};
+// Fog, clouds and fireworks (one fog of each placement order; 703 stands with the set-ups).
+constexpr int32_t kFogIds[] = {224, 229, 232, 297, 301, 307, 322, 323, 324, 384, 395, 515, 581};
 
 class ScriptPartsDumpTest : public qftest::ScriptRowsTest {
  protected:
@@ -127,6 +129,7 @@ TEST_F(ScriptPartsDumpTest, EveryPartScriptFillsAsRecorded) {
   ids.insert(ids.end(), std::begin(kCastRingIds), std::end(kCastRingIds));
   ids.insert(ids.end(), std::begin(kLetterIds), std::end(kLetterIds));
   ids.insert(ids.end(), std::begin(kPetalIds), std::end(kPetalIds));
+  ids.insert(ids.end(), std::begin(kFogIds), std::end(kFogIds));
   for (int32_t id : ids) {
     const std::string played = Play(id);
     Clear();

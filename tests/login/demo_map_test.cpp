@@ -5,11 +5,12 @@
 // second's stall) against the inventory and money the map keeps; a character that leaves the map
 // and comes back is accepted again before the map sends anything; a chat line naming a room, the
 // party or the guild answered by the first character. Two accounts at once: each player sees the
-// other enter, walk, speak and leave.
+// other enter, walk, speak and leave, and one makes a party and invites the other into it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "core/byte_order.h"
 #include "net/game_packet_decoding.h"
@@ -605,6 +606,95 @@ TEST_F(TwoPlayersTest, AccountsAreTheirOwn) {
   Enter("demo", mapA);
   Enter("demo2", mapB);
   for (const std::string& l : flow.logLines) EXPECT_EQ(l.find("refused"), std::string::npos) << l;
+}
+
+// The party between the two: made by the first, the second invited by name and accepting; the
+// requests that cannot be granted are refused and change nothing.
+TEST_F(TwoPlayersTest, APartyIsMadeAndTheOtherInvitedIntoIt) {
+  const uint32_t idA = Enter("demo", a), idB = Enter("demo2", b);
+  flow.OnRequest(Req(0x007d, Bytes(2)), a);
+  flow.OnRequest(Req(0x007d, Bytes(2)), b);
+  const auto named = [](uint16_t id, size_t size, const char* name) {
+    Bytes r(size);
+    std::memcpy(&r[2], name, std::strlen(name));
+    return Req(id, r);
+  };
+  const auto inviteResult = [](const RecordingPeer& p) {
+    const std::vector<Bytes> got = Sent(p, 0x00fd);
+    return got.size() == 1 ? int(got[0][26]) : -1;
+  };
+  // The member records of a list: (account id, name, role).
+  using Member = std::tuple<uint32_t, std::string, int>;
+  const auto members = [](const Bytes& list) {
+    std::vector<Member> out;
+    EXPECT_EQ(ReadU16(&list[2]), list.size());
+    for (size_t at = 28; at + 46 <= list.size(); at += 46)
+      out.push_back({ReadU32(&list[at]), reinterpret_cast<const char*>(&list[at + 4]), list[at + 44]});
+    return out;
+  };
+  a.sent.clear(), b.sent.clear();
+  flow.OnRequest(named(0x01e8, 28, "Band"), a);
+  ASSERT_EQ(Sent(a, 0x00fa).size(), 1u);
+  EXPECT_EQ(Sent(a, 0x00fa)[0][2], 0);
+  ASSERT_EQ(Sent(a, 0x00fb).size(), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(a, 0x00fb)[0][4]), "Band");
+  EXPECT_EQ(members(Sent(a, 0x00fb)[0]), (std::vector<Member>{{idA, "Hero1", 0}}));
+  EXPECT_TRUE(b.sent.empty());
+
+  // Refused: a second party of its leader, an invitation by one who leads none, of a name not
+  // on the map, and an answer without an invitation.
+  struct Refusal {
+    const char* what;
+    RecordingPeer* from;
+    testserver::Request request;
+  } refusals[] = {
+      {"second party", &a, named(0x01e8, 28, "Other")},
+      {"not a leader", &b, named(0x02c4, 26, "Hero1")},
+      {"nobody by that name", &a, named(0x02c4, 26, "Nobody")},
+  };
+  for (Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    a.sent.clear(), b.sent.clear();
+    flow.OnRequest(r.request, *r.from);
+    const bool make = r.request.id == 0x01e8;
+    if (make)
+      EXPECT_EQ(Sent(*r.from, 0x00fa).at(0)[2], 1);
+    else
+      EXPECT_EQ(inviteResult(*r.from), 1);
+    EXPECT_TRUE(Sent(a, 0x00fe).empty() && Sent(b, 0x00fe).empty());
+  }
+  Bytes answer(7);
+  WriteU32(&answer[2], 71);
+  answer[6] = 1;
+  a.sent.clear(), b.sent.clear();
+  flow.OnRequest(Req(0x02c7, answer), b);
+  EXPECT_TRUE(a.sent.empty() && b.sent.empty()) << "no invitation was sent yet";
+
+  // The invitation names the party; an answer for another party is not taken.
+  flow.OnRequest(named(0x02c4, 26, "Hero3"), a);
+  ASSERT_EQ(Sent(b, 0x00fe).size(), 1u);
+  const uint32_t partyId = ReadU32(&Sent(b, 0x00fe)[0][2]);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(b, 0x00fe)[0][6]), "Band");
+  WriteU32(&answer[2], partyId + 1);
+  a.sent.clear(), b.sent.clear();
+  flow.OnRequest(Req(0x02c7, answer), b);
+  EXPECT_TRUE(a.sent.empty() && b.sent.empty());
+
+  // Accepted: the leader is told, and both get the list of both and each one's hit points.
+  WriteU32(&answer[2], partyId);
+  flow.OnRequest(Req(0x02c7, answer), b);
+  EXPECT_EQ(inviteResult(a), 2);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(a, 0x00fd)[0][2]), "Hero3");
+  for (RecordingPeer* p : {&a, &b}) {
+    ASSERT_EQ(Sent(*p, 0x00fb).size(), 1u);
+    EXPECT_EQ(members(Sent(*p, 0x00fb)[0]),
+              (std::vector<Member>{{idA, "Hero1", 0}, {idB, "Hero3", 1}}));
+    const std::vector<Bytes> hp = Sent(*p, 0x0106);
+    ASSERT_EQ(hp.size(), 2u);
+    EXPECT_EQ(ReadU32(&hp[1][2]), idB);
+    EXPECT_EQ((std::vector<int>{ReadU16(&hp[1][6]), ReadU16(&hp[1][8])}), (std::vector<int>{40, 40}));
+  }
+  ASSERT_EQ(flow.Players().Parties().size(), 1u);
 }
 
 }  // namespace

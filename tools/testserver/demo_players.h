@@ -1,7 +1,8 @@
 // DemoPlayers: the characters of several clients on the demo map at once. Each keeps its own
 // DemoMap (its inventory, money and the map's other actors as it sees them); what one player does
 // that the others would see is sent to them too: its entry when a map is loaded, its walks, its
-// chat lines and its leaving, and its name when asked for.
+// chat lines and its leaving, and its name when asked for. Players make a party and invite each
+// other into it by name; an invitation accepted gives every member the new member list.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@ class DemoPlayers {
     uint32_t id = 0;  // the account id, the character's actor id
     std::string name;
     int16_t job = 0, head = 0, sex = 0;
+    int16_t hp = 40, maxHp = 40;
     bool shown = false;  // its map is loaded: it sees the others and they see it
   };
 
@@ -36,6 +38,13 @@ class DemoPlayers {
   bool OnRequest(const Request& request, Peer& from);
   const std::vector<Player>& Players() const { return m_players; }
 
+  struct Party {
+    uint32_t id = 0;
+    std::string name;
+    std::vector<uint32_t> members;  // account ids, the leader first
+  };
+  const std::vector<Party>& Parties() const { return m_parties; }
+
  private:
   void Log(const std::string& line) {
     if (m_log) m_log(line);
@@ -45,6 +54,16 @@ class DemoPlayers {
   DemoMap::Actor AsActor(const Player& p) const;
   // Sends `bytes` to every shown player but `from`.
   void ToOthers(const Player& from, const Bytes& bytes);
+  // The party requests (make, invite by name, answer); false for a request of another kind.
+  bool OnPartyRequest(const Request& request, Player& from);
+  Party* PartyOf(uint32_t id);
+  // The member list and each member's hit points, sent to every member on the map.
+  void SendMembers(const Party& party);
+
+  std::vector<Party> m_parties;
+  uint32_t m_nextPartyId = 71;
+  // Invitations not yet answered: the invited player's id and the party's.
+  std::vector<std::pair<uint32_t, uint32_t>> m_invited;
 
   std::function<void(const std::string&)> m_log;
   std::vector<Player> m_players;

@@ -301,6 +301,8 @@ void LoginFlow::OnMapRequest(const Request& request, Peer& peer) {
     if (c.m_charId == account.chosenCharId) {
       player.job = c.m_job;
       player.head = c.m_head;
+      player.hp = int16_t(c.m_hp);
+      player.maxHp = int16_t(c.m_maxHp);
     }
   player.sex = m_options.sex;
   m_players.Add(player);

@@ -64,6 +64,8 @@ class LoginFlow : public Handler {
   // The first account's characters.
   const std::vector<CharacterInfo>& Characters() const { return m_accounts[0].chars; }
   bool MapAccepted() const { return m_mapAccepted; }
+  // The characters on the map and their parties.
+  const DemoPlayers& Players() const { return m_players; }
   // Each log line (also handed to TestServer::log when the tool sets it so).
   std::vector<std::string> logLines;
   std::function<void(const std::string&)> log;

@@ -1,8 +1,8 @@
 // window_gallery: opens every window id of the window manager's table headless, one at a time, in
 // the game mode on the demo game folder with a filled session (an inventory, skills, a party,
-// friends, a guild, a mail...), and writes each window's part of the frame, averaged down to half
-// its size, as <out>/window_<id>.ppm. Without --data the demo folder is written first by the
-// quillfen-demo-data program beside this one. With --compare each image is held against
+// friends, a guild, a mail...), and writes each window's part of the frame, averaged down to a
+// third of its size, as <out>/window_<id>.ppm. Without --data the demo folder is written first by
+// the quillfen-demo-data program beside this one. With --compare each image is held against
 // DIR/window_<id>.ppm within the tolerance in DIR/tolerance.txt ("<percent of pixels> <channel
 // difference>", default "1 6"); every window that differs is named. The ids that cannot be opened
 // here are listed with their reasons by --list and are neither drawn nor compared.
@@ -75,20 +75,24 @@ int Usage() {
   return 2;
 }
 
-// Each 2 x 2 block of the image averaged into one pixel (an odd last row or column dropped): a
-// quarter of the bytes, and a changed colour, line or text still shows.
-std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& rgb, int w, int h, int* hw, int* hh) {
-  *hw = w / 2;
-  *hh = h / 2;
-  std::vector<uint8_t> out(size_t(*hw) * size_t(*hh) * 3);
-  for (int y = 0; y < *hh; ++y)
-    for (int x = 0; x < *hw; ++x)
+// Each 3 x 3 block of the image averaged into one pixel (a last partial row or column dropped):
+// a ninth of the bytes, and a pixel that changes by more than 54 in a channel (a changed colour,
+// line or letter) still moves its block beyond the tolerance.
+constexpr int kShrink = 3;
+std::vector<uint8_t> Shrunk(const std::vector<uint8_t>& rgb, int w, int h, int* sw, int* sh) {
+  *sw = w / kShrink;
+  *sh = h / kShrink;
+  std::vector<uint8_t> out(size_t(*sw) * size_t(*sh) * 3);
+  for (int y = 0; y < *sh; ++y)
+    for (int x = 0; x < *sw; ++x)
       for (int c = 0; c < 3; ++c) {
-        auto at = [&](int dx, int dy) {
-          return int(rgb[(size_t(2 * y + dy) * size_t(w) + size_t(2 * x + dx)) * 3 + size_t(c)]);
-        };
-        out[(size_t(y) * size_t(*hw) + size_t(x)) * 3 + size_t(c)] =
-            uint8_t((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
+        int sum = 0;
+        for (int dy = 0; dy < kShrink; ++dy)
+          for (int dx = 0; dx < kShrink; ++dx)
+            sum += rgb[(size_t(kShrink * y + dy) * size_t(w) + size_t(kShrink * x + dx)) * 3 +
+                       size_t(c)];
+        out[(size_t(y) * size_t(*sw) + size_t(x)) * 3 + size_t(c)] =
+            uint8_t((sum + kShrink * kShrink / 2) / (kShrink * kShrink));
       }
   return out;
 }
@@ -185,7 +189,8 @@ struct Gallery {
     const int x0 = std::max(0, w->m_x), y0 = std::max(0, w->m_y);
     const int x1 = std::min(kScreenW, w->m_x + w->m_w), y1 = std::min(kScreenH, w->m_y + w->m_h);
     std::vector<uint8_t> rgb;
-    if (x1 - x0 >= 2 && y1 - y0 >= 2) rgb = datakit::ReadRenderTargetRgb(x0, y0, x1 - x0, y1 - y0);
+    if (x1 - x0 >= kShrink && y1 - y0 >= kShrink)
+      rgb = datakit::ReadRenderTargetRgb(x0, y0, x1 - x0, y1 - y0);
     g_renderer->ShowFrame(false);
     const std::string name = "window_" + std::to_string(id) + ".ppm";
     if (rgb.empty()) {
@@ -194,8 +199,8 @@ struct Gallery {
       status = status ? status : 1;
     } else {
       int hw = 0, hh = 0;
-      const std::vector<uint8_t> half = HalfSize(rgb, x1 - x0, y1 - y0, &hw, &hh);
-      datakit::WritePpm((fs::path(out) / name).string(), hw, hh, half);
+      const std::vector<uint8_t> small = Shrunk(rgb, x1 - x0, y1 - y0, &hw, &hh);
+      datakit::WritePpm((fs::path(out) / name).string(), hw, hh, small);
       ++drawn;
       if (!compare.empty()) {
         int gw = 0, gh = 0;
@@ -203,7 +208,7 @@ struct Gallery {
         const fs::path committed = fs::path(compare) / name;
         const long off =
             datakit::ReadPpm(committed.string(), &gw, &gh, &golden) && gw == hw && gh == hh
-                ? datakit::PixelsOff(half, golden, channel)
+                ? datakit::PixelsOff(small, golden, channel)
                 : -1;
         if (off < 0 || double(off) * 100.0 > percent * double(hw) * double(hh)) {
           if (off < 0)

@@ -257,6 +257,11 @@ constexpr EffectResRow kRows[] = {
     {R::kFeather3Sprite, K::kSprite, "이팩트\\깃털3", 0},
     {R::kRobedAngelSprite, K::kSprite, "이팩트\\한복천사", 0},
     {R::kRobedAngelWingSprite, K::kSprite, "이팩트\\한복천사(날개)", 0},
+    {R::kFog, K::kTexture, "effect\\fog%d.tga", 3},
+    {R::kCloud, K::kTexture, "effect\\cloud%d.tga", 4},
+    {R::kPok2, K::kTexture, "effect\\pok2.tga", 0},
+    {R::kAlphaUpper, K::kTexture, "effect\\alpha_upper.tga", 0},
+    {R::kWaveFireworks, K::kWave, "effect\\폭죽.wav", 0},
 };
 static_assert(std::size(kRows) == size_t(EffectRes::kCount));
 

@@ -263,6 +263,12 @@ enum class EffectRes : uint16_t {
   kFeather3Sprite,
   kRobedAngelSprite,
   kRobedAngelWingSprite,
+  // fog, clouds and fireworks
+  kFog,
+  kCloud,
+  kPok2,
+  kAlphaUpper,
+  kWaveFireworks,
   kCount
 };
 

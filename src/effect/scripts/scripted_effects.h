@@ -102,6 +102,11 @@
   X(SpawnSakura, V)          \
   X(SpawnMapleLeaves, V) X(PlayFirearrow2, V) X(PlayGhost, I) X(SpawnAngelFeathers, II) \
       X(PlayEffect378, V) X(PlayEffect383, V)
+// Fog, clouds and fireworks.
+#define QF_SCRIPTS_FOG(X)                                                                        \
+  X(SpawnFogLayers, I)                                                                           \
+  X(SpawnFireworksBurst, V) X(PlayFireworksSound, V) X(SpawnCloudPuffs, SI) X(PlayEffect703, SI) \
+      X(PlayEffect232, V) X(PlaySoulChange, V) X(PlaySoulChange2, V) X(PlayEffect224, V)
 
 // Sparkle bursts and lightning columns.
 #define QF_SCRIPTS_BURSTS(X)                                                                  \
@@ -155,7 +160,8 @@
   QF_SCRIPTS_CASTER_AURAS(X) \
   QF_SCRIPTS_CAST_RINGS(X) \
   QF_SCRIPTS_LETTERS(X) \
-  QF_SCRIPTS_PETALS(X)
+  QF_SCRIPTS_PETALS(X) \
+  QF_SCRIPTS_FOG(X)
 
 class ScriptedEffects : public EffectScripts {
  public:
