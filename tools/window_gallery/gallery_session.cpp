@@ -8,11 +8,14 @@
 #include "datakit/hud_ui_writer.h"
 #include "datakit/misc_ui_writer.h"
 #include "datakit/table_writer.h"
+#include "game/game_mode.h"
 #include "session/guild_info.h"
 #include "session/session.h"
 #include "ui/ui_window.h"
 #include "ui/ui_window_mgr.h"
 #include "windows/misc/ui_tip_of_the_day_wnd.h"
+#include "windows/social/ui_chat_room_wnd.h"
+#include "windows/social/ui_chat_wnd.h"
 
 namespace gallery {
 
@@ -304,8 +307,57 @@ void FillSession(Session& s) {
   s.m_guildId = 77;
   FillGuild();
   FillMail(s);
+  // The auction's last search: a herb lot bid on and a knife without bids.
+  s.m_auctionList.clear();
+  auto lot = [&s](uint32_t lotId, const char* seller, uint16_t item, int16_t count, uint32_t price,
+                  uint32_t buyNow, const char* bidder) {
+    std::array<uint8_t, kAuctionRecordSize> r{};
+    WriteU32(&r[0], lotId);
+    std::memcpy(&r[4], seller, std::strlen(seller));
+    WriteU16(&r[28], item);
+    WriteU16(&r[34], uint16_t(count));
+    r[36] = 1;
+    WriteU32(&r[47], price);
+    WriteU32(&r[51], buyNow);
+    std::memcpy(&r[55], bidder, std::strlen(bidder));
+    WriteU32(&r[79], 1700086400);
+    s.m_auctionList.push_back(r);
+  };
+  lot(31, "Wren", 501, 10, 150, 400, "Moss");
+  lot(32, "Moss", 1201, 1, 900, 2000, "");
 }
 
-void FillWindow(int, UIWindow* w) { w->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0); }
+void FillWindow(int id, UIWindow* w) {
+  w->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
+  switch (id) {
+    case WID_CHATWND:
+      // Lines as the map server's chat packets add them: said around, in the party, whispered.
+      w->SendMsg(nullptr, UM_CHAT_LINE, reinterpret_cast<intptr_t>("Wren : Herbs at the well!"),
+                 0xFFFFFF, CHAT_KIND_PUBLIC, 0);
+      w->SendMsg(nullptr, UM_CHAT_LINE, reinterpret_cast<intptr_t>("Moss : On my way."), 0xFFC8C8,
+                 CHAT_KIND_PARTY, 0);
+      w->SendMsg(nullptr, UM_CHAT_LINE, reinterpret_cast<intptr_t>("(From Wren) : Bring a knife."),
+                 0x00FFFF, CHAT_KIND_WHISPER, 0);
+      break;
+    case WID_CHATROOMWND: {
+      // The room as the room's entry packets fill it: its title, the owner and a member.
+      ChatRoomInfo room;
+      room.m_chatRoomTitle = "Herb trade";
+      room.m_chatRoomPublic = 1;
+      room.m_chatRoomValue2 = 2;
+      room.m_chatRoomLimit = 8;
+      room.m_chatRoomValue4 = 901;
+      w->SendMsg(nullptr, UM_SET_ROOM_INFO, reinterpret_cast<intptr_t>(&room), 0, 0, 0);
+      w->SendMsg(nullptr, UM_CLEAR_MEMBERS, 0, 0, 0, 0);
+      w->SendMsg(nullptr, UM_ADD_MEMBER, reinterpret_cast<intptr_t>("Hero"), 0, 0, 0);
+      w->SendMsg(nullptr, UM_ADD_MEMBER, reinterpret_cast<intptr_t>("Wren"), 1, 0, 0);
+      w->SendMsg(nullptr, UM_CHAT_LINE, reinterpret_cast<intptr_t>("Wren : Ten herbs?"), 0xFFFFFF,
+                 0, 0);
+      break;
+    }
+    default:
+      break;
+  }
+}
 
 }  // namespace gallery

@@ -5,7 +5,8 @@
 // the quillfen-demo-data program beside this one. With --compare each image is held against
 // DIR/window_<id>.ppm within the tolerance in DIR/tolerance.txt ("<percent of pixels> <channel
 // difference>", default "1 6"); every window that differs is named. The ids that cannot be opened
-// here are listed with their reasons by --list and are neither drawn nor compared.
+// here are listed with their reasons by --list and are neither drawn nor compared (--list also
+// names the ids drawn without what only a server exchange would give them).
 //   window_gallery --out DIR [--data FOLDER] [--compare DIR] [--only id,id,...] [--list]
 // Exit status: 0 done, 1 no drawing device, no demo folder or a window that did not open, 2 usage,
 // 3 an image differs from its committed one (or has none).
@@ -60,6 +61,11 @@ struct NotOpened {
 const NotOpened kNotOpened[] = {
     {59, "a table row without a window class"},
     {69, "a table row without a window class"},
+};
+// The ids that open and are drawn without what only a server exchange gives them.
+const NotOpened kWithoutTheirData[] = {
+    {5, "drawn without characters: the character server's list is held by the login mode"},
+    {134, "drawn without characters: the character server's list is held by the login mode"},
 };
 
 const char* NotOpenedReason(int id) {
@@ -248,7 +254,8 @@ int main(int argc, char** argv) {
     }
   }
   if (list) {
-    for (const NotOpened& n : kNotOpened) std::printf("%d %s\n", n.id, n.reason);
+    for (const NotOpened& n : kNotOpened) std::printf("%d not opened: %s\n", n.id, n.reason);
+    for (const NotOpened& n : kWithoutTheirData) std::printf("%d %s\n", n.id, n.reason);
     return 0;
   }
   if (out.empty()) return Usage();
