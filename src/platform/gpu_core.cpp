@@ -137,11 +137,25 @@ void CpuBlit(Surface* dst, const Rect& d, Surface* src, const Rect& s, bool colo
   const PixelFormat& sf = src->Format();
   uint32_t keyMask = sf.r | sf.g | sf.b | sf.a, keyValue = src->SrcKey() & keyMask;
   int dw = d.Width(), dh = d.Height(), sw = s.Width(), sh = s.Height();
-  for (int y = 0; y < dh; ++y) {
+  // Within one surface, rows (and pixels) go in the order that reads each before it is written.
+  bool backRows = dst == src && d.top > s.top, backPixels = dst == src && d.left > s.left;
+  if (same && !key && dw == sw && dh == sh) {  // a plain copy, row by row
+    for (int k = 0; k < dh; ++k) {
+      int y = backRows ? dh - 1 - k : k;
+      std::memmove(dst->Pixels().data() + size_t(d.top + y) * dst->Pitch() + size_t(d.left) * db,
+                   src->Pixels().data() + size_t(s.top + y) * src->Pitch() + size_t(s.left) * sb,
+                   size_t(dw) * db);
+    }
+    dst->gpuDirty = true;
+    return;
+  }
+  for (int k = 0; k < dh; ++k) {
+    int y = backRows ? dh - 1 - k : k;
     int sy = s.top + int(int64_t(y) * sh / dh);
     const uint8_t* srow = src->Pixels().data() + size_t(sy) * src->Pitch();
     uint8_t* drow = dst->Pixels().data() + size_t(d.top + y) * dst->Pitch();
-    for (int x = 0; x < dw; ++x) {
+    for (int j = 0; j < dw; ++j) {
+      int x = backPixels ? dw - 1 - j : j;
       int sx = s.left + int(int64_t(x) * sw / dw);
       uint32_t v = ReadPixelValue(srow + size_t(sx) * sb, sb);
       if (key && (v & keyMask) == keyValue) continue;

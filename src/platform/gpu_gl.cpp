@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <initializer_list>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -116,6 +117,30 @@ void main() {
   }
   if (kMisc.z != 0) cur.rgb = mix(uFogColor, cur.rgb, vSpecular.a);
   fragColor = cur;
+}
+)";
+
+// Shows the target in the window: each window pixel takes the target texel it covers (rows flipped:
+// the window's run bottom-up), filtered only where the window's size differs from the shown part.
+// A drawn triangle rather than a framebuffer blit: the software rasteriser builds a blit's program
+// anew in every process, while this one's comes from its shader cache.
+const char* kPresentVertexShader = R"(#version 330 core
+void main() {
+  gl_Position = vec4(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1), 0.0, 1.0);
+}
+)";
+const char* kPresentFragmentShader = R"(#version 330 core
+uniform sampler2D uTarget;
+uniform vec4 uSource;  // left, top, width, height of the shown part, in texels
+uniform vec2 uWindow;
+out vec4 fragColor;
+void main() {
+  vec2 texel = uSource.xy + vec2(gl_FragCoord.x, uWindow.y - gl_FragCoord.y) * uSource.zw / uWindow;
+  if (uSource.zw == uWindow)
+    fragColor = texelFetch(uTarget, ivec2(texel), 0);
+  else  // filtered within the shown part only
+    fragColor = texture(uTarget, clamp(texel, uSource.xy + 0.5, uSource.xy + uSource.zw - 0.5) /
+                                     vec2(textureSize(uTarget, 0)));
 }
 )";
 
@@ -344,7 +369,11 @@ class GlDevice final : public DeviceCore {
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glGenFramebuffers(1, &fbo_);
-    return true;
+    // Room for a screenful of small faces (the calibration's) without regrowing: untouched, the
+    // reservation costs address space only.
+    batchData_.reserve(8 << 20);
+    batchIndices_.reserve(2 << 20);
+    return MakePresentProgram();
   }
 
   ~GlDevice() override {
@@ -357,6 +386,9 @@ class GlDevice final : public DeviceCore {
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ebo_);
     glDeleteVertexArrays(2, vao_);
+    glDeleteVertexArrays(1, &presentVao_);
+    for (auto& [key, sampler] : samplers_) glDeleteSamplers(1, &sampler);
+    glDeleteProgram(presentProgram_);
     for (Program& p : programs_) glDeleteProgram(p.id);
     glDeleteShader(vertexShader_);
     SDL_GL_DeleteContext(ctx_);
@@ -525,10 +557,21 @@ class GlDevice final : public DeviceCore {
     Rect s = src ? *src : Rect{0, 0, target_->Width(), target_->Height()};
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    // Target rows run top-down; the window's run bottom-up.
-    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glUseProgram(presentProgram_);
+    current_ = nullptr;
+    glUniform4f(presentSource_, float(s.left), float(s.top), float(s.Width()), float(s.Height()));
+    glUniform2f(presentWindow_, float(w), float(h));
+    glBindVertexArray(presentVao_);
+    boundVao_ = -1;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fboColor_);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stateValid_ = false;
     int interval = wait ? 1 : 0;
     if (interval != swapInterval_) {
       SDL_GL_SetSwapInterval(interval);
@@ -536,6 +579,7 @@ class GlDevice final : public DeviceCore {
     }
     SDL_GL_SwapWindow(window_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, fboW_, fboH_);
     return kOk;
   }
 
@@ -569,6 +613,13 @@ class GlDevice final : public DeviceCore {
     for (int y = 0; y < h; ++y) {
       const uint32_t* s = reinterpret_cast<const uint32_t*>(readback_.data()) + size_t(y) * w;
       uint8_t* d = target->Pixels().data() + size_t(y) * target->Pitch();
+      if (is8888 && bpp == 4) {
+        for (int x = 0; x < w; ++x) {
+          uint32_t argb = s[x] | 0xFF000000u;
+          std::memcpy(d + size_t(x) * 4, &argb, 4);
+        }
+        continue;
+      }
       for (int x = 0; x < w; ++x) {
         uint32_t argb = s[x] | 0xFF000000u;
         WritePixelValue(d + size_t(x) * bpp, bpp, is8888 ? argb : PackArgb(f, argb));
@@ -653,8 +704,11 @@ class GlDevice final : public DeviceCore {
       glGenTextures(1, &fboColor_);
       glBindTexture(GL_TEXTURE_2D, fboColor_);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      // Sampled only to show it in a window of another size.
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboColor_, 0);
       fboW_ = w;
       fboH_ = h;
@@ -797,6 +851,13 @@ class GlDevice final : public DeviceCore {
     a.key.misc[2] = r[uint32_t(RenderState::kFogEnable)] ? 1 : 0;
     a.key.misc[3] = GLint(state_.stages[1].values[uint32_t(StageState::kTexCoordIndex)] & 0xF);
     a.key.Normalise();
+    // A stage the program does not reach binds nothing: a texture left on it would break batches
+    // and, where another stage samples it differently, change its sampling back and forth.
+    for (int i = 0; i < 2; ++i)
+      if (!a.key.stage[i][6]) {
+        a.textures[i] = 0;
+        std::fill(std::begin(a.sampler[i]), std::end(a.sampler[i]), 0u);
+      }
     a.alphaRef = a.key.misc[0] ? float(r[uint32_t(RenderState::kAlphaRef)] & 0xFF) : 0.f;
     if (a.key.misc[2]) {
       uint32_t fog = r[uint32_t(RenderState::kFogColor)];
@@ -924,6 +985,35 @@ class GlDevice final : public DeviceCore {
     stateValid_ = false;
   }
 
+  bool MakePresentProgram() {
+    GLuint vs = Compile(GL_VERTEX_SHADER, {kPresentVertexShader});
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, {kPresentFragmentShader});
+    if (!vs || !fs) {
+      glDeleteShader(vs);
+      glDeleteShader(fs);
+      return false;
+    }
+    presentProgram_ = glCreateProgram();
+    glAttachShader(presentProgram_, vs);
+    glAttachShader(presentProgram_, fs);
+    glLinkProgram(presentProgram_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(presentProgram_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      fprintf(stderr, "gpu: present program link failed\n");
+      return false;
+    }
+    glUseProgram(presentProgram_);
+    glUniform1i(glGetUniformLocation(presentProgram_, "uTarget"), 0);
+    presentSource_ = glGetUniformLocation(presentProgram_, "uSource");
+    presentWindow_ = glGetUniformLocation(presentProgram_, "uWindow");
+    current_ = nullptr;
+    glGenVertexArrays(1, &presentVao_);  // the triangle's corners come from their index alone
+    return true;
+  }
+
   // The program of a key, compiled and linked on first use. Null when it does not link.
   Program* FindProgram(const ProgramKey& key) {
     for (Program& p : programs_)
@@ -965,20 +1055,52 @@ class GlDevice final : public DeviceCore {
     if (!added && std::memcmp(it->second.data(), p, sizeof p) == 0) return;
     std::memcpy(it->second.data(), p, sizeof p);
     glActiveTexture(GL_TEXTURE0 + unit);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(p[0]));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(p[1]));
+    SamplingParameters(p, [](GLenum name, GLint v) { glTexParameteri(GL_TEXTURE_2D, name, v); },
+                       [](const float* border) {
+                         glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+                       });
+  }
+
+  // Stage 1 sampling its texture otherwise than stage 0 samples the same texture: a sampler object
+  // (one per sampling, kept) on unit 1 gives it its own; none is bound in every other case.
+  void SetStage1Sampler(const uint32_t (*p)[6]) {
+    GLuint id = 0;
+    if (p) {
+      std::array<uint32_t, 6> key;
+      std::memcpy(key.data(), *p, sizeof *p);
+      auto [it, added] = samplers_.try_emplace(key, 0);
+      if (added) {
+        glGenSamplers(1, &it->second);
+        GLuint sampler = it->second;
+        SamplingParameters(
+            *p, [sampler](GLenum name, GLint v) { glSamplerParameteri(sampler, name, v); },
+            [sampler](const float* border) {
+              glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
+            });
+      }
+      id = it->second;
+    }
+    if (id != boundSampler1_) glBindSampler(1, id);
+    boundSampler1_ = id;
+  }
+
+  // The GL addressing, border colour and filtering of stage sampling values.
+  template <typename SetInt, typename SetBorder>
+  static void SamplingParameters(const uint32_t (&p)[6], SetInt setInt, SetBorder setBorder) {
+    setInt(GL_TEXTURE_WRAP_S, AddressMode(p[0]));
+    setInt(GL_TEXTURE_WRAP_T, AddressMode(p[1]));
     uint32_t bc = p[2];
     float border[4] = {((bc >> 16) & 0xFF) / 255.f, ((bc >> 8) & 0xFF) / 255.f, (bc & 0xFF) / 255.f,
                        (bc >> 24) / 255.f};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    setBorder(border);
     bool magLinear = p[3] == kFilterLinear, minLinear = p[4] == kFilterLinear;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
+    setInt(GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
     GLint minf = minLinear ? GL_LINEAR : GL_NEAREST;
     if (p[5] == kMipLinear)
       minf = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
     else if (p[5] == kMipPoint)
       minf = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minf);
+    setInt(GL_TEXTURE_MIN_FILTER, minf);
   }
 
   // Makes the GL state `a`, setting only what differs from the state applied last.
@@ -1010,7 +1132,10 @@ class GlDevice final : public DeviceCore {
         glActiveTexture(GL_TEXTURE0 + i);
         glBindTexture(GL_TEXTURE_2D, a.textures[i]);
       }
-      if (a.textures[i]) SetSampling(i, a.textures[i], a.sampler[i]);
+      bool ownSampler = i == 1 && a.textures[1] && a.textures[1] == a.textures[0] &&
+                        std::memcmp(a.sampler[0], a.sampler[1], sizeof a.sampler[1]) != 0;
+      if (i == 1) SetStage1Sampler(ownSampler ? &a.sampler[1] : nullptr);
+      if (a.textures[i] && !ownSampler) SetSampling(i, a.textures[i], a.sampler[i]);
     }
     if (all || a.blend != b.blend || a.src != b.src || a.dst != b.dst) {
       if (a.blend) {
@@ -1047,6 +1172,8 @@ class GlDevice final : public DeviceCore {
   SDL_GLContext ctx_ = nullptr;
   GLuint vertexShader_ = 0, vbo_ = 0, ebo_ = 0, vao_[2] = {};
   GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
+  GLuint presentProgram_ = 0, presentVao_ = 0;
+  GLint presentSource_ = -1, presentWindow_ = -1;
   int fboW_ = 0, fboH_ = 0;
   uint32_t depthBits_ = 16, depthMade_ = 0;
   float screen_[2] = {1, 1};
@@ -1081,6 +1208,8 @@ class GlDevice final : public DeviceCore {
   std::vector<std::pair<Surface*, GLuint>> uploaded_;
   std::vector<GLuint> orphanTextures_;
   std::unordered_map<GLuint, std::array<uint32_t, 6>> samplingOf_;  // what SetSampling last set
+  std::map<std::array<uint32_t, 6>, GLuint> samplers_;  // SetStage1Sampler's
+  GLuint boundSampler1_ = 0;
   std::mutex uploadMutex_;
   std::thread::id glThread_;
   std::vector<uint8_t> readback_;

@@ -54,10 +54,6 @@ class MailAuctionEndToEnd : public qftest::GameModeScene {
  protected:
   void TearDown() override {
     if (entered_) mode_.OnExit();
-    if (g_modeMgr.m_curMode == &mode_) {
-      g_modeMgr.m_curMode = savedMode_;
-      g_modeMgr.m_curModeType = savedModeType_;
-    }
     g_itemDb.m_items.clear();  // the items of this folder's tables
     Session& s = g_session;
     s.m_mailList.clear();
@@ -111,16 +107,8 @@ class MailAuctionEndToEnd : public qftest::GameModeScene {
     EXPECT_EQ(g_itemDb.GetItemDbEntry(1202).m_params, (std::vector<int32_t>{70, 0}));
     savedZeny_ = g_session.m_zeny;
     g_session.m_zeny = 10000;
-    savedMode_ = g_modeMgr.m_curMode;
-    savedModeType_ = g_modeMgr.m_curModeType;
-    // The windows' requests and drags go to the current game mode.
-    g_modeMgr.m_curMode = &mode_;
-    g_modeMgr.m_curModeType = MT_GAME;
-    Enter(mode_);
+    EnterCurrent(mode_);
     entered_ = true;
-    EXPECT_TRUE(server->WaitForBytes(2 + 8));  // map loaded, time request
-    mode_.m_world->WaitModelThread();
-    server->ClearReceived();
     return true;
   }
   static mailfs::path Golden(const std::string& name) {
@@ -130,15 +118,6 @@ class MailAuctionEndToEnd : public qftest::GameModeScene {
   bool PollUntil(Done done) {
     for (int i = 0; i < 200 && !done(); ++i) mode_.PollPackets();
     return done();
-  }
-  // Polls until the server has `n` requests of `id`; they are returned.
-  std::vector<qftest::Bytes> WaitForRequests(uint16_t id, size_t n = 1) {
-    std::vector<qftest::Bytes> got = ReceivedOf(id);
-    for (int i = 0; i < 100 && got.size() < n; ++i) {
-      server->WaitForBytes(server->Received().size() + 1, 10);
-      got = ReceivedOf(id);
-    }
-    return got;
   }
   // The one request of `id` the server got, as hex ("" none or several).
   std::string OneRequest(uint16_t id) {
@@ -183,8 +162,6 @@ class MailAuctionEndToEnd : public qftest::GameModeScene {
   }
   void Command(UIWindow* w, int id) { w->SendMsg(nullptr, UM_COMMAND, id, 0, 0, 0); }
   GameMode mode_;
-  Mode* savedMode_ = nullptr;
-  ModeType savedModeType_ = MT_LOGIN;
   bool entered_ = false, began_ = false;
   int32_t savedService_ = 0, savedZeny_ = 0;
 };

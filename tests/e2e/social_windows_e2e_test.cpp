@@ -114,15 +114,6 @@ class SocialWindowsEndToEnd : public qftest::GameModeScene {
     mode.m_world->WaitModelThread();
     server->ClearReceived();
   }
-  // Polls until the server has a request of `id`.
-  std::vector<qftest::Bytes> WaitForRequest(uint16_t id) {
-    std::vector<qftest::Bytes> got;
-    for (int i = 0; i < 100 && got.empty(); ++i) {
-      server->WaitForBytes(server->Received().size() + 1, 10);
-      got = ReceivedOf(id);
-    }
-    return got;
-  }
   template <typename Done>
   bool PumpUntil(GameMode& mode, Done done) {
     for (int i = 0; i < 200 && !done(); ++i) mode.PollPackets();
@@ -262,7 +253,7 @@ TEST_F(SocialWindowsEndToEnd, MessengerPartySettingsSignsAndMacros) {
     MousePass(mode, 0, 0, true);
     MousePass(mode, 0, 0, false);
     for (UIWindow* w : hidden) w->m_show = 1;
-    const std::vector<qftest::Bytes> joins = WaitForRequest(0x00d9);
+    const std::vector<qftest::Bytes> joins = WaitForRequests(0x00d9);
     ASSERT_EQ(joins.size(), 1u);
     ASSERT_GE(joins[0].size(), 14u);
     EXPECT_EQ(ReadU32(joins[0].data() + 2), 5u);
@@ -344,14 +335,14 @@ TEST_F(SocialWindowsEndToEnd, ChatWindowsFromPacketsAndTyping) {
     // Typed lines go out as chat and as a whisper.
     windowMgr.SetFocus(chat->m_inputEdit);
     keys_.TypeLine("hi all");
-    std::vector<qftest::Bytes> sent = WaitForRequest(0x00f3);
+    std::vector<qftest::Bytes> sent = WaitForRequests(0x00f3);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(std::string(sent[0].begin() + 4, sent[0].end()), std::string("Hero : hi all") + '\0');
     windowMgr.SetFocus(chat->m_whisperNameEdit);
     keys_.Type("Dan");
     windowMgr.SetFocus(chat->m_inputEdit);
     keys_.TypeLine("are you there");
-    sent = WaitForRequest(0x0096);
+    sent = WaitForRequests(0x0096);
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_GE(sent[0].size(), 28u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent[0].data() + 4)), "Dan");

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/gpu.h"
+#include "platform/testing/gl_window_pixels.h"
 
 namespace {
 
@@ -259,6 +260,81 @@ TEST_F(GlTest, TargetLocksAndBlitsRoundTrip) {
   EXPECT_EQ(dev_->Present(nullptr, false), 0);
 }
 
+// CPU blits: plain copies (also overlapping within one surface, where every pixel is read before
+// it is overwritten, in either direction), keyed copies, and stretches with format conversion.
+TEST_F(GlTest, CpuBlitsCopyOverlapKeyAndStretch) {
+  SurfaceDesc d;
+  d.width = d.height = 4;
+  d.caps = kCapsOffscreen;
+  d.hasSrcKey = true;
+  d.srcKey = 0xFF00FF;  // no pixel below has it
+  Surface* s = nullptr;
+  ASSERT_EQ(dev_->CreateSurface(d, &s), 0);
+  auto at = [&](int x, int y) {
+    return s->Pixels().data() + size_t(y) * s->Pitch() + size_t(x) * 4;
+  };
+  struct Case {
+    Rect dst, src;
+    bool key;
+    bool rows;  // the pixels' values run down the rows (else along them)
+    uint32_t want[4];
+  } cases[] = {
+      {{0, 1, 4, 4}, {0, 0, 4, 3}, false, true, {1, 1, 2, 3}},
+      {{0, 0, 4, 3}, {0, 1, 4, 4}, false, true, {2, 3, 4, 4}},
+      {{1, 0, 4, 4}, {0, 0, 3, 4}, false, false, {1, 1, 2, 3}},
+      {{1, 0, 4, 4}, {0, 0, 3, 4}, true, false, {1, 1, 2, 3}},
+      {{0, 1, 4, 4}, {0, 0, 4, 3}, true, true, {1, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) WritePixelValue(at(x, y), 4, uint32_t(1 + (c.rows ? y : x)));
+    EXPECT_EQ(s->Blt(&c.dst, s, &c.src, c.key ? kBltKeySrc : 0), 0);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(ReadPixelValue(c.rows ? at(2, i) : at(i, 2), 4) & 0xFFFFFF, c.want[i])
+          << "case " << (&c - cases) << " pixel " << i;
+  }
+  // A 2x2 565 picture stretched onto the 32-bit surface: each pixel fills a 2x2 block.
+  SurfaceDesc p;
+  p.width = p.height = 2;
+  p.caps = kCapsOffscreen;
+  p.format = Format565();
+  Surface* small = nullptr;
+  ASSERT_EQ(dev_->CreateSurface(p, &small), 0);
+  uint32_t texels[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+  for (int i = 0; i < 4; ++i)
+    WritePixelValue(small->Pixels().data() + size_t(i / 2) * small->Pitch() + (i % 2) * 2, 2,
+                    texels[i]);
+  EXPECT_EQ(s->Blt(nullptr, small, nullptr, 0), 0);
+  uint32_t want[4] = {0xF80000, 0x00FC00, 0x0000F8, 0xF8FCF8};  // the channels' top bits
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(ReadPixelValue(at(x, y), 4) & 0xFFFFFF, want[(y / 2) * 2 + x / 2]) << x << "," << y;
+  small->Release();
+  s->Release();
+}
+
+// Presenting shows the target in the window the right way up, texel for texel when the sizes
+// agree; a smaller part of the target is stretched over the whole window.
+TEST_F(GlTest, PresentShowsTheTargetInTheWindow) {
+  dev_->Clear(nullptr, kClearTarget, 0xFF000000u, 1.f);
+  Quad(0, 0, 16, 24, 0xFF2040E0u);
+  Quad(3, 2, 7, 5, 0xFFFFFFFFu);
+  Quad(20, 10, 31, 23, 0xFF30C010u);
+  std::vector<uint32_t> target;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 32; ++x) target.push_back(Pixel(x, y));
+  ASSERT_EQ(dev_->Present(nullptr, false), 0);
+  std::vector<uint32_t> shown = plat::testing::ReadWindowPixels(32, 24);
+  EXPECT_EQ(shown, target);
+  Rect left{0, 0, 16, 24};  // the flat blue half
+  ASSERT_EQ(dev_->Present(&left, false), 0);
+  shown = plat::testing::ReadWindowPixels(32, 24);
+  EXPECT_EQ(shown[0], 0x2040E0u);
+  EXPECT_EQ(shown[size_t(23) * 32 + 31], 0x2040E0u);
+  EXPECT_EQ(shown[size_t(3) * 32 + 10], 0xFFFFFFu);  // the white square, twice as wide
+  EXPECT_EQ(Pixel(25, 15), 0x30C010u);  // the target keeps its pixels
+}
+
 // A 4x4 checker drawn pixel for pixel with linear filtering lands on the pixel grid exactly when
 // the texture coordinates are shifted by half a texel (the offset the device calibrates).
 TEST_F(GlTest, HalfTexelOffsetMapsTexelsToPixels) {
@@ -395,6 +471,67 @@ TEST_F(GlTest, BatchedDrawsGiveTheSamePixelsAsSingleDraws) {
   std::set<uint32_t> colours(single.begin(), single.end());
   EXPECT_GT(colours.size(), 30u);  // the scene is not empty or flat
   for (Surface* t : tex) t->Release();
+}
+
+// A red 2x2 texture on both stages, clamped on the first and bordered in black on the second,
+// drawn on 8x4 quads whose u runs to 2: their right half lies outside the texture, where clamping
+// repeats its edge.
+class StageSamplingTest : public GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    uint32_t red[4] = {0xFC00, 0xFC00, 0xFC00, 0xFC00};
+    texture = Texture(Format1555(), 2, 2, red);
+    for (uint32_t s : {uint32_t(StageState::kAddressU), uint32_t(StageState::kAddressV)}) {
+      dev_->SetTextureStageState(0, StageState(s), kAddressClamp);
+      dev_->SetTextureStageState(1, StageState(s), kAddressBorder);
+    }
+    dev_->SetTextureStageState(1, StageState::kBorderColor, 0u);
+    dev_->SetTexture(1, texture);
+  }
+  void WideQuad(float y) {
+    V v[4] = {{0, y, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
+              {8, y, 0.5f, 1, 0xFFFFFFFFu, 0, 2, 0},
+              {0, y + 4, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1},
+              {8, y + 4, 0.5f, 1, 0xFFFFFFFFu, 0, 2, 1}};
+    dev_->Draw(kPrimTriangleStrip, kFvfTl1, v, 4, nullptr, 0);
+  }
+  Surface* texture = nullptr;
+};
+
+// A texture left on a stage the program does not reach is no part of the draw: it neither gives
+// its sampling to the same texture on the stage that samples it, nor splits the batch.
+TEST_F(StageSamplingTest, TextureOnAnUnreachedStageDoesNotAffectTheDraw) {
+  dev_->SetTextureStageState(1, StageState::kColorOp, kTopDisable);
+  dev_->Clear(nullptr, kClearTarget, 0xFF000000u, 1.f);
+  dev_->BeginScene();
+  uint64_t before = dev_->SubmittedDraws();
+  WideQuad(0);
+  dev_->SetTexture(1, nullptr);
+  WideQuad(8);
+  dev_->EndScene();
+  EXPECT_EQ(Pixel(6, 2), 0xFF0000u);
+  EXPECT_EQ(Pixel(6, 10), 0xFF0000u);
+  EXPECT_EQ(dev_->SubmittedDraws() - before, 1u);
+}
+
+// The texture sampled by both stages: each samples it with its own addressing.
+TEST_F(StageSamplingTest, OneTextureOnTwoStagesKeepsEachStagesSampling) {
+  dev_->SetTextureStageState(1, StageState::kColorOp, kTopAdd);
+  dev_->SetTextureStageState(1, StageState::kColorArg1, kTaTexture);
+  dev_->SetTextureStageState(1, StageState::kColorArg2, kTaCurrent);
+  dev_->SetTextureStageState(1, StageState::kAlphaOp, kTopDisable);
+  for (int round = 0; round < 2; ++round) {  // the second with the sampling already in place
+    dev_->Clear(nullptr, kClearTarget, 0xFF000000u, 1.f);
+    WideQuad(0);
+    EXPECT_EQ(Pixel(1, 2), 0xFF0000u) << round;
+    EXPECT_EQ(Pixel(6, 2), 0xFF0000u) << round;  // clamped red plus black border
+  }
+  // The texture alone on stage 0 afterwards still clamps.
+  dev_->SetTexture(1, nullptr);
+  dev_->Clear(nullptr, kClearTarget, 0xFF000000u, 1.f);
+  WideQuad(0);
+  EXPECT_EQ(Pixel(6, 2), 0xFF0000u);
 }
 
 // A texture changed between two draws of one state: the first draw still shows the old texels.

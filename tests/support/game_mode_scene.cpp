@@ -51,6 +51,19 @@ void GameModeScene::Enter(GameMode& mode) {
   windowMgr.RemoveAllWindows();
 }
 
+void GameModeScene::EnterCurrent(GameMode& mode) {
+  current_ = &mode;
+  savedMode_ = g_modeMgr.m_curMode;
+  savedModeType_ = g_modeMgr.m_curModeType;
+  // The windows' requests and drags go to the current game mode.
+  g_modeMgr.m_curMode = &mode;
+  g_modeMgr.m_curModeType = MT_GAME;
+  Enter(mode);
+  EXPECT_TRUE(server->WaitForBytes(2 + 8));  // map loaded, time request
+  mode.m_world->WaitModelThread();
+  server->ClearReceived();
+}
+
 void GameModeScene::Settle(GameMode& mode, int ticks) {
   mode.m_world->WaitModelThread();
   for (int i = 0; i < ticks; ++i) {
@@ -110,7 +123,21 @@ std::vector<Bytes> GameModeScene::ReceivedOf(uint16_t id) const {
   return out;
 }
 
+std::vector<Bytes> GameModeScene::WaitForRequests(uint16_t id, size_t n) const {
+  std::vector<Bytes> got = ReceivedOf(id);
+  for (int i = 0; i < 100 && got.size() < n; ++i) {
+    server->WaitForBytes(server->Received().size() + 1, 10);
+    got = ReceivedOf(id);
+  }
+  return got;
+}
+
 void GameModeScene::TearDown() {
+  if (current_ && g_modeMgr.m_curMode == current_) {
+    g_modeMgr.m_curMode = savedMode_;
+    g_modeMgr.m_curModeType = savedModeType_;
+  }
+  current_ = nullptr;
   if (!started_) return;
   windowMgr.RemoveAllWindows();
   if (server) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datakit/map_generator.h"
+#include "core/mode_manager.h"
 #include "game/game_mode.h"
 #include "platform/settings.h"
 #include "support/gl_scene.h"
@@ -31,6 +32,9 @@ class GameModeScene : public ::testing::Test {
   // OnInit on the generated map, then every window removed (the windows are placeholders, so
   // the world is alone under the mouse).
   void Enter(GameMode& mode);
+  // `mode` made the current mode in the game (put back by TearDown), entered on the map, the map
+  // loaded and the time asked for; the server's requests so far forgotten.
+  void EnterCurrent(GameMode& mode);
   // `ticks` world and view updates after the model thread finished: the camera settles.
   static void Settle(GameMode& mode, int ticks = 40);
   // One pass of the mode's input with the mouse moved by (dx, dy) and the buttons held as given.
@@ -53,6 +57,8 @@ class GameModeScene : public ::testing::Test {
   }
   // The requests of one id the server received so far.
   std::vector<Bytes> ReceivedOf(uint16_t id) const;
+  // Waits (about a second at most) until the server has `n` requests of `id`; those it has.
+  std::vector<Bytes> WaitForRequests(uint16_t id, size_t n = 1) const;
   void TearDown() override;
 
   int width = 0, height = 0;
@@ -64,6 +70,9 @@ class GameModeScene : public ::testing::Test {
   // One frame of the windows alone read back, cut to the rectangle (inside the scene).
   std::vector<uint8_t> DrawWindowsCut(int x, int y, int w, int h) const;
   plat::SettingsStore settings_;
+  GameMode* current_ = nullptr;
+  Mode* savedMode_ = nullptr;
+  ModeType savedModeType_ = MT_LOGIN;
   int32_t savedActive_ = 0;
   bool started_ = false;
 };

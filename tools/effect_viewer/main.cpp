@@ -14,12 +14,18 @@
 // without a step of its own (its duration is made endless). The ground kinds are seen from above at
 // 45 degrees. With --target X,Y,Z the effect is aimed at that point (message 14), as skills aim
 // theirs. With --statuses A,B,... the local player's active statuses are those ids (the status
-// icons).
+// icons). With --ids FIRST,LAST --table FILE every effect id of the range is played in turn, each
+// on a fresh owner, and FILE gets a line per wave ("<id> <tick> wave <name>"), shake ("<id> <tick>
+// shake <kind>") and requested frame ("<id> <tick> frame <16 x 12 average colours in hex>"), and
+// "<id> none" for an id that launched no effect; --compare-table holds it against a committed
+// table and names every effect id whose lines differ.
 //   effect_viewer --id N [--level L] [--params a,b,c,d] [--target x,y,z] --times t0,t1,...
 //                 --out DIR [--data FOLDER] [--seed S] [--size W H] [--compare DIR]
 //                 [--primitive K] [--statuses a,b,...]
+//   effect_viewer --ids FIRST,LAST --times t0,t1,... --table FILE [--compare-table FILE]
+//                 [--data FOLDER] [--seed S] [--size W H]
 // Exit status: 0 done, 1 no drawing device or the launch gave no effect (the id is named), 2 usage,
-// 3 a frame differs from its image.
+// 3 a frame differs from its image (or the table from the committed one).
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,8 +36,10 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +58,7 @@
 #include "datakit/frame_writer.h"
 #include "datakit/map_writer.h"
 #include "demo_scene.h"
+#include "effect/effect_dispatch.h"
 #include "effect/effect_env.h"
 #include "effect/effect_object.h"
 #include "effect/primitives/effect_primitive.h"
@@ -73,7 +82,9 @@ int Usage() {
                "usage: effect_viewer --id N [--level L] [--params a,b,c,d] [--target x,y,z] "
                "--times t0,t1,... "
                "--out DIR [--data FOLDER] [--seed S] [--size W H] [--compare DIR] "
-               "[--primitive K] [--statuses a,b,...]\n");
+               "[--primitive K] [--statuses a,b,...]\n"
+               "       effect_viewer --ids FIRST,LAST --times t0,t1,... --table FILE "
+               "[--compare-table FILE] [--data FOLDER] [--seed S] [--size W H]\n");
   return 2;
 }
 
@@ -107,6 +118,95 @@ bool FramesMatch(const std::filesystem::path& a, const std::filesystem::path& b,
     return false;
   const long off = datakit::PixelsOff(pa, pb, channel);
   return off >= 0 && double(off) * 100.0 <= percent * double(pa.size() / 3);
+}
+
+// The frame as a 16 x 12 grid of its average colours, in hex (RRGGBB a cell, row by row): the
+// table's record of a frame, small enough to keep for every effect id.
+std::string Thumbnail(int width, int height) {
+  constexpr int kCols = 16, kRows = 12;
+  const std::vector<uint8_t> rgb = datakit::ReadRenderTargetRgb(0, 0, width, height);
+  std::string hex;
+  if (rgb.empty()) return "-";
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      const int x0 = c * width / kCols, x1 = (c + 1) * width / kCols;
+      const int y0 = r * height / kRows, y1 = (r + 1) * height / kRows;
+      long sum[3] = {};
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          for (int k = 0; k < 3; ++k)
+            sum[k] += rgb[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(k)];
+      const long n = std::max(1, (x1 - x0) * (y1 - y0));
+      char cell[8];
+      std::snprintf(cell, sizeof cell, "%02x%02x%02x", unsigned(sum[0] / n), unsigned(sum[1] / n),
+                    unsigned(sum[2] / n));
+      hex += cell;
+    }
+  return hex;
+}
+
+// How two table lines differ (empty when they agree): frames within 8 in every channel of every
+// cell, the rest exactly.
+std::string TableLineDifference(const std::string& a, const std::string& b) {
+  const size_t at = a.find(" frame ");
+  if (at != std::string::npos && a.size() == b.size() && a.compare(0, at + 7, b, 0, at + 7) == 0) {
+    const size_t first = at + 7;
+    for (size_t i = first; i + 6 <= a.size(); i += 6)
+      for (size_t k = 0; k < 6; k += 2) {
+        const int va = std::stoi(a.substr(i + k, 2), nullptr, 16);
+        const int vb = std::stoi(b.substr(i + k, 2), nullptr, 16);
+        if (std::abs(va - vb) <= 8) continue;
+        const size_t cell = (i - first) / 6;
+        return a.substr(0, at) + " frame cell " + std::to_string(cell % 16) + "," +
+               std::to_string(cell / 16) + " is " + a.substr(i, 6) + " where the table has " +
+               b.substr(i, 6);
+      }
+    return "";
+  }
+  return a == b ? ""
+                : "\"" + a.substr(0, 80) + "\" where the table has \"" + b.substr(0, 80) + "\"";
+}
+
+// The table's lines by effect id.
+std::map<long, std::vector<std::string>> TableById(std::istream& in) {
+  std::map<long, std::vector<std::string>> byId;
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty()) byId[std::strtol(line.c_str(), nullptr, 10)].push_back(line);
+  return byId;
+}
+
+// Whether the table made agrees with the committed one; every effect id whose record differs is
+// named with its first differing line.
+bool TablesMatch(const std::string& made, const std::string& committedPath) {
+  std::ifstream committedIn(committedPath, std::ios::binary);
+  if (!committedIn) {
+    std::fprintf(stderr, "effect_viewer: no table %s\n", committedPath.c_str());
+    return false;
+  }
+  std::istringstream madeIn(made);
+  const auto mine = TableById(madeIn), theirs = TableById(committedIn);
+  std::set<long> ids;
+  for (const auto& [id, l] : mine) ids.insert(id);
+  for (const auto& [id, l] : theirs) ids.insert(id);
+  bool match = true;
+  for (long id : ids) {
+    static const std::vector<std::string> kNone;
+    const auto m = mine.find(id), t = theirs.find(id);
+    const std::vector<std::string>& a = m != mine.end() ? m->second : kNone;
+    const std::vector<std::string>& b = t != theirs.end() ? t->second : kNone;
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+      const std::string la = i < a.size() ? a[i] : "(nothing)",
+                        lb = i < b.size() ? b[i] : "(nothing)";
+      const std::string difference = TableLineDifference(la, lb);
+      if (difference.empty()) continue;
+      std::fprintf(stderr, "effect_viewer: effect %ld %s differs: %s\n", id,
+                   effect_dispatch::EffectName(int32_t(id)), difference.c_str());
+      match = false;
+      break;
+    }
+  }
+  return match;
 }
 
 void WriteKit(const std::filesystem::path& root, const std::vector<datakit::KitFile>& files) {
@@ -347,13 +447,22 @@ int main(int argc, char** argv) {
   bool haveId = false;
   std::vector<float> params, target;
   std::vector<long> times, statuses;
-  std::string out, data, compare;
+  std::string out, data, compare, table, compareTable;
+  std::vector<long> idRange;
   int width = 160, height = 120;
   for (int i = 1; i < argc; ++i) {
     auto arg = [&](int k) { return i + k < argc ? argv[i + k] : nullptr; };
     if (!std::strcmp(argv[i], "--id") && arg(1)) {
       id = std::strtol(argv[++i], nullptr, 10);
       haveId = true;
+    } else if (!std::strcmp(argv[i], "--ids") && arg(1)) {
+      if (!ParseList(argv[++i], &idRange) || idRange.size() != 2 || idRange[0] < 0 ||
+          idRange[1] < idRange[0] || idRange[1] > 100000)
+        return Usage();
+    } else if (!std::strcmp(argv[i], "--table") && arg(1)) {
+      table = argv[++i];
+    } else if (!std::strcmp(argv[i], "--compare-table") && arg(1)) {
+      compareTable = argv[++i];
     } else if (!std::strcmp(argv[i], "--level") && arg(1)) {
       level = std::strtol(argv[++i], nullptr, 10);
     } else if (!std::strcmp(argv[i], "--params") && arg(1)) {
@@ -383,11 +492,20 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (!haveId || times.empty() || out.empty()) return Usage();
+  const bool tableMode = !table.empty();
+  if (tableMode ? idRange.empty() || haveId || primitive >= 0
+                : !haveId || out.empty() || !compareTable.empty())
+    return Usage();
+  if (times.empty()) return Usage();
   for (long t : times)
     if (t < 0 || t > 1000000) return Usage();
   std::sort(times.begin(), times.end());
-  std::filesystem::create_directories(out);
+  if (!tableMode) std::filesystem::create_directories(out);
+  std::vector<long> ids{id};
+  if (tableMode) {
+    ids.clear();
+    for (long k = idRange[0]; k <= idRange[1]; ++k) ids.push_back(k);
+  }
 
   std::filesystem::path root;
   bool ownRoot = false;
@@ -459,15 +577,27 @@ int main(int argc, char** argv) {
     *h = 0;
     return true;
   };
-  services.playWave = [&tick](const char* name, float, float, float, int, int, float) {
-    std::printf("wave %ld %s\n", tick, name);
+  // The table's lines of the effect being played.
+  std::string lines;
+  long current = id;
+  services.playWave = [&](const char* name, float, float, float, int, int, float) {
+    if (tableMode)
+      lines += std::to_string(current) + " " + std::to_string(tick) + " wave " + name + "\n";
+    else
+      std::printf("wave %ld %s\n", tick, name);
   };
   EffectEnv& env = GetEffectEnv();
   env.viewMatrix = [&view](matrix* m) {
     *m = view;
     return true;
   };
-  env.shake = [&tick](int32_t kind) { std::printf("shake %ld %d\n", tick, int(kind)); };
+  env.shake = [&](int32_t kind) {
+    if (tableMode)
+      lines += std::to_string(current) + " " + std::to_string(tick) + " shake " +
+               std::to_string(kind) + "\n";
+    else
+      std::printf("shake %ld %d\n", tick, int(kind));
+  };
   env.notice = [](const char* text) { std::printf("notice %s\n", text); };
   env.trace = [](const char* text) { std::fprintf(stderr, "effect_viewer: %s\n", text); };
 
@@ -501,128 +631,158 @@ int main(int argc, char** argv) {
     };
 
   int status = 0;
-  auto* owner = new RenderObject();
-  owner->m_hasShadow = 1;
-  objects.push_back(owner);
-  g_ticksThisFrame = 1;
-  EffectObject* effect = owner->LaunchEffect(int32_t(id), {0, 0, 0}, 0);
-  if (!effect) {
-    std::fprintf(stderr, "effect_viewer: effect %ld was not launched\n", id);
-    status = 1;
-  } else {
-    if (target.size() == 3)
-      effect->SendMsg(nullptr, OM_PLACE, reinterpret_cast<intptr_t>(target.data()), 0, 0);
-    if (level >= 0) effect->SendMsg(nullptr, OM_SET_LEVEL, level, 0, 0);
-    if (params.size() == 4)
-      effect->SendMsg(nullptr, OM_SET_PARAMS, reinterpret_cast<intptr_t>(params.data()), 0, 0);
-    if (primitive >= 0) {
-      effect->SendMsg(nullptr, OM_SET_DURATION, 1 << 30, 0, 0);
-      if (!SpawnDemoPrimitive(effect, primitive, width, height, &demo)) {
-        std::fprintf(stderr, "effect_viewer: no demonstration of primitive kind %ld\n", primitive);
-        status = 1;
-      }
-    }
-  }
-  if (demo.viewDistance > 0) {
-    view.m43 = demo.viewDistance;
-    view.m42 = demo.viewHeight;
-  }
-  if (demo.groundView) {
-    // 45 degrees down onto the ground around the owner.
-    view.MakeXRotation(GetRadian(45));
-    view.m43 = 120.0f;
-    env.viewPitch = [](float* pitch) {
-      *pitch = -45;
-      return true;
-    };
-  }
-  if (primitive == PRIM_MAGIC_TARGET) {
-    // A flat ground of 10 x 10 tiles of 10 units under the owner.
-    datakit::GndDesc desc;
-    desc.width = desc.height = 10;
-    desc.textures = {"ground.bmp"};
-    desc.surfaces.resize(100);  // a surface of its own for every tile
-    desc.tiles.resize(100);
-    for (int i = 0; i < 100; ++i) desc.tiles[size_t(i)].top = i;
-    const std::vector<uint8_t> bytes = datakit::MapWriter::Gnd(desc);
-    const std::vector<uint8_t> tile =
-        datakit::BitmapWriter::Bmp24(4, 4, std::vector<uint32_t>(16, 0xFF283828u));
-    std::ofstream(root / "data" / "texture" / "ground.bmp", std::ios::binary)
-        .write(reinterpret_cast<const char*>(tile.data()), std::streamsize(tile.size()));
-    std::ofstream(root / "data" / "viewer.gnd", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (gnd.Load("viewer.gnd")) {
-      vector3d dir{0, 1, 0}, diffuse{1, 1, 1}, ambient{0, 0, 0};
-      ground = std::make_unique<Ground>();
-      ground->Build(gnd, &dir, &diffuse, &ambient);
-      // Cells of half a tile, as the map's altitude grid counts them.
-      env.worldToCell = [](float x, float z, int32_t* cx, int32_t* cy) {
-        *cx = int(std::floor(x / 5)) + 10;
-        *cy = int(std::floor(z / 5)) + 10;
-        return true;
-      };
-      env.drawCell = [&ground](const matrix& v, int cx, int cy, uint32_t colour, CTexture* t,
-                               const float(*uv)[2]) {
-        float corners[4][2];
-        for (int q = 0; q < 4; ++q) corners[q][0] = uv[q][0], corners[q][1] = uv[q][1];
-        ground->RenderCellTexture(v, cx, cy, colour, t, corners);
-      };
-    }
-  }
-  size_t next = 0;
-  for (tick = 0; (status == 0 || status == 3) && next < times.size(); ++tick) {
-    // One world tick: every object once, the finished ones deleted.
-    for (auto it = objects.begin(); it != objects.end();) {
-      WorldObject* o = *it;
-      if (o->OnProcess() || o == owner) {
-        ++it;
-        continue;
-      }
-      it = objects.erase(it);
-      delete o;
-    }
-    if (demo.afterTick) demo.afterTick(objects);
-    clock.Advance(16);
-    auto draw = [&] {
-      g_renderer->m_frameCount++;
-      g_renderer->ClearBackground();
-      drawing = true;
-      for (WorldObject* o : objects) o->Render(view);
-      drawing = false;
-      objects.insert(objects.end(), madeWhileDrawing.begin(), madeWhileDrawing.end());
-      madeWhileDrawing.clear();
-      g_renderer->DrawScene();
-    };
-    if (demo.drawEveryTick && !(next < times.size() && times[size_t(next)] == tick)) {
-      draw();
-      g_renderer->ShowFrame(false);
-    }
-    while (next < times.size() && times[size_t(next)] == tick) {
-      draw();
-      char name[64];
-      std::snprintf(name, sizeof name, "frame_%ld.ppm", tick);
-      const std::filesystem::path frame = std::filesystem::path(out) / name;
-      datakit::WriteRenderTargetPpm(frame.string(), width, height);
-      g_renderer->ShowFrame(false);
-      if (!compare.empty()) {
-        double percent = 1;
-        int channel = 6;
-        std::ifstream(std::filesystem::path(compare) / "tolerance.txt") >> percent >> channel;
-        if (!FramesMatch(frame, std::filesystem::path(compare) / name, percent, channel)) {
-          std::fprintf(stderr, "effect_viewer: effect %ld: %s differs from %s\n", id,
-                       frame.string().c_str(), (std::filesystem::path(compare) / name).c_str());
-          status = 3;
+  std::string tableText;
+  const matrix startView = view;
+  for (const long effectId : ids) {
+    const long id = effectId;
+    current = id;
+    int runStatus = 0;
+    view = startView;
+    // Each id of a table from the same seed: one effect's draws do not move the next one's.
+    if (tableMode) SeedGameRand(uint32_t(seed));
+    auto* owner = new RenderObject();
+    owner->m_hasShadow = 1;
+    objects.push_back(owner);
+    g_ticksThisFrame = 1;
+    EffectObject* effect = owner->LaunchEffect(int32_t(id), {0, 0, 0}, 0);
+    if (!effect) {
+      if (!tableMode) std::fprintf(stderr, "effect_viewer: effect %ld was not launched\n", id);
+      runStatus = 1;
+    } else {
+      if (target.size() == 3)
+        effect->SendMsg(nullptr, OM_PLACE, reinterpret_cast<intptr_t>(target.data()), 0, 0);
+      if (level >= 0) effect->SendMsg(nullptr, OM_SET_LEVEL, level, 0, 0);
+      if (params.size() == 4)
+        effect->SendMsg(nullptr, OM_SET_PARAMS, reinterpret_cast<intptr_t>(params.data()), 0, 0);
+      if (primitive >= 0) {
+        effect->SendMsg(nullptr, OM_SET_DURATION, 1 << 30, 0, 0);
+        if (!SpawnDemoPrimitive(effect, primitive, width, height, &demo)) {
+          std::fprintf(stderr, "effect_viewer: no demonstration of primitive kind %ld\n",
+                       primitive);
+          runStatus = 1;
         }
       }
-      ++next;
+    }
+    if (demo.viewDistance > 0) {
+      view.m43 = demo.viewDistance;
+      view.m42 = demo.viewHeight;
+    }
+    if (demo.groundView) {
+      // 45 degrees down onto the ground around the owner.
+      view.MakeXRotation(GetRadian(45));
+      view.m43 = 120.0f;
+      env.viewPitch = [](float* pitch) {
+        *pitch = -45;
+        return true;
+      };
+    }
+    if (primitive == PRIM_MAGIC_TARGET) {
+      // A flat ground of 10 x 10 tiles of 10 units under the owner.
+      datakit::GndDesc desc;
+      desc.width = desc.height = 10;
+      desc.textures = {"ground.bmp"};
+      desc.surfaces.resize(100);  // a surface of its own for every tile
+      desc.tiles.resize(100);
+      for (int i = 0; i < 100; ++i) desc.tiles[size_t(i)].top = i;
+      const std::vector<uint8_t> bytes = datakit::MapWriter::Gnd(desc);
+      const std::vector<uint8_t> tile =
+          datakit::BitmapWriter::Bmp24(4, 4, std::vector<uint32_t>(16, 0xFF283828u));
+      std::ofstream(root / "data" / "texture" / "ground.bmp", std::ios::binary)
+          .write(reinterpret_cast<const char*>(tile.data()), std::streamsize(tile.size()));
+      std::ofstream(root / "data" / "viewer.gnd", std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      if (gnd.Load("viewer.gnd")) {
+        vector3d dir{0, 1, 0}, diffuse{1, 1, 1}, ambient{0, 0, 0};
+        ground = std::make_unique<Ground>();
+        ground->Build(gnd, &dir, &diffuse, &ambient);
+        // Cells of half a tile, as the map's altitude grid counts them.
+        env.worldToCell = [](float x, float z, int32_t* cx, int32_t* cy) {
+          *cx = int(std::floor(x / 5)) + 10;
+          *cy = int(std::floor(z / 5)) + 10;
+          return true;
+        };
+        env.drawCell = [&ground](const matrix& v, int cx, int cy, uint32_t colour, CTexture* t,
+                                 const float(*uv)[2]) {
+          float corners[4][2];
+          for (int q = 0; q < 4; ++q) corners[q][0] = uv[q][0], corners[q][1] = uv[q][1];
+          ground->RenderCellTexture(v, cx, cy, colour, t, corners);
+        };
+      }
+    }
+    size_t next = 0;
+    for (tick = 0; (runStatus == 0 || runStatus == 3) && next < times.size(); ++tick) {
+      // One world tick: every object once, the finished ones deleted.
+      for (auto it = objects.begin(); it != objects.end();) {
+        WorldObject* o = *it;
+        if (o->OnProcess() || o == owner) {
+          ++it;
+          continue;
+        }
+        it = objects.erase(it);
+        delete o;
+      }
+      if (demo.afterTick) demo.afterTick(objects);
+      clock.Advance(16);
+      auto draw = [&] {
+        g_renderer->m_frameCount++;
+        g_renderer->ClearBackground();
+        drawing = true;
+        for (WorldObject* o : objects) o->Render(view);
+        drawing = false;
+        objects.insert(objects.end(), madeWhileDrawing.begin(), madeWhileDrawing.end());
+        madeWhileDrawing.clear();
+        g_renderer->DrawScene();
+      };
+      if (demo.drawEveryTick && !(next < times.size() && times[size_t(next)] == tick)) {
+        draw();
+        g_renderer->ShowFrame(false);
+      }
+      while (next < times.size() && times[size_t(next)] == tick) {
+        draw();
+        if (tableMode) {
+          lines += std::to_string(id) + " " + std::to_string(tick) + " frame " +
+                   Thumbnail(width, height) + "\n";
+          g_renderer->ShowFrame(false);
+          ++next;
+          continue;
+        }
+        char name[64];
+        std::snprintf(name, sizeof name, "frame_%ld.ppm", tick);
+        const std::filesystem::path frame = std::filesystem::path(out) / name;
+        datakit::WriteRenderTargetPpm(frame.string(), width, height);
+        g_renderer->ShowFrame(false);
+        if (!compare.empty()) {
+          double percent = 1;
+          int channel = 6;
+          std::ifstream(std::filesystem::path(compare) / "tolerance.txt") >> percent >> channel;
+          if (!FramesMatch(frame, std::filesystem::path(compare) / name, percent, channel)) {
+            std::fprintf(stderr, "effect_viewer: effect %ld: %s differs from %s\n", id,
+                         frame.string().c_str(), (std::filesystem::path(compare) / name).c_str());
+            runStatus = 3;
+          }
+        }
+        ++next;
+      }
+    }
+    for (WorldObject* o : objects) delete o;
+    objects.clear();
+    demo.target.reset();
+    demo.player.reset();
+    demo = DemoScene();
+    ground.reset();
+    gnd.Reset();
+    if (tableMode) {
+      if (runStatus == 1) lines += std::to_string(id) + " none\n";
+      tableText += lines;
+      lines.clear();
+    } else {
+      status = runStatus;
     }
   }
-  for (WorldObject* o : objects) delete o;
-  objects.clear();
-  demo.target.reset();
-  demo.player.reset();
-  ground.reset();
-  gnd.Reset();
+  if (tableMode) {
+    std::ofstream(table, std::ios::binary) << tableText;
+    if (!compareTable.empty() && !TablesMatch(tableText, compareTable)) status = 3;
+  }
   GetActorServices() = ActorServices();
   GetEffectEnv() = EffectEnv();
   g_textureCache.DestroyAll();

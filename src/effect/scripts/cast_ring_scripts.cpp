@@ -34,16 +34,6 @@ float CastRingSize(int kind) {
   }
 }
 
-// The part primitive without a colour preset: m_size keeps the primitive's own value.
-EffectPrimitive* spawnBand(EffectObject& e, int32_t primitiveId, const char* texture) {
-  EffectPrimitive* p = spawn(e, primitiveId);
-  if (!p) return nullptr;
-  p->m_renderFlags = 5;
-  p->m_duration = e.m_duration;
-  setTextures(*p, {texture});
-  return p;
-}
-
 // Parts k = 0 to 3 at start 90k and radius k + 1 (the two wave rings of 223 and 261).
 void QuarterBands(EffectPrimitive& p, float height, int16_t tilt, int16_t angle) {
   fillBandParts(p, {{360, height, 0, 0, 1, tilt, angle},
@@ -190,7 +180,7 @@ void ScriptedEffects::PlayEffect261(EffectObject& e, const char* texture, int32_
 void ScriptedEffects::PlayEffect231(EffectObject& e, const char* texture, int32_t kind) {
   followOwner(e);
   if (e.m_frame != 0) return;
-  EffectPrimitive* p = spawnBand(e, PRIM_PROVIDENCE_RING, texture);
+  EffectPrimitive* p = spawnParts(e, PRIM_PROVIDENCE_RING, texture);
   if (!p) return;
   if (kind == 0 || kind == 1)
     setColourPreset(*p, 4);

@@ -9,14 +9,19 @@
 
 namespace fx {
 
-EffectPrimitive* spawnPartPrimitive(EffectObject& e, int32_t primitiveId, const char* texture,
-                                    float preset) {
+EffectPrimitive* spawnParts(EffectObject& e, int32_t primitiveId, const char* texture) {
   EffectPrimitive* p = spawn(e, primitiveId);
   if (!p) return nullptr;
   p->m_renderFlags = 5;
   p->m_duration = e.m_duration;
   setTextures(*p, {texture});
-  setColourPreset(*p, preset);
+  return p;
+}
+
+EffectPrimitive* spawnPartPrimitive(EffectObject& e, int32_t primitiveId, const char* texture,
+                                    float preset) {
+  EffectPrimitive* p = spawnParts(e, primitiveId, texture);
+  if (p) setColourPreset(*p, preset);
   return p;
 }
 

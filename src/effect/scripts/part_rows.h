@@ -25,6 +25,9 @@ EffectPrimitive* spawnPartPrimitive(EffectObject& e, int32_t primitiveId, const 
 EffectPrimitive* spawnPartPrimitive(EffectObject& e, int32_t primitiveId, EffectRes texture,
                                     float preset);
 
+// The same without a colour preset: m_size keeps the primitive's own value.
+EffectPrimitive* spawnParts(EffectObject& e, int32_t primitiveId, const char* texture);
+
 // A start angle drawn as rand % 360 when its part is filled (in part order).
 inline constexpr int16_t kRandomStart = INT16_MIN;
 inline constexpr int16_t kR = kRandomStart;  // the short form the ring tables use

@@ -131,11 +131,17 @@ EffectPrimitive* orbitArc(EffectObject& e, const OrbitArc& arc) {
   EffectPrimitive* p = spawn(e, PRIM_ORBIT_SPRITE);
   if (!p) return nullptr;
   const vector3d& target = e.m_offset;
-  const float d = float(arc.duration);
   p->m_duration = arc.duration;
   p->m_anchorOffset = {0, -10, 0};
   p->m_radius = p->DistanceTo(target.x, target.z);
-  p->FaceTo(target.x, target.z);
+  orbitArcMotion(*p, arc, target);
+  return p;
+}
+
+void orbitArcMotion(EffectPrimitive& prim, const OrbitArc& arc, const vector3d& facing) {
+  EffectPrimitive* p = &prim;
+  const float d = float(arc.duration);
+  p->FaceTo(facing.x, facing.z);
   p->m_angle = -p->m_heading;
   p->m_speed = arc.speedFactor * p->m_radius / d;
   p->m_riseSpeed = arc.riseSpeed;
@@ -153,7 +159,6 @@ EffectPrimitive* orbitArc(EffectObject& e, const OrbitArc& arc) {
   setSprite(*p, arc.sprite);
   p->m_elementCount = arc.elements;
   p->InitElements();
-  return p;
 }
 
 EffectPrimitive* placedStreak(EffectObject& e, int placeMod) {

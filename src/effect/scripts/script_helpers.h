@@ -92,6 +92,9 @@ struct OrbitArc {
   int32_t red = 255, green = 255, blue = 255;
 };
 EffectPrimitive* orbitArc(EffectObject& e, const OrbitArc& arc);
+// The arc's motion, colour and sprite for a primitive already placed (m_duration, m_anchorOffset
+// and m_radius set): it faces `facing` and sets out.
+void orbitArcMotion(EffectPrimitive& p, const OrbitArc& arc, const vector3d& facing);
 
 // A streak of 50 frames (PRIM_FLYING_QUAD) at a random point around the owner: Y-turned by a
 // random angle and placed rand % mod + 2 along it.
