@@ -562,11 +562,13 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 399, {"EF_HEAD_CRUSH"},
       {Wave("effect\\헤드 크러쉬.wav").At(0),
        Call(R::SpawnRadialBurst, "effect\\alpha_center.tga", 0, 4).Times(6).Loop(0, 1),
-       Bit(0x8).Frames(20, 50), Tint(255, 255, 200).Frames(20, 50)});
+       Bit(0x8).Frames(20, 50), Tint(255, 255, 200).Frames(20, 50),
+       Teardown(fx::RestoreOwnerColour)});
   Row(t, 400, {"EF_BEAT_JOINT"},
       {Wave("effect\\비트 조인트.wav").At(22),
        Call(R::SpawnRadialBurst, "effect\\alpha_center.tga", 0, 5).Times(6).Loop(0, 1),
-       Bit(0x8).Frames(20, 50), Tint(255, 255, 255).Frames(20, 50)});
+       Bit(0x8).Frames(20, 50), Tint(255, 255, 255).Frames(20, 50),
+       Teardown(fx::RestoreOwnerColour)});
   Row(t, 401, {"EF_NAPALMBEAT_2"},
       {Wave("effect\\EF_NapalmBeat.wav").At(20), Call(R::PlayHit2, 0).At(20),
        Wave("effect\\EF_NapalmBeat.wav").At(30), Call(R::PlayHit2, 0).At(30),
@@ -590,9 +592,9 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 411, {"EF_WHITELIGHT"},
       {Call(R::PlayWhitelight, "effect\\whitelight.tga", 0).Times(30),
        Call(R::PlayWhitelight3, "effect\\peong1.tga", 0),
-       Call(R::PlayWhitelight3, "effect\\peong2.tga", 1),
-       Call(R::PlayWhitelight3, "effect\\peong3.tga", 2),
-       Call(R::PlayWhitelight3, "effect\\peong2.tga", 3)});
+       Call(R::PlayWhitelight3, "effect\\peong2.tga", 90),
+       Call(R::PlayWhitelight3, "effect\\peong3.tga", 180),
+       Call(R::PlayWhitelight3, "effect\\peong2.tga", 270)});
   Row(t, 412, {"EF_BLUE_IVY_2"}, {Call(R::PlayBlueIvy2)});
   Row(t, 413, {"EF_T_DOWN_STRIKE"},
       {Wave("effect\\T_내려찍기.wav").At(5), Bit(0x20).Frames(17, 50).Phase(1, -17)});
@@ -817,7 +819,8 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 366, {"EF_SACRIFICE"},
       {Wave("effect\\세크리파이스.wav").At(22),
        Call(R::SpawnRadialBurst, "effect\\alpha_center.tga", 0, 0).Times(5).Loop(0, 1),
-       Bit(0x8).Frames(20, 40), Tint(255, 200, 200).Frames(20, 40)});
+       Bit(0x8).Frames(20, 40), Tint(255, 200, 200).Frames(20, 40),
+       Teardown(fx::RestoreOwnerColour)});
   Row(t, 367, {"EF_EFFECT_367"}, {Call(R::PlayEffect367)});
   Row(t, 368, {"EF_OWNER_TINT_RED"}, {Bit(0x1), Tint(255, 100, 100)});
   Row(t, 369, {"EF_TWOHAND_3"},

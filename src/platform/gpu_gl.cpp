@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <initializer_list>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -368,6 +369,10 @@ class GlDevice final : public DeviceCore {
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glGenFramebuffers(1, &fbo_);
+    // Room for a screenful of small faces (the calibration's) without regrowing: untouched, the
+    // reservation costs address space only.
+    batchData_.reserve(8 << 20);
+    batchIndices_.reserve(2 << 20);
     return MakePresentProgram();
   }
 
@@ -382,6 +387,7 @@ class GlDevice final : public DeviceCore {
     glDeleteBuffers(1, &ebo_);
     glDeleteVertexArrays(2, vao_);
     glDeleteVertexArrays(1, &presentVao_);
+    for (auto& [key, sampler] : samplers_) glDeleteSamplers(1, &sampler);
     glDeleteProgram(presentProgram_);
     for (Program& p : programs_) glDeleteProgram(p.id);
     glDeleteShader(vertexShader_);
@@ -1049,20 +1055,52 @@ class GlDevice final : public DeviceCore {
     if (!added && std::memcmp(it->second.data(), p, sizeof p) == 0) return;
     std::memcpy(it->second.data(), p, sizeof p);
     glActiveTexture(GL_TEXTURE0 + unit);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(p[0]));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(p[1]));
+    SamplingParameters(p, [](GLenum name, GLint v) { glTexParameteri(GL_TEXTURE_2D, name, v); },
+                       [](const float* border) {
+                         glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+                       });
+  }
+
+  // Stage 1 sampling its texture otherwise than stage 0 samples the same texture: a sampler object
+  // (one per sampling, kept) on unit 1 gives it its own; none is bound in every other case.
+  void SetStage1Sampler(const uint32_t (*p)[6]) {
+    GLuint id = 0;
+    if (p) {
+      std::array<uint32_t, 6> key;
+      std::memcpy(key.data(), *p, sizeof *p);
+      auto [it, added] = samplers_.try_emplace(key, 0);
+      if (added) {
+        glGenSamplers(1, &it->second);
+        GLuint sampler = it->second;
+        SamplingParameters(
+            *p, [sampler](GLenum name, GLint v) { glSamplerParameteri(sampler, name, v); },
+            [sampler](const float* border) {
+              glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
+            });
+      }
+      id = it->second;
+    }
+    if (id != boundSampler1_) glBindSampler(1, id);
+    boundSampler1_ = id;
+  }
+
+  // The GL addressing, border colour and filtering of stage sampling values.
+  template <typename SetInt, typename SetBorder>
+  static void SamplingParameters(const uint32_t (&p)[6], SetInt setInt, SetBorder setBorder) {
+    setInt(GL_TEXTURE_WRAP_S, AddressMode(p[0]));
+    setInt(GL_TEXTURE_WRAP_T, AddressMode(p[1]));
     uint32_t bc = p[2];
     float border[4] = {((bc >> 16) & 0xFF) / 255.f, ((bc >> 8) & 0xFF) / 255.f, (bc & 0xFF) / 255.f,
                        (bc >> 24) / 255.f};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    setBorder(border);
     bool magLinear = p[3] == kFilterLinear, minLinear = p[4] == kFilterLinear;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
+    setInt(GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
     GLint minf = minLinear ? GL_LINEAR : GL_NEAREST;
     if (p[5] == kMipLinear)
       minf = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
     else if (p[5] == kMipPoint)
       minf = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minf);
+    setInt(GL_TEXTURE_MIN_FILTER, minf);
   }
 
   // Makes the GL state `a`, setting only what differs from the state applied last.
@@ -1094,7 +1132,10 @@ class GlDevice final : public DeviceCore {
         glActiveTexture(GL_TEXTURE0 + i);
         glBindTexture(GL_TEXTURE_2D, a.textures[i]);
       }
-      if (a.textures[i]) SetSampling(i, a.textures[i], a.sampler[i]);
+      bool ownSampler = i == 1 && a.textures[1] && a.textures[1] == a.textures[0] &&
+                        std::memcmp(a.sampler[0], a.sampler[1], sizeof a.sampler[1]) != 0;
+      if (i == 1) SetStage1Sampler(ownSampler ? &a.sampler[1] : nullptr);
+      if (a.textures[i] && !ownSampler) SetSampling(i, a.textures[i], a.sampler[i]);
     }
     if (all || a.blend != b.blend || a.src != b.src || a.dst != b.dst) {
       if (a.blend) {
@@ -1167,6 +1208,8 @@ class GlDevice final : public DeviceCore {
   std::vector<std::pair<Surface*, GLuint>> uploaded_;
   std::vector<GLuint> orphanTextures_;
   std::unordered_map<GLuint, std::array<uint32_t, 6>> samplingOf_;  // what SetSampling last set
+  std::map<std::array<uint32_t, 6>, GLuint> samplers_;  // SetStage1Sampler's
+  GLuint boundSampler1_ = 0;
   std::mutex uploadMutex_;
   std::thread::id glThread_;
   std::vector<uint8_t> readback_;

@@ -12,6 +12,10 @@
 // - a trade: a stack through the count window, zeny typed, OK locks, the partner's lock shows the
 //   exchange button, which commits; storage per tab and a stack moved in; the cart (Alt+W) and a
 //   weapon dropped into it.
+// - another player's equipment (0x02d7) with a name filling its field and looks outside their
+//   tables; the own open shop (0x0136) closed by its button; another player's shop (0x0133) titled
+//   once the server names the vendor; the shop set-up (0x012d) beside the cart's mirror, a stack
+//   priced and the shop opened; the trade's large layout of the Korean service.
 // Each window's part of the frame matches a committed image (QUILLFEN_UPDATE_GOLDEN=1 rewrites
 // them); each request is checked as the server received it.
 #include <gtest/gtest.h>
@@ -44,6 +48,8 @@
 #include "ui/language/language.h"
 #include "ui/ui_window_mgr.h"
 #include "windows/items/ui_exchange_wnd.h"
+#include "windows/items/ui_merchant_shop_make_wnd.h"
+#include "windows/items/ui_merchant_shop_wnd.h"
 #include "ui/wnd_info.h"
 #include "windows/items/ui_item_drop_cnt_wnd.h"
 #include "windows/items/ui_item_wnd.h"
@@ -127,12 +133,7 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     // The sprite name tables, as at start-up, and a male character: the kit has his pictures.
     g_session.FillJobResourceNames();
     g_session.m_sex = g_session.m_sexCopy = 1;
-    qftest::LoadNumberedMsgTable(data,
-                                 {{106, "Inventory"},
-                                  {183, "%s : %d ea"},
-                                  {450, "'s "},
-                                  {459, "Very Strong "}},
-                                 SERVICE_AMERICA);
+    LoadMessages(SERVICE_AMERICA);
     g_itemDb.Load();
     savedZeny_ = g_session.m_zeny;
     g_session.m_zeny = 100000;
@@ -149,6 +150,16 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     savedItemWndInfo_ = windowMgr.ITEMWNDINFO;  // earlier tests may have left another tab
     windowMgr.ITEMWNDINFO.curTab = 0;
     return keys_.window() != nullptr;
+  }
+  // The numbered message table with the texts these windows format, for a service.
+  void LoadMessages(int32_t service) {
+    qftest::LoadNumberedMsgTable(data,
+                                 {{106, "Inventory"},
+                                  {183, "%s : %d ea"},
+                                  {450, "'s "},
+                                  {459, "Very Strong "},
+                                  {1361, "%s's equipment"}},
+                                 service);
   }
   // Names, icons, where the weapons are worn, their slots, the card's prefix.
   void WriteItemTables() {
@@ -198,6 +209,18 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     UIWindow* w = windowMgr.WindowOf(id);
     if (w) w->Move(x, y);
     return w;
+  }
+  // Trader asks for a trade, the player accepts, the server opens the trade window; null when it
+  // did not open.
+  UIExchangeWnd* OpenTradeWithTrader() {
+    if (!server->Send(qftest::PacketBuilder(0x00e5, 26).Text(2, "Trader", 24).Build()) ||
+        !PollUntil([] { return windowMgr.WindowOf(32) != nullptr; }))
+      return nullptr;
+    mode_.SendMsg(MM_ANSWER_EXCHANGE, 3, 0, 0);
+    windowMgr.DeleteWindow(32);
+    if (!server->Send(qftest::PacketBuilder(0x00e7, 3).U8(2, 3).Build())) return nullptr;
+    PollUntil([] { return windowMgr.WindowOf(WID_EXCHANGEWND) != nullptr; });
+    return dynamic_cast<UIExchangeWnd*>(windowMgr.WindowOf(WID_EXCHANGEWND));
   }
   // A left click at a point of the scene.
   void Click(int x, int y) {
@@ -476,13 +499,7 @@ TEST_F(ItemWindowsEndToEnd, ExchangeStorageAndCart) {
   CellPoint(inventory, 0, inventory->m_columns, &potionsX, &potionsY);
 
   // A trade with Trader: asked, accepted, the window opens.
-  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x00e5, 26).Text(2, "Trader", 24).Build()));
-  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(32) != nullptr; }));
-  mode_.SendMsg(MM_ANSWER_EXCHANGE, 3, 0, 0);
-  windowMgr.DeleteWindow(32);
-  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x00e7, 3).U8(2, 3).Build()));
-  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_EXCHANGEWND) != nullptr; }));
-  auto* exchange = dynamic_cast<UIExchangeWnd*>(windowMgr.WindowOf(WID_EXCHANGEWND));
+  auto* exchange = OpenTradeWithTrader();
   ASSERT_NE(exchange, nullptr);
   exchange->Move(20, 20);
   // Two potions dragged onto the own side: the count, then the offer (index, count).
@@ -570,6 +587,163 @@ TEST_F(ItemWindowsEndToEnd, ExchangeStorageAndCart) {
   EXPECT_EQ(Hex(WaitForRequests(0x0126)), "26 01 05 00 01 00 00 00");
   MouseTo(mode_, 630, 470);
   ExpectFrame(cart, "cart");
+}
+
+// A vending record (22 bytes): price, then count and index (another player's shop; the own shop
+// swaps the two), type, item id, identified, the last card word.
+void VendRecord(qftest::PacketBuilder& b, uint32_t at, uint32_t price, int16_t first,
+                int16_t second, uint8_t type, uint16_t itemId) {
+  b.U32(at, price).I16(at + 4, first).I16(at + 6, second).U8(at + 8, type).U16(at + 9, itemId);
+  b.U8(at + 11, 1).U16(at + 20, 0);
+}
+
+TEST_F(ItemWindowsEndToEnd, ViewedEquipmentAndVendingShops) {
+  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
+  SendInventory();
+
+  // Another player's equipment: a name of 24 bytes without an end, a job, headgear and weapon
+  // outside their tables, the head in the kit; the carded knife worn.
+  const std::string peer = "Bartholomew_the_Merchant";
+  ASSERT_EQ(peer.size(), 24u);
+  qftest::PacketBuilder view = qftest::PacketBuilder::Variable(0x02d7);
+  view.Text(4, peer, 24);
+  const int16_t looks[7] = {32000, 2, 32767, -1, -32768, 0, 0};
+  for (uint32_t i = 0; i < 7; ++i) view.I16(28 + 2 * i, looks[i]);
+  view.U8(42, 1);
+  view.U16(43, 30).U16(45, 1201).U8(47, 4).U8(48, 1).U16(49, 2).U16(51, 2);
+  view.U8(53, 0).U8(54, 7).U16(55, 4001).U16(67, 0);
+  ASSERT_TRUE(server->Send(view.Build()));
+  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_VIEWEQUIPWND) != nullptr; }));
+  EXPECT_EQ(g_session.m_viewedCharName, peer);
+  UIWindow* viewed = windowMgr.WindowOf(WID_VIEWEQUIPWND);
+  viewed->Move(40, 40);
+  MouseTo(mode_, 630, 470);
+  ExpectFrame(viewed, "viewed_equipment");
+  windowMgr.DeleteWindow(WID_VIEWEQUIPWND);
+
+  // The own open shop: two goods; its close button asks the server to close it.
+  qftest::PacketBuilder own = qftest::PacketBuilder::Variable(0x0136);
+  own.U32(4, uint32_t(g_session.m_accountId));
+  VendRecord(own, 8, 800, 7, 20, 3, 909);
+  VendRecord(own, 30, 1500000, 5, 1, 4, 1202);
+  ASSERT_TRUE(server->Send(own.Build()));
+  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_MERCHANTITEMMYSHOPWND) != nullptr; }));
+  UIWindow* shop = windowMgr.WindowOf(WID_MERCHANTITEMMYSHOPWND);
+  shop->Move(20, 20);
+  MouseTo(mode_, 630, 470);
+  ExpectFrame(shop, "own_shop");
+  server->ClearReceived();
+  Click(shop->m_x + shop->m_w - 61 + 6, shop->m_y + shop->m_h - 24 + 6);
+  EXPECT_EQ(Hex(WaitForRequests(0x012e)), "2E 01");
+  windowMgr.DeleteWindow(WID_MERCHANTITEMMYSHOPWND);
+
+  // Another player's shop: the list and cart open and the vendor's name is asked for; once the
+  // server names him the list's title carries it.
+  constexpr uint32_t kVendor = 150077;
+  qftest::PacketBuilder goods = qftest::PacketBuilder::Variable(0x0133);
+  goods.U32(4, kVendor);
+  VendRecord(goods, 8, 1200, 5, 2, 0, 501);
+  VendRecord(goods, 30, 10000000, 1, 4, 4, 1201);
+  server->ClearReceived();
+  ASSERT_TRUE(server->Send(goods.Build()));
+  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_MERCHANTITEMPURCHASEWND) != nullptr; }));
+  auto* list = dynamic_cast<UIMerchantItemShopWnd*>(windowMgr.WindowOf(WID_MERCHANTITEMSHOPWND));
+  ASSERT_NE(list, nullptr);
+  UIWindow* basket = windowMgr.WindowOf(WID_MERCHANTITEMPURCHASEWND);
+  int cutW = 0, cutH = 0;
+  DrawSideBySide(list, basket, &cutW, &cutH);
+  EXPECT_EQ(list->m_title, "m227");
+  const std::vector<qftest::Bytes> asked = WaitForRequests(0x008c);
+  ASSERT_EQ(asked.size(), 1u);
+  ASSERT_EQ(asked[0].size(), 11u);
+  EXPECT_EQ(ReadU32(asked[0].data() + 7), kVendor);
+  ASSERT_TRUE(server->Send(
+      qftest::PacketBuilder(0x0095, 30).U32(2, kVendor).Text(6, "Vera", 24).Build()));
+  ASSERT_TRUE(PollUntil([&] { return mode_.GetActorName(kVendor).texts[0] == "Vera"; }));
+  list->Invalidate();
+  MouseTo(mode_, 630, 470);
+  const std::vector<uint8_t> shown = DrawSideBySide(list, basket, &cutW, &cutH);
+  EXPECT_EQ(list->m_title, "m227 - Vera");
+  qftest::ExpectMatchesGolden(Golden("vendor_named"), cutW, cutH, shown);
+}
+
+TEST_F(ItemWindowsEndToEnd, ShopSetUpFromTheCart) {
+  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
+  // A cart of seven jellopies and a knife; the set-up for three goods opens with its mirror.
+  qftest::PacketBuilder cartList = qftest::PacketBuilder::Variable(0x0123);
+  cartList.U16(4, 2).U16(6, 909).U8(8, 3).U8(9, 1).I16(10, 7).U16(12, 0);
+  cartList.U16(14, 3).U16(16, 1201).U8(18, 4).U8(19, 1).I16(20, 1).U16(22, 0);
+  ASSERT_TRUE(server->SendChunks(
+      {qftest::PacketBuilder(0x0121, 14).I16(2, 2).I16(4, 100).I32(6, 120).I32(10, 80000).Build(),
+       cartList.Build()}));
+  ASSERT_TRUE(PollUntil([] { return g_session.GetCartCount() == 2; }));
+  ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x012d, 4).I16(2, 3).Build()));
+  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_MERCHANTSHOPMAKEWND) != nullptr; }));
+  auto* make = dynamic_cast<UIMerchantShopMakeWnd*>(windowMgr.WindowOf(WID_MERCHANTSHOPMAKEWND));
+  UIWindow* mirror = windowMgr.WindowOf(WID_MERCHANTMIRRORITEMWND);
+  ASSERT_TRUE(make && mirror);
+  EXPECT_EQ(make->m_numEdits, 3);
+  // Four of the seven jellopies dragged from the mirror onto the set-up: the count asks.
+  make->Move(20, 20);
+  mirror->Move(20, make->m_y + make->m_h + 8);
+  Drag(mirror->m_x + 44 + 12, mirror->m_y + 21 + 12, make->m_x + 60, make->m_y + 60);
+  auto* count = dynamic_cast<UIItemDropCntWnd*>(windowMgr.WindowOf(WID_ITEMDROPCNTWND));
+  ASSERT_TRUE(count && count->m_show);
+  windowMgr.SetFocus(count->m_countEdit);
+  keys_.TypeLine("4");
+  ASSERT_EQ(make->m_saleList.size(), 1u);
+  EXPECT_EQ(make->m_saleList[0].m_num, 4);
+  // The shop's name and the price typed.
+  windowMgr.SetFocus(make->m_shopNameEdit);
+  keys_.Type("Jelly corner");
+  windowMgr.SetFocus(make->m_numItemCountEdit[0]);
+  keys_.Type("2500");
+  MouseTo(mode_, 630, 470);
+  int cutW = 0, cutH = 0;
+  windowMgr.SetFocus(nullptr);
+  const std::vector<uint8_t> shown = DrawSideBySide(make, mirror, &cutW, &cutH);
+  qftest::ExpectMatchesGolden(Golden("shop_setup"), cutW, cutH, shown);
+  // OK opens the shop: the title in 80 bytes, the open flag, then (index, count, price).
+  server->ClearReceived();
+  Click(make->m_x + make->m_w - 92 + 6, make->m_y + make->m_h - 24 + 6);
+  const std::vector<qftest::Bytes> opened = WaitForRequests(0x01b2);
+  ASSERT_EQ(opened.size(), 1u);
+  const qftest::Bytes& o = opened[0];
+  ASSERT_EQ(o.size(), 85u + 8);
+  EXPECT_EQ(ReadU16(o.data() + 2), 93);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(o.data() + 4)), "Jelly corner");
+  EXPECT_EQ(o[84], 1);
+  EXPECT_EQ(ReadU16(o.data() + 85), 2);
+  EXPECT_EQ(ReadU16(o.data() + 87), 4);
+  EXPECT_EQ(ReadU32(o.data() + 89), 2500u);
+}
+
+TEST_F(ItemWindowsEndToEnd, ExchangeLargeLayoutOfTheKoreanService) {
+  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
+  LoadMessages(SERVICE_KOREA);
+  SendInventory();
+  auto* inventory = dynamic_cast<UIItemWnd*>(OpenWithAlt('E', WID_ITEMWND, 20, 400));
+  ASSERT_NE(inventory, nullptr);
+  Click(inventory->m_x + 10, inventory->m_y + 17 + 27 + 13);
+  ASSERT_EQ(inventory->m_curTab, 1);
+  auto* exchange = OpenTradeWithTrader();
+  ASSERT_NE(exchange, nullptr);
+  ASSERT_TRUE(exchange->IsLarge());
+  exchange->Move(20, 10);
+  // The carded knife dragged in goes as one piece, no count asked.
+  server->ClearReceived();
+  int x = 0, y = 0;
+  CellPoint(inventory, 0, inventory->m_columns, &x, &y);
+  Drag(x, y, exchange->m_x + 80, exchange->m_y + 80);
+  EXPECT_EQ(Hex(WaitForRequests(0x00e8)), "E8 00 05 00 01 00 00 00");
+  ASSERT_TRUE(server->SendChunks({
+      qftest::PacketBuilder(0x00ea, 5).U16(2, 5).U8(4, 0).Build(),
+      qftest::PacketBuilder(0x00e9, 19).I32(2, 3).U16(6, 501).U8(8, 1).Build(),
+  }));
+  ASSERT_TRUE(PollUntil([&] { return exchange->m_ownList.size() == 1; }));
+  for (int i = 0; i < 5; ++i) mode_.PollPackets();
+  MouseTo(mode_, 630, 470);
+  ExpectFrame(exchange, "exchange_large");
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 // and enter the demo map, each sees the other come in, the second walks and the first sees it
 // walk, a chat line of the first reaches the second's chat window, and the first makes a party
 // ("/organize", its settings window's OK) and invites the second ("/invite"), who accepts in the
-// invitation window: both party windows list both members. The test paces the two
-// scripts by cue files written when the server's log shows the step before; each step is checked
-// on the server's log and on the frames (the other's actor changes the picture where it stands
-// and walks, the chat line appears in the window, the party window's list against a committed
-// image), and a step that breaks fails there.
+// invitation window: both party windows list both members. Then the first, who picked up the
+// herb at the start, asks the second to trade ("/deal" with the second's name, which the client
+// learns from the pointer over it), the second accepts, the herb is dragged from the inventory
+// into the trade window, both press OK and exchange, and the herb leaves the first's inventory
+// and arrives in the second's. The test paces the two scripts by cue files written when the
+// server's log shows the step before; each step is checked on the server's log and on the frames
+// (the other's actor changes the picture where it stands and walks, the chat line appears in the
+// window, the party window's list against a committed image, the herb's slot in each inventory
+// window), and a step that breaks fails there.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -154,6 +158,14 @@ class TwoClientsEndToEnd : public ::testing::Test {
            "key 13\n"
            "wait 120\n";
   }
+  // The party window's close box, the basic information window's inventory button, the first
+  // inventory slot dragged into the trade window, and the trade window's OK and exchange.
+  static constexpr const char* kClosePartyWindow = "move 431 208\nclick\nwait 10\n";
+  static constexpr const char* kOpenInventory = "move 222 55\nclick\nwait 30\n";
+  static constexpr const char* kOfferFirstItem =
+      "move 58 155\ndown\nwait 5\nmove 270 250\nwait 5\nup\nwait 30\n";
+  static constexpr const char* kTradeOk = "move 223 306\nclick\nwait 10\n";
+  static constexpr const char* kTradeExchange = "move 339 306\nclick\nwait 10\n";
   // Enter opens the chat line, the text is typed and Enter says it.
   static std::string Say(const std::string& text) {
     return "key 13\nwait 5\ntype " + text + "\nwait 5\nkey 13\n";
@@ -163,10 +175,15 @@ class TwoClientsEndToEnd : public ::testing::Test {
   std::unique_ptr<plat::proc::ChildProcess> server_, a_, b_;
 };
 
-TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatAndFormAParty) {
+TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
   // The first (Hero1 of "demo") is on the map alone, then with the second (Hero3 of "demo2"), and
-  // sees it walk; its chat line reaches the second; it makes a party and invites the second.
-  a_ = StartClient("a", ToTheMap("demo") + Shot("a", "alone") + WaitCue("b-in") + "wait 60\n" +
+  // sees it walk; its chat line reaches the second; it makes a party and invites the second, then
+  // trades the herb it picked up to the second.
+  a_ = StartClient("a", ToTheMap("demo") +
+                            "move 450 318\n"  // the herb on the ground: walked to and picked up
+                            "click\n"
+                            "wait 90\n" +
+                            Shot("a", "alone") + WaitCue("b-in") + "wait 60\n" +
                             Shot("a", "together") + WaitCue("b-walked") + "wait 90\n" +
                             Shot("a", "walked") + Say("Hello from Hero1") + "wait 30\n" +
                             Say("/organize Band") +
@@ -175,7 +192,14 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatAndFormAParty) {
                             "click\n"
                             "wait 40\n" +
                             Shot("a", "party") + Say("/invite Hero3") + WaitCue("joined") +
-                            "wait 40\n" + Shot("a", "members") + WaitCue("done") + "quit\n");
+                            "wait 40\n" + Shot("a", "members") + kClosePartyWindow +
+                            "move 476 205\n"  // over the second, whose name the client asks for
+                            "wait 20\n" +
+                            Say("/deal Hero3") + WaitCue("trade-open") + "wait 30\n" +
+                            kOpenInventory + kOfferFirstItem + Shot("a", "offered") + kTradeOk +
+                            WaitCue("both-locked") + "wait 10\n" + kTradeExchange +
+                            WaitCue("traded") + "wait 30\n" + kOpenInventory + kOpenInventory +
+                            Shot("a", "traded") + WaitCue("done") + "quit\n");
   ASSERT_TRUE(a_);
   ASSERT_TRUE(WaitForShot("a", "alone")) << ServerLog();
   ASSERT_NE(ServerLog().find("map: accepted"), std::string::npos) << ServerLog();
@@ -191,7 +215,14 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatAndFormAParty) {
                             "move 409 305\n"  // the invitation window's OK
                             "click\n"
                             "wait 40\n" +
-                            Shot("b", "members") + WaitCue("a-saw-party") + "quit\n");
+                            Shot("b", "members") + kClosePartyWindow + kOpenInventory +
+                            Shot("b", "empty") + WaitCue("trade-asked") +
+                            "wait 30\n"
+                            "move 409 305\n"  // the trade question's OK
+                            "click\n" +
+                            WaitCue("a-offered") + "wait 20\n" + Shot("b", "offered") + kTradeOk +
+                            WaitCue("both-locked") + "wait 10\n" + kTradeExchange +
+                            WaitCue("traded") + "wait 30\n" + Shot("b", "traded") + WaitCue("done-b") + "quit\n");
   ASSERT_TRUE(b_);
   // Step 1: the second enters and both see each other.
   ASSERT_TRUE(WaitForLog("map: Hero3 and Hero1 see each other")) << ServerLog();
@@ -211,7 +242,24 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatAndFormAParty) {
   ASSERT_TRUE(WaitForLog("map: Hero3 joined the party \"Band\"")) << ServerLog();
   Cue("joined");
   ASSERT_TRUE(WaitForShot("a", "members"));
-  Cue("a-saw-party");
+  // Step 5: the first asks the second to trade, who accepts.
+  ASSERT_TRUE(WaitForLog("map: 0x00e4 Hero1 asks Hero3 to trade")) << ServerLog();
+  Cue("trade-asked");
+  ASSERT_TRUE(WaitForLog("map: 0x00e6 Hero3 accepts the trade with Hero1")) << ServerLog();
+  Cue("trade-open");
+  // Step 6: the first puts in its herb, both lock and exchange; the herb changes hands.
+  ASSERT_TRUE(WaitForLog("map: 0x00e8 Hero1 puts in index=2 count=1")) << ServerLog();
+  Cue("a-offered");
+  ASSERT_TRUE(WaitForLog("map: 0x00eb Hero1 confirms the trade")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: 0x00eb Hero3 confirms the trade")) << ServerLog();
+  Cue("both-locked");
+  ASSERT_TRUE(WaitForLog("map: trade: Hero1 gave Hero3 1 x item 501")) << ServerLog();
+  Cue("traded");
+  ASSERT_TRUE(WaitForShot("a", "traded"));
+  ASSERT_TRUE(WaitForShot("b", "traded"));
+  for (const char* line : {"map: 0x00ef Hero1 commits the trade", "map: 0x00ef Hero3 commits the trade"})
+    EXPECT_NE(ServerLog().find(line), std::string::npos) << line;
+  Cue("done-b");
   WaitClient(b_);
   ASSERT_TRUE(WaitForLog("map: Hero3 left, seen by the others")) << ServerLog();
   Cue("done");
@@ -259,6 +307,14 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatAndFormAParty) {
   }
   EXPECT_GT(ChangedShare(Frame("a", "party", kPartyList), Frame("a", "members", kPartyList)), 0.1)
       << "the second member was not added to the first's list";
+  // The herb in the first inventory slot (the count drawn on it) left the first's inventory window and came
+  // into the second's. The first's window is shut and opened again: the open window keeps
+  // showing an item the server took away until it is.
+  constexpr Crop kFirstSlot{52, 152, 16, 16};
+  EXPECT_GT(ChangedShare(Frame("a", "offered", kFirstSlot), Frame("a", "traded", kFirstSlot)), 0.1)
+      << "the herb is still in the first's inventory";
+  EXPECT_GT(ChangedShare(Frame("b", "empty", kFirstSlot), Frame("b", "traded", kFirstSlot)), 0.1)
+      << "the herb is not in the second's inventory";
 }
 
 }  // namespace

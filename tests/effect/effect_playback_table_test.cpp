@@ -74,6 +74,20 @@ constexpr int32_t kPetalIds[] = {163, 333, 338, 358, 359, 360, 378, 383, 582};
 // Fog, clouds and fireworks (703 stands with the set-ups).
 constexpr int32_t kFogIds[] = {224, 229, 230, 232, 233, 297, 301, 307, 322, 323,
                                324, 384, 395, 515, 516, 581, 592, 697, 698};
+// Thrown and dropped pictures, waterfalls, rings and sparkles (365, 497-499 and 711 stand with
+// the set-ups).
+constexpr int32_t kThrownIds[] = {246, 249, 298, 299, 308, 309, 337, 347, 349, 350, 351, 352,
+                                  353, 354, 355, 356, 366, 377, 386, 399, 400, 410, 416, 444,
+                                  494, 520, 539, 541, 557, 558, 559, 560, 573, 574, 575, 590,
+                                  600, 613, 614, 615, 616, 618, 628};
+// Floating pictures, gemstones, ground marks, body glows, white lights and spikes (710 and 712
+// stand with the set-ups).
+constexpr int32_t kFloatingIds[] = {
+    242, 277, 278, 279, 281, 282, 283, 284, 286, 287, 288, 289, 290, 291, 292, 293, 294,
+    318, 319, 326, 327, 334, 335, 340, 348, 370, 374, 381, 404, 405, 411, 447, 448, 462,
+    463, 475, 476, 477, 478, 479, 480, 481, 482, 483, 484, 517, 522, 523, 524, 525, 526,
+    527, 528, 529, 530, 531, 532, 533, 534, 535, 536, 554, 610, 611, 669, 671, 672, 673,
+    674, 676, 681, 689, 690, 691, 693, 694, 696, 700, 701, 702};
 // The ids whose steps only play waves and animations, tint or turn the owner, or call a routine
 // written above.
 constexpr int32_t kStepIds[] = {
@@ -219,6 +233,8 @@ TEST_F(EffectPlaybackTableTest, EveryScriptedIdPlaysAsRecorded) {
   ids.insert(ids.end(), std::begin(kLetterIds), std::end(kLetterIds));
   ids.insert(ids.end(), std::begin(kPetalIds), std::end(kPetalIds));
   ids.insert(ids.end(), std::begin(kFogIds), std::end(kFogIds));
+  ids.insert(ids.end(), std::begin(kThrownIds), std::end(kThrownIds));
+  ids.insert(ids.end(), std::begin(kFloatingIds), std::end(kFloatingIds));
   ids.insert(ids.end(), std::begin(kStepIds), std::end(kStepIds));
   for (int32_t id : ids)
     qftest::ExpectMatchesGoldenText(dir / ("effect_" + std::to_string(id) + ".txt"), Play(id),
@@ -239,6 +255,8 @@ TEST_F(EffectPlaybackTableTest, EveryIdWithAWrittenStepHasARow) {
   rows.insert(std::begin(kLetterIds), std::end(kLetterIds));
   rows.insert(std::begin(kPetalIds), std::end(kPetalIds));
   rows.insert(std::begin(kFogIds), std::end(kFogIds));
+  rows.insert(std::begin(kThrownIds), std::end(kThrownIds));
+  rows.insert(std::begin(kFloatingIds), std::end(kFloatingIds));
   rows.insert(std::begin(kStepIds), std::end(kStepIds));
   for (int32_t id = 0; id < kEffectIdCount; ++id) {
     const std::vector<effect_dispatch::Action>& actions = effect_dispatch::StepOf(id).actions;

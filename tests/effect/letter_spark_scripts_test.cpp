@@ -15,12 +15,7 @@ namespace {
 
 using qftest::ScriptRowsTest;
 
-class LetterSparkScriptsTest : public ScriptRowsTest {
- protected:
-  void Place(EffectObject* e, const vector3d& target) {
-    e->SendMsg(nullptr, OM_PLACE, reinterpret_cast<intptr_t>(&target), 0, 0);
-  }
-};
+class LetterSparkScriptsTest : public ScriptRowsTest {};
 
 TEST_F(LetterSparkScriptsTest, LetterWordsInTwoHalves) {
   struct Case {

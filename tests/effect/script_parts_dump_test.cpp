@@ -38,6 +38,16 @@ constexpr int32_t kLetterIds[] = {328, 330, 376, 428, 429, 430, 431, 432, 433, 4
 constexpr int32_t kPetalIds[] = {163, 333, 338, 358, 359, 360, 378, 383, 582};
 // Fog, clouds and fireworks (one fog of each placement order; 703 stands with the set-ups).
 constexpr int32_t kFogIds[] = {224, 229, 232, 297, 301, 307, 322, 323, 324, 384, 395, 515, 581};
+// Thrown and dropped pictures, waterfalls, rings and sparkles (the showers by their draw lists
+// only; 365, 497-499 and 711 stand with the set-ups).
+constexpr int32_t kThrownIds[] = {246, 249, 298, 299, 308, 309, 337, 349, 351, 366, 386,
+                                  410, 416, 444, 520, 539, 557, 590, 616};
+// Floating pictures, gemstones, ground marks, body glows, white lights and spikes (710 and 712
+// stand with the set-ups).
+constexpr int32_t kFloatingIds[] = {242, 277, 278, 281, 283, 284, 287, 288, 292, 294, 318, 319,
+                                    326, 334, 335, 340, 348, 370, 374, 404, 405, 411, 447, 462,
+                                    475, 484, 517, 523, 554, 610, 669, 676, 681, 689, 690, 693,
+                                    701, 522};
 
 class ScriptPartsDumpTest : public qftest::ScriptRowsTest {
  protected:
@@ -130,6 +140,8 @@ TEST_F(ScriptPartsDumpTest, EveryPartScriptFillsAsRecorded) {
   ids.insert(ids.end(), std::begin(kLetterIds), std::end(kLetterIds));
   ids.insert(ids.end(), std::begin(kPetalIds), std::end(kPetalIds));
   ids.insert(ids.end(), std::begin(kFogIds), std::end(kFogIds));
+  ids.insert(ids.end(), std::begin(kThrownIds), std::end(kThrownIds));
+  ids.insert(ids.end(), std::begin(kFloatingIds), std::end(kFloatingIds));
   for (int32_t id : ids) {
     const std::string played = Play(id);
     Clear();

@@ -102,6 +102,10 @@ class ScriptRowsTest : public ScriptTickTest {
     }
     return out;
   }
+  // Message 14's first point: the effect's target.
+  static void Place(EffectObject* e, const vector3d& target) {
+    e->SendMsg(nullptr, OM_PLACE, reinterpret_cast<intptr_t>(&target), 0, 0);
+  }
   static int LiveParts(const EffectPrimitive& p) {
     int n = 0;
     for (const PrimitivePart& part : p.m_parts) n += part.m_active == 1;

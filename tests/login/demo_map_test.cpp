@@ -5,7 +5,8 @@
 // second's stall) against the inventory and money the map keeps; a character that leaves the map
 // and comes back is accepted again before the map sends anything; a chat line naming a room, the
 // party or the guild answered by the first character. Two accounts at once: each player sees the
-// other enter, walk, speak and leave, and one makes a party and invites the other into it.
+// other enter, walk, speak and leave, one makes a party and invites the other into it, and they
+// trade an item for money.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -695,6 +696,91 @@ TEST_F(TwoPlayersTest, APartyIsMadeAndTheOtherInvitedIntoIt) {
     EXPECT_EQ((std::vector<int>{ReadU16(&hp[1][6]), ReadU16(&hp[1][8])}), (std::vector<int>{40, 40}));
   }
   ASSERT_EQ(flow.Players().Parties().size(), 1u);
+}
+
+// A trade between the two: asked and accepted, the first puts in a herb and the second money,
+// both confirm and commit, and the goods change hands in both inventories; asking one who is
+// trading, putting in more than is held, and committing before both confirmed are refused.
+TEST_F(TwoPlayersTest, ATradeMovesTheItemAndTheMoney) {
+  const uint32_t idA = Enter("demo", a), idB = Enter("demo2", b);
+  (void)idA;
+  flow.OnRequest(Req(0x007d, Bytes(2)), a);
+  flow.OnRequest(Req(0x007d, Bytes(2)), b);
+  // The first picks up the herb beside its start: index 2 of its inventory.
+  Bytes pick(8);
+  WriteU32(&pick[4], DemoMap::kItemObjectId);
+  flow.OnRequest(Req(0x00f5, pick), a);
+  const auto mapOf = [&](size_t i) -> const DemoMap& { return *flow.Players().Players()[i].map; };
+  ASSERT_EQ(mapOf(0).Inventory().count(2), 1u);
+  const auto ask = [&](uint16_t id, Bytes bytes, RecordingPeer& from) {
+    a.sent.clear(), b.sent.clear();
+    flow.OnRequest(Req(id, std::move(bytes)), from);
+  };
+  const auto one = [](uint8_t v) { return Bytes{0, 0, v}; };
+  const auto add = [](uint16_t index, uint32_t count) {
+    Bytes r(8);
+    WriteU16(&r[2], index);
+    WriteU32(&r[4], count);
+    return r;
+  };
+  Bytes askB(6);
+  WriteU32(&askB[2], idB);
+  ask(0x00e4, askB, a);
+  ASSERT_EQ(Sent(b, 0x00e5).size(), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(b, 0x00e5)[0][2]), "Hero1");
+  Bytes askA(6);
+  WriteU32(&askA[2], idA);
+  ask(0x00e4, askA, b);
+  ASSERT_EQ(Sent(b, 0x00e7).size(), 1u);
+  EXPECT_EQ(Sent(b, 0x00e7)[0][2], 2) << "the one asked is in a trade already";
+  ask(0x00e6, one(3), b);
+  for (RecordingPeer* p : {&a, &b}) {
+    ASSERT_EQ(Sent(*p, 0x00e7).size(), 1u);
+    EXPECT_EQ(Sent(*p, 0x00e7)[0][2], 3);
+  }
+
+  ask(0x00e8, add(2, 2), a);  // one herb is held
+  ASSERT_EQ(Sent(a, 0x00ea).size(), 1u);
+  EXPECT_EQ(Sent(a, 0x00ea)[0][4], 1);
+  EXPECT_TRUE(Sent(b, 0x00e9).empty());
+  ask(0x00e8, add(2, 1), a);
+  EXPECT_EQ(Sent(a, 0x00ea).at(0)[4], 0);
+  ASSERT_EQ(Sent(b, 0x00e9).size(), 1u);
+  EXPECT_EQ(ReadU32(&Sent(b, 0x00e9)[0][2]), 1u);
+  EXPECT_EQ(ReadU16(&Sent(b, 0x00e9)[0][6]), DemoMap::kItemId);
+  ask(0x00e8, add(0, 300), b);
+  EXPECT_EQ(ReadU32(&Sent(a, 0x00e9).at(0)[2]), 300u);
+  EXPECT_EQ(ReadU16(&Sent(a, 0x00e9)[0][6]), 0) << "money";
+
+  ask(0x00eb, Bytes(2), a);
+  EXPECT_EQ(Sent(a, 0x00ec).at(0)[2], 0);
+  EXPECT_EQ(Sent(b, 0x00ec).at(0)[2], 1);
+  ask(0x00eb, Bytes(2), b);
+  ask(0x00ef, Bytes(2), a);
+  EXPECT_TRUE(a.sent.empty() && b.sent.empty()) << "waits for the other's commit";
+  ask(0x00ef, Bytes(2), b);
+  for (RecordingPeer* p : {&a, &b}) {
+    EXPECT_EQ(Sent(*p, 0x00f0).at(0)[2], 0);
+    EXPECT_EQ(Sent(*p, 0x00f1).size(), 1u);
+  }
+  EXPECT_EQ(Sent(a, 0x00af).size(), 1u) << "the herb leaves the first's inventory";
+  ASSERT_EQ(Sent(b, 0x00a0).size(), 1u) << "and arrives in the second's";
+  EXPECT_EQ(ReadU16(&Sent(b, 0x00a0)[0][6]), DemoMap::kItemId);
+  EXPECT_TRUE(mapOf(0).Inventory().empty());
+  ASSERT_EQ(mapOf(1).Inventory().size(), 1u);
+  EXPECT_EQ(mapOf(1).Inventory().begin()->second.itemId, DemoMap::kItemId);
+  EXPECT_EQ(mapOf(0).Zeny(), DemoMap::kStartZeny + 300);
+  EXPECT_EQ(mapOf(1).Zeny(), DemoMap::kStartZeny - 300);
+  EXPECT_TRUE(flow.Players().Trades().empty());
+
+  // A commit before both confirmed ends the trade as failed, and nothing moves.
+  ask(0x00e4, askB, a);
+  ask(0x00e6, one(3), b);
+  ask(0x00eb, Bytes(2), a);
+  ask(0x00ef, Bytes(2), a);
+  for (RecordingPeer* p : {&a, &b}) EXPECT_EQ(Sent(*p, 0x00f0).at(0)[2], 1);
+  EXPECT_TRUE(flow.Players().Trades().empty());
+  EXPECT_EQ(mapOf(1).Inventory().size(), 1u);
 }
 
 }  // namespace

@@ -473,34 +473,65 @@ TEST_F(GlTest, BatchedDrawsGiveTheSamePixelsAsSingleDraws) {
   for (Surface* t : tex) t->Release();
 }
 
+// A red 2x2 texture on both stages, clamped on the first and bordered in black on the second,
+// drawn on 8x4 quads whose u runs to 2: their right half lies outside the texture, where clamping
+// repeats its edge.
+class StageSamplingTest : public GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    uint32_t red[4] = {0xFC00, 0xFC00, 0xFC00, 0xFC00};
+    texture = Texture(Format1555(), 2, 2, red);
+    for (uint32_t s : {uint32_t(StageState::kAddressU), uint32_t(StageState::kAddressV)}) {
+      dev_->SetTextureStageState(0, StageState(s), kAddressClamp);
+      dev_->SetTextureStageState(1, StageState(s), kAddressBorder);
+    }
+    dev_->SetTextureStageState(1, StageState::kBorderColor, 0u);
+    dev_->SetTexture(1, texture);
+  }
+  void WideQuad(float y) {
+    V v[4] = {{0, y, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
+              {8, y, 0.5f, 1, 0xFFFFFFFFu, 0, 2, 0},
+              {0, y + 4, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1},
+              {8, y + 4, 0.5f, 1, 0xFFFFFFFFu, 0, 2, 1}};
+    dev_->Draw(kPrimTriangleStrip, kFvfTl1, v, 4, nullptr, 0);
+  }
+  Surface* texture = nullptr;
+};
+
 // A texture left on a stage the program does not reach is no part of the draw: it neither gives
 // its sampling to the same texture on the stage that samples it, nor splits the batch.
-TEST_F(GlTest, TextureOnAnUnreachedStageDoesNotAffectTheDraw) {
-  uint32_t red[4] = {0xFC00, 0xFC00, 0xFC00, 0xFC00};
-  Surface* t = Texture(Format1555(), 2, 2, red);
-  for (uint32_t s : {uint32_t(StageState::kAddressU), uint32_t(StageState::kAddressV)}) {
-    dev_->SetTextureStageState(0, StageState(s), kAddressClamp);
-    dev_->SetTextureStageState(1, StageState(s), kAddressBorder);
-  }
-  dev_->SetTextureStageState(1, StageState::kBorderColor, 0u);
+TEST_F(StageSamplingTest, TextureOnAnUnreachedStageDoesNotAffectTheDraw) {
   dev_->SetTextureStageState(1, StageState::kColorOp, kTopDisable);
-  dev_->SetTexture(1, t);
   dev_->Clear(nullptr, kClearTarget, 0xFF000000u, 1.f);
   dev_->BeginScene();
   uint64_t before = dev_->SubmittedDraws();
-  // u runs to 2: the right half lies outside the texture, where clamping repeats its edge.
-  V v[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
-            {8, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 2, 0},
-            {0, 4, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1},
-            {8, 4, 0.5f, 1, 0xFFFFFFFFu, 0, 2, 1}};
-  dev_->Draw(kPrimTriangleStrip, kFvfTl1, v, 4, nullptr, 0);
+  WideQuad(0);
   dev_->SetTexture(1, nullptr);
-  for (V& c : v) c.y += 8;
-  dev_->Draw(kPrimTriangleStrip, kFvfTl1, v, 4, nullptr, 0);
+  WideQuad(8);
   dev_->EndScene();
   EXPECT_EQ(Pixel(6, 2), 0xFF0000u);
   EXPECT_EQ(Pixel(6, 10), 0xFF0000u);
   EXPECT_EQ(dev_->SubmittedDraws() - before, 1u);
+}
+
+// The texture sampled by both stages: each samples it with its own addressing.
+TEST_F(StageSamplingTest, OneTextureOnTwoStagesKeepsEachStagesSampling) {
+  dev_->SetTextureStageState(1, StageState::kColorOp, kTopAdd);
+  dev_->SetTextureStageState(1, StageState::kColorArg1, kTaTexture);
+  dev_->SetTextureStageState(1, StageState::kColorArg2, kTaCurrent);
+  dev_->SetTextureStageState(1, StageState::kAlphaOp, kTopDisable);
+  for (int round = 0; round < 2; ++round) {  // the second with the sampling already in place
+    dev_->Clear(nullptr, kClearTarget, 0xFF000000u, 1.f);
+    WideQuad(0);
+    EXPECT_EQ(Pixel(1, 2), 0xFF0000u) << round;
+    EXPECT_EQ(Pixel(6, 2), 0xFF0000u) << round;  // clamped red plus black border
+  }
+  // The texture alone on stage 0 afterwards still clamps.
+  dev_->SetTexture(1, nullptr);
+  dev_->Clear(nullptr, kClearTarget, 0xFF000000u, 1.f);
+  WideQuad(0);
+  EXPECT_EQ(Pixel(6, 2), 0xFF0000u);
 }
 
 // A texture changed between two draws of one state: the first draw still shows the old texels.

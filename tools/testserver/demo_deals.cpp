@@ -135,6 +135,11 @@ void DemoMap::SendZeny(Peer& peer) const {
   peer.Send(b);
 }
 
+void DemoMap::AddZeny(Peer& peer, int32_t amount) {
+  m_zeny = int32_t(std::clamp<int64_t>(int64_t{m_zeny} + amount, 0, INT32_MAX));
+  SendZeny(peer);
+}
+
 void DemoMap::SendStorageCount(Peer& peer) const {
   Bytes b = Packet(kStorageCount, 6);
   WriteU16(&b[2], uint16_t(m_storage.size()));

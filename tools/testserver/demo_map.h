@@ -84,6 +84,15 @@ class DemoMap {
   static const std::vector<Goods>& ShopGoods();
   const std::map<uint16_t, Goods>& Stall() const { return m_stall; }
 
+  // Puts pieces into the inventory (stacking on the entry of the same item) and sends the
+  // item-added packet; the index they went to.
+  uint16_t GiveItem(Peer& peer, uint16_t itemId, int32_t count);
+  // Takes pieces out of the inventory entry and sends the item-removed packet.
+  void TakeItem(Peer& peer, uint16_t index, int32_t count);
+  void SendZeny(Peer& peer) const;
+  // Money given (or taken, when negative), then the money notice.
+  void AddZeny(Peer& peer, int32_t amount);
+
  private:
   void Log(const std::string& line) {
     if (m_log) m_log(line);
@@ -96,12 +105,6 @@ class DemoMap {
   // (demo_social.cpp): its room's sign, an invitation into its party or guild and a line in that
   // group's chat. False when the line names none of them.
   bool OnSocialChat(const std::string& said, Peer& peer);
-  // Puts pieces into the inventory (stacking on the entry of the same item) and sends the
-  // item-added packet; the index they went to.
-  uint16_t GiveItem(Peer& peer, uint16_t itemId, int32_t count);
-  // Takes pieces out of the inventory entry and sends the item-removed packet.
-  void TakeItem(Peer& peer, uint16_t index, int32_t count);
-  void SendZeny(Peer& peer) const;
   void SendStorageCount(Peer& peer) const;
   void EndTrade();
 

@@ -18,6 +18,14 @@ constexpr uint16_t kMakeParty = 0x01e8, kInviteByName = 0x02c4, kInviteAnswer = 
 constexpr uint16_t kPartyMade = 0x00fa, kPartyMembers = 0x00fb, kInviteResult = 0x00fd,
                    kPartyInvitation = 0x00fe, kMemberHp = 0x0106;
 constexpr size_t kNameField = 24, kMemberRecord = 46;
+// The trade: requests, then answers.
+constexpr uint16_t kAskTrade = 0x00e4, kTradeAnswerRequest = 0x00e6, kTradeAdd = 0x00e8,
+                   kTradeConfirm = 0x00eb, kTradeCancelRequest = 0x00ed, kTradeCommitRequest = 0x00ef;
+constexpr uint16_t kAskedToTrade = 0x00e5, kTradeReply = 0x00e7, kTradePutIn = 0x00e9,
+                   kTradeAddResult = 0x00ea, kTradeLocked = 0x00ec, kTradeOff = 0x00ee,
+                   kTradeDone = 0x00f0, kTradeGoodsTaken = 0x00f1;
+// Trade answers: the other is trading already, accepted, refused.
+constexpr uint8_t kTradeBusy = 2, kTradeAccepted = 3, kTradeRefused = 4;
 // Invitation results: refused, accepted.
 constexpr uint8_t kInviteRefused = 1, kInviteAccepted = 2;
 
@@ -33,6 +41,12 @@ std::string Field(const Bytes& b, size_t at, size_t size) {
   std::string text(b.begin() + long(at), b.begin() + long(at + size));
   text.resize(std::strlen(text.c_str()));
   return text;
+}
+
+Bytes Answer(uint16_t id, uint8_t result) {
+  Bytes b = Zeros(id, 3);
+  b[2] = result;
+  return b;
 }
 
 void PutText(Bytes& b, size_t at, const std::string& text, size_t size) {
@@ -71,6 +85,8 @@ void DemoPlayers::Add(const Player& player) {
 void DemoPlayers::Remove(const Peer* peer) {
   Player* p = Find(peer);
   if (!p) return;
+  int side = 0;
+  if (Trade* trade = TradeOf(p->id, &side)) EndTrade(trade, Zeros(kTradeOff, 2));
   if (p->shown) {
     Bytes b = Zeros(kGone, 7);
     WriteU32(&b[2], p->id);
@@ -85,7 +101,7 @@ bool DemoPlayers::OnRequest(const Request& r, Peer& peer) {
   Player* from = Find(&peer);
   if (!from) return false;
   const Bytes& b = r.bytes;
-  if (OnPartyRequest(r, *from)) return true;
+  if (OnPartyRequest(r, *from) || OnTradeRequest(r, *from)) return true;
   switch (r.id) {
     case kWhoRequest: {
       const uint32_t id = b.size() >= 11 ? ReadU32(&b[7]) : 0;
@@ -246,6 +262,160 @@ bool DemoPlayers::OnPartyRequest(const Request& r, Player& from) {
       Log("map: " + from.name + " joined the party \"" + party->name + "\"");
       return true;
     }
+    default: return false;
+  }
+}
+
+DemoPlayers::Trade* DemoPlayers::TradeOf(uint32_t id, int* side) {
+  for (Trade& t : m_trades)
+    for (int i = 0; i < 2; ++i)
+      if (t.ids[i] == id) {
+        *side = i;
+        return &t;
+      }
+  return nullptr;
+}
+
+void DemoPlayers::EndTrade(Trade* trade, const Bytes& toBoth) {
+  for (Player& p : m_players)
+    if (p.id == trade->ids[0] || p.id == trade->ids[1]) {
+      if (!toBoth.empty()) p.peer->Send(toBoth);
+      p.map->AddZeny(*p.peer, 0);  // the money the client took off for its offer
+    }
+  m_trades.erase(m_trades.begin() + (trade - m_trades.data()));
+}
+
+void DemoPlayers::Exchange(Trade& trade) {
+  Player* sides[2] = {nullptr, nullptr};
+  for (Player& p : m_players)
+    for (int i = 0; i < 2; ++i)
+      if (p.id == trade.ids[i]) sides[i] = &p;
+  if (!sides[0] || !sides[1]) return;
+  for (Player* p : sides) p->peer->Send(Answer(kTradeDone, 0));
+  for (int i = 0; i < 2; ++i) {
+    Player& giver = *sides[i];
+    Player& taker = *sides[1 - i];
+    for (const auto& [index, count] : trade.offered[i]) {
+      const auto held = giver.map->Inventory().find(index);
+      if (held == giver.map->Inventory().end() || held->second.count < count) continue;
+      const uint16_t itemId = held->second.itemId;
+      giver.map->TakeItem(*giver.peer, index, count);
+      taker.map->GiveItem(*taker.peer, itemId, count);
+      Log("map: trade: " + giver.name + " gave " + taker.name + " " + std::to_string(count) +
+          " x item " + std::to_string(itemId));
+    }
+    if (trade.zeny[i] > 0 && trade.zeny[i] <= giver.map->Zeny()) {
+      giver.map->AddZeny(*giver.peer, -trade.zeny[i]);
+      taker.map->AddZeny(*taker.peer, trade.zeny[i]);
+      Log("map: trade: " + giver.name + " gave " + taker.name + " " +
+          std::to_string(trade.zeny[i]) + " zeny");
+    }
+  }
+  for (Player* p : sides) p->peer->Send(Zeros(kTradeGoodsTaken, 2));
+}
+
+bool DemoPlayers::OnTradeRequest(const Request& r, Player& from) {
+  const Bytes& b = r.bytes;
+  int side = 0;
+  Trade* trade = TradeOf(from.id, &side);
+  Player* partner = nullptr;
+  if (trade)
+    for (Player& p : m_players)
+      if (p.id == trade->ids[1 - side]) partner = &p;
+  switch (r.id) {
+    case kAskTrade: {
+      const uint32_t id = b.size() >= 6 ? ReadU32(&b[2]) : 0;
+      Player* other = FindId(id);
+      if (!other || other == &from) return false;  // the map's own characters trade there
+      Log("map: 0x00e4 " + from.name + " asks " + other->name + " to trade");
+      int otherSide = 0;
+      if (trade || TradeOf(other->id, &otherSide)) {
+        from.peer->Send(Answer(kTradeReply, kTradeBusy));
+        return true;
+      }
+      Trade asked;
+      asked.ids[0] = from.id;
+      asked.ids[1] = other->id;
+      m_trades.push_back(asked);
+      Bytes question = Zeros(kAskedToTrade, 26);
+      PutText(question, 2, from.name, kNameField);
+      other->peer->Send(question);
+      return true;
+    }
+    case kTradeAnswerRequest: {
+      if (!trade || side != 1 || trade->open || !partner || b.size() < 3) return trade != nullptr;
+      const bool accept = b[2] == kTradeAccepted;
+      Log("map: 0x00e6 " + from.name + (accept ? " accepts" : " refuses") + " the trade with " +
+          partner->name);
+      if (!accept) {
+        partner->peer->Send(Answer(kTradeReply, kTradeRefused));
+        m_trades.erase(m_trades.begin() + (trade - m_trades.data()));
+        return true;
+      }
+      trade->open = true;
+      partner->peer->Send(Answer(kTradeReply, kTradeAccepted));
+      from.peer->Send(Answer(kTradeReply, kTradeAccepted));
+      return true;
+    }
+    case kTradeAdd: {
+      if (!trade) return false;
+      if (!trade->open || !partner || b.size() < 8 || trade->confirmed[side]) return true;
+      const uint16_t index = ReadU16(&b[2]);
+      const int64_t count = ReadU32(&b[4]);
+      Log("map: 0x00e8 " + from.name + " puts in index=" + std::to_string(index) +
+          " count=" + std::to_string(count));
+      Bytes ack = Zeros(kTradeAddResult, 5);
+      WriteU16(&ack[2], index);
+      Bytes shown = Zeros(kTradePutIn, 19);
+      if (index == 0) {
+        if (count <= 0 || trade->zeny[side] + count > from.map->Zeny()) return true;
+        trade->zeny[side] += int32_t(count);
+        WriteU32(&shown[2], uint32_t(trade->zeny[side]));
+      } else {
+        const auto held = from.map->Inventory().find(index);
+        const auto offered = trade->offered[side].find(index);
+        const int64_t already = offered == trade->offered[side].end() ? 0 : offered->second;
+        if (count <= 0 || held == from.map->Inventory().end() ||
+            already + count > held->second.count) {
+          ack[4] = 1;  // more than is held
+          from.peer->Send(ack);
+          return true;
+        }
+        trade->offered[side][index] = int32_t(already + count);
+        WriteU32(&shown[2], uint32_t(count));
+        WriteU16(&shown[6], held->second.itemId);
+        shown[8] = 1;  // identified
+      }
+      from.peer->Send(ack);
+      partner->peer->Send(shown);
+      return true;
+    }
+    case kTradeConfirm:
+      if (!trade) return false;
+      Log("map: 0x00eb " + from.name + " confirms the trade");
+      if (!trade->open || !partner) return true;
+      trade->confirmed[side] = true;
+      from.peer->Send(Answer(kTradeLocked, 0));
+      partner->peer->Send(Answer(kTradeLocked, 1));
+      return true;
+    case kTradeCancelRequest:
+      if (!trade) return false;
+      Log("map: 0x00ed " + from.name + " cancels the trade");
+      EndTrade(trade, Zeros(kTradeOff, 2));
+      return true;
+    case kTradeCommitRequest:
+      if (!trade) return false;
+      Log("map: 0x00ef " + from.name + " commits the trade");
+      if (!trade->open || !trade->confirmed[0] || !trade->confirmed[1]) {
+        EndTrade(trade, Answer(kTradeDone, 1));  // committed before both confirmed
+        return true;
+      }
+      trade->committed[side] = true;
+      if (trade->committed[1 - side]) {
+        Exchange(*trade);
+        m_trades.erase(m_trades.begin() + (trade - m_trades.data()));
+      }
+      return true;
     default: return false;
   }
 }

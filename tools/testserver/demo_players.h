@@ -2,11 +2,15 @@
 // DemoMap (its inventory, money and the map's other actors as it sees them); what one player does
 // that the others would see is sent to them too: its entry when a map is loaded, its walks, its
 // chat lines and its leaving, and its name when asked for. Players make a party and invite each
-// other into it by name; an invitation accepted gives every member the new member list.
+// other into it by name; an invitation accepted gives every member the new member list. A trade
+// asked of another player is put to it; once accepted each side puts in items and money,
+// confirms and commits, and when both have committed the items and money change hands in both
+// maps' inventories.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,16 @@ class DemoPlayers {
   };
   const std::vector<Party>& Parties() const { return m_parties; }
 
+  // A trade between two players: side 0 asked, side 1 was asked.
+  struct Trade {
+    uint32_t ids[2] = {};
+    bool open = false;  // accepted
+    std::map<uint16_t, int32_t> offered[2];  // inventory index -> count
+    int32_t zeny[2] = {};
+    bool confirmed[2] = {}, committed[2] = {};
+  };
+  const std::vector<Trade>& Trades() const { return m_trades; }
+
  private:
   void Log(const std::string& line) {
     if (m_log) m_log(line);
@@ -60,6 +74,16 @@ class DemoPlayers {
   // The member list and each member's hit points, sent to every member on the map.
   void SendMembers(const Party& party);
 
+  // The trade requests with another player (ask, answer, add, confirm, cancel, commit); false
+  // for a request of another kind or a trade with the map's own characters.
+  bool OnTradeRequest(const Request& request, Player& from);
+  Trade* TradeOf(uint32_t id, int* side);
+  // The trade ends: both sides get `id` (cancelled, or the result) unless it is 0.
+  void EndTrade(Trade* trade, const Bytes& toBoth);
+  // Both committed: the goods change hands.
+  void Exchange(Trade& trade);
+
+  std::vector<Trade> m_trades;
   std::vector<Party> m_parties;
   uint32_t m_nextPartyId = 71;
   // Invitations not yet answered: the invited player's id and the party's.

@@ -262,6 +262,33 @@ constexpr EffectResRow kRows[] = {
     {R::kPok2, K::kTexture, "effect\\pok2.tga", 0},
     {R::kAlphaUpper, K::kTexture, "effect\\alpha_upper.tga", 0},
     {R::kWaveFireworks, K::kWave, "effect\\폭죽.wav", 0},
+    {R::kEmptyBottleIcon, K::kTexture, "유저인터페이스\\item\\빈병.bmp", 0},
+    {R::kWhiteHerbIcon, K::kTexture, "유저인터페이스\\item\\하얀허브.bmp", 0},
+    {R::kWhiteSlimPotionIcon, K::kTexture, "유저인터페이스\\item\\화이트슬림포션.bmp", 0},
+    {R::kFireBottleIcon, K::kTexture, "유저인터페이스\\item\\화염병.bmp", 0},
+    {R::kAcidBottleIcon, K::kTexture, "유저인터페이스\\item\\염산병.bmp", 0},
+    {R::kAlcoholIcon, K::kTexture, "유저인터페이스\\item\\알코올.bmp", 0},
+    {R::kShieldBoomerang, K::kTexture, "effect\\shield_boomerang.bmp", 0},
+    {R::kWaveShieldBoomerang, K::kWave, "effect\\cru_shield boomerang.wav", 0},
+    {R::kWaterfall1, K::kTexture, "effect\\waterfall1%d.tga", 3},
+    {R::kWaterfall3, K::kTexture, "effect\\waterfall3%d.tga", 3},
+    {R::kWaterDrop, K::kTexture, "effect\\waterp1.tga", 0},
+    {R::kFreezeSmall, K::kTexture, "effect\\freeze_a_small.bmp", 0},
+    {R::kMagicBlue, K::kTexture, "effect\\magic_blue.tga", 0},
+    {R::kWaveWedding, K::kWave, "effect\\wedding.wav", 0},
+    {R::kRedGem, K::kTexture, "effect\\레드젬스톤.bmp", 0},
+    {R::kBlueGem, K::kTexture, "effect\\블루젬스톤.bmp", 0},
+    {R::kYellowGem, K::kTexture, "effect\\옐로우젬스톤.bmp", 0},
+    {R::kMelodyA, K::kTexture, "effect\\melody_a.bmp", 0},
+    {R::kMelodyB, K::kTexture, "effect\\melody_b.bmp", 0},
+    {R::kSpellLetter, K::kTexture, "effect\\spell_%02d.bmp", 8},
+    {R::kDust, K::kTexture, "effect\\dust%02d.bmp", 9},
+    {R::kTorchRed, K::kTexture, "effect\\torch_red%02d.bmp", 13},
+    {R::kTorchGreen, K::kTexture, "effect\\torch_green%02d.bmp", 13},
+    {R::kTorchViolet, K::kTexture, "effect\\torch_violet%02d.bmp", 13},
+    {R::kFullBody, K::kTexture, "effect\\fullb.tga", 0},
+    {R::kPoisonFog, K::kTexture, "effect\\poison_f.bmp", 0},
+    {R::kPeong, K::kTexture, "effect\\peong%d.tga", 3},
 };
 static_assert(std::size(kRows) == size_t(EffectRes::kCount));
 
@@ -272,12 +299,20 @@ constexpr bool InOrder() {
 }
 static_assert(InOrder(), "rows follow EffectRes");
 
+constexpr int kMaxVariants = 15;
+constexpr bool VariantsFit() {
+  for (const EffectResRow& row : kRows)
+    if (row.variants > kMaxVariants) return false;
+  return true;
+}
+static_assert(VariantsFit(), "numbered patterns hold at most kMaxVariants names");
+
 size_t Index(EffectRes id) { return size_t(id) < std::size(kRows) ? size_t(id) : 0; }
 
 // The converted forms, made once per row on first use.
 struct Names {
   std::string name, spr, act;
-  std::array<std::string, 9> variants;
+  std::array<std::string, kMaxVariants + 1> variants;
 };
 
 const Names& Converted(EffectRes id) {

@@ -269,6 +269,37 @@ enum class EffectRes : uint16_t {
   kPok2,
   kAlphaUpper,
   kWaveFireworks,
+  // thrown and dropped pictures
+  kEmptyBottleIcon,
+  kWhiteHerbIcon,
+  kWhiteSlimPotionIcon,
+  kFireBottleIcon,
+  kAcidBottleIcon,
+  kAlcoholIcon,
+  kShieldBoomerang,
+  kWaveShieldBoomerang,
+  // waterfalls, magic rings and sparkles
+  kWaterfall1,
+  kWaterfall3,
+  kWaterDrop,
+  kFreezeSmall,
+  kMagicBlue,
+  kWaveWedding,
+  // floating pictures, gemstones and ground marks
+  kRedGem,
+  kBlueGem,
+  kYellowGem,
+  kMelodyA,
+  kMelodyB,
+  kSpellLetter,
+  kDust,
+  kTorchRed,
+  kTorchGreen,
+  kTorchViolet,
+  // body glows, poison fog and white lights
+  kFullBody,
+  kPoisonFog,
+  kPeong,
   kCount
 };
 

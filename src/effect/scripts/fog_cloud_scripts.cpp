@@ -2,6 +2,7 @@
 // the fireworks bursts and their sound, the rising cloud columns, the shafts that join the owner
 // to another actor and the healing cloud.
 #include "actor/actor_services.h"
+#include "actor/game_actor.h"
 #include "effect/effect_dispatch.h"
 #include "effect/scripts/part_rows.h"
 #include "effect/scripts/script_helpers.h"

@@ -107,6 +107,28 @@
   X(SpawnFogLayers, I)                                                                           \
   X(SpawnFireworksBurst, V) X(PlayFireworksSound, V) X(SpawnCloudPuffs, SI) X(PlayEffect703, SI) \
       X(PlayEffect232, V) X(PlaySoulChange, V) X(PlaySoulChange2, V) X(PlayEffect224, V)
+// Thrown, dropped and scattered pictures.
+#define QF_SCRIPTS_THROWN(X)                                                              \
+  X(ThrowItemIcon, SI)                                                                    \
+  X(SpawnItemIconShower, I) X(SpawnDroppingPicture, SI) X(SpawnRadialBurst, SII)          \
+      X(ThrowBoomerang, S) X(PlayCruShieldBoomerang3, S) X(PlayEffect309, V) X(PlayEmpShock, S)
+// Waterfalls, magic rings and sparkles.
+#define QF_SCRIPTS_WATERFALLS(X)                                                              \
+  X(SpawnWaterfall, SIII)                                                                     \
+  X(SpawnWaterfall2, III) X(SpawnWaterSpray, II) X(PlayJoblvup2, I) X(PlayMagicBlue, I)       \
+      X(PlayTSound1, I) X(PlayWedding, S) X(SpawnBlueSparks, S) X(PlayEffect410, SI)          \
+          X(PlayShieldCharge, B)
+// Floating pictures, gemstones and ground marks.
+#define QF_SCRIPTS_FLOATING(X)                                                               \
+  X(SpawnFloatingIcons, SI)                                                                  \
+  X(SpawnPictureBillboard, SI) X(SpawnDustClouds, I) X(PlaySafeline2, SI) X(PlaySafeline, SI) \
+      X(PlayEffect374, SI) X(SpawnGroundPicture, SI) X(PlayEffect517, S)                     \
+          X(SpawnFootprint, SI) X(SpawnGroundMark, SI)
+// Body glows, poison fog, white lights and stone spikes.
+#define QF_SCRIPTS_GLOWS(X)                                                                     \
+  X(SpawnBodyGlow, I)                                                                           \
+  X(SpawnPoisonFog, I) X(PlayEffect340, S) X(PlayWhitelight, SI) X(PlayWhitelight3, SI)         \
+      X(PlayEffect522, V)
 
 // Sparkle bursts and lightning columns.
 #define QF_SCRIPTS_BURSTS(X)                                                                  \
@@ -161,7 +183,11 @@
   QF_SCRIPTS_CAST_RINGS(X) \
   QF_SCRIPTS_LETTERS(X) \
   QF_SCRIPTS_PETALS(X) \
-  QF_SCRIPTS_FOG(X)
+  QF_SCRIPTS_FOG(X) \
+  QF_SCRIPTS_THROWN(X) \
+  QF_SCRIPTS_WATERFALLS(X) \
+  QF_SCRIPTS_FLOATING(X) \
+  QF_SCRIPTS_GLOWS(X)
 
 class ScriptedEffects : public EffectScripts {
  public:
