@@ -300,6 +300,17 @@ enum class EffectRes : uint16_t {
   kFullBody,
   kPoisonFog,
   kPeong,
+  kWhite01,
+  kCoinA,
+  kShieldPicture,
+  kSwordPicture,
+  kLine3,
+  kLine3Yellow,
+  kShockwaveC,
+  kSlash01,
+  kPurpleSlash,
+  kMagicTarget,
+  kWaveCruGrandCross,
   kCount
 };
 
