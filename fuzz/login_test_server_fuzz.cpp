@@ -72,6 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         demo.OnRequest(request, peer);
         Check(demo.SelfX() >= 0 && demo.SelfX() < 100 && demo.SelfY() >= 0 && demo.SelfY() < 100);
         Check(players.OnRequest(request, peers[bytes[0] / 3 % 2]));
+        // Trades move what is held, never more: no money below zero, no empty stack kept.
+        for (const testserver::DemoMap& m : maps) {
+          Check(m.Zeny() >= 0);
+          for (const auto& [index, held] : m.Inventory()) Check(held.count > 0);
+        }
       }
       return true;
     });

@@ -2,10 +2,10 @@
 # Installs the packages, builds and starts the client. By default it plays the demo: the data
 # kit's demo folder (made once into $QUILLFEN_GAME_DIR, or build/game, and again when the data kit
 # changes) and the local demo servers (127.0.0.1, ports 6900-6902), which stop when the client
-# exits. `--no-demo` (or QUILLFEN_NO_DEMO=1) starts the client alone in its game folder, against
-# the servers its client information names; the other arguments go to the client. Without a
-# display the client runs headless (SDL's offscreen driver); Ctrl+C closes it like the window's
-# close box.
+# exits; they take two players at once (demo and demo2). `--no-demo` (or QUILLFEN_NO_DEMO=1)
+# starts the client alone in its game folder, against the servers its client information names;
+# the other arguments go to the client. Without a display the client runs headless (SDL's
+# offscreen driver); Ctrl+C closes it like the window's close box.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 demo=1
@@ -35,7 +35,7 @@ cd "$game_dir"
 if [ "$demo" = "0" ]; then
   exec "$root/build/quillfen" "${args[@]}"
 fi
-"$root/build/quillfen-testserver" --port 6900 --account demo --password demo \
+"$root/build/quillfen-testserver" --port 6900 --account demo --password demo --players 2 \
   --log "$game_dir/demo-server.log" >/dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true' EXIT
@@ -44,7 +44,8 @@ if ! kill -0 "$server" 2>/dev/null; then
   echo "run.sh: the demo servers did not start (see $game_dir/demo-server.log)" >&2
   exit 1
 fi
-echo "run.sh: demo servers on 127.0.0.1:6900; log in as demo / demo" >&2
+echo "run.sh: demo servers on 127.0.0.1:6900; log in as demo / demo (a second client started" \
+  "with --no-demo in a copy of $game_dir plays demo2 / demo beside it)" >&2
 status=0
 "$root/build/quillfen" "${args[@]}" || status=$?
 exit "$status"

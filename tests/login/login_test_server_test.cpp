@@ -1,7 +1,8 @@
 // The login mode against the test server's login flow: in this process on a thread, and the
 // quillfen-testserver program itself. Every login kind reaches the map server's acceptance, the
 // character list grows and shrinks with the make and delete requests, and no log holds the
-// password.
+// password. Several clients of one server: kept side by side up to the limit, each answered on
+// its own connection, the oldest replaced beyond it.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,6 +18,7 @@
 #include "datakit/table_writer.h"
 #include "login/login_mode.h"
 #include "net/server_connection.h"
+#include "platform/net.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
 #include "login/login_test_fixture.h"
@@ -200,6 +202,70 @@ TEST_F(LoginAgainstTestServer, TheProgramServesOneWholeLogin) {
   EXPECT_EQ(status, 0) << log;
   EXPECT_NE(log.find("map: accepted"), std::string::npos) << log;
   EXPECT_EQ(log.find(kServerPassword), std::string::npos) << log;
+}
+
+// Answers every request on the connection it came from with the request's own bytes, and counts
+// the clients that went.
+class EchoHandler : public testserver::Handler {
+ public:
+  void OnRequest(const testserver::Request& request, testserver::Peer& peer) override {
+    peer.Send(request.bytes);
+  }
+  void OnDisconnect(testserver::Server, testserver::Peer&) override { ++gone; }
+  std::atomic<int> gone{0};
+};
+
+// A blocking client of the map server: sends a keep-alive with `tag` in it and reads one back
+// (false when the server closed the connection instead).
+struct RawClient {
+  explicit RawClient(uint16_t port) : socket(plat::net::OpenTcp()) {
+    connected = plat::net::Connect(socket, plat::net::InetAddr("127.0.0.1"), port) ==
+                plat::net::kErrNone;
+  }
+  ~RawClient() { plat::net::Close(socket); }
+  bool Echo(uint8_t tag) {
+    const uint8_t ping[6] = {0x87, 0x01, tag, 0, 0, 0};
+    int error = 0;
+    if (plat::net::Send(socket, ping, 6, error) != 6) return false;
+    uint8_t back[6] = {};
+    int got = 0;
+    while (got < 6) {
+      if (plat::net::WaitReady(socket, false, 5000) != plat::net::Readiness::kReady) return false;
+      const int n = plat::net::Recv(socket, back + got, 6 - got, error);
+      if (n <= 0) return false;
+      got += n;
+    }
+    return std::memcmp(ping, back, 6) == 0;
+  }
+  plat::net::Socket socket;
+  bool connected = false;
+};
+
+TEST(TestServerClients, KeptSideBySideUpToTheLimitThenTheOldestReplaced) {
+  struct Row {
+    size_t limit;
+    bool firstStillServed;
+  } rows[] = {{1, false}, {2, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.limit);
+    testserver::TestServer server;
+    ASSERT_TRUE(server.Start("127.0.0.1", 0)) << server.Error();
+    server.SetClientsPerServer(row.limit);
+    EchoHandler handler;
+    std::atomic<bool> stop{false};
+    std::thread thread([&] { server.Serve(handler, 20000, &stop); });
+    RawClient first(server.Port(testserver::kMap));
+    ASSERT_TRUE(first.connected);
+    EXPECT_TRUE(first.Echo(1));
+    RawClient second(server.Port(testserver::kMap));
+    ASSERT_TRUE(second.connected);
+    EXPECT_TRUE(second.Echo(2));
+    EXPECT_EQ(first.Echo(3), row.firstStillServed);
+    EXPECT_TRUE(second.Echo(4));
+    EXPECT_EQ(handler.gone.load(), row.firstStillServed ? 0 : 1);
+    stop = true;
+    thread.join();
+  }
 }
 
 }  // namespace

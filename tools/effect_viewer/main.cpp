@@ -145,6 +145,15 @@ std::string Thumbnail(int width, int height) {
   return hex;
 }
 
+// The two hex digits at `at` as a byte; -1 when they are not both hex digits.
+int HexByte(const std::string& text, size_t at) {
+  auto digit = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  };
+  const int high = digit(text[at]), low = digit(text[at + 1]);
+  return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
 // How two table lines differ (empty when they agree): frames within 8 in every channel of every
 // cell, the rest exactly.
 std::string TableLineDifference(const std::string& a, const std::string& b) {
@@ -153,9 +162,8 @@ std::string TableLineDifference(const std::string& a, const std::string& b) {
     const size_t first = at + 7;
     for (size_t i = first; i + 6 <= a.size(); i += 6)
       for (size_t k = 0; k < 6; k += 2) {
-        const int va = std::stoi(a.substr(i + k, 2), nullptr, 16);
-        const int vb = std::stoi(b.substr(i + k, 2), nullptr, 16);
-        if (std::abs(va - vb) <= 8) continue;
+        const int va = HexByte(a, i + k), vb = HexByte(b, i + k);
+        if (va >= 0 && vb >= 0 && std::abs(va - vb) <= 8) continue;
         const size_t cell = (i - first) / 6;
         return a.substr(0, at) + " frame cell " + std::to_string(cell % 16) + "," +
                std::to_string(cell / 16) + " is " + a.substr(i, 6) + " where the table has " +
