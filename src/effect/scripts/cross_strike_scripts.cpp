@@ -11,6 +11,9 @@ using namespace fx;
 
 namespace {
 
+// The target marker's picture (the kit draws it with the marker object's own).
+constexpr const char* kMagicTargetPicture = "effect\\magic_target.tga";
+
 // A part primitive 9 (or `drop`) lower than the owner; the parts follow the effect.
 EffectPrimitive* LoweredParts(EffectObject& e, int32_t primitiveId, const char* texture, float size,
                               float drop = 9) {
@@ -271,7 +274,7 @@ void ScriptedEffects::PlayRogBackStap(EffectObject& e) {
 void ScriptedEffects::PlayMagicTarget(EffectObject& e) {
   if (e.m_frame != 0) return;
   EffectPrimitive* p =
-      spawnPartPrimitive(e, PRIM_MAGIC_TARGET, EffectResName(EffectRes::kMagicTarget), 0);
+      spawnPartPrimitive(e, PRIM_MAGIC_TARGET, kMagicTargetPicture, 0);
   if (!p) return;
   partsOff(*p);
   p->m_parts[0].m_active = 1;

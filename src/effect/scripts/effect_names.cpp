@@ -298,7 +298,6 @@ constexpr EffectResRow kRows[] = {
     {R::kShockwaveC, K::kTexture, "effect\\shockwave_c.bmp", 0},
     {R::kSlash01, K::kTexture, "effect\\slash01.tga", 0},
     {R::kPurpleSlash, K::kTexture, "effect\\purpleslash.tga", 0},
-    {R::kMagicTarget, K::kTexture, "effect\\magic_target.tga", 0},
     {R::kWaveCruGrandCross, K::kWave, "effect\\cru_grand cross.wav", 0},
 };
 static_assert(std::size(kRows) == size_t(EffectRes::kCount));

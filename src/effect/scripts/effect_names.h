@@ -309,7 +309,6 @@ enum class EffectRes : uint16_t {
   kShockwaveC,
   kSlash01,
   kPurpleSlash,
-  kMagicTarget,
   kWaveCruGrandCross,
   kCount
 };
