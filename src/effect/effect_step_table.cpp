@@ -587,7 +587,8 @@ void BuildSteps(std::vector<Step>& t) {
        Call(R::PlayBlessing2, "effect\\fire_ivy.bmp", 0, 0).Times(5).Loop(0, 9)});
   Row(t, 409, {"EF_METEOR_ASSAULT"},
       {Wave("effect\\메테오 어썰트.wav").At(0), Bit(0x1).Frames(0, 10),
-       Tint(255, 0, 255).Frames(0, 10), Call(R::PlayMeteorAssault, 0).Times(8).Loop(0, 45)});
+       Tint(255, 0, 255).Frames(0, 10), Call(R::PlayMeteorAssault, 0).Times(8).Loop(0, 45),
+       Teardown(fx::RestoreOwnerColour)});
   Row(t, 410, {"EF_ALPHA_CENTER_2"}, {Call(R::PlayEffect410, "effect\\alpha_center.tga", 0)});
   Row(t, 411, {"EF_WHITELIGHT"},
       {Call(R::PlayWhitelight, "effect\\whitelight.tga", 0).Times(30),
@@ -715,7 +716,7 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 303, {"EF_CHAIN_CRUSH"},
       {Call(R::PlayChainCrush, 0), Call(R::PlayChainCrush, 1), Shake().At(44),
        Wave("effect\\연주붕격.wav").At(44), Bit(0x8).Frames(20, 120),
-       Tint(255, 255, 150).Frames(20, 120)});
+       Tint(255, 255, 150).Frames(20, 120), Teardown(fx::RestoreOwnerColour)});
   Row(t, 304, {"EF_TELEPORTATION_2"}, {Call(R::PlayTeleportation2, "effect\\Magic_Violet.tga", 0)});
   Row(t, 305, {"EF_P_SUCCESS"}, {Wave("effect\\p_success.wav").At(0), Str()});
   Row(t, 306, {"EF_P_FAILED"}, {Wave("effect\\p_failed.wav").At(0), Str()});
@@ -809,7 +810,7 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 360, {"EF_GHOST_3"}, {Call(R::PlayGhost, 2)});
   Row(t, 361, {"EF_KI_CANNON"},
       {Wave("effect\\기공포.wav").At(20), Bit(0x1).Frames(0, 10), Tint(255, 0, 255).Frames(0, 10),
-       Call(R::PlayKiCannon)});
+       Call(R::PlayKiCannon), Teardown(fx::RestoreOwnerColour)});
   Row(t, 362, {"EF_GHOST_LIGHTS_2"}, {Call(R::SpawnGhostLights, 1)});
   Row(t, 363, {"EF_EVENT_SPRITES"}, {Call(R::PlayEventSprites, 0)});
   Row(t, 364, {"EF_EVENT_SPRITES_2"}, {Call(R::PlayEventSprites, 1)});
@@ -833,7 +834,7 @@ void BuildSteps(std::vector<Step>& t) {
       {Call(R::PlayAssasinEnchantpoison3), Blink(255, 0, 255).Frames(0, 80)});
   Row(t, 494, {"EF_CRU_SHIELD_BOOMERANG_2"}, {Call(R::ThrowBoomerang, "effect\\토마.bmp")});
   Row(t, 495, {"EF_SUBDUE_TIGER"},
-      {Wave("effect\\복호격.wav").At(0), Wave("effect\\복호격.wav").At(11),
+      {Wave("effect\\복호격.wav").At(1), Wave("effect\\복호격.wav").At(11),
        Wave("effect\\복호격.wav").At(21), Wave("effect\\복호격.wav").At(31),
        Pair(Call(R::PlaySubdueTiger, "effect\\shield.bmp", 5),
             Call(R::PlaySubdueTiger, "effect\\sword.bmp", 9), 4)});
@@ -869,7 +870,7 @@ void BuildSteps(std::vector<Step>& t) {
   Row(t, 512, {"EF_CHAIN_CRUSH_2"},
       {Pair(Call(R::SpawnLineStreaks, 10), Call(R::SpawnLineStreaks, 11), 4), Shake().At(44),
        Wave("effect\\연주붕격.wav").At(44), Bit(0x8).Frames(20, 100),
-       Tint(255, 255, 255).Frames(20, 100)});
+       Tint(255, 255, 150).Frames(20, 100), Teardown(fx::RestoreOwnerColour)});
   Row(t, 513, {"EF_MAGIC_TARGET"}, {Call(R::PlayMagicTarget)});
   Row(t, 514, {"EF_RING_BLUE_7"}, {Call(R::PlayEffect514, "effect\\ring_blue.tga")});
   Row(t, 515, {"EF_FOG_4"}, {Call(R::SpawnFogLayers, 3).Times(80)});

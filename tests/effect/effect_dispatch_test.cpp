@@ -111,7 +111,7 @@ TEST_F(EffectDispatchTest, WavesOnTheirFrames) {
   const Case cases[] = {
       {84, "effect\\priest_impositio.wav", 100, {60}},
       {401, "effect\\EF_NapalmBeat.wav", 100, {20, 30, 40, 50, 60}},
-      {495, "effect\\복호격.wav", 40, {0, 11, 21, 31}},
+      {495, "effect\\복호격.wav", 40, {1, 11, 21, 31}},
       {553, "effect\\T_날라차기.wav", 70, {5, 20, 35, 50, 65}},
       {12, "effect\\EF_BeginSpell.wav", 10, {0}},
   };

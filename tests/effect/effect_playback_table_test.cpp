@@ -88,6 +88,9 @@ constexpr int32_t kFloatingIds[] = {
     463, 475, 476, 477, 478, 479, 480, 481, 482, 483, 484, 517, 522, 523, 524, 525, 526,
     527, 528, 529, 530, 531, 532, 533, 534, 535, 536, 554, 610, 611, 669, 671, 672, 673,
     674, 676, 681, 689, 690, 691, 693, 694, 696, 700, 701, 702};
+// Crosses, hit flashes, lens flares, shock waves, slashes, speed lines and strikes.
+constexpr int32_t kStrikeIds[] = {226, 227, 262, 264, 266, 274, 275, 276, 300, 303,
+                                  361, 409, 439, 450, 495, 512, 513, 623, 627};
 // The ids whose steps only play waves and animations, tint or turn the owner, or call a routine
 // written above.
 constexpr int32_t kStepIds[] = {
@@ -235,6 +238,7 @@ TEST_F(EffectPlaybackTableTest, EveryScriptedIdPlaysAsRecorded) {
   ids.insert(ids.end(), std::begin(kFogIds), std::end(kFogIds));
   ids.insert(ids.end(), std::begin(kThrownIds), std::end(kThrownIds));
   ids.insert(ids.end(), std::begin(kFloatingIds), std::end(kFloatingIds));
+  ids.insert(ids.end(), std::begin(kStrikeIds), std::end(kStrikeIds));
   ids.insert(ids.end(), std::begin(kStepIds), std::end(kStepIds));
   for (int32_t id : ids)
     qftest::ExpectMatchesGoldenText(dir / ("effect_" + std::to_string(id) + ".txt"), Play(id),
@@ -257,6 +261,7 @@ TEST_F(EffectPlaybackTableTest, EveryIdWithAWrittenStepHasARow) {
   rows.insert(std::begin(kFogIds), std::end(kFogIds));
   rows.insert(std::begin(kThrownIds), std::end(kThrownIds));
   rows.insert(std::begin(kFloatingIds), std::end(kFloatingIds));
+  rows.insert(std::begin(kStrikeIds), std::end(kStrikeIds));
   rows.insert(std::begin(kStepIds), std::end(kStepIds));
   for (int32_t id = 0; id < kEffectIdCount; ++id) {
     const std::vector<effect_dispatch::Action>& actions = effect_dispatch::StepOf(id).actions;

@@ -48,6 +48,9 @@ constexpr int32_t kFloatingIds[] = {242, 277, 278, 281, 283, 284, 287, 288, 292,
                                     326, 334, 335, 340, 348, 370, 374, 404, 405, 411, 447, 462,
                                     475, 484, 517, 523, 554, 610, 669, 676, 681, 689, 690, 693,
                                     701, 522};
+// Crosses, hit flashes, lens flares, shock waves, slashes, speed lines and strikes.
+constexpr int32_t kStrikeIds[] = {226, 227, 262, 274, 275, 276, 300, 303,
+                                  361, 409, 439, 450, 495, 512, 513, 623};
 
 class ScriptPartsDumpTest : public qftest::ScriptRowsTest {
  protected:
@@ -142,6 +145,7 @@ TEST_F(ScriptPartsDumpTest, EveryPartScriptFillsAsRecorded) {
   ids.insert(ids.end(), std::begin(kFogIds), std::end(kFogIds));
   ids.insert(ids.end(), std::begin(kThrownIds), std::end(kThrownIds));
   ids.insert(ids.end(), std::begin(kFloatingIds), std::end(kFloatingIds));
+  ids.insert(ids.end(), std::begin(kStrikeIds), std::end(kStrikeIds));
   for (int32_t id : ids) {
     const std::string played = Play(id);
     Clear();

@@ -289,6 +289,16 @@ constexpr EffectResRow kRows[] = {
     {R::kFullBody, K::kTexture, "effect\\fullb.tga", 0},
     {R::kPoisonFog, K::kTexture, "effect\\poison_f.bmp", 0},
     {R::kPeong, K::kTexture, "effect\\peong%d.tga", 3},
+    {R::kWhite01, K::kTexture, "effect\\white01.bmp", 0},
+    {R::kCoinA, K::kTexture, "effect\\coin_a.bmp", 0},
+    {R::kShieldPicture, K::kTexture, "effect\\shield.bmp", 0},
+    {R::kSwordPicture, K::kTexture, "effect\\sword.bmp", 0},
+    {R::kLine3, K::kTexture, "effect\\line3.tga", 0},
+    {R::kLine3Yellow, K::kTexture, "effect\\line3y.tga", 0},
+    {R::kShockwaveC, K::kTexture, "effect\\shockwave_c.bmp", 0},
+    {R::kSlash01, K::kTexture, "effect\\slash01.tga", 0},
+    {R::kPurpleSlash, K::kTexture, "effect\\purpleslash.tga", 0},
+    {R::kWaveCruGrandCross, K::kWave, "effect\\cru_grand cross.wav", 0},
 };
 static_assert(std::size(kRows) == size_t(EffectRes::kCount));
 

@@ -300,6 +300,16 @@ enum class EffectRes : uint16_t {
   kFullBody,
   kPoisonFog,
   kPeong,
+  kWhite01,
+  kCoinA,
+  kShieldPicture,
+  kSwordPicture,
+  kLine3,
+  kLine3Yellow,
+  kShockwaveC,
+  kSlash01,
+  kPurpleSlash,
+  kWaveCruGrandCross,
   kCount
 };
 

@@ -130,6 +130,14 @@
   X(SpawnPoisonFog, I) X(PlayEffect340, S) X(PlayWhitelight, SI) X(PlayWhitelight3, SI)         \
       X(PlayEffect522, V)
 
+// Crosses, hit flashes, lens flares, shock waves, slashes, speed lines and strikes.
+#define QF_SCRIPTS_CROSSES(X)                                                                   \
+  X(PlayCruGrandCross, II)                                                                      \
+  X(PlayCruGrandCross2, I) X(PlayBash3, V) X(PlayRogStealCoin, S) X(PlaySubdueTiger, SI)        \
+      X(PlayEffect262, SI) X(PlayEffect276, SI) X(PlayApocalipsAttack, I) X(PlayChainCrush, I) \
+          X(SpawnLineStreaks, I) X(PlayKiCannon, V) X(PlayMeteorAssault, I)                     \
+              X(PlayRogBackStap, V) X(PlayMagicTarget, V)
+
 // Sparkle bursts and lightning columns.
 #define QF_SCRIPTS_BURSTS(X)                                                                  \
   X(PlayEffect310, V)                                                                         \
@@ -187,7 +195,8 @@
   QF_SCRIPTS_THROWN(X) \
   QF_SCRIPTS_WATERFALLS(X) \
   QF_SCRIPTS_FLOATING(X) \
-  QF_SCRIPTS_GLOWS(X)
+  QF_SCRIPTS_GLOWS(X) \
+  QF_SCRIPTS_CROSSES(X)
 
 class ScriptedEffects : public EffectScripts {
  public:
