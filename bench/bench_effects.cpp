@@ -449,6 +449,73 @@ void BM_FrameWithoutEffects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithoutEffects)->Unit(benchmark::kMicrosecond);
 
+// The two eighty-call showers (573 white herbs, 348 picture billboards) and a full fog layer (233,
+// forty layers), each kept alive: a world tick of every object and the drawing, beside the drawing
+// alone of the same parts (BM_ShowersAndFogDrawnOnly: the particle-quad render, the limit the
+// scripts' and parts' update sits above). The showers' parts fall and end, so both start them
+// again every 120 ticks (untimed, with 60 ticks to fill) and pass through the same states.
+void LaunchShowersAndFog(EffectScene& s) {
+  ClearPrimitives(s);
+  const int32_t ids[] = {573, 348, 233};
+  for (size_t i = 0; i < std::size(ids); ++i)
+    if (EffectObject* e = s.owners[i]->LaunchEffect(ids[i], {0, 0, 0}, 0))
+      e->SendMsg(nullptr, OM_SET_DURATION, 1 << 30, 0, 0);
+}
+void TickAll(EffectScene& s) {
+  for (WorldObject* o : s.objects) o->OnProcess();
+}
+void DrawAll(EffectScene& s) {
+  s.renderer->ResetLists();
+  for (WorldObject* o : s.objects) o->Render(s.view);
+}
+size_t Faces(const EffectScene& s) {
+  return s.renderer->m_customBlendList.size() + s.renderer->m_transZWriteList.size();
+}
+// Starts the showers again every 120 iterations, outside the timing.
+void CycleShowers(benchmark::State& state, EffectScene& s, int64_t* n) {
+  if ((*n)++ % 120 != 0) return;
+  state.PauseTiming();
+  LaunchShowersAndFog(s);
+  for (int i = 0; i < 60; ++i) TickAll(s);
+  state.ResumeTiming();
+}
+
+void BM_ShowersAndFogFrame(benchmark::State& state) {
+  EffectScene& s = Scene();
+  if (!s.renderer) return state.SkipWithError("no device");
+  int64_t n = 0;
+  size_t faces = 0;
+  for (auto _ : state) {
+    CycleShowers(state, s, &n);
+    TickAll(s);
+    DrawAll(s);
+    faces += Faces(s);
+    benchmark::DoNotOptimize(s.renderer->m_customBlendList.data());
+  }
+  state.counters["faces"] = double(faces) / double(std::max<int64_t>(n, 1));
+  ClearPrimitives(s);
+}
+BENCHMARK(BM_ShowersAndFogFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ShowersAndFogDrawnOnly(benchmark::State& state) {
+  EffectScene& s = Scene();
+  if (!s.renderer) return state.SkipWithError("no device");
+  int64_t n = 0;
+  size_t faces = 0;
+  for (auto _ : state) {
+    CycleShowers(state, s, &n);
+    state.PauseTiming();
+    TickAll(s);
+    state.ResumeTiming();
+    DrawAll(s);
+    faces += Faces(s);
+    benchmark::DoNotOptimize(s.renderer->m_customBlendList.data());
+  }
+  state.counters["faces"] = double(faces) / double(std::max<int64_t>(n, 1));
+  ClearPrimitives(s);
+}
+BENCHMARK(BM_ShowersAndFogDrawnOnly)->Unit(benchmark::kMicrosecond);
+
 // Scripted effects of every kind of script, restarted when they end.
 constexpr int32_t kScriptMix[] = {1, 2, 7, 14, 16, 17, 22, 26, 31, 35, 42, 43, 44, 47, 48, 51};
 
