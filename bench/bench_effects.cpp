@@ -480,14 +480,17 @@ void CycleShowers(benchmark::State& state, EffectScene& s, int64_t* n) {
   state.ResumeTiming();
 }
 
-void BM_ShowersAndFogFrame(benchmark::State& state) {
+// `tickTimed`: the world tick counts (the whole frame) or runs outside the timing (the drawing alone).
+void ShowersAndFog(benchmark::State& state, bool tickTimed) {
   EffectScene& s = Scene();
   if (!s.renderer) return state.SkipWithError("no device");
   int64_t n = 0;
   size_t faces = 0;
   for (auto _ : state) {
     CycleShowers(state, s, &n);
+    if (!tickTimed) state.PauseTiming();
     TickAll(s);
+    if (!tickTimed) state.ResumeTiming();
     DrawAll(s);
     faces += Faces(s);
     benchmark::DoNotOptimize(s.renderer->m_customBlendList.data());
@@ -495,25 +498,9 @@ void BM_ShowersAndFogFrame(benchmark::State& state) {
   state.counters["faces"] = double(faces) / double(std::max<int64_t>(n, 1));
   ClearPrimitives(s);
 }
+void BM_ShowersAndFogFrame(benchmark::State& state) { ShowersAndFog(state, true); }
 BENCHMARK(BM_ShowersAndFogFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_ShowersAndFogDrawnOnly(benchmark::State& state) {
-  EffectScene& s = Scene();
-  if (!s.renderer) return state.SkipWithError("no device");
-  int64_t n = 0;
-  size_t faces = 0;
-  for (auto _ : state) {
-    CycleShowers(state, s, &n);
-    state.PauseTiming();
-    TickAll(s);
-    state.ResumeTiming();
-    DrawAll(s);
-    faces += Faces(s);
-    benchmark::DoNotOptimize(s.renderer->m_customBlendList.data());
-  }
-  state.counters["faces"] = double(faces) / double(std::max<int64_t>(n, 1));
-  ClearPrimitives(s);
-}
+void BM_ShowersAndFogDrawnOnly(benchmark::State& state) { ShowersAndFog(state, false); }
 BENCHMARK(BM_ShowersAndFogDrawnOnly)->Unit(benchmark::kMicrosecond);
 
 // Scripted effects of every kind of script, restarted when they end.
