@@ -29,6 +29,7 @@
 #include "support/game_mode_scene.h"
 #include "support/game_packet_writer.h"
 #include "support/packet_builder.h"
+#include "testserver/demo_map.h"
 #include "ui/ui_window_mgr.h"
 #include "world/pick_tree.h"
 #include "world/view.h"
@@ -40,21 +41,6 @@ constexpr int kActors = 100, kEffects = 50;
 constexpr uint32_t kFirstActor = 90001;
 // .str animations, routine steps, owner bits and tints, per-frame ids (the effect benchmark's mix).
 constexpr int32_t kEffectMix[] = {84, 157, 7, 389, 375, 379, 397, 203, 63, 196};
-
-void PackCell(int x, int y, uint8_t out[3]) {
-  out[0] = uint8_t(x >> 2);
-  out[1] = uint8_t(((x & 3) << 6) | (y >> 4));
-  out[2] = uint8_t((y & 15) << 4);
-}
-
-void PackMove(int x0, int y0, int x1, int y1, uint8_t out[6]) {
-  out[0] = uint8_t(x0 >> 2);
-  out[1] = uint8_t(((x0 & 3) << 6) | (y0 >> 4));
-  out[2] = uint8_t(((y0 & 15) << 4) | (x1 >> 6));
-  out[3] = uint8_t(((x1 & 63) << 2) | (y1 >> 8));
-  out[4] = uint8_t(y1 & 0xFF);
-  out[5] = 0x88;
-}
 
 // The game-mode scene of the end-to-end tests, kept for the whole run.
 class DemoScene : public qftest::GameModeScene {
@@ -109,7 +95,7 @@ class DemoScene : public qftest::GameModeScene {
         f.head = int16_t(1 + n % 4);
         f.sex = uint8_t(n % 2);
         f.xSize = f.ySize = 5;
-        PackCell(x, y, f.position);
+        testserver::PackCell(x, y, 0, f.position);
         server->Send(qftest::StandEntryPacket(f));
         cells.push_back({x, y});
         ++n;
@@ -141,7 +127,7 @@ class DemoScene : public qftest::GameModeScene {
       qftest::PacketBuilder move(0x0086, 16);
       move.U32(2, kFirstActor + uint32_t(i));
       uint8_t bytes[6];
-      PackMove(x0, c.y, x1, c.y, bytes);
+      testserver::PackMove(x0, c.y, x1, c.y, bytes);
       for (int b = 0; b < 6; ++b) move.U8(6 + b, bytes[b]);
       move.U32(12, clock.TimeMs());
       server->Send(move.Build());

@@ -23,6 +23,7 @@
 #include "support/game_packet_writer.h"
 #include "support/golden_image.h"
 #include "support/packet_builder.h"
+#include "testserver/demo_map.h"
 #include "ui/ui_window_mgr.h"
 #include "world/view.h"
 #include "world/pick_tree.h"
@@ -35,23 +36,6 @@ namespace roadfs = std::filesystem;
 constexpr int kRoadW = 160, kRoadH = 120;
 constexpr uint32_t kWalker = 78001;
 constexpr uint32_t kCellMs = 150;  // the swordsman's walking speed
-
-// A cell as the three bytes of an entry's position (x and y of 10 bits, the direction 0).
-void PackCell(int x, int y, uint8_t out[3]) {
-  out[0] = uint8_t(x >> 2);
-  out[1] = uint8_t(((x & 3) << 6) | (y >> 4));
-  out[2] = uint8_t((y & 15) << 4);
-}
-
-// A move from one cell to another as the six bytes of 0x0086 (sub-cells at the centre).
-void PackMove(int x0, int y0, int x1, int y1, uint8_t out[6]) {
-  out[0] = uint8_t(x0 >> 2);
-  out[1] = uint8_t(((x0 & 3) << 6) | (y0 >> 4));
-  out[2] = uint8_t(((y0 & 15) << 4) | (x1 >> 6));
-  out[3] = uint8_t(((x1 & 63) << 2) | (y1 >> 8));
-  out[4] = uint8_t(y1 & 0xFF);
-  out[5] = 0x88;
-}
 
 // Makes a game mode the mode runner's current one for a scope.
 class CurrentMode {
@@ -99,7 +83,7 @@ class ActorRoadEndToEnd : public qftest::GameModeScene {
     f.head = 2;
     f.sex = 1;
     f.xSize = f.ySize = 5;
-    PackCell(walkerX, walkerY, f.position);
+    testserver::PackCell(walkerX, walkerY, 0, f.position);
     EXPECT_TRUE(server->Send(qftest::StandEntryPacket(f)));
     Pump(mode);
     return true;
@@ -138,7 +122,7 @@ TEST_F(ActorRoadEndToEnd, AServerActorAppearsWalksItsMoveAndLeaves) {
   // Walks three cells up the map from the server's tick: half way after a cell and a half,
   // standing on the last cell once the path's time has passed.
   uint8_t move[6];
-  PackMove(x, y, x, y + 3, move);
+  testserver::PackMove(x, y, x, y + 3, move);
   // The tick is the server's now as the client reckons it: the walk starts at once.
   ASSERT_TRUE(server->Send(qftest::ActorMovePacket(kWalker, move, g_session.GetServerTime())));
   Pump(mode);
@@ -183,7 +167,7 @@ TEST_F(ActorRoadEndToEnd, AClickOnAnNpcSendsTheContactRequest) {
   f.speed = kCellMs;
   f.job = 50;  // drawn with the kit's default NPC picture
   f.xSize = f.ySize = 5;
-  PackCell(g_session.m_startX - 2, g_session.m_startY, f.position);
+  testserver::PackCell(g_session.m_startX - 2, g_session.m_startY, 0, f.position);
   ASSERT_TRUE(server->Send(qftest::StandEntryPacket(f)));
   Pump(mode);
   ASSERT_NE(mode.m_world->FindActor(kGuide), nullptr);
