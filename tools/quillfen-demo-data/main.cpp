@@ -105,6 +105,10 @@ int main(int argc, char** argv) {
     files.push_back(std::move(f));
   files.push_back({"book/7.txt", Bytes("%F0E4C8\r\nA short book.\r\n\r\nIt has one page.\r\n")});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::Pictures()) files.push_back(std::move(f));
+  // The item and trade windows' frames and slots: a window drawn over its last picture without
+  // them keeps showing an item that has left it.
+  SkinWriter::AddItemWindowPictures(&files);
+  SkinWriter::AddTradeWindowPictures(&files);
   for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(
            {"NV_BASIC", "SM_BASH", "SM_PROVOKE", "MG_FIREBOLT", "AL_HEAL"}))
     files.push_back(std::move(f));
