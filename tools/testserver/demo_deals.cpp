@@ -9,6 +9,7 @@
 
 #include "core/byte_order.h"
 #include "testserver/demo_map.h"
+#include "testserver/packet_fields.h"
 
 namespace testserver {
 
@@ -53,13 +54,6 @@ Bytes Result(uint16_t id, uint8_t result) {
   Bytes b = Packet(id, 3);
   b[2] = result;
   return b;
-}
-
-// The item type the client gives an id of these ranges: healing, usable, the rest.
-uint8_t TypeOf(uint16_t itemId) {
-  if (itemId >= 501 && itemId < 600) return 0;
-  if (itemId >= 601 && itemId < 700) return 2;
-  return 3;
 }
 
 // What the shop pays for a piece: half its price there, 5 for what it does not sell.
@@ -112,7 +106,7 @@ uint16_t DemoMap::GiveItem(Peer& peer, uint16_t itemId, int32_t count) {
   WriteU16(&b[4], uint16_t(count));
   WriteU16(&b[6], itemId);
   b[8] = 1;  // identified
-  b[21] = TypeOf(itemId);
+  b[21] = ItemTypeOfId(itemId);
   peer.Send(b);
   return index;
 }
@@ -171,7 +165,7 @@ bool DemoMap::OnDealRequest(const Request& r, Peer& peer) {
         for (const auto& [index, held] : m_storage) {
           WriteU16(&b[at], index);
           WriteU16(&b[at + 2], held.itemId);
-          b[at + 4] = TypeOf(held.itemId);
+          b[at + 4] = ItemTypeOfId(held.itemId);
           b[at + 5] = 1;
           WriteU16(&b[at + 6], uint16_t(held.count));
           at += 10;
@@ -191,7 +185,7 @@ bool DemoMap::OnDealRequest(const Request& r, Peer& peer) {
         for (const Goods& g : ShopGoods()) {
           WriteU32(&b[at], uint32_t(g.price));
           WriteU32(&b[at + 4], uint32_t(g.price));
-          b[at + 8] = TypeOf(g.itemId);
+          b[at + 8] = ItemTypeOfId(g.itemId);
           WriteU16(&b[at + 9], g.itemId);
           at += 11;
         }
@@ -388,7 +382,7 @@ bool DemoMap::OnDealRequest(const Request& r, Peer& peer) {
         WriteU32(&b[at], uint32_t(g.price));
         WriteU16(&b[at + 4], uint16_t(g.count));
         WriteU16(&b[at + 6], index);
-        b[at + 8] = TypeOf(g.itemId);
+        b[at + 8] = ItemTypeOfId(g.itemId);
         WriteU16(&b[at + 9], g.itemId);
         b[at + 11] = 1;
         at += 22;

@@ -119,6 +119,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
         peer.Send(b);
       }
       SendDealEntry(peer);
+      SendSocialEntry(peer);
       return;
     }
     case kTimeRequest: {
@@ -204,7 +205,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       return;
     }
     default:
-      if (!OnDealRequest(r, peer)) Log("map: " + HexId(r.id));
+      if (!OnDealRequest(r, peer) && !OnSocialRequest(r, peer)) Log("map: " + HexId(r.id));
       return;
   }
 }
