@@ -114,10 +114,21 @@ bool DemoRun::WaitForShot(const std::string& who, const std::string& name) {
   return false;
 }
 
-void DemoRun::Cue(const std::string& name) const { std::ofstream(dir_ / ("cue-" + name)) << "go\n"; }
+namespace {
+
+// The script's steps end a file name at a space.
+std::string CueFile(std::string name) {
+  for (char& c : name)
+    if (c == ' ') c = '-';
+  return "cue-" + name;
+}
+
+}  // namespace
+
+void DemoRun::Cue(const std::string& name) const { std::ofstream(dir_ / CueFile(name)) << "go\n"; }
 
 std::string DemoRun::WaitCue(const std::string& name) const {
-  return "waitfor " + (dir_ / ("cue-" + name)).string() + "\n";
+  return "waitfor " + (dir_ / CueFile(name)).string() + "\n";
 }
 
 std::vector<uint8_t> DemoRun::Frame(const std::string& who, const std::string& name, Crop crop) {

@@ -64,14 +64,15 @@ class DemoRun : public ::testing::Test {
   // Waits (at most 90 s) until the client `who` has written the whole frame `name`.
   bool WaitForShot(const std::string& who, const std::string& name);
 
-  // The cue files: Cue writes it, WaitCue is the script's step waiting for it.
+  // The cue files: Cue writes it, WaitCue is the script's step waiting for it. A name may hold
+  // spaces (a step's name); the file's name has dashes there.
   void Cue(const std::string& name) const;
   std::string WaitCue(const std::string& name) const;
 
   std::filesystem::path ShotPath(const std::string& who, const std::string& name) const {
     return Folder(who) / (name + ".ppm");
   }
-  // The script's step writing the frame `name`.
+  // The script's step writing the frame `name` (no spaces).
   std::string Shot(const std::string& who, const std::string& name) const {
     return "shot " + ShotPath(who, name).string() + "\n";
   }

@@ -205,7 +205,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       return;
     }
     default:
-      if (!OnDealRequest(r, peer) && !OnSocialRequest(r, peer)) Log("map: " + HexId(r.id));
+      if (!OnDealRequest(r, peer) && !OnSessionRequest(r, peer) && !OnSocialRequest(r, peer))
+        Log("map: " + HexId(r.id));
       return;
   }
 }
