@@ -98,17 +98,25 @@ int main(int argc, char** argv) {
   // the demo server's ground item (501); the demo map (100 x 100 cells).
   // The dialogs' buttons (the shop's buy and sell choice among them) and two loading screens come
   // first: a picture of the same name that follows them (the login's delete button) wins.
-  std::vector<datakit::SampleFile> files = datakit::MiscUiWriter::Pictures(2);
+  // The item and trade windows' pictures come before them too.
+  std::vector<datakit::SampleFile> files;
+  SkinWriter::AddItemWindowPictures(&files);
+  SkinWriter::AddTradeWindowPictures(&files);
+  for (datakit::SampleFile& f : datakit::MiscUiWriter::Pictures(2)) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::MiscUiWriter::BookSprites()) files.push_back(std::move(f));
   // The information windows' pictures (the herb's collection picture among them) and a book.
   for (datakit::SampleFile& f : datakit::MiscUiWriter::InfoWindowPictures({"herb"}, {}, {}))
     files.push_back(std::move(f));
   files.push_back({"book/7.txt", Bytes("%F0E4C8\r\nA short book.\r\n\r\nIt has one page.\r\n")});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::Pictures()) files.push_back(std::move(f));
-  // The item and trade windows' frames and slots: a window drawn over its last picture without
-  // them keeps showing an item that has left it.
-  SkinWriter::AddItemWindowPictures(&files);
-  SkinWriter::AddTradeWindowPictures(&files);
+  // The item windows' whole slot cell over the login pictures' small piece of the same name: that
+  // one leaves most of each cell unpainted, so an item gone from a slot stayed drawn in it.
+  for (datakit::SampleFile& f : files)
+    if (f.name.size() >= 15 && f.name.compare(f.name.size() - 15, 15, "itemwin_mid.bmp") == 0) {
+      datakit::SampleFile slot = f;
+      files.push_back(std::move(slot));
+      break;
+    }
   for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(
            {"NV_BASIC", "SM_BASH", "SM_PROVOKE", "MG_FIREBOLT", "AL_HEAL"}))
     files.push_back(std::move(f));
