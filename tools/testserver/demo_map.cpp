@@ -206,7 +206,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       return;
     }
     default:
-      if (!OnDealRequest(r, peer) && !OnGearRequest(r, peer)) Log("map: " + HexId(r.id));
+      if (!OnDealRequest(r, peer) && !OnSessionRequest(r, peer) && !OnGearRequest(r, peer))
+        Log("map: " + HexId(r.id));
       return;
   }
 }
