@@ -72,22 +72,15 @@ void Tick(GameMode& mode, plat::testing::FakeClock& clock) {
   clock.Advance(16);
 }
 
-// Each 2 x 2 block of the frame averaged into one pixel: a quarter of the bytes to commit, and
-// a changed line or spark still moves its block beyond the tolerance.
-std::vector<uint8_t> Halved(const std::vector<uint8_t>& rgb, int w, int h, int* hw, int* hh) {
-  *hw = w / 2;
-  *hh = h / 2;
-  std::vector<uint8_t> out(size_t(*hw) * size_t(*hh) * 3);
-  if (rgb.size() < size_t(w) * size_t(h) * 3) return {};
-  for (int y = 0; y < *hh; ++y)
-    for (int x = 0; x < *hw; ++x)
-      for (int c = 0; c < 3; ++c) {
-        int sum = 0;
-        for (int d = 0; d < 4; ++d)
-          sum += rgb[(size_t(2 * y + d / 2) * size_t(w) + size_t(2 * x + d % 2)) * 3 + size_t(c)];
-        out[(size_t(y) * size_t(*hw) + size_t(x)) * 3 + size_t(c)] = uint8_t((sum + 2) / 4);
-      }
-  return out;
+// The part of the frame the effects on the player fill: 128 pixels across its middle, from the
+// top down to a little below the player's feet (the middle of the frame), at most 160 high. Cut
+// to it, a change of a small effect is a large share of the pixels held against the tolerance.
+struct Cut {
+  int x, y, w, h;
+};
+Cut PlayerCut(int width, int height) {
+  const int w = std::min(width, 128), h = std::min(height / 2 + 24, 160);
+  return {(width - w) / 2, std::max(0, height / 2 + 24 - h), w, h};
 }
 
 void DrawWorld(GameMode& mode) {
@@ -218,11 +211,9 @@ int RunMapTable(const MapTableRun& run) {
             const std::string name =
                 "effect_" + std::to_string(id) + "_" + std::to_string(tick) + ".ppm";
             const fs::path frame = fs::path(run.out) / name;
-            int w = 0, h = 0;
-            const std::vector<uint8_t> half = Halved(
-                datakit::ReadRenderTargetRgb(0, 0, run.width, run.height), run.width, run.height,
-                &w, &h);
-            datakit::WritePpm(frame.string(), w, h, half);
+            const Cut cut = PlayerCut(run.width, run.height);
+            datakit::WritePpm(frame.string(), cut.w, cut.h,
+                              datakit::ReadRenderTargetRgb(cut.x, cut.y, cut.w, cut.h));
             if (!run.compare.empty() &&
                 !FramesMatch(frame, fs::path(run.compare) / name, percent, channel)) {
               std::fprintf(stderr, "effect_viewer: effect %ld: %s differs from %s\n", id,

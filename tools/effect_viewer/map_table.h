@@ -11,8 +11,9 @@ struct MapTableRun {
   long firstId = 0, lastId = 0;
   std::vector<long> times;  // sorted ticks
   std::string table, compareTable;
-  // The ids whose whole frames are written as <out>/effect_<id>_<tick>.ppm (and held against
-  // <compare>/ of the same name, within <compare>/tolerance.txt).
+  // The ids whose frames, cut to the part about the player, are written as
+  // <out>/effect_<id>_<tick>.ppm (and held against <compare>/ of the same name, within
+  // <compare>/tolerance.txt).
   std::vector<long> frameIds;
   std::string out, compare;
   std::string data;  // the game folder; empty: the demo folder is written into a temporary one
