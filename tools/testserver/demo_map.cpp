@@ -204,7 +204,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       return;
     }
     default:
-      if (!OnDealRequest(r, peer)) Log("map: " + HexId(r.id));
+      if (!OnDealRequest(r, peer) && !OnSessionRequest(r, peer)) Log("map: " + HexId(r.id));
       return;
   }
 }
