@@ -892,6 +892,28 @@ TEST_F(DemoGearTest, WearingAnswersWithThePlacesTheLookAndTheList) {
   EXPECT_EQ(log.back(), "map: 0x00a9 wear index=42 at 0x0010: Leather_Jacket worn");
 }
 
+// The shop's helm bought twice: each piece is an inventory entry of its own after the gear the
+// character came with, listed with where it can be worn, and is worn like that gear.
+TEST_F(DemoGearTest, GearBoughtFromTheShopIsWornLikeTheGearCarried) {
+  using Ids = std::vector<uint16_t>;
+  ASSERT_EQ(DemoMap::ShopGoods().back().itemId, 2211);
+  Ask(0x00c5, Fields(7, {}, {{2, Id(DemoMap::kNpc)}}));
+  EXPECT_EQ(Sent(0x00c6)[4 + 11 * 3 + 8], 5) << "the helm's type in the goods";
+  EXPECT_EQ(Ask(0x00c8, PairsRequest(4, {{2, 2211}})), (Ids{0x00a0, 0x00a0, 0x00b1, 0x00ca}));
+  EXPECT_EQ(peer.sent[2], Zeny(5000 - 800));
+  std::vector<std::vector<int>> added;  // index, count, item, place, type
+  for (size_t i = 0; i < 2; ++i) {
+    const Bytes& b = peer.sent[i];
+    added.push_back({ReadU16(&b[2]), ReadU16(&b[4]), ReadU16(&b[6]), ReadU16(&b[19]), b[21]});
+  }
+  EXPECT_EQ(added, (std::vector<std::vector<int>>{{46, 1, 2211, 0x0100, 5},
+                                                  {47, 1, 2211, 0x0100, 5}}));
+  EXPECT_TRUE(map.Inventory().empty()) << "the helms are gear, not dealing goods";
+  EXPECT_EQ(Wear(47, 0x0100), (Ids{0x00aa, 0x01d7, 0x00a4}));
+  EXPECT_EQ(Look(), std::make_pair(4, uint32_t{40}));
+  EXPECT_EQ(log.back(), "map: 0x00a9 wear index=47 at 0x0100: Iron_Helm worn");
+}
+
 // Taking off frees the places, puts the look back to nothing and lists the pieces again; a piece
 // not worn is answered as failed.
 TEST_F(DemoGearTest, TakingOffFreesThePlacesAndTheLook) {

@@ -108,6 +108,9 @@ class DemoMap {
   }
   // The dealing requests (demo_deals.cpp); false for a request of another kind.
   bool OnDealRequest(const Request& request, Peer& peer);
+  // Pieces of gear bought from the shop, added to the character's gear (demo_gear_shop.cpp);
+  // false when `itemId` is not wearable gear.
+  bool GiveBoughtGear(Peer& peer, uint16_t itemId, int32_t count);
   // The quit request, granted (demo_session.cpp); false for a request of another kind.
   bool OnSessionRequest(const Request& request, Peer& peer);
   // What the dealing shows at map entry: the money and the stall's sign.
