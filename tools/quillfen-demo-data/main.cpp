@@ -6,7 +6,9 @@
 // headgear for the character previews), the client information naming the local demo servers
 // (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites and
 // the item's names, the effects' textures, sprites and waves with a chimney and a torch on the map
-// away from the start cell, the emotion sprites, and the intro movie (left out with --no-movie).
+// away from the start cell, the emotion sprites, the two maps the warp portals lead to (falling
+// petals on one, fog on the other) with the weather table, and the intro movie (left out with
+// --no-movie).
 // --still-water writes the map with water that neither moves nor changes its picture, so that
 // frames of it can be compared.
 #include <cstdint>
@@ -30,6 +32,7 @@
 #include "datakit/msg_string_writer.h"
 #include "datakit/skin_writer.h"
 #include "datakit/table_writer.h"
+#include "datakit/warp_maps.h"
 #include "datakit/wave_writer.h"
 
 namespace {
@@ -155,6 +158,10 @@ int main(int argc, char** argv) {
   for (const datakit::KitFile& f : datakit::MarkerSpriteKit())
     if (f.path.find("/emotion") != std::string::npos) files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::MapGenerator::Files(map)) files.push_back(std::move(f));
+  // The maps the warp portals lead to, and the petal map's weather.
+  for (const datakit::MapGeneratorDesc& warpMap : datakit::WarpMaps(stillWater))
+    for (datakit::SampleFile& f : datakit::MapGenerator::Files(warpMap)) files.push_back(std::move(f));
+  files.push_back({"etcinfo.txt", Bytes(datakit::DemoEtcInfoText())});
   if (!SkinWriter::WriteFolder((game / "data").string(), files) ||
       !datakit::WriteFileBytes(
           (game / "data" / "sclientinfo.xml").string(),
