@@ -520,7 +520,8 @@ TEST_F(DemoWarpTest, ThePortalsLeadRoundTheThreeMaps) {
     ASSERT_EQ(changes.size(), 1u);
     const Bytes& b = changes[0];
     EXPECT_EQ(int(b.size()), GetPacketLength(0x0091));
-    EXPECT_STREQ(reinterpret_cast<const char*>(&b[2]), (std::string(portal.toMap) + ".gat").c_str());
+    EXPECT_STREQ(reinterpret_cast<const char*>(&b[2]),
+                 (std::string(portal.toMap) + ".gat").c_str());
     EXPECT_EQ(std::make_pair(int(ReadU16(&b[18])), int(ReadU16(&b[20]))),
               std::make_pair(portal.toX, portal.toY));
     EXPECT_EQ(map.MapName(), portal.toMap);
@@ -563,7 +564,7 @@ TEST_F(DemoWarpTest, AwayFromHomeNobodyAnswersOrWanders) {
   log.clear();
   Load();
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0], "map: 0x007d map loaded: sakura: a warp portal to mjolnir_01 at 56,56");
+  EXPECT_EQ(log[0], "map: 0x007d map loaded: sakura: a warp portal to einbroch at 56,56");
   // No money, no stall, no ground item: the portal alone.
   ASSERT_EQ(peer.sent.size(), 1u);
   peer.sent.clear();

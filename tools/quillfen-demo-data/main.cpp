@@ -160,7 +160,8 @@ int main(int argc, char** argv) {
   for (datakit::SampleFile& f : datakit::MapGenerator::Files(map)) files.push_back(std::move(f));
   // The maps the warp portals lead to, and the petal map's weather.
   for (const datakit::MapGeneratorDesc& warpMap : datakit::WarpMaps(stillWater))
-    for (datakit::SampleFile& f : datakit::MapGenerator::Files(warpMap)) files.push_back(std::move(f));
+    for (datakit::SampleFile& f : datakit::MapGenerator::Files(warpMap))
+      files.push_back(std::move(f));
   files.push_back({"etcinfo.txt", Bytes(datakit::DemoEtcInfoText())});
   if (!SkinWriter::WriteFolder((game / "data").string(), files) ||
       !datakit::WriteFileBytes(

@@ -62,7 +62,8 @@ void DemoMap::ArmWarp(int fromX, int fromY) {
       m_warp = &portal;
   if (!m_warp) return;
   const int dx = std::abs(m_x - fromX), dy = std::abs(m_y - fromY);
-  const uint32_t diagonal = uint32_t(std::min(dx, dy)), straight = uint32_t(std::max(dx, dy)) - diagonal;
+  const uint32_t diagonal = uint32_t(std::min(dx, dy)),
+                 straight = uint32_t(std::max(dx, dy)) - diagonal;
   m_warpAt = m_tick + straight * kStraightMs + diagonal * kDiagonalMs + kDetourMs;
 }
 
