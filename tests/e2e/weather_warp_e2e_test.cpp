@@ -281,11 +281,11 @@ TEST_F(WeatherWarpEndToEnd, PetalsAndFogShowOnTheirMapsAndStopOnceTheMapIsLeft) 
   qftest::ExpectMatchesGolden(Golden("home"), kWeatherW, kWeatherH, back);
 
   // The server's log names each warp and each map loaded.
-  for (const char* line : {"map: 0x0091 warp from demo 50,78 to sakura 50,50",
+  for (const char* line : {"map: 0x0091 warp from demo 50,66 to sakura 50,50",
                            "map: 0x007d map loaded: sakura: a warp portal to einbroch at 56,56",
                            "map: 0x0091 warp from sakura 56,56 to einbroch 50,50",
                            "map: 0x007d map loaded: einbroch: a warp portal to demo at 56,56",
-                           "map: 0x0091 warp from einbroch 56,56 to demo 50,74"})
+                           "map: 0x0091 warp from einbroch 56,56 to demo 50,62"})
     EXPECT_NE(std::find(serverLog_.begin(), serverLog_.end(), line), serverLog_.end()) << line;
 }
 

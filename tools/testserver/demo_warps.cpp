@@ -31,9 +31,9 @@ std::string Cell(int x, int y) { return std::to_string(x) + "," + std::to_string
 
 const std::vector<DemoMap::Portal>& DemoMap::Portals() {
   static const std::vector<Portal> portals = {
-      {120101, "demo", 50, 78, datakit::kPetalMapName, 50, 50},
+      {120101, "demo", 50, 66, datakit::kPetalMapName, 50, 50},
       {120102, datakit::kPetalMapName, 56, 56, datakit::kFogMapName, 50, 50},
-      {120103, datakit::kFogMapName, 56, 56, "demo", 50, 74},
+      {120103, datakit::kFogMapName, 56, 56, "demo", 50, 62},
   };
   return portals;
 }
