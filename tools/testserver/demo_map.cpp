@@ -73,6 +73,7 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
   EndTrade();
   m_mapName = m_homeMap;
   m_warp = nullptr;
+  m_gear = DemoGear{};
   m_entered = true;
   m_wanders = 0;
   m_nextWander = 0;
@@ -122,6 +123,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
         peer.Send(b);
       }
       SendDealEntry(peer);
+      SendGearEntry(peer);
       return;
     }
     case kTimeRequest: {
@@ -168,7 +170,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       if (!AtHome()) return;  // the others are on the home map
       if (!m_actors.empty())
         peer.Send(Chat(m_actors[0].id, m_actors[0].name + " : I heard \"" + said + "\"", false));
-      OnSocialChat(said, peer);
+      if (!OnSocialChat(said, peer)) OnGearChat(said, peer);
       return;
     }
     case kPickupRequest: {
@@ -211,7 +213,10 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       return;
     }
     default:
-      if (!AtHome() || !OnDealRequest(r, peer)) Log("map: " + HexId(r.id));
+      // The dealing is with the home map's NPCs and characters.
+      if ((!AtHome() || !OnDealRequest(r, peer)) && !OnSessionRequest(r, peer) &&
+          !OnGearRequest(r, peer))
+        Log("map: " + HexId(r.id));
       return;
   }
 }

@@ -130,6 +130,7 @@ bool DemoPlayers::OnRequest(const Request& r, Peer& peer) {
     default: break;
   }
   const int fromX = from->map->SelfX(), fromY = from->map->SelfY();
+  const std::map<uint8_t, uint32_t> looksBefore = from->map->Gear().looks;
   from->map->OnRequest(r, peer);
   switch (r.id) {
     case kLoadedRequest: {
@@ -167,6 +168,7 @@ bool DemoPlayers::OnRequest(const Request& r, Peer& peer) {
     }
     default: break;
   }
+  RelayLooks(r, *from, looksBefore);
   return true;
 }
 

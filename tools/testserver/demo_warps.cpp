@@ -1,7 +1,8 @@
 // The demo map server's warps: a warp portal on each map, shown when the map is loaded; a walk
 // that ends on one (or beside it) changes the map once the character has had the time to walk
-// there, and the map then loaded shows only its own portal. The demo map's portal leads to the
-// petal map, that one's to the fog map and the fog map's back to the demo map.
+// there, and the map then loaded shows only its own portal (and what the character holds). The
+// demo map's portal leads to the petal map, that one's to the fog map and the fog map's back to
+// the demo map.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,9 @@ bool DemoMap::OnWarpRequest(const Request& r, Peer& peer) {
     return false;
   }
   Log("map: 0x007d map loaded: " + m_mapName + (shown.empty() ? ", nothing shown" : ":" + shown));
+  // The client empties its item lists on every map: what the character holds comes again.
+  SendZeny(peer);
+  SendGearEntry(peer);
   return true;
 }
 
