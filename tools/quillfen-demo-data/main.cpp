@@ -28,6 +28,7 @@
 #include "datakit/misc_ui_writer.h"
 #include "datakit/model_samples.h"
 #include "datakit/msg_string_writer.h"
+#include "datakit/post_kit.h"
 #include "datakit/skin_writer.h"
 #include "datakit/table_writer.h"
 #include "datakit/wave_writer.h"
@@ -35,6 +36,11 @@
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// The demo's maps on the world map (the 1280 x 1024 layout below its title bar).
+std::vector<datakit::WorldMapPlace> DemoWorldMapPlaces() {
+  return {{"demo.rsw", "Quillfen Fen", 420, 380, 660, 600, 0}};
+}
 
 }  // namespace
 
@@ -105,17 +111,26 @@ int main(int argc, char** argv) {
     files.push_back(std::move(f));
   files.push_back({"book/7.txt", Bytes("%F0E4C8\r\nA short book.\r\n\r\nIt has one page.\r\n")});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::Pictures()) files.push_back(std::move(f));
-  for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(
-           {"NV_BASIC", "SM_BASH", "SM_PROVOKE", "MG_FIREBOLT", "AL_HEAL"}))
+  // The items: the ground item's names, then the post's (the mail's and the auction's items).
+  std::vector<std::vector<std::string>> itemNames = {{"501", "Healing_Herb"}};
+  std::vector<std::vector<std::string>> itemPictures = {{"501", "herb"}};
+  std::vector<std::string> icons = {"NV_BASIC", "SM_BASH", "SM_PROVOKE", "MG_FIREBOLT", "AL_HEAL"};
+  datakit::AddPostItemRows(&itemNames, &itemPictures, &icons);
+  for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(icons)) files.push_back(std::move(f));
+  // The mail and auction windows' pictures, the capture's slot machine and the world map.
+  datakit::SkinWriter::AddMailPictures(&files);
+  datakit::SkinWriter::AddAuctionPictures(&files);
+  for (datakit::SampleFile& f : datakit::SlotMachineSprite()) files.push_back(std::move(f));
+  for (datakit::SampleFile& f : datakit::WorldMapFiles(DemoWorldMapPlaces()))
     files.push_back(std::move(f));
   for (const datakit::KitFile& f : datakit::ActorSpriteKit()) files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites())
     files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::LoginUiWriter::MapSprites()) files.push_back(std::move(f));
   for (const char* table : {"num2itemdisplaynametable.txt", "idnum2itemdisplaynametable.txt"})
-    files.push_back({table, Bytes(datakit::TextTableText({{"501", "Healing_Herb"}}))});
+    files.push_back({table, Bytes(datakit::TextTableText(itemNames))});
   for (const char* table : {"num2itemresnametable.txt", "idnum2itemresnametable.txt"})
-    files.push_back({table, Bytes(datakit::TextTableText({{"501", "herb"}}))});
+    files.push_back({table, Bytes(datakit::TextTableText(itemPictures))});
   datakit::MapGeneratorDesc map;
   map.name = "demo";
   map.width = map.height = 50;

@@ -71,6 +71,7 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
   m_storage = {{1, {909, 10}}, {2, {512, 3}}};
   m_stall = {{2, {502, 180, 5}}, {3, {909, 8, 20}}};
   EndTrade();
+  m_post = DemoPost();
   m_entered = true;
   m_wanders = 0;
   m_nextWander = 0;
@@ -163,6 +164,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       if (!m_actors.empty())
         peer.Send(Chat(m_actors[0].id, m_actors[0].name + " : I heard \"" + said + "\"", false));
       OnSocialChat(said, peer);
+      OnPostChat(said, peer);
       return;
     }
     case kPickupRequest: {
@@ -204,7 +206,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       return;
     }
     default:
-      if (!OnDealRequest(r, peer)) Log("map: " + HexId(r.id));
+      if (!OnPostRequest(r, peer) && !OnDealRequest(r, peer)) Log("map: " + HexId(r.id));
       return;
   }
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "testserver/demo_mail.h"
 #include "testserver/test_server.h"
 
 namespace testserver {
@@ -105,6 +106,10 @@ class DemoMap {
   // (demo_social.cpp): its room's sign, an invitation into its party or guild and a line in that
   // group's chat. False when the line names none of them.
   bool OnSocialChat(const std::string& said, Peer& peer);
+  // The mailbox, the auction house and the capture (demo_mail.cpp); false for a request of
+  // another kind. A chat line naming the mail or the auction opens its window.
+  bool OnPostRequest(const Request& request, Peer& peer);
+  bool OnPostChat(const std::string& said, Peer& peer);
   void SendStorageCount(Peer& peer) const;
   void EndTrade();
 
@@ -129,6 +134,7 @@ class DemoMap {
   bool m_trading = false, m_tradeConfirmed = false;
   std::map<uint16_t, int32_t> m_offered;
   int32_t m_offeredZeny = 0;
+  DemoPost m_post;
 };
 
 }  // namespace testserver
