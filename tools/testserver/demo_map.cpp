@@ -206,7 +206,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       return;
     }
     default:
-      if (!OnPostRequest(r, peer) && !OnDealRequest(r, peer)) Log("map: " + HexId(r.id));
+      if (!OnPostRequest(r, peer) && !OnDealRequest(r, peer) && !OnSessionRequest(r, peer))
+        Log("map: " + HexId(r.id));
       return;
   }
 }
