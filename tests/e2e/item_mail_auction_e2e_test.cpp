@@ -97,7 +97,9 @@ class MailAuctionEndToEnd : public qftest::GameModeScene {
                                        {"1201", "Knife"},
                                        {"1202", "Cutter"},
                                        {"1203", "Main_Gauche"},
-                                       {"2301", "Cotton_Shirt"}}));
+                                       {"2301", "Cotton_Shirt"},
+                                       {"630", "Hornet_Lure"},
+                                       {"2303", "Reed_Vest"}}));
     data.Write("itemSlotTable.txt", datakit::TextTableText({{"1201", "2"},
                                                             {"1202", "2"},
                                                             {"1203", "2"},

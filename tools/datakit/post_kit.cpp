@@ -122,7 +122,7 @@ const std::vector<PostItem>& ItemList() {
   static const std::vector<PostItem> items = {
       {630, "Hornet_Lure", "lure", 2},
       {909, "Hornet_Sting", "sting", 3},
-      {2301, "Reed_Vest", "vest", 5},
+      {2303, "Reed_Vest", "vest", 5},
       {4001, "Hornet_Card", "card", 6},
   };
   return items;
@@ -252,12 +252,10 @@ const PostItem* FindPostItem(uint16_t id) {
 }
 
 void AddPostItemRows(std::vector<std::vector<std::string>>* names,
-                     std::vector<std::vector<std::string>>* resources,
-                     std::vector<std::string>* icons) {
+                     std::vector<std::vector<std::string>>* resources) {
   for (const PostItem& item : PostItems()) {
     names->push_back({std::to_string(item.id), item.name});
     resources->push_back({std::to_string(item.id), item.resource});
-    icons->push_back(item.resource);
   }
 }
 

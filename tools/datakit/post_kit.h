@@ -39,9 +39,8 @@ struct WorldMapPlace {
 // mapNameTable.txt with their shown names (the previews are the maps' mini-maps).
 std::vector<SampleFile> WorldMapFiles(const std::vector<WorldMapPlace>& places);
 
-// The item names, picture names and icons of the post's items, appended to the tables' rows.
+// The names and picture names of the post's items, appended to the tables' rows.
 void AddPostItemRows(std::vector<std::vector<std::string>>* names,
-                     std::vector<std::vector<std::string>>* resources,
-                     std::vector<std::string>* icons);
+                     std::vector<std::vector<std::string>>* resources);
 
 }  // namespace datakit

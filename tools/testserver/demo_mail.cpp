@@ -89,7 +89,7 @@ DemoPost::DemoPost() {
   mails.push_back({2, "A lure for the hornet", "Rowan",
                    "Use the lure, then click the hornet: the reels decide.", false,
                    mailpost::kStartTime + 3600, 0, kLureItem, 1});
-  lots.push_back({31, "Tamsin", "", 2301, 1, 800, 2500, mailpost::kStartTime + 86400});
+  lots.push_back({31, "Tamsin", "", 2303, 1, 800, 2500, mailpost::kStartTime + 86400});
   lots.push_back({32, "Rowan", "Brook", 909, 5, 150, 600, mailpost::kStartTime + 2 * 86400});
   lots.push_back({33, "Brook", "", 4001, 1, 1200, 3000, mailpost::kStartTime + 3 * 86400});
 }

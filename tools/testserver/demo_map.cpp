@@ -72,6 +72,7 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
   m_stall = {{2, {502, 180, 5}}, {3, {909, 8, 20}}};
   EndTrade();
   m_post = DemoPost();
+  m_gear = DemoGear{};
   m_entered = true;
   m_wanders = 0;
   m_nextWander = 0;
@@ -120,6 +121,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
         peer.Send(b);
       }
       SendDealEntry(peer);
+      SendGearEntry(peer);
       return;
     }
     case kTimeRequest: {
@@ -163,7 +165,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       const std::string said = colon == std::string::npos ? text : text.substr(colon + 3);
       if (!m_actors.empty())
         peer.Send(Chat(m_actors[0].id, m_actors[0].name + " : I heard \"" + said + "\"", false));
-      OnSocialChat(said, peer);
+      if (!OnSocialChat(said, peer)) OnGearChat(said, peer);
       OnPostChat(said, peer);
       return;
     }
@@ -206,7 +208,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       return;
     }
     default:
-      if (!OnPostRequest(r, peer) && !OnDealRequest(r, peer) && !OnSessionRequest(r, peer))
+      if (!OnPostRequest(r, peer) && !OnDealRequest(r, peer) && !OnSessionRequest(r, peer) &&
+          !OnGearRequest(r, peer))
         Log("map: " + HexId(r.id));
       return;
   }

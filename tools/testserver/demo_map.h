@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "testserver/demo_mail.h"
+#include "testserver/demo_gear.h"
 #include "testserver/test_server.h"
 
 namespace testserver {
@@ -91,6 +92,14 @@ class DemoMap {
   // Takes pieces out of the inventory entry and sends the item-removed packet.
   void TakeItem(Peer& peer, uint16_t index, int32_t count);
   void SendZeny(Peer& peer) const;
+  // The item-added packet of pieces put into the inventory at `index`.
+  static Bytes ItemAdded(uint16_t index, int32_t count, uint16_t itemId, uint8_t type);
+  // The item type the lists give an item id of the dealing.
+  static uint8_t ItemType(uint16_t itemId);
+  // The gear, the stats, the pet and the companion (demo_gear.cpp).
+  const DemoGear& Gear() const { return m_gear; }
+  // The look change of an actor: the part (2 weapon, 3-5 headgears) and its new value.
+  static Bytes LookChange(uint32_t actorId, uint8_t part, uint32_t value);
   // Money given (or taken, when negative), then the money notice.
   void AddZeny(Peer& peer, int32_t amount);
 
@@ -113,6 +122,21 @@ class DemoMap {
   bool OnPostRequest(const Request& request, Peer& peer);
   bool OnPostChat(const std::string& said, Peer& peer);
   void SendStorageCount(Peer& peer) const;
+  // The gear's requests (wear, take off, raise a stat, the pet's and the companion's); false
+  // for a request of another kind.
+  bool OnGearRequest(const Request& request, Peer& peer);
+  // What the gear shows at map entry: the inventory lists and the status.
+  void SendGearEntry(Peer& peer) const;
+  void SendEquipList(Peer& peer) const;
+  void SendPetInfo(Peer& peer) const;
+  void SendCompanionProperty(Peer& peer) const;
+  // A piece of pet food eaten: false when none is left.
+  bool TakeFood(Peer& peer);
+  // The incubator and the pet food go into the inventory (once).
+  void HandOverPetThings(Peer& peer);
+  // A chat line that names the pet hands over the pet's things; one that names the companion
+  // calls it. False when the line names neither.
+  bool OnGearChat(const std::string& said, Peer& peer);
   void EndTrade();
 
   std::function<void(const std::string&)> m_log;
@@ -137,6 +161,7 @@ class DemoMap {
   std::map<uint16_t, int32_t> m_offered;
   int32_t m_offeredZeny = 0;
   DemoPost m_post;
+  DemoGear m_gear;
 };
 
 }  // namespace testserver
