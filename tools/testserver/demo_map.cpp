@@ -73,6 +73,7 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
   EndTrade();
   m_mapName = m_homeMap;
   m_warp = nullptr;
+  m_post = DemoPost();
   m_gear = DemoGear{};
   m_entered = true;
   m_wanders = 0;
@@ -171,6 +172,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       if (!m_actors.empty())
         peer.Send(Chat(m_actors[0].id, m_actors[0].name + " : I heard \"" + said + "\"", false));
       if (!OnSocialChat(said, peer)) OnGearChat(said, peer);
+      OnPostChat(said, peer);
       return;
     }
     case kPickupRequest: {
@@ -214,8 +216,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
     }
     default:
       // The dealing is with the home map's NPCs and characters.
-      if ((!AtHome() || !OnDealRequest(r, peer)) && !OnSessionRequest(r, peer) &&
-          !OnGearRequest(r, peer))
+      if (!OnPostRequest(r, peer) && (!AtHome() || !OnDealRequest(r, peer)) &&
+          !OnSessionRequest(r, peer) && !OnGearRequest(r, peer))
         Log("map: " + HexId(r.id));
       return;
   }
