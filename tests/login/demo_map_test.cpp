@@ -6,10 +6,11 @@
 // and comes back is accepted again before the map sends anything; a chat line naming a room, the
 // party or the guild answered by the first character. Two accounts at once: each player sees the
 // other enter, walk, speak and leave, one makes a party and invites the other into it, and they
-// trade an item for money. The social side: the first character's room joined and left and the
-// character's own rooms, friends by name, a founded guild's pages, emblem and notice; between two
-// players a room seen, joined and closed, a friendship consented to and a friend leaving, and a
-// purchase from one's vending shop.
+// trade an item for money. The warps: the portals lead round three maps, a walk onto one changes
+// the map, and a player who changes map leaves the other's view. The social side: the first
+// character's room joined and left and the character's own rooms, friends by name, a founded
+// guild's pages, emblem and notice; between two players a room seen, joined and closed, a
+// friendship consented to and a friend leaving, and a purchase from one's vending shop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +39,14 @@ class RecordingPeer : public testserver::Peer {
 testserver::Request Req(uint16_t id, Bytes bytes, testserver::Server server = testserver::kMap) {
   WriteU16(bytes.data(), id);
   return {server, id, bytes};
+}
+
+// The chat request of `line` ("Name : text").
+Bytes ChatRequest(const std::string& line) {
+  Bytes chat(4 + line.size() + 1);
+  WriteU16(&chat[2], uint16_t(chat.size()));
+  std::memcpy(&chat[4], line.data(), line.size());
+  return chat;
 }
 
 // The money notice of `zeny`.
@@ -314,8 +323,7 @@ TEST(DemoMapPacking, CellsAndMovesReadBackWithTheClientsDecoders) {
 
 TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneComesAndGoes) {
   map.OnRequest(Req(0x007d, Bytes(2)), peer);
-  // Then the first character's room sign and the friend list (the social side's own test).
-  ASSERT_EQ(peer.sent.size(), 11u);
+  ASSERT_GE(peer.sent.size(), 9u) << "the gear's lists and status follow (DemoGearTest)";
   // Three characters, the shop NPC, the monster and the storage keeper.
   const int jobs[] = {0, 1, 0, 47, 1004, 47}, kinds[] = {0, 0, 0, 6, 5, 6};
   for (size_t i = 0; i < 6; ++i) {
@@ -450,6 +458,142 @@ TEST_F(DemoMapTest, ChatNamingARoomThePartyOrTheGuildIsAnsweredByTheFirstCharact
   EXPECT_STREQ(reinterpret_cast<const char*>(&peer.sent[4][8]), "Rowan : welcome to the band");
   EXPECT_STREQ(reinterpret_cast<const char*>(&peer.sent[5][6]), "Lanterns");
   EXPECT_STREQ(reinterpret_cast<const char*>(&peer.sent[6][4]), "Rowan : the guild meets at dusk");
+}
+
+// With the warps on: each of the three maps shows its portal as a warp NPC where it stands; a walk
+// onto it (or beside it) changes the map once the character had the time to walk there, to the
+// cell the portal names; away from the home map the map shows its portal alone, its characters
+// neither answer nor wander, and back home they are shown again.
+class DemoWarpTest : public DemoMapTest {
+ protected:
+  void SetUp() override {
+    map.SetWarps(true);
+    DemoMapTest::SetUp();
+  }
+  // The stand entries sent for the map loaded.
+  std::vector<StandEntryFields> Load() {
+    peer.sent.clear();
+    map.OnRequest(Req(0x007d, Bytes(2)), peer);
+    std::vector<StandEntryFields> shown;
+    for (const Bytes& b : peer.sent) {
+      StandEntryFields f;
+      if (ReadU16(b.data()) == 0x0078 &&
+          ReadStandEntry(PacketView(b.data(), uint32_t(b.size())), 0, &f))
+        shown.push_back(f);
+    }
+    return shown;
+  }
+  void Walk(int x, int y) {
+    Bytes walk(8);
+    testserver::PackCell(x, y, 0, &walk[5]);
+    map.OnRequest(Req(0x00a7, walk), peer);
+  }
+  // The map changes sent while the clock runs from `from` to `to`, in steps of 50 ms.
+  std::vector<Bytes> ChangesBetween(uint32_t from, uint32_t to) {
+    std::vector<Bytes> changes;
+    for (uint32_t t = from; t <= to; t += 50) {
+      peer.sent.clear();
+      map.OnTick(peer, t);
+      for (const Bytes& b : peer.sent)
+        if (ReadU16(b.data()) == 0x0091) changes.push_back(b);
+    }
+    return changes;
+  }
+};
+
+TEST_F(DemoWarpTest, ThePortalsLeadRoundTheThreeMaps) {
+  const auto& portals = DemoMap::Portals();
+  ASSERT_EQ(portals.size(), 3u);
+  uint32_t now = 1000;
+  map.OnTick(peer, now);
+  for (size_t i = 0; i < portals.size(); ++i) {
+    const DemoMap::Portal& portal = portals[i];
+    SCOPED_TRACE(portal.map);
+    ASSERT_EQ(map.MapName(), portal.map);
+    const std::vector<StandEntryFields> shown = Load();
+    const auto at = std::find_if(shown.begin(), shown.end(),
+                                 [&](const StandEntryFields& f) { return f.actorId == portal.id; });
+    ASSERT_NE(at, shown.end());
+    EXPECT_EQ(at->job, 45);
+    EXPECT_EQ(at->objectKind, 6);
+    const PosDir cell = UnpackPosDir(at->position);
+    EXPECT_EQ(std::make_pair(cell.x, cell.y), std::make_pair(portal.x, portal.y));
+    // The home map shows its characters too, the others their portal alone.
+    EXPECT_EQ(shown.size(), i == 0 ? map.Actors().size() + 1 : 1u);
+    // The portal leads on to the next map, and the one after the last back to the first.
+    EXPECT_STREQ(portal.toMap, portals[(i + 1) % portals.size()].map);
+
+    // A walk onto the portal from ten cells away: no change before the walk's time.
+    const int fromX = portal.x - 10, fromY = portal.y;
+    Walk(fromX, fromY);
+    ASSERT_TRUE(ChangesBetween(now, now + 1000).empty());
+    map.OnTick(peer, now += 1050);
+    Walk(portal.x, portal.y);
+    EXPECT_TRUE(ChangesBetween(now, now + 1400).empty()) << "ten cells take 1500 ms";
+    const std::vector<Bytes> changes = ChangesBetween(now + 1450, now + 2500);
+    now += 2550;
+    ASSERT_EQ(changes.size(), 1u);
+    const Bytes& b = changes[0];
+    EXPECT_EQ(int(b.size()), GetPacketLength(0x0091));
+    EXPECT_STREQ(reinterpret_cast<const char*>(&b[2]),
+                 (std::string(portal.toMap) + ".gat").c_str());
+    EXPECT_EQ(std::make_pair(int(ReadU16(&b[18])), int(ReadU16(&b[20]))),
+              std::make_pair(portal.toX, portal.toY));
+    EXPECT_EQ(map.MapName(), portal.toMap);
+    EXPECT_EQ(std::make_pair(map.SelfX(), map.SelfY()), std::make_pair(portal.toX, portal.toY));
+  }
+  // Home again: the characters are back where they stood.
+  EXPECT_EQ(Load().size(), map.Actors().size() + 1);
+}
+
+TEST_F(DemoWarpTest, OnlyAWalkEndingOnThePortalOrBesideItWarps) {
+  const DemoMap::Portal& portal = DemoMap::Portals()[0];
+  struct Case {
+    int dx, dy;
+    bool warps;
+  } cases[] = {{0, 0, true}, {1, -1, true}, {-1, 1, true}, {2, 0, false}, {0, -2, false}};
+  uint32_t now = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
+    map.Enter(2000001, "Hero1", 50, 50);
+    map.OnTick(peer, now);
+    Walk(portal.x + c.dx, portal.y + c.dy);
+    EXPECT_EQ(ChangesBetween(now, now + 8000).size(), c.warps ? 1u : 0u);
+    now += 8050;
+  }
+  // A walk elsewhere before the character got there: it never arrives.
+  map.Enter(2000001, "Hero1", 50, 50);
+  map.OnTick(peer, now);
+  Walk(portal.x, portal.y);
+  Walk(portal.x + 5, portal.y);
+  EXPECT_TRUE(ChangesBetween(now, now + 8000).empty());
+  EXPECT_EQ(map.MapName(), "demo");
+}
+
+TEST_F(DemoWarpTest, AwayFromHomeNobodyAnswersOrWanders) {
+  const DemoMap::Portal& portal = DemoMap::Portals()[0];
+  map.OnTick(peer, 1000);
+  Walk(portal.x, portal.y);
+  ASSERT_EQ(ChangesBetween(1000, 9000).size(), 1u);
+  ASSERT_FALSE(map.AtHome());
+  log.clear();
+  Load();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], "map: 0x007d map loaded: sakura: a warp portal to einbroch at 56,56");
+  // The portal alone, and the character's money and items again; no stall, no ground item.
+  std::vector<uint16_t> ids;
+  for (const Bytes& b : peer.sent) ids.push_back(ReadU16(b.data()));
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 0x0078), 1);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 0x00b1), 1);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 0x009d), 0);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 0x0131), 0);
+  peer.sent.clear();
+  map.OnRequest(Req(0x00f3, ChatRequest("Hero1 : hello")), peer);
+  ASSERT_EQ(peer.sent.size(), 1u);
+  EXPECT_EQ(ReadU16(peer.sent[0].data()), 0x008e);
+  peer.sent.clear();
+  for (uint32_t t = 9000; t <= 30000; t += 500) map.OnTick(peer, t);
+  EXPECT_TRUE(peer.sent.empty());
 }
 
 // The login flow's map server: a character whose map connection closed (a return to the
@@ -607,6 +751,60 @@ TEST_F(TwoPlayersTest, EachSeesTheOtherEnterWalkSpeakAndLeave) {
   EXPECT_EQ(ReadU32(&a.sent[0][2]), idB);
   flow.OnRequest(Req(0x00f3, chat), a);
   EXPECT_TRUE(b.sent.empty());
+}
+
+// A player who walks onto the demo map's portal leaves the other's view once the map changes;
+// on the new map neither sees the other nor hears its walks and lines until both are there.
+TEST_F(TwoPlayersTest, APlayerWhoChangesMapLeavesTheOthersView) {
+  const uint32_t idA = Enter("demo", a), idB = Enter("demo2", b);
+  flow.OnRequest(Req(0x007d, Bytes(2)), a);
+  flow.OnRequest(Req(0x007d, Bytes(2)), b);
+  uint32_t now = 1000;
+  testserver::Peer* const clients[3] = {nullptr, nullptr, &a};
+  flow.OnTick(now, clients);
+  const testserver::DemoMap::Portal& portal = testserver::DemoMap::Portals()[0];
+  const auto walkTo = [&](RecordingPeer& who, int x, int y) {
+    Bytes walk(8);
+    testserver::PackCell(x, y, 0, &walk[5]);
+    flow.OnRequest(Req(0x00a7, walk), who);
+  };
+  const auto say = [&](RecordingPeer& who, const std::string& line) {
+    flow.OnRequest(Req(0x00f3, ChatRequest(line)), who);
+  };
+  // Until the change B sees A walk; then A vanishes (out of sight) for B.
+  walkTo(a, portal.x, portal.y);
+  ASSERT_EQ(Sent(b, 0x0086).size(), 1u);
+  a.sent.clear(), b.sent.clear();
+  for (int i = 0; i < 200 && Sent(a, 0x0091).empty(); ++i) flow.OnTick(now += 50, clients);
+  ASSERT_EQ(Sent(a, 0x0091).size(), 1u);
+  ASSERT_EQ(Sent(b, 0x0080).size(), 1u);
+  EXPECT_EQ(ReadU32(&Sent(b, 0x0080)[0][2]), idA);
+  EXPECT_EQ(Sent(b, 0x0080)[0][6], 0);
+
+  // A loads the petal map: B's entry is not among what it sees, and B is not told of A.
+  a.sent.clear(), b.sent.clear();
+  flow.OnRequest(Req(0x007d, Bytes(2)), a);
+  for (const Bytes& e : Sent(a, 0x0078)) EXPECT_NE(ReadU32(&e[3]), idB);
+  EXPECT_TRUE(b.sent.empty());
+  walkTo(b, 48, 48);
+  say(b, "Hero3 : anyone?");
+  say(a, "Hero1 : here");
+  EXPECT_TRUE(Sent(a, 0x0086).empty());
+  EXPECT_TRUE(Sent(a, 0x008d).empty());
+  for (const Bytes& heard : Sent(b, 0x008d)) EXPECT_NE(ReadU32(&heard[4]), idA);
+
+  // B follows: once it has loaded the petal map they see each other there.
+  walkTo(b, portal.x, portal.y);
+  for (int i = 0; i < 200 && Sent(b, 0x0091).empty(); ++i) flow.OnTick(now += 50, clients);
+  ASSERT_EQ(Sent(b, 0x0091).size(), 1u);
+  a.sent.clear(), b.sent.clear();
+  flow.OnRequest(Req(0x007d, Bytes(2)), b);
+  ASSERT_EQ(Sent(a, 0x0078).size(), 1u);
+  EXPECT_EQ(ReadU32(&Sent(a, 0x0078)[0][3]), idB);
+  const auto seenByB = Sent(b, 0x0078);
+  EXPECT_EQ(std::count_if(seenByB.begin(), seenByB.end(),
+                          [&](const Bytes& e) { return ReadU32(&e[3]) == idA; }),
+            1);
 }
 
 // Each account logs in with its own name only (a third is refused), and both enter the map.
@@ -797,6 +995,335 @@ TEST_F(TwoPlayersTest, ATradeMovesTheItemAndTheMoney) {
   for (RecordingPeer* p : {&a, &b}) EXPECT_EQ(Sent(*p, 0x00f0).at(0)[2], 1);
   EXPECT_TRUE(flow.Players().Trades().empty());
   EXPECT_EQ(mapOf(1).Inventory().size(), 1u);
+}
+
+// The gear, the status, the pet and the companion: their answers against what the map keeps.
+class DemoGearTest : public DemoDealTest {
+ protected:
+  void SetUp() override {
+    DemoDealTest::SetUp();
+    map.OnRequest(Req(0x007d, Bytes(2)), peer);
+  }
+  std::vector<uint16_t> Wear(uint16_t index, uint16_t place) {
+    return Ask(0x00a9, Fields(6, {{2, index}, {4, place}}));
+  }
+  // The (index, item id, type, place, worn) records of the last equipment list.
+  using EquipRecord = std::tuple<int, int, int, int, int>;
+  std::vector<EquipRecord> EquipList() {
+    const Bytes& b = Sent(0x00a4);
+    std::vector<EquipRecord> out;
+    for (size_t at = 4; at + 20 <= b.size(); at += 20)
+      out.push_back({ReadU16(&b[at]), ReadU16(&b[at + 2]), b[at + 4], ReadU16(&b[at + 6]),
+                     ReadU16(&b[at + 8])});
+    return out;
+  }
+  // The (part, value) of the look change sent for the character.
+  std::pair<int, uint32_t> Look() {
+    const Bytes& b = Sent(0x01d7);
+    EXPECT_EQ(ReadU32(&b[2]), 2000001u);
+    return {b[6], ReadU32(&b[7])};
+  }
+  static Bytes Said(const std::string& text) {
+    Bytes b(4 + text.size() + 1);
+    WriteU16(&b[2], uint16_t(b.size()));
+    std::memcpy(&b[4], text.data(), text.size());
+    return b;
+  }
+};
+
+// Map entry lists the plain pieces (the egg), then the wearable ones, none worn, then the stats
+// with their costs and the points to spend.
+TEST_F(DemoGearTest, MapEntryListsThePiecesAndTheStatus) {
+  using Ids = std::vector<uint16_t>;
+  peer.sent.clear();
+  const Ids ids = Ask(0x007d, Bytes(2));
+  ASSERT_GE(ids.size(), 3u);
+  EXPECT_EQ(Ids(ids.end() - 3, ids.end()), (Ids{0x00a3, 0x00a4, 0x00bd}));
+  const Bytes& plain = Sent(0x00a3);
+  ASSERT_EQ(plain.size(), 4u + 10);
+  using Plain = std::tuple<int, int, int, int>;  // index, item, type, count
+  std::vector<Plain> got;
+  for (size_t at = 4; at < plain.size(); at += 10)
+    got.push_back({ReadU16(&plain[at]), ReadU16(&plain[at + 2]), plain[at + 4],
+                   int16_t(ReadU16(&plain[at + 6]))});
+  EXPECT_EQ(got, (std::vector<Plain>{{43, 9001, 7, 1}}));
+  EXPECT_EQ(EquipList(), (std::vector<EquipRecord>{{40, 1101, 4, 0x0002, 0},
+                                                    {41, 2211, 5, 0x0100, 0},
+                                                    {42, 2301, 5, 0x0010, 0}}));
+  const Bytes& status = Sent(0x00bd);
+  EXPECT_EQ(ReadU16(&status[2]), 48);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(status[size_t(4 + 2 * i)], 5) << i;
+    EXPECT_EQ(status[size_t(5 + 2 * i)], 2) << i;
+  }
+}
+
+// Wearing answers with the worn places, the look the piece gives and the equipment list again;
+// a piece asked for a place it does not fit, a piece that is not worn at all and an index the
+// character lacks are refused with nothing else. Wearing a second piece of a place takes off
+// the first.
+TEST_F(DemoGearTest, WearingAnswersWithThePlacesTheLookAndTheList) {
+  using Ids = std::vector<uint16_t>;
+  const struct {
+    uint16_t index, place;
+    int result, worn, part;
+    uint32_t value;
+  } cases[] = {
+      {40, 0x0002, 1, 0x0002, 2, 1101},  // the sword: the weapon's look is its item id
+      {41, 0x0100, 1, 0x0100, 4, 40},    // the helm: the top headgear's view
+      {42, 0x0010, 1, 0x0010, 0, 0},     // the jacket changes no look
+      {40, 0x0100, 0, 0, 0, 0},          // the sword on the head
+      {43, 0x0002, 0, 0, 0, 0},          // the egg
+      {99, 0x0002, 0, 0, 0, 0},          // nothing there
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    const Ids ids = Wear(c.index, c.place);
+    if (c.result == 0) {
+      EXPECT_EQ(ids, Ids{0x00aa});
+    } else if (c.part == 0) {
+      EXPECT_EQ(ids, (Ids{0x00aa, 0x00a4}));
+    } else {
+      EXPECT_EQ(ids, (Ids{0x00aa, 0x01d7, 0x00a4}));
+      EXPECT_EQ(Look(), std::make_pair(c.part, c.value));
+    }
+    const Bytes& ack = Sent(0x00aa);
+    EXPECT_EQ((std::vector<int>{ReadU16(&ack[2]), ReadU16(&ack[4]), ack[6]}),
+              (std::vector<int>{c.index, c.worn, c.result}));
+  }
+  Wear(42, 0x0010);
+  EXPECT_EQ(EquipList(), (std::vector<EquipRecord>{{40, 1101, 4, 0x0002, 0x0002},
+                                                    {41, 2211, 5, 0x0100, 0x0100},
+                                                    {42, 2301, 5, 0x0010, 0x0010}}));
+  EXPECT_EQ(map.Gear().looks, (std::map<uint8_t, uint32_t>{{2, 1101}, {4, 40}}));
+  EXPECT_EQ(log.back(), "map: 0x00a9 wear index=42 at 0x0010: Leather_Jacket worn");
+}
+
+// The shop's helm bought twice: each piece is an inventory entry of its own after the gear the
+// character came with, listed with where it can be worn, and is worn like that gear.
+TEST_F(DemoGearTest, GearBoughtFromTheShopIsWornLikeTheGearCarried) {
+  using Ids = std::vector<uint16_t>;
+  ASSERT_EQ(DemoMap::ShopGoods().back().itemId, 2211);
+  Ask(0x00c5, Fields(7, {}, {{2, Id(DemoMap::kNpc)}}));
+  EXPECT_EQ(Sent(0x00c6)[4 + 11 * 3 + 8], 5) << "the helm's type in the goods";
+  EXPECT_EQ(Ask(0x00c8, PairsRequest(4, {{2, 2211}})), (Ids{0x00a0, 0x00a0, 0x00b1, 0x00ca}));
+  EXPECT_EQ(peer.sent[2], Zeny(5000 - 800));
+  std::vector<std::vector<int>> added;  // index, count, item, place, type
+  for (size_t i = 0; i < 2; ++i) {
+    const Bytes& b = peer.sent[i];
+    added.push_back({ReadU16(&b[2]), ReadU16(&b[4]), ReadU16(&b[6]), ReadU16(&b[19]), b[21]});
+  }
+  EXPECT_EQ(added, (std::vector<std::vector<int>>{{46, 1, 2211, 0x0100, 5},
+                                                  {47, 1, 2211, 0x0100, 5}}));
+  EXPECT_TRUE(map.Inventory().empty()) << "the helms are gear, not dealing goods";
+  EXPECT_EQ(Wear(47, 0x0100), (Ids{0x00aa, 0x01d7, 0x00a4}));
+  EXPECT_EQ(Look(), std::make_pair(4, uint32_t{40}));
+  EXPECT_EQ(log.back(), "map: 0x00a9 wear index=47 at 0x0100: Iron_Helm worn");
+}
+
+// Taking off frees the places, puts the look back to nothing and lists the pieces again; a piece
+// not worn is answered as failed.
+TEST_F(DemoGearTest, TakingOffFreesThePlacesAndTheLook) {
+  using Ids = std::vector<uint16_t>;
+  Wear(40, 0x0002);
+  EXPECT_EQ(Ask(0x00ab, Fields(4, {{2, 40}})), (Ids{0x00ac, 0x01d7, 0x00a4}));
+  const Bytes& ack = Sent(0x00ac);
+  EXPECT_EQ((std::vector<int>{ReadU16(&ack[2]), ReadU16(&ack[4]), ack[6]}),
+            (std::vector<int>{40, 0x0002, 1}));
+  EXPECT_EQ(Look(), std::make_pair(2, 0u));
+  EXPECT_EQ(std::get<4>(EquipList()[0]), 0);
+  EXPECT_EQ(log.back(), "map: 0x00ab take off index=40: Short_Sword taken off");
+  for (uint16_t index : {40, 41, 7}) {
+    EXPECT_EQ(Ask(0x00ab, Fields(4, {{2, index}})), Ids{0x00ac}) << index;
+    EXPECT_EQ(Sent(0x00ac)[6], 0) << index;
+  }
+}
+
+// A stat rises by one for its cost (2 up to 10, then one more every ten), answered with the new
+// value, the points left and the next raise's cost, until the points run out; a raise of
+// nothing or of an id that is no stat changes nothing.
+TEST_F(DemoGearTest, RaisingAStatSpendsItsCostUntilThePointsRunOut) {
+  using Ids = std::vector<uint16_t>;
+  const auto raise = [&](uint16_t var, uint8_t amount) {
+    Bytes b = Fields(5, {{2, var}});
+    b[4] = amount;
+    return Ask(0x00bb, b);
+  };
+  int points = 48;
+  for (int value = 6; value <= 22; ++value) {
+    SCOPED_TRACE(value);
+    ASSERT_EQ(raise(13, 1), (Ids{0x00bc, 0x00b0, 0x00be}));
+    const Bytes& ack = Sent(0x00bc);
+    EXPECT_EQ((std::vector<int>{ReadU16(&ack[2]), ack[4], ack[5]}),
+              (std::vector<int>{13, 1, value}));
+    points -= 2 + (value - 2) / 10;
+    EXPECT_EQ(ReadU16(&Sent(0x00b0)[2]), 9);
+    EXPECT_EQ(int(ReadU32(&Sent(0x00b0)[4])), points);
+    EXPECT_EQ(ReadU16(&Sent(0x00be)[2]), 32);
+    EXPECT_EQ(Sent(0x00be)[4], 2 + (value - 1) / 10);
+  }
+  EXPECT_EQ(points, 2);
+  EXPECT_EQ(log.back(), "map: 0x00bb raise stat 13 to 22, 2 points left");
+  // Four points needed, two left: refused with the value kept.
+  ASSERT_EQ(raise(13, 1), Ids{0x00bc});
+  EXPECT_EQ((std::vector<int>{Sent(0x00bc)[4], Sent(0x00bc)[5]}), (std::vector<int>{0, 22}));
+  ASSERT_EQ(raise(18, 1), (Ids{0x00bc, 0x00b0, 0x00be})) << "luck still costs two";
+  EXPECT_EQ(raise(18, 0), Ids{0x00bc});
+  EXPECT_EQ(Sent(0x00bc)[4], 0);
+  EXPECT_TRUE(raise(19, 1).empty());
+  EXPECT_EQ(map.Gear().stats[0], 22);
+  EXPECT_EQ(map.Gear().stats[5], 6);
+  EXPECT_EQ(map.Gear().statusPoints, 0);
+}
+
+// The pet: a chat line naming it hands over an incubator and five pet foods (once); the
+// incubator used is answered and used up, with the egg choice; the egg chosen
+// hatches the pet (its entry, id and information); feeding eats a food a time and fills it up
+// to 100 until the food runs out; its emotions come back as its talk; a new name is told back;
+// back into its egg it leaves. Another piece used does nothing, and the pet's requests without
+// a pet out are answered with nothing.
+TEST_F(DemoGearTest, TheIncubatorGivesTheEggChoiceAndTheEggHatchesThePet) {
+  using Ids = std::vector<uint16_t>;
+  const auto use = [&](uint16_t index) { return Ask(0x009f, Fields(14, {{4, index}})); };
+  const auto command = [&](uint8_t c) { return Ask(0x01a1, Bytes{0, 0, c}); };
+  EXPECT_TRUE(command(1).empty()) << "no pet yet";
+  EXPECT_TRUE(use(44).empty()) << "no incubator yet";
+  ASSERT_EQ(Ask(0x00f3, Said("Hero1 : a pet, please")), (Ids{0x008e, 0x008d, 0x00a0, 0x00a0}));
+  EXPECT_EQ(log.back(), "map: Rowan hands over a pet incubator and five pet foods");
+  using Added = std::tuple<int, int, int, int>;  // index, count, item, type
+  std::vector<Added> added;
+  for (const Bytes& b : peer.sent)
+    if (ReadU16(b.data()) == 0x00a0)
+      added.push_back({ReadU16(&b[2]), ReadU16(&b[4]), ReadU16(&b[6]), b[21]});
+  EXPECT_EQ(added, (std::vector<Added>{{44, 1, 643, 2}, {45, 5, 537, 0}}));
+  EXPECT_EQ(Ask(0x00f3, Said("Hero1 : pets? petting?")), (Ids{0x008e, 0x008d}));
+  EXPECT_EQ(Ask(0x00f3, Said("Hero1 : PET")), (Ids{0x008e, 0x008d})) << "once";
+  ASSERT_EQ(use(45), Ids{0x00a8});
+  EXPECT_EQ((std::vector<int>{ReadU16(&Sent(0x00a8)[4]), Sent(0x00a8)[6]}),
+            (std::vector<int>{5, 0}));
+  ASSERT_EQ(use(44), (Ids{0x00a8, 0x01a6}));
+  EXPECT_EQ((std::vector<int>{ReadU16(&Sent(0x00a8)[2]), ReadU16(&Sent(0x00a8)[4]),
+                              Sent(0x00a8)[6]}),
+            (std::vector<int>{44, 0, 1}));
+  EXPECT_EQ(Sent(0x01a6), (Bytes{0xa6, 0x01, 6, 0, 43, 0}));
+  EXPECT_TRUE(use(44).empty()) << "used up: no piece of the gear any more";
+
+  ASSERT_EQ(Ask(0x01a7, Fields(4, {{2, 43}})), (Ids{0x0078, 0x01a4, 0x01a2}));
+  StandEntryFields pet;
+  ASSERT_TRUE(ReadStandEntry(PacketView(Sent(0x0078).data(), 55), 0, &pet));
+  EXPECT_EQ((std::vector<int>{int(pet.actorId), pet.job, pet.objectKind}),
+            (std::vector<int>{130001, 1004, 7}));
+  EXPECT_EQ((std::vector<int>{Sent(0x01a4)[2], int(ReadU32(&Sent(0x01a4)[3]))}),
+            (std::vector<int>{0, 130001}));
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x01a2)[2]), "Buzz");
+  EXPECT_EQ(ReadU16(&Sent(0x01a2)[29]), 40);
+  EXPECT_TRUE(Ask(0x01a7, Fields(4, {{2, 43}})).empty()) << "hatched already";
+
+  // Five foods: 60, 80, 100, 100, 100; then none left.
+  const int fullness[] = {60, 80, 100, 100, 100};
+  for (int f : fullness) {
+    ASSERT_EQ(command(1), (Ids{0x00af, 0x01a3, 0x01a4, 0x01a4})) << f;
+    EXPECT_EQ(Sent(0x00af), (Bytes{0xaf, 0, 45, 0, 1, 0}));
+    EXPECT_EQ(Sent(0x01a3), (Bytes{0xa3, 0x01, 1, 0x19, 0x02}));
+    EXPECT_EQ((std::vector<int>{Sent(0x01a4)[2], int(ReadU32(&Sent(0x01a4)[7]))}),
+              (std::vector<int>{2, f}));
+  }
+  ASSERT_EQ(command(1), Ids{0x01a3});
+  EXPECT_EQ(Sent(0x01a3)[2], 0) << "not fed";
+  EXPECT_EQ(map.Gear().petIntimacy, 350);
+
+  ASSERT_EQ(Ask(0x01a9, Fields(6, {}, {{2, 5}})), Ids{0x01aa});
+  EXPECT_EQ((std::vector<uint32_t>{ReadU32(&Sent(0x01aa)[2]), ReadU32(&Sent(0x01aa)[6])}),
+            (std::vector<uint32_t>{130001, 5}));
+  Bytes rename(26);
+  std::memcpy(&rename[2], "Stinger", 7);
+  ASSERT_EQ(Ask(0x01a5, rename), Ids{0x01a2});
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x01a2)[2]), "Stinger");
+  EXPECT_EQ(Sent(0x01a2)[26], 1) << "renamed";
+  ASSERT_EQ(command(3), Ids{0x0080});
+  EXPECT_EQ(ReadU32(&Sent(0x0080)[2]), 130001u);
+  EXPECT_TRUE(command(0).empty());
+  EXPECT_TRUE(Ask(0x01a9, Fields(6, {}, {{2, 5}})).empty());
+}
+
+// A chat line naming the companion calls it once: its id, its entry as a homunculus, its id again
+// (now in sight) and its numbers. Its AI's moves (to a cell, to the owner) are answered with its
+// walk from where it stands; its feeding eats a food when there is one; resting sends it away,
+// and a later line calls it again.
+TEST_F(DemoGearTest, AChatLineCallsTheCompanionWhoseMovesAreAnswered) {
+  using Ids = std::vector<uint16_t>;
+  const Ids called = {0x008e, 0x008d, 0x0230, 0x0078, 0x0230, 0x022e};
+  ASSERT_EQ(Ask(0x00f3, Said("Hero1 : come out, companion!")), called);
+  EXPECT_EQ((std::vector<uint32_t>{Sent(0x0230)[3], ReadU32(&Sent(0x0230)[4])}),
+            (std::vector<uint32_t>{0, 140001}));
+  StandEntryFields homun;
+  ASSERT_TRUE(ReadStandEntry(PacketView(Sent(0x0078).data(), 55), 0, &homun));
+  EXPECT_EQ((std::vector<int>{int(homun.actorId), homun.job, homun.objectKind}),
+            (std::vector<int>{140001, 6001, 9}));
+  const PosDir at = UnpackPosDir(homun.position);
+  EXPECT_EQ(std::make_pair(at.x, at.y), std::make_pair(46, 52));
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x022e)[2]), "Lif");
+  EXPECT_EQ(Ask(0x00f3, Said("Hero1 : companion?")), (Ids{0x008e, 0x008d})) << "out already";
+
+  Bytes move(9);
+  WriteU32(&move[2], 140001);
+  testserver::PackCell(49, 51, 0, &move[6]);
+  ASSERT_EQ(Ask(0x0232, move), Ids{0x0086});
+  MoveData walk = UnpackMoveData(&Sent(0x0086)[6]);
+  EXPECT_EQ((std::vector<int>{walk.startX, walk.startY, walk.destX, walk.destY}),
+            (std::vector<int>{46, 52, 49, 51}));
+  EXPECT_EQ(log.back(), "map: 0x0232 companion moves to 49,51");
+  ASSERT_EQ(Ask(0x0234, Fields(6, {}, {{2, 140001}})), Ids{0x0086});
+  walk = UnpackMoveData(&Sent(0x0086)[6]);
+  EXPECT_EQ((std::vector<int>{walk.startX, walk.startY, walk.destX, walk.destY}),
+            (std::vector<int>{49, 51, 51, 51}));
+  WriteU32(&move[2], 130001);
+  EXPECT_TRUE(Ask(0x0232, move).empty()) << "another actor's move";
+
+  const auto command = [&](uint8_t c) { return Ask(0x022d, Bytes{0, 0, 0, 0, c}); };
+  EXPECT_EQ(command(1), Ids{0x022f});
+  EXPECT_EQ(Sent(0x022f)[2], 0) << "no food yet";
+  Ask(0x00f3, Said("Hero1 : pet"));
+  EXPECT_EQ(command(1), (Ids{0x00af, 0x022f, 0x0230}));
+  EXPECT_EQ(Sent(0x022f)[2], 1);
+  EXPECT_EQ(ReadU32(&Sent(0x0230)[8]), 70u);
+  EXPECT_EQ(command(0), Ids{0x022e});
+  EXPECT_EQ(command(2), Ids{0x0080});
+  EXPECT_TRUE(command(0).empty());
+  EXPECT_EQ(Ask(0x00f3, Said("Hero1 : companion")), called);
+}
+
+// Two players: a look change of one is seen by the other (and not twice by itself); a player
+// entering later sees how the first looks, and is seen as it looks.
+TEST_F(TwoPlayersTest, EachSeesTheOthersLookChange) {
+  const uint32_t idA = Enter("demo", a);
+  flow.OnRequest(Req(0x007d, Bytes(2)), a);
+  a.sent.clear();
+  flow.OnRequest(Req(0x00a9, Fields(6, {{2, 40}, {4, 0x0002}})), a);
+  EXPECT_EQ(Sent(a, 0x01d7).size(), 1u);
+  const uint32_t idB = Enter("demo2", b);
+  flow.OnRequest(Req(0x00a9, Fields(6, {{2, 41}, {4, 0x0100}})), b);
+  a.sent.clear(), b.sent.clear();
+  flow.OnRequest(Req(0x007d, Bytes(2)), b);
+  const auto looks = [](const std::vector<Bytes>& got) {
+    std::vector<std::tuple<uint32_t, int, uint32_t>> out;
+    for (const Bytes& l : got) out.push_back({ReadU32(&l[2]), l[6], ReadU32(&l[7])});
+    return out;
+  };
+  using Looks = std::vector<std::tuple<uint32_t, int, uint32_t>>;
+  EXPECT_EQ(looks(Sent(b, 0x01d7)), (Looks{{idA, 2, 1101}}));
+  EXPECT_EQ(looks(Sent(a, 0x01d7)), (Looks{{idB, 4, 40}}));
+
+  a.sent.clear(), b.sent.clear();
+  flow.OnRequest(Req(0x00a9, Fields(6, {{2, 41}, {4, 0x0100}})), a);
+  EXPECT_EQ(looks(Sent(a, 0x01d7)), (Looks{{idA, 4, 40}})) << "its own, once";
+  EXPECT_EQ(looks(Sent(b, 0x01d7)), (Looks{{idA, 4, 40}}));
+  a.sent.clear(), b.sent.clear();
+  flow.OnRequest(Req(0x00ab, Fields(4, {{2, 40}})), a);
+  EXPECT_EQ(looks(Sent(b, 0x01d7)), (Looks{{idA, 2, 0}}));
+  a.sent.clear(), b.sent.clear();
+  flow.OnRequest(Req(0x00a9, Fields(6, {{2, 40}, {4, 0x0100}})), a);
+  EXPECT_TRUE(Sent(b, 0x01d7).empty()) << "a refused wear changes no look";
 }
 
 }  // namespace

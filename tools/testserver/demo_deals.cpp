@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/byte_order.h"
+#include "datakit/gear_kit.h"
 #include "testserver/demo_map.h"
 #include "testserver/packet_fields.h"
 
@@ -78,8 +79,12 @@ uint16_t FreeIndex(const std::map<uint16_t, DemoMap::Held>& held, uint16_t first
 
 }  // namespace
 
+uint8_t DemoMap::ItemType(uint16_t itemId) { return ItemTypeOfId(itemId); }
+
 const std::vector<DemoMap::Goods>& DemoMap::ShopGoods() {
-  static const std::vector<Goods> goods = {{501, 50, 0}, {502, 200, 0}, {601, 60, 0}};
+  // The last is the gear kit's helm.
+  static const std::vector<Goods> goods = {
+      {501, 50, 0}, {502, 200, 0}, {601, 60, 0}, {2211, 400, 0}};
   return goods;
 }
 
@@ -101,14 +106,18 @@ uint16_t DemoMap::GiveItem(Peer& peer, uint16_t itemId, int32_t count) {
   Held& held = m_inventory[index];
   held.itemId = itemId;
   held.count += count;
+  peer.Send(ItemAdded(index, count, itemId, ItemTypeOfId(itemId)));
+  return index;
+}
+
+Bytes DemoMap::ItemAdded(uint16_t index, int32_t count, uint16_t itemId, uint8_t type) {
   Bytes b = Packet(kItemAdded, 23);
   WriteU16(&b[2], index);
   WriteU16(&b[4], uint16_t(count));
   WriteU16(&b[6], itemId);
   b[8] = 1;  // identified
-  b[21] = ItemTypeOfId(itemId);
-  peer.Send(b);
-  return index;
+  b[21] = type;
+  return b;
 }
 
 void DemoMap::TakeItem(Peer& peer, uint16_t index, int32_t count) {
@@ -220,7 +229,8 @@ bool DemoMap::OnDealRequest(const Request& r, Peer& peer) {
         peer.Send(Result(kShopBuyResult, 1));
         return true;
       }
-      for (const auto& [itemId, count] : bought) GiveItem(peer, itemId, count);
+      for (const auto& [itemId, count] : bought)
+        if (!GiveBoughtGear(peer, itemId, count)) GiveItem(peer, itemId, count);
       m_zeny -= int32_t(cost);
       SendZeny(peer);
       peer.Send(Result(kShopBuyResult, 0));

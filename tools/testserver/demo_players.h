@@ -1,7 +1,7 @@
 // DemoPlayers: the characters of several clients on the demo map at once. Each keeps its own
 // DemoMap (its inventory, money and the map's other actors as it sees them); what one player does
-// that the others would see is sent to them too: its entry when a map is loaded, its walks, its
-// chat lines and its leaving, and its name when asked for. Players make a party and invite each
+// that the others on its map would see is sent to them too: its entry when a map is loaded, its
+// walks, its chat lines and its leaving (also to another map), and its name when asked for. Players make a party and invite each
 // other into it by name; an invitation accepted gives every member the new member list. A trade
 // asked of another player is put to it; once accepted each side puts in items and money,
 // confirms and commits, and when both have committed the items and money change hands in both
@@ -31,7 +31,9 @@ class DemoPlayers {
     std::string name;
     int16_t job = 0, head = 0, sex = 0;
     int16_t hp = 40, maxHp = 40;
-    bool shown = false;  // its map is loaded: it sees the others and they see it
+    bool shown = false;  // its map is loaded: it sees the others there and they see it
+    std::string shownOn;  // the map it was shown on
+    bool greeted = false;  // it has its cart, and its friends were told it came in
     // The cart (index -> item) and the vending shop open from it (cart index -> goods).
     std::map<uint16_t, DemoMap::Held> cart;
     std::string shopTitle;
@@ -47,6 +49,9 @@ class DemoPlayers {
   // A map request of `from`: answered by its DemoMap and, where another player is concerned or
   // would see it, by them too. False when `from` is not a player here.
   bool OnRequest(const Request& request, Peer& from);
+  // After the maps' ticks: a player whose map changed (a warp) leaves the view of those on the
+  // map it left, until it has loaded the new one.
+  void CheckMapChanges();
   const std::vector<Player>& Players() const { return m_players; }
 
   struct Party {
@@ -73,7 +78,7 @@ class DemoPlayers {
   Player* Find(const Peer* peer);
   Player* FindId(uint32_t id);
   DemoMap::Actor AsActor(const Player& p) const;
-  // Sends `bytes` to every shown player but `from`.
+  // Sends `bytes` to every player shown on `from`'s map but `from`.
   void ToOthers(const Player& from, const Bytes& bytes);
   // The party requests (make, invite by name, answer); false for a request of another kind.
   bool OnPartyRequest(const Request& request, Player& from);
@@ -89,6 +94,10 @@ class DemoPlayers {
   void EndTrade(Trade* trade, const Bytes& toBoth);
   // Both committed: the goods change hands.
   void Exchange(Trade& trade);
+  // After a request of `from`: its look changes (from `before`) seen by the others; at map
+  // entry, the newcomer and the others see how each other look (demo_gear.cpp).
+  void RelayLooks(const Request& request, Player& from,
+                  const std::map<uint8_t, uint32_t>& before);
 
   // Chat rooms, friends and vending between players (demo_players_social.cpp); false for a
   // request of another kind or one that the player's own map answers.

@@ -106,11 +106,18 @@ void DemoPlayers::SendCart(Player& p) {
 }
 
 void DemoPlayers::SocialEntry(Player& from) {
-  SendCart(from);
+  if (!from.greeted) {
+    from.greeted = true;
+    SendCart(from);
+    for (Player& p : m_players) {
+      if (!p.greeted || &p == &from) continue;
+      p.map->SetFriendOnline(*p.peer, from.id, true);
+      from.map->SetFriendOnline(*from.peer, p.id, true);
+    }
+  }
+  // The rooms and shops of the others on its map.
   for (Player& p : m_players) {
-    if (!p.shown || &p == &from) continue;
-    p.map->SetFriendOnline(*p.peer, from.id, true);
-    from.map->SetFriendOnline(*from.peer, p.id, true);
+    if (!p.shown || &p == &from || p.shownOn != from.shownOn) continue;
     const auto room = m_rooms.find(p.map->OwnRoom().id);
     if (room != m_rooms.end())
       from.peer->Send(RoomSign(kRoomSignNotice, p.id, p.map->OwnRoom(), room->second.size()));
@@ -130,7 +137,7 @@ void DemoPlayers::SocialExit(Player& from) {
     ToOthers(from, off);
   }
   for (Player& p : m_players)
-    if (p.shown && &p != &from) p.map->SetFriendOnline(*p.peer, from.id, false);
+    if (p.greeted && &p != &from) p.map->SetFriendOnline(*p.peer, from.id, false);
   m_friendAsks.erase(std::remove_if(m_friendAsks.begin(), m_friendAsks.end(),
                                     [&](const std::pair<uint32_t, uint32_t>& ask) {
                                       return ask.first == from.id || ask.second == from.id;

@@ -123,13 +123,15 @@ namespace testserver {
 
 void DemoMap::SendSocialEntry(Peer& peer) const {
   const Actor& host = m_actors[kTrader];
-  Bytes sign = WithText(kRoomSign, 17, host.name + "'s tea room");
-  WriteU32(&sign[4], host.id);
-  WriteU32(&sign[8], kDemoRoomId);
-  WriteU16(&sign[12], 10);
-  WriteU16(&sign[14], 1);
-  sign[16] = 1;
-  peer.Send(sign);
+  if (AtHome()) {
+    Bytes sign = WithText(kRoomSign, 17, host.name + "'s tea room");
+    WriteU32(&sign[4], host.id);
+    WriteU32(&sign[8], kDemoRoomId);
+    WriteU16(&sign[12], 10);
+    WriteU16(&sign[14], 1);
+    sign[16] = 1;
+    peer.Send(sign);
+  }
   Bytes list = NewVariablePacket(kFriendList, 4 + 32 * m_friends.size());
   size_t at = 4;
   for (const Friend& f : m_friends) {
@@ -285,7 +287,7 @@ bool DemoMap::OnSocialRequest(const Request& r, Peer& peer) {
     case kJoinRoom: {
       const uint32_t id = p.size() >= 6 ? ReadU32(&p[2]) : 0;
       Log("map: 0x00d9 " + m_name + " joins the room id=" + std::to_string(id));
-      if (id != kDemoRoomId || m_joinedRoom != 0) return true;
+      if (id != kDemoRoomId || m_joinedRoom != 0 || !AtHome()) return true;
       m_joinedRoom = id;
       Bytes members = NewVariablePacket(kRoomMembers, 8 + 2 * 28);
       WriteU32(&members[4], id);

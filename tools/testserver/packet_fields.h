@@ -1,6 +1,5 @@
 // Small builders and readers of the demo servers' packets: zeroed packets of a size (with their
-// length field when variable), the text of a fixed field, and the item type the client gives an
-// item id.
+// length field when variable), the text of a fixed field, and the item type of an item id.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "core/byte_order.h"
+#include "datakit/gear_kit.h"
 #include "testserver/test_server.h"
 
 namespace testserver {
@@ -38,8 +38,9 @@ inline void WriteFieldText(Bytes& b, size_t at, const std::string& text, size_t 
   std::memcpy(&b[at], text.data(), std::min(text.size(), size - 1));
 }
 
-// The item type the client gives an id of these ranges: healing, usable, the rest.
+// The item type: the gear kit's own, else by the id's range: healing, usable, the rest.
 inline uint8_t ItemTypeOfId(uint16_t itemId) {
+  if (const datakit::GearItem* gear = datakit::FindGearItem(itemId)) return gear->type;
   if (itemId >= 501 && itemId < 600) return 0;
   if (itemId >= 601 && itemId < 700) return 2;
   return 3;
