@@ -98,6 +98,7 @@ class DemoMap {
   static uint8_t ItemType(uint16_t itemId);
   // The gear, the stats, the pet and the companion (demo_gear.cpp).
   const DemoGear& Gear() const { return m_gear; }
+  const DemoPost& Post() const { return m_post; }
   // The look change of an actor: the part (2 weapon, 3-5 headgears) and its new value.
   static Bytes LookChange(uint32_t actorId, uint8_t part, uint32_t value);
   // Money given (or taken, when negative), then the money notice.
