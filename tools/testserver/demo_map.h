@@ -7,7 +7,9 @@
 // are answered. The dealing: the first NPC keeps a shop that buys and sells, the second the
 // account's storage, the first character accepts trades (and puts in an item of its own), the
 // second keeps a vending stall. The server keeps the character's inventory
-// and money so that every deal answers as a map server would. Every request is logged in one line.
+// and money so that every deal answers as a map server would. The post (demo_mail.h): a chat line
+// naming the mail or the auction opens the mailbox or the auction house. Every request is logged
+// in one line.
 #pragma once
 
 #include <cstdint>
