@@ -949,7 +949,8 @@ TEST_F(DemoGearTest, RaisingAStatSpendsItsCostUntilThePointsRunOut) {
 
 // The pet: a chat line naming it hands over an incubator and five pet foods (once); the
 // incubator used is answered and used up, with the egg choice; the egg chosen
-// hatches the pet (its entry, id and information); feeding eats a food a time and fills it up
+// hatches the pet (its entry, id and information), which follows the character's walks and is
+// named when asked; feeding eats a food a time and fills it up
 // to 100 until the food runs out; its emotions come back as its talk; a new name is told back;
 // back into its egg it leaves. Another piece used does nothing, and the pet's requests without
 // a pet out are answered with nothing.
@@ -989,6 +990,16 @@ TEST_F(DemoGearTest, TheIncubatorGivesTheEggChoiceAndTheEggHatchesThePet) {
   EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x01a2)[2]), "Buzz");
   EXPECT_EQ(ReadU16(&Sent(0x01a2)[29]), 40);
   EXPECT_TRUE(Ask(0x01a7, Fields(4, {{2, 43}})).empty()) << "hatched already";
+  // It follows the character's walk to the cell beside the destination, and is named.
+  Bytes walk(8);
+  testserver::PackCell(57, 44, 0, &walk[5]);
+  ASSERT_EQ(Ask(0x00a7, walk), (Ids{0x0087, 0x0086}));
+  EXPECT_EQ(ReadU32(&Sent(0x0086)[2]), 130001u);
+  const MoveData follow = UnpackMoveData(&Sent(0x0086)[6]);
+  EXPECT_EQ((std::vector<int>{follow.startX, follow.startY, follow.destX, follow.destY}),
+            (std::vector<int>{51, 51, 58, 45}));
+  ASSERT_EQ(Ask(0x008c, Fields(11, {}, {{7, 130001}})), Ids{0x0095});
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x0095)[6]), "Buzz");
 
   // Five foods: 60, 80, 100, 100, 100; then none left.
   const int fullness[] = {60, 80, 100, 100, 100};
@@ -1013,6 +1024,8 @@ TEST_F(DemoGearTest, TheIncubatorGivesTheEggChoiceAndTheEggHatchesThePet) {
   EXPECT_EQ(Sent(0x01a2)[26], 1) << "renamed";
   ASSERT_EQ(command(3), Ids{0x0080});
   EXPECT_EQ(ReadU32(&Sent(0x0080)[2]), 130001u);
+  EXPECT_EQ(Ask(0x00a7, walk), Ids{0x0087}) << "no pet to follow";
+  EXPECT_TRUE(Ask(0x008c, Fields(11, {}, {{7, 130001}})).empty()) << "no pet to name";
   EXPECT_TRUE(command(0).empty());
   EXPECT_TRUE(Ask(0x01a9, Fields(6, {}, {{2, 5}})).empty());
 }
@@ -1059,6 +1072,8 @@ TEST_F(DemoGearTest, AChatLineCallsTheCompanionWhoseMovesAreAnswered) {
   EXPECT_EQ(Sent(0x022f)[2], 1);
   EXPECT_EQ(ReadU32(&Sent(0x0230)[8]), 70u);
   EXPECT_EQ(command(0), Ids{0x022e});
+  ASSERT_EQ(Ask(0x008c, Fields(11, {}, {{7, 140001}})), Ids{0x0095});
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x0095)[6]), "Lif");
   EXPECT_EQ(command(2), Ids{0x0080});
   EXPECT_TRUE(command(0).empty());
   EXPECT_EQ(Ask(0x00f3, Said("Hero1 : companion")), called);

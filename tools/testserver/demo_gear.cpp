@@ -78,6 +78,15 @@ Bytes PetTalk(uint32_t value) {
   return b;
 }
 
+// An actor's walk from one cell to another.
+Bytes Walk(uint32_t id, int fromX, int fromY, int toX, int toY, uint32_t tick) {
+  Bytes b = GearPacket(kGearMove, 16);
+  WriteU32(&b[2], id);
+  PackMove(fromX, fromY, toX, toY, &b[6]);
+  WriteU32(&b[12], tick);
+  return b;
+}
+
 Bytes Vanish(uint32_t id) {
   Bytes b = GearPacket(kGearVanish, 7);
   WriteU32(&b[2], id);
@@ -322,8 +331,9 @@ bool DemoMap::OnGearRequest(const Request& r, Peer& peer) {
       }
       g.petOut = true;
       Log(line + ": " + g.petName + " hatches");
-      const Actor pet{DemoGear::kPetId, g.petName, DemoGear::kPetJob, 0, 0, OnMap(m_x + 1),
-                      OnMap(m_y + 1), kPetObject};
+      g.petX = OnMap(m_x + 1), g.petY = OnMap(m_y + 1);
+      const Actor pet{DemoGear::kPetId, g.petName, DemoGear::kPetJob, 0, 0, g.petX, g.petY,
+                      kPetObject};
       peer.Send(StandEntry(pet));
       peer.Send(PetState(kPetIdState, 0));
       SendPetInfo(peer);
@@ -443,11 +453,7 @@ bool DemoMap::OnGearRequest(const Request& r, Peer& peer) {
           std::to_string(y));
       if (!g.companionCalled || id != DemoGear::kCompanionId || x >= kGearMapCells || y >= kGearMapCells)
         return true;
-      Bytes move = GearPacket(kGearMove, 16);
-      WriteU32(&move[2], id);
-      PackMove(g.companionX, g.companionY, x, y, &move[6]);
-      WriteU32(&move[12], m_tick);
-      peer.Send(move);
+      peer.Send(Walk(id, g.companionX, g.companionY, x, y, m_tick));
       g.companionX = x, g.companionY = y;
       return true;
     }
@@ -526,6 +532,20 @@ bool DemoMap::OnGearChat(const std::string& said, Peer& peer) {
   peer.Send(change);  // now in sight: the client takes its job
   SendCompanionProperty(peer);
   return true;
+}
+
+std::string DemoMap::GearActorName(uint32_t id) const {
+  if (id == DemoGear::kPetId && m_gear.petOut) return m_gear.petName;
+  if (id == DemoGear::kCompanionId && m_gear.companionCalled) return "Lif";
+  return "";
+}
+
+void DemoMap::FollowOwner(Peer& peer) {
+  DemoGear& g = m_gear;
+  if (!g.petOut) return;
+  const int x = OnMap(m_x + 1), y = OnMap(m_y + 1);
+  peer.Send(Walk(DemoGear::kPetId, g.petX, g.petY, x, y, m_tick));
+  g.petX = x, g.petY = y;
 }
 
 void DemoMap::HandOverPetThings(Peer& peer) {

@@ -132,6 +132,10 @@ class DemoMap {
   void SendCompanionProperty(Peer& peer) const;
   // A piece of pet food eaten: false when none is left.
   bool TakeFood(Peer& peer);
+  // The name of the pet or the companion while out ("" for another id).
+  std::string GearActorName(uint32_t id) const;
+  // After the character's walk: its pet walks to the cell beside its destination.
+  void FollowOwner(Peer& peer);
   // The incubator and the pet food go into the inventory (once).
   void HandOverPetThings(Peer& peer);
   // A chat line that names the pet hands over the pet's things; one that names the companion
