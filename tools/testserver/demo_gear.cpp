@@ -173,7 +173,7 @@ void DemoMap::SendEquipList(Peer& peer) const {
   peer.Send(b);
 }
 
-void DemoMap::SendGearEntry(Peer& peer) const {
+void DemoMap::SendGearEntry(Peer& peer) {
   // The plain items: the dealing's and the pet's things.
   std::vector<std::pair<uint16_t, Held>> plain(m_inventory.begin(), m_inventory.end());
   std::vector<uint8_t> types;
@@ -209,6 +209,9 @@ void DemoMap::SendGearEntry(Peer& peer) const {
   for (size_t i = 0; i < std::size(derived); ++i)
     WriteU16(&status[16 + 2 * i], uint16_t(derived[i]));
   peer.Send(status);
+  // After a change of map the pet and the companion come along.
+  if (m_gear.petOut) ShowPet(peer);
+  if (m_gear.companionCalled) ShowCompanion(peer);
 }
 
 bool DemoMap::OnGearRequest(const Request& r, Peer& peer) {
@@ -331,12 +334,7 @@ bool DemoMap::OnGearRequest(const Request& r, Peer& peer) {
       }
       g.petOut = true;
       Log(line + ": " + g.petName + " hatches");
-      g.petX = OnMap(m_x + 1), g.petY = OnMap(m_y + 1);
-      const Actor pet{DemoGear::kPetId, g.petName, DemoGear::kPetJob, 0, 0, g.petX, g.petY,
-                      kPetObject};
-      peer.Send(StandEntry(pet));
-      peer.Send(PetState(kPetIdState, 0));
-      SendPetInfo(peer);
+      ShowPet(peer);
       return true;
     }
     case kPetCommand: {
@@ -518,11 +516,26 @@ bool DemoMap::OnGearChat(const std::string& said, Peer& peer) {
     Log("map: the companion is out already");
     return true;
   }
-  // Far enough from the character that its AI follows at once.
   g.companionCalled = true;
-  g.companionX = OnMap(m_x - 4), g.companionY = OnMap(m_y + 2);
+  ShowCompanion(peer);
   Log("map: companion Lif called, id=" + std::to_string(DemoGear::kCompanionId) + " at " +
       std::to_string(g.companionX) + "," + std::to_string(g.companionY));
+  return true;
+}
+
+void DemoMap::ShowPet(Peer& peer) {
+  DemoGear& g = m_gear;
+  g.petX = OnMap(m_x + 1), g.petY = OnMap(m_y + 1);
+  peer.Send(StandEntry(
+      {DemoGear::kPetId, g.petName, DemoGear::kPetJob, 0, 0, g.petX, g.petY, kPetObject}));
+  peer.Send(PetState(kPetIdState, 0));
+  SendPetInfo(peer);
+}
+
+void DemoMap::ShowCompanion(Peer& peer) {
+  DemoGear& g = m_gear;
+  // Far enough from the character that its AI follows at once.
+  g.companionX = OnMap(m_x - 4), g.companionY = OnMap(m_y + 2);
   Bytes change = GearPacket(kCompanionChange, 12);
   change[3] = kCompanionIdKind;
   WriteU32(&change[4], DemoGear::kCompanionId);
@@ -531,7 +544,6 @@ bool DemoMap::OnGearChat(const std::string& said, Peer& peer) {
                         g.companionX, g.companionY, kCompanionObject}));
   peer.Send(change);  // now in sight: the client takes its job
   SendCompanionProperty(peer);
-  return true;
 }
 
 std::string DemoMap::GearActorName(uint32_t id) const {
