@@ -158,13 +158,21 @@ class DemoMap {
   // The gear's requests (wear, take off, raise a stat, the pet's and the companion's); false
   // for a request of another kind.
   bool OnGearRequest(const Request& request, Peer& peer);
-  // What the gear shows at map entry: the inventory lists and the status.
-  void SendGearEntry(Peer& peer) const;
+  // What the gear shows at map entry: the inventory lists and the status, and the pet and the
+  // companion where they are out (after a change of map).
+  void SendGearEntry(Peer& peer);
+  // The pet's or the companion's entry beside the character, with its state.
+  void ShowPet(Peer& peer);
+  void ShowCompanion(Peer& peer);
   void SendEquipList(Peer& peer) const;
   void SendPetInfo(Peer& peer) const;
   void SendCompanionProperty(Peer& peer) const;
   // A piece of pet food eaten: false when none is left.
   bool TakeFood(Peer& peer);
+  // The name of the pet or the companion while out ("" for another id).
+  std::string GearActorName(uint32_t id) const;
+  // After the character's walk: its pet walks to the cell beside its destination.
+  void FollowOwner(Peer& peer);
   // The incubator and the pet food go into the inventory (once).
   void HandOverPetThings(Peer& peer);
   // A chat line that names the pet hands over the pet's things; one that names the companion
