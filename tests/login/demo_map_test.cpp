@@ -776,6 +776,12 @@ TEST_F(TwoPlayersTest, APlayerWhoChangesMapLeavesTheOthersView) {
   EXPECT_TRUE(Sent(a, 0x0086).empty());
   EXPECT_TRUE(Sent(a, 0x008d).empty());
   for (const Bytes& heard : Sent(b, 0x008d)) EXPECT_NE(ReadU32(&heard[4]), idA);
+  // A party's member list names the map each member is on.
+  Bytes make(28);
+  std::memcpy(&make[2], "Band", 4);
+  flow.OnRequest(Req(0x01e8, make), a);
+  ASSERT_EQ(Sent(a, 0x00fb).size(), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(a, 0x00fb)[0][28 + 28]), "sakura.gat");
 
   // B follows: once it has loaded the petal map they see each other there.
   walkTo(b, portal.x, portal.y);
