@@ -5,8 +5,9 @@
 // pictures, the actor sprites (the shared "shadow" and "cursors" ones, bodies, heads and a
 // headgear for the character previews), the client information naming the local demo servers
 // (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites and
-// the item's names, the effects' textures, sprites and waves with a chimney and a torch on the map
-// away from the start cell, the emotion sprites, and the intro movie (left out with --no-movie).
+// the item's names, the quests' texts, the effects' textures, sprites and waves with a chimney
+// and a torch on the map away from the start cell, the emotion sprites, and the intro movie (left
+// out with --no-movie).
 // --still-water writes the map with water that neither moves nor changes its picture, so that
 // frames of it can be compared.
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "datakit/actor_sprite_kit.h"
 #include "datakit/bink_writer.h"
 #include "datakit/client_info_writer.h"
+#include "datakit/demo_quests.h"
 #include "datakit/effect_kit.h"
 #include "datakit/eot_writer.h"
 #include "datakit/hud_ui_writer.h"
@@ -100,9 +102,13 @@ int main(int argc, char** argv) {
   // first: a picture of the same name that follows them (the login's delete button) wins.
   std::vector<datakit::SampleFile> files = datakit::MiscUiWriter::Pictures(2);
   for (datakit::SampleFile& f : datakit::MiscUiWriter::BookSprites()) files.push_back(std::move(f));
-  // The information windows' pictures (the herb's collection picture among them) and a book.
-  for (datakit::SampleFile& f : datakit::MiscUiWriter::InfoWindowPictures({"herb"}, {}, {}))
+  // The information windows' pictures (the herb's collection picture and the quests' icons among
+  // them), the quests' texts and a book.
+  for (datakit::SampleFile& f : datakit::MiscUiWriter::InfoWindowPictures(
+           {"herb"}, {}, datakit::QuestPictureNames(datakit::DemoQuests())))
     files.push_back(std::move(f));
+  files.push_back(
+      {"questID2display.txt", Bytes(datakit::QuestDisplayTableText(datakit::DemoQuests()))});
   files.push_back({"book/7.txt", Bytes("%F0E4C8\r\nA short book.\r\n\r\nIt has one page.\r\n")});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::Pictures()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(
