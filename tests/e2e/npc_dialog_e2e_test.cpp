@@ -88,19 +88,24 @@ class NpcDialogEndToEnd : public qftest::GameModeScene {
   static npcfs::path Golden(const char* name) {
     return npcfs::path(__FILE__).parent_path() / "data" / name;
   }
+  // The dialogue windows' pictures written; the map to start on.
+  datakit::MapGeneratorDesc WriteDialogFiles() {
+    for (const auto& f : datakit::SkinWriter::StandardFiles()) data.Write(f.name, f.bytes);
+    for (const auto& f : datakit::LoginUiWriter::Pictures()) data.Write(f.name, f.bytes);
+    for (const auto& f : datakit::MiscUiWriter::Pictures(1)) data.Write(f.name, f.bytes);
+    datakit::MapGeneratorDesc desc;
+    desc.width = desc.height = 24;
+    desc.models = 2;
+    desc.seed = 7;
+    return desc;
+  }
   void PollUntil(GameMode& mode, int id) {
     for (int i = 0; i < 200 && !windowMgr.WindowOf(id); ++i) mode.PollPackets();
   }
 };
 
 TEST_F(NpcDialogEndToEnd, TwoPagesAndAMenuAreAnsweredThroughTheirWindows) {
-  datakit::MapGeneratorDesc desc;
-  desc.width = desc.height = 24;
-  desc.models = 2;
-  desc.seed = 7;
-  for (const auto& f : datakit::SkinWriter::StandardFiles()) data.Write(f.name, f.bytes);
-  for (const auto& f : datakit::LoginUiWriter::Pictures()) data.Write(f.name, f.bytes);
-  for (const auto& f : datakit::MiscUiWriter::Pictures(1)) data.Write(f.name, f.bytes);
+  const datakit::MapGeneratorDesc desc = WriteDialogFiles();
   qftest::LoadNumberedMsgTable(data, {}, SERVICE_AMERICA);
   if (!Start(desc, kNpcSceneW, kNpcSceneH)) GTEST_SKIP() << "no OpenGL device";
   {
@@ -298,15 +303,9 @@ class GuideEndToEnd : public NpcDialogEndToEnd {
 };
 
 TEST_F(GuideEndToEnd, TheGuidesTalkOpensItsWindowsAndItsHuntShowsInTheQuestWindow) {
-  datakit::MapGeneratorDesc desc;
-  desc.width = desc.height = 24;
-  desc.models = 0;
-  desc.seed = 7;
-  for (const auto& f : datakit::SkinWriter::StandardFiles()) data.Write(f.name, f.bytes);
-  for (const auto& f : datakit::LoginUiWriter::Pictures()) data.Write(f.name, f.bytes);
+  const datakit::MapGeneratorDesc desc = WriteDialogFiles();
   for (const auto& f : datakit::LoginUiWriter::MapSprites()) data.Write(f.name, f.bytes);
   for (const auto& f : datakit::LoginUiWriter::PreviewSprites()) data.Write(f.name, f.bytes);
-  for (const auto& f : datakit::MiscUiWriter::Pictures(1)) data.Write(f.name, f.bytes);
   const std::vector<datakit::QuestDisplay>& quests = datakit::DemoQuests();
   for (const auto& f :
        datakit::MiscUiWriter::InfoWindowPictures({}, {}, datakit::QuestPictureNames(quests)))
@@ -324,11 +323,7 @@ TEST_F(GuideEndToEnd, TheGuidesTalkOpensItsWindowsAndItsHuntShowsInTheQuestWindo
   const int32_t savedZeny = g_session.m_zeny;
   {
     GameMode mode;
-    g_modeMgr.m_curMode = &mode;  // the windows answer the current mode
-    Enter(mode);
-    ASSERT_TRUE(server->WaitForBytes(2 + 8));  // map loaded, time request
-    mode.m_world->WaitModelThread();
-    server->ClearReceived();
+    EnterCurrent(mode);
 
     // The map's entry: its actors (the guide among them) and the quest held.
     map_.SetStill(true);
@@ -383,35 +378,33 @@ TEST_F(GuideEndToEnd, TheGuidesTalkOpensItsWindowsAndItsHuntShowsInTheQuestWindo
     windowMgr.DeleteWindow(WID_QUESTDETAILWND);
     windowMgr.DeleteWindow(WID_QUESTWND);
 
-    // A number asked for on the next page and said back on the one after it.
-    ASSERT_TRUE(TalkToGuide(mode));
-    ASSERT_TRUE(ChooseRow(mode, 2));
-    ASSERT_TRUE(Relay(mode, 0x00b8, 2, [this] {
-      return Talk() && Talk()->ButtonIds() == std::vector<int32_t>{BUTTON_NEXT};
-    }));
-    ResetNpcDialogClickGuard();
-    windowMgr.OnEnterKey();
-    ASSERT_TRUE(Relay(mode, 0x00b9, ++nexts_,
-                      [] { return windowMgr.WindowOf(WID_NUMBERINPUTWND) != nullptr; }));
-    Answer(WID_NUMBERINPUTWND, "42");
-    ASSERT_TRUE(Relay(mode, 0x0143, 1, [this] { return Talk() && Page().find("You said") == 0; }));
-    EXPECT_EQ(Page(), "You said 42. Twice that is 84.") << "a page of its own";
-    ASSERT_TRUE(CloseTalk(mode));
-
-    // A name, the same way.
-    ASSERT_TRUE(TalkToGuide(mode));
-    ASSERT_TRUE(ChooseRow(mode, 3));
-    ASSERT_TRUE(Relay(mode, 0x00b8, 3, [this] {
-      return Talk() && Talk()->ButtonIds() == std::vector<int32_t>{BUTTON_NEXT};
-    }));
-    ResetNpcDialogClickGuard();
-    windowMgr.OnEnterKey();
-    ASSERT_TRUE(Relay(mode, 0x00b9, ++nexts_,
-                      [] { return windowMgr.WindowOf(WID_NUMBERINPUTWND100) != nullptr; }));
-    Answer(WID_NUMBERINPUTWND100, "Ada Lark");
-    ASSERT_TRUE(Relay(mode, 0x01d5, 1, [this] { return Talk() && Page().find("Welcome") == 0; }));
-    EXPECT_EQ(Page(), "Welcome to the valley, Ada Lark.") << "a page of its own";
-    ASSERT_TRUE(CloseTalk(mode));
+    // A number and a name, each asked for on the next page and said back on the one after it.
+    struct Asked {
+      int row, window;
+      uint16_t answer;
+      const char *typed, *page;
+    };
+    const Asked asked[] = {
+        {2, WID_NUMBERINPUTWND, 0x0143, "42", "You said 42. Twice that is 84."},
+        {3, WID_NUMBERINPUTWND100, 0x01d5, "Ada Lark", "Welcome to the valley, Ada Lark."}};
+    size_t choices = 1;
+    for (const Asked& a : asked) {
+      SCOPED_TRACE(a.typed);
+      ASSERT_TRUE(TalkToGuide(mode));
+      ASSERT_TRUE(ChooseRow(mode, a.row));
+      ASSERT_TRUE(Relay(mode, 0x00b8, ++choices, [this] {
+        return Talk() && Talk()->ButtonIds() == std::vector<int32_t>{BUTTON_NEXT};
+      }));
+      ResetNpcDialogClickGuard();
+      windowMgr.OnEnterKey();
+      ASSERT_TRUE(Relay(mode, 0x00b9, ++nexts_,
+                        [&a] { return windowMgr.WindowOf(a.window) != nullptr; }));
+      Answer(a.window, a.typed);
+      ASSERT_TRUE(Relay(mode, a.answer, 1,
+                        [&] { return Talk() && Page().find(std::string(a.page, 5)) == 0; }));
+      EXPECT_EQ(Page(), a.page) << "a page of its own";
+      ASSERT_TRUE(CloseTalk(mode));
+    }
 
     // The last hornet, then the hunt reported: removed from the list, the reward paid.
     map_.CountKill(answers_, testserver::DemoMap::kHuntJob);
@@ -431,7 +424,6 @@ TEST_F(GuideEndToEnd, TheGuidesTalkOpensItsWindowsAndItsHuntShowsInTheQuestWindo
     EXPECT_EQ(g_session.m_inventory.front().m_num, 2);
     ASSERT_TRUE(CloseTalk(mode));
     mode.OnExit();
-    g_modeMgr.m_curMode = nullptr;
   }
   g_session.m_questList.clear();
   g_session.ClearInventory();

@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "core/byte_order.h"
+#include "login/demo_answers.h"
 #include "net/game_packet_decoding.h"
 #include "net/packet_length_table.h"
 #include "testserver/demo_map.h"
@@ -71,16 +72,7 @@ class DemoDealTest : public DemoMapTest {
   std::vector<uint16_t> Ask(uint16_t id, Bytes bytes) {
     peer.sent.clear();
     map.OnRequest(Req(id, std::move(bytes)), peer);
-    std::vector<uint16_t> ids;
-    for (const Bytes& b : peer.sent) {
-      const uint16_t got = ReadU16(b.data());
-      ids.push_back(got);
-      if (GetPacketLengthTable().IsVariable(got))
-        EXPECT_EQ(size_t(ReadU16(&b[2])), b.size()) << std::hex << got;
-      else
-        EXPECT_EQ(int(b.size()), GetPacketLength(got)) << std::hex << got;
-    }
-    return ids;
+    return AnswerIds(peer.sent);
   }
   const Bytes& Sent(uint16_t id) {
     for (const Bytes& b : peer.sent)
