@@ -274,6 +274,13 @@ TEST_F(DemoDealTest, TheStallSellsWhatItHasLeft) {
   EXPECT_EQ(Ask(0x0134, PairsRequest(8, {{1, 3}}, Id(DemoMap::kVendor))), Ids{});
 }
 
+// The quit request is granted: the answer of result 0 makes the client close and end.
+TEST_F(DemoDealTest, TheQuitRequestIsGranted) {
+  EXPECT_EQ(Ask(0x018a, Fields(4, {})), (std::vector<uint16_t>{0x018b}));
+  EXPECT_EQ(ReadU16(&Sent(0x018b)[2]), 0);
+  EXPECT_EQ(log.back(), "map: 0x018a quit");
+}
+
 TEST(DemoMapPacking, CellsAndMovesReadBackWithTheClientsDecoders) {
   const int cells[][3] = {{0, 0, 0}, {50, 50, 3}, {99, 98, 7}, {1023, 1023, 15}, {513, 260, 1}};
   for (const auto& c : cells) {

@@ -208,7 +208,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       return;
     }
     default:
-      if (!OnNpcRequest(r, peer) && !OnDealRequest(r, peer)) Log("map: " + HexId(r.id));
+      if (!OnNpcRequest(r, peer) && !OnDealRequest(r, peer) && !OnSessionRequest(r, peer))
+        Log("map: " + HexId(r.id));
       return;
   }
 }

@@ -116,6 +116,8 @@ class DemoMap {
   }
   // The dealing requests (demo_deals.cpp); false for a request of another kind.
   bool OnDealRequest(const Request& request, Peer& peer);
+  // The quit request, granted (demo_session.cpp); false for a request of another kind.
+  bool OnSessionRequest(const Request& request, Peer& peer);
   // What the dealing shows at map entry: the money and the stall's sign.
   void SendDealEntry(Peer& peer) const;
   // A chat line that names a room, the party or the guild has the first character answer it
