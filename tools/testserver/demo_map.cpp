@@ -65,7 +65,7 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
               {110004, "Guide Mora", 47, 0, 0, x - 3, y - 1, 6},
               {110005, "Hornet", 1004, 0, 0, x + 4, y - 2, 5},
               {110006, "Keeper Ilse", 47, 0, 0, x - 4, y + 2, 6},
-              {110007, "Pathfinder Wren", 66, 0, 0, x - 7, y + 1, 6}};
+              {110007, "Pathfinder Wren", 66, 0, 0, x - 7, y - 3, 6}};
   m_itemOnGround = true;
   m_zeny = kStartZeny;
   m_inventory.clear();
