@@ -1,4 +1,4 @@
-// DemoMap: the demo's map server once a character is accepted. Three other characters, two NPCs
+// DemoMap: the demo's map server once a character is accepted. Three other characters, three NPCs
 // and a monster stand about the start cell; the characters and the monster wander a few cells
 // every few seconds and one character leaves and comes back; a walk request is answered with the
 // move acknowledgement, a bolt cast on an actor is answered with its hits (one a level), a chat
