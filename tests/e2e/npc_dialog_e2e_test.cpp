@@ -419,9 +419,13 @@ TEST_F(GuideEndToEnd, TheGuidesTalkOpensItsWindowsAndItsHuntShowsInTheQuestWindo
     // The gift: two herbs in the inventory.
     ASSERT_TRUE(TalkToGuide(mode));
     ASSERT_TRUE(ChooseRow(mode, 0));
-    ASSERT_TRUE(Relay(mode, 0x00b8, 5, [] { return !g_session.m_inventory.empty(); }));
-    EXPECT_EQ(g_session.m_inventory.front().GetItemId(), 501);
-    EXPECT_EQ(g_session.m_inventory.front().m_num, 2);
+    const auto herbs = [] {
+      for (const ItemInfo& item : g_session.m_inventory)
+        if (item.GetItemId() == 501) return item.m_num;
+      return 0;
+    };
+    ASSERT_TRUE(Relay(mode, 0x00b8, 5, [&] { return herbs() != 0; }));
+    EXPECT_EQ(herbs(), 2);
     ASSERT_TRUE(CloseTalk(mode));
     mode.OnExit();
   }

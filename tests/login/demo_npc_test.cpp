@@ -87,6 +87,13 @@ class DemoGuideTest : public ::testing::Test {
     EXPECT_STREQ(reinterpret_cast<const char*>(&b[at + 12]), "Hornet");
   }
 
+  // The answer of `id` (an empty one of 8 zero bytes when there is none).
+  Bytes Of(uint16_t id) const {
+    for (const Bytes& b : peer.sent)
+      if (ReadU16(b.data()) == id) return b;
+    ADD_FAILURE() << "no answer " << std::hex << id;
+    return Bytes(8);
+  }
   bool Logged(const std::string& line) const {
     return std::find(log.begin(), log.end(), line) != log.end();
   }
@@ -186,14 +193,10 @@ TEST_F(DemoGuideTest, AnOverlongOrUnterminatedNameIsCut) {
 TEST_F(DemoGuideTest, TheQuestsAtEntryTheHuntTakenCountedAndRewarded) {
   // At entry: the quest to meet the guide, active, without hunts.
   map.OnRequest({testserver::kMap, 0x007d, Bytes{0x7d, 0x00}}, peer);
-  ASSERT_GE(peer.sent.size(), 2u);
-  const Bytes& list = peer.sent[peer.sent.size() - 2];
-  const Bytes& missions = peer.sent.back();
-  ASSERT_EQ(ReadU16(list.data()), 0x02b1);
+  const Bytes list = Of(0x02b1), missions = Of(0x02b2);
   ASSERT_EQ(list.size(), 8u + 5);
   EXPECT_EQ(ReadU32(&list[8]), DemoMap::kMeetQuest);
   EXPECT_EQ(list[12], 1);
-  ASSERT_EQ(ReadU16(missions.data()), 0x02b2);
   ASSERT_EQ(missions.size(), 8u + 104);
   EXPECT_EQ(ReadU32(&missions[8]), DemoMap::kMeetQuest);
   EXPECT_EQ(ReadU16(&missions[8 + 12]), 0) << "no hunts";
@@ -228,9 +231,9 @@ TEST_F(DemoGuideTest, TheQuestsAtEntryTheHuntTakenCountedAndRewarded) {
   // A new entry lists the hunt with its count.
   peer.sent.clear();
   map.OnRequest({testserver::kMap, 0x007d, Bytes{0x7d, 0x00}}, peer);
-  ASSERT_EQ(ReadU16(peer.sent.back().data()), 0x02b2);
-  EXPECT_EQ(ReadU32(&peer.sent.back()[8]), DemoMap::kHuntQuest);
-  ExpectHunt(peer.sent.back(), 16, 3);
+  ASSERT_EQ(Of(0x02b2).size(), 8u + 104);
+  EXPECT_EQ(ReadU32(&Of(0x02b2)[8]), DemoMap::kHuntQuest);
+  ExpectHunt(Of(0x02b2), 16, 3);
 
   // Reported: removed and rewarded; it can be taken again.
   ToMenu();

@@ -5,9 +5,10 @@
 // pictures, the actor sprites (the shared "shadow" and "cursors" ones, bodies, heads and a
 // headgear for the character previews), the client information naming the local demo servers
 // (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites and
-// the item's names, the quests' texts, the effects' textures, sprites and waves with a chimney
-// and a torch on the map away from the start cell, the emotion sprites, and the intro movie (left
-// out with --no-movie).
+// the item's names, the gear's items (tables, icons, the worn sword and helm, the companion's
+// sprite and AI scripts), the quests' texts, the effects' textures, sprites and waves with a
+// chimney and a torch on the map away from the start cell, the emotion sprites, and the intro
+// movie (left out with --no-movie).
 // --still-water writes the map with water that neither moves nor changes its picture, so that
 // frames of it can be compared.
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "datakit/demo_quests.h"
 #include "datakit/effect_kit.h"
 #include "datakit/eot_writer.h"
+#include "datakit/gear_kit.h"
 #include "datakit/hud_ui_writer.h"
 #include "datakit/login_ui_writer.h"
 #include "datakit/map_generator.h"
@@ -104,8 +106,10 @@ int main(int argc, char** argv) {
   for (datakit::SampleFile& f : datakit::MiscUiWriter::BookSprites()) files.push_back(std::move(f));
   // The information windows' pictures (the herb's collection picture and the quests' icons among
   // them), the quests' texts and a book.
+  std::vector<std::string> collections = {"herb"};
+  for (const datakit::GearItem& item : datakit::DemoGearItems()) collections.push_back(item.res);
   for (datakit::SampleFile& f : datakit::MiscUiWriter::InfoWindowPictures(
-           {"herb"}, {}, datakit::QuestPictureNames(datakit::DemoQuests())))
+           collections, {}, datakit::QuestPictureNames(datakit::DemoQuests())))
     files.push_back(std::move(f));
   files.push_back(
       {"questID2display.txt", Bytes(datakit::QuestDisplayTableText(datakit::DemoQuests()))});
@@ -118,10 +122,16 @@ int main(int argc, char** argv) {
   for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites())
     files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::LoginUiWriter::MapSprites()) files.push_back(std::move(f));
+  // The item tables: the herb, then the gear (the sword, helm and jacket, the pet's things).
+  std::vector<std::vector<std::string>> itemNames = {{"501", "Healing_Herb"}},
+                                        itemResNames = {{"501", "herb"}};
+  datakit::AddGearTableRows(&itemNames, &itemResNames);
   for (const char* table : {"num2itemdisplaynametable.txt", "idnum2itemdisplaynametable.txt"})
-    files.push_back({table, Bytes(datakit::TextTableText({{"501", "Healing_Herb"}}))});
+    files.push_back({table, Bytes(datakit::TextTableText(itemNames))});
   for (const char* table : {"num2itemresnametable.txt", "idnum2itemresnametable.txt"})
-    files.push_back({table, Bytes(datakit::TextTableText({{"501", "herb"}}))});
+    files.push_back({table, Bytes(datakit::TextTableText(itemResNames))});
+  files.push_back({"itemslottable.txt", Bytes(datakit::GearSlotTableText())});
+  for (datakit::SampleFile& f : datakit::GearKitFiles()) files.push_back(std::move(f));
   datakit::MapGeneratorDesc map;
   map.name = "demo";
   map.width = map.height = 50;
@@ -167,6 +177,11 @@ int main(int argc, char** argv) {
           datakit::LocalServerClientInfo("Quillfen demo", "127.0.0.1", port, false, 0))) {
     std::fprintf(stderr, "quillfen-demo-data: cannot write the login pictures into %s\n",
                  game.c_str());
+    return 1;
+  }
+  // The companion's AI scripts beside the data folder, where the client reads them.
+  if (!SkinWriter::WriteFolder(game.string(), datakit::GearAiScripts())) {
+    std::fprintf(stderr, "quillfen-demo-data: cannot write the AI scripts into %s\n", game.c_str());
     return 1;
   }
   if (!withMovie) {

@@ -74,6 +74,7 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
   EndTrade();
   m_talk = Talk::None;
   m_quests = {{kMeetQuest, {}}};
+  m_gear = DemoGear{};
   m_entered = true;
   m_wanders = 0;
   m_nextWander = 0;
@@ -123,6 +124,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       }
       SendDealEntry(peer);
       SendQuestEntry(peer);
+      SendGearEntry(peer);
       return;
     }
     case kTimeRequest: {
@@ -166,7 +168,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       const std::string said = colon == std::string::npos ? text : text.substr(colon + 3);
       if (!m_actors.empty())
         peer.Send(Chat(m_actors[0].id, m_actors[0].name + " : I heard \"" + said + "\"", false));
-      OnSocialChat(said, peer);
+      if (!OnSocialChat(said, peer)) OnGearChat(said, peer);
       return;
     }
     case kPickupRequest: {
@@ -208,7 +210,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       return;
     }
     default:
-      if (!OnNpcRequest(r, peer) && !OnDealRequest(r, peer) && !OnSessionRequest(r, peer))
+      if (!OnNpcRequest(r, peer) && !OnDealRequest(r, peer) && !OnSessionRequest(r, peer) &&
+          !OnGearRequest(r, peer))
         Log("map: " + HexId(r.id));
       return;
   }

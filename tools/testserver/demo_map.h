@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "testserver/demo_gear.h"
 #include "testserver/test_server.h"
 
 namespace testserver {
@@ -93,6 +94,14 @@ class DemoMap {
   // Takes pieces out of the inventory entry and sends the item-removed packet.
   void TakeItem(Peer& peer, uint16_t index, int32_t count);
   void SendZeny(Peer& peer) const;
+  // The item-added packet of pieces put into the inventory at `index`.
+  static Bytes ItemAdded(uint16_t index, int32_t count, uint16_t itemId, uint8_t type);
+  // The item type the lists give an item id of the dealing.
+  static uint8_t ItemType(uint16_t itemId);
+  // The gear, the stats, the pet and the companion (demo_gear.cpp).
+  const DemoGear& Gear() const { return m_gear; }
+  // The look change of an actor: the part (2 weapon, 3-5 headgears) and its new value.
+  static Bytes LookChange(uint32_t actorId, uint8_t part, uint32_t value);
   // Money given (or taken, when negative), then the money notice.
   void AddZeny(Peer& peer, int32_t amount);
 
@@ -125,6 +134,21 @@ class DemoMap {
   // group's chat. False when the line names none of them.
   bool OnSocialChat(const std::string& said, Peer& peer);
   void SendStorageCount(Peer& peer) const;
+  // The gear's requests (wear, take off, raise a stat, the pet's and the companion's); false
+  // for a request of another kind.
+  bool OnGearRequest(const Request& request, Peer& peer);
+  // What the gear shows at map entry: the inventory lists and the status.
+  void SendGearEntry(Peer& peer) const;
+  void SendEquipList(Peer& peer) const;
+  void SendPetInfo(Peer& peer) const;
+  void SendCompanionProperty(Peer& peer) const;
+  // A piece of pet food eaten: false when none is left.
+  bool TakeFood(Peer& peer);
+  // The incubator and the pet food go into the inventory (once).
+  void HandOverPetThings(Peer& peer);
+  // A chat line that names the pet hands over the pet's things; one that names the companion
+  // calls it. False when the line names neither.
+  bool OnGearChat(const std::string& said, Peer& peer);
   void EndTrade();
   // The guide's talk and the quest window's requests (demo_npc.cpp); false for a request of
   // another kind or a talk with another NPC.
@@ -159,6 +183,7 @@ class DemoMap {
   enum class Talk { None, Greeting, Menu, AskNumber, Number, AskText, Text, Done };
   Talk m_talk = Talk::None;
   std::map<uint32_t, Quest> m_quests;
+  DemoGear m_gear;
 };
 
 }  // namespace testserver
