@@ -51,15 +51,15 @@ void DemoRun::SetUpClient(const std::string& who) {
   ASSERT_EQ(0, Run("quillfen-setup", {"--width=640", "--height=480"}, who));
 }
 
-void DemoRun::StartServerAndDemo(const std::string& password,
-                                 const std::vector<std::string>& extra, const std::string& who) {
+void DemoRun::StartServerAndDemo(const std::string& password, const std::vector<std::string>& extra,
+                                 const std::string& who) {
   password_ = password;
   const fs::path log = dir_ / "server.log";
   std::vector<std::string> args = {"--port", "0", "--password", password};
   args.insert(args.end(), extra.begin(), extra.end());
   args.insert(args.end(), {"--still", "--log", log.string()});
-  auto server =
-      plat::proc::ChildProcess::Start((build_ / "quillfen-testserver").string(), args, "", Env(who));
+  auto server = plat::proc::ChildProcess::Start((build_ / "quillfen-testserver").string(), args, "",
+                                                Env(who));
   ASSERT_TRUE(server);
   server_ = std::make_unique<plat::proc::ChildProcess>(std::move(*server));
   const unsigned account = WaitForAccountPort(log);
@@ -77,9 +77,9 @@ void DemoRun::CopyGame(const std::string& from, const std::string& who) {
 bool DemoRun::StartClient(const std::string& who, const std::string& script) {
   const fs::path path = Folder(who) / "script.txt";
   std::ofstream(path) << script;
-  auto client = plat::proc::ChildProcess::Start((build_ / "quillfen-scripted-client").string(),
-                                                {path.string()}, (Folder(who) / "game").string(),
-                                                Env(who));
+  auto client =
+      plat::proc::ChildProcess::Start((build_ / "quillfen-scripted-client").string(),
+                                      {path.string()}, (Folder(who) / "game").string(), Env(who));
   if (!client) return false;
   clients_[who] = std::make_unique<plat::proc::ChildProcess>(std::move(*client));
   return true;
@@ -94,11 +94,15 @@ void DemoRun::WaitClient(const std::string& who) {
   clients_.erase(it);
 }
 
-bool DemoRun::WaitForLog(const std::string& line, int seconds) {
+bool DemoRun::WaitForLog(const std::string& line, int seconds, size_t from) {
+  const auto found = [&] {
+    const std::string log = ServerLog();
+    return log.size() >= from && log.find(line, from) != std::string::npos;
+  };
   for (int i = 0; i < seconds * 100; ++i) {
-    if (ServerLog().find(line) != std::string::npos) return true;
+    if (found()) return true;
     for (auto& [who, client] : clients_)
-      if (client && !client->IsRunning()) return ServerLog().find(line) != std::string::npos;
+      if (client && !client->IsRunning()) return found();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
@@ -150,8 +154,7 @@ std::vector<uint8_t> DemoRun::ExpectFrame(const std::string& who, const std::str
 }
 
 std::string DemoRun::Login(const std::string& account, const std::string& password) {
-  return "move 320 338\nclick\ntype " + account + "\nmove 320 370\nclick\ntype " + password +
-         "\n";
+  return "move 320 338\nclick\ntype " + account + "\nmove 320 370\nclick\ntype " + password + "\n";
 }
 
 std::string DemoRun::ToTheMap(const std::string& account) const {

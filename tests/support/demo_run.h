@@ -58,9 +58,9 @@ class DemoRun : public ::testing::Test {
   }
 
   std::string ServerLog() const { return ReadText(dir_ / "server.log"); }
-  // Waits (at most `seconds`) until the server's log holds `line`; gives up early when a started
-  // client has ended.
-  bool WaitForLog(const std::string& line, int seconds = 90);
+  // Waits (at most `seconds`) until the server's log holds `line` at or after the byte `from`;
+  // gives up early when a started client has ended.
+  bool WaitForLog(const std::string& line, int seconds = 90, size_t from = 0);
   // Waits (at most 90 s) until the client `who` has written the whole frame `name`.
   bool WaitForShot(const std::string& who, const std::string& name);
 

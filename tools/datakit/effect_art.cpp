@@ -360,11 +360,12 @@ std::vector<uint8_t> NamedEffectPicture(const std::string& utf8Name) {
       *cover = blade || grip ? 1 : 0;
     };
   } else {
-    // A glow of the name's colour with a lighter core (spheres, glows and the rest).
+    // A glow of the name's colour with a lighter core (spheres, glows and the rest); kept dim,
+    // as the map decorations lay several of them over each other, large.
     const float core = 0.2f + float(hash % 5) * 0.08f;
     shade = [=](float x, float y, float rgb[3], float* cover) {
-      const float d = std::hypot(x, y), v = std::max(0.0f, 1 - d);
-      const float white = d < core ? 1 - d / core : 0;
+      const float d = std::hypot(x, y), v = std::max(0.0f, 1 - d) * 0.6f;
+      const float white = d < core ? (1 - d / core) * 0.3f : 0;
       rgb[0] = v * r + white, rgb[1] = v * g + white, rgb[2] = v * b + white;
       *cover = std::min(1.0f, v * 1.5f);
     };
@@ -372,13 +373,14 @@ std::vector<uint8_t> NamedEffectPicture(const std::string& utf8Name) {
   const std::vector<uint32_t> px = Paint(32, shade);
   if (n.size() > 4 && n.compare(n.size() - 4, 4, ".tga") == 0)
     return BitmapWriter::Tga(32, 32, px, 32, false);
-  // A bitmap has no alpha: the colour is weighed by the cover over black.
+  // A bitmap has no alpha: what is not covered is magenta, which the textures of bitmaps leave
+  // clear, and the colour is weighed by the cover over black (a soft rim where it adds up).
   std::vector<uint32_t> flat(px.size());
   for (size_t i = 0; i < px.size(); ++i) {
     const uint32_t a = px[i] >> 24;
     uint32_t out = 0xFF000000u;
     for (int shift : {0, 8, 16}) out |= (((px[i] >> shift) & 0xFF) * a / 255) << shift;
-    flat[i] = out;
+    flat[i] = a < 26 ? 0xFFFF00FFu : out;
   }
   return BitmapWriter::Bmp24(32, 32, flat);
 }

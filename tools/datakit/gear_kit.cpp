@@ -151,11 +151,22 @@ std::vector<SampleFile> GearKitFiles() {
       },
       {0x7880A0, 0x404858, 0xA8B0C8});
   const ActDesc helmAct = KitAct({13, 4, -15, -27, 30, 16, 4.0f, false, true, 0, 0});
+  // The two pictures the equipment window's preview loads beside any worn headgear: pointed
+  // ears and a blindfold.
+  const SprDesc ears = GearSprite(
+      30, 8, [](int x, int y) { return (x < 4 || x >= 26) && y >= x % 26 / 2 ? 1 : 0; },
+      {0xF0C8A0});
+  const SprDesc blindfold = GearSprite(22, 4, [](int, int) { return 1; }, {0x303040});
+  const ActDesc earsAct = KitAct({13, 4, -15, -18, 30, 8, 4.0f, false, true, 0, 0});
+  const ActDesc blindfoldAct = KitAct({13, 4, -11, -14, 22, 4, 4.0f, false, true, 0, 0});
   for (const char* sex : {"남", "여"}) {
     const std::string stem = std::string("인간족/초보자/초보자_") + sex + "_검";
     AddGearSprite(out, stem, sword, hand);
     AddGearSprite(out, stem + "_검광", glow, handGlow);
-    AddGearSprite(out, std::string("악세사리/") + sex + "/" + sex + "_헬름", helm, helmAct);
+    const std::string headgear = std::string("악세사리/") + sex + "/" + sex;
+    AddGearSprite(out, headgear + "_헬름", helm, helmAct);
+    AddGearSprite(out, headgear + "_요정의귀", ears, earsAct);
+    AddGearSprite(out, headgear + "_눈가리개", blindfold, blindfoldAct);
   }
   // The homunculus: a round leafy sprite with two eyes, standing, walking and attacking.
   const SprDesc homun = GearSprite(

@@ -33,8 +33,9 @@ void AddGearTableRows(std::vector<std::vector<std::string>>* names,
 // itemSlotTable.txt: each wearable item's equip places.
 std::string GearSlotTableText();
 // Under the data folder: the icons ("texture/유저인터페이스/item/<res>.bmp"), the novice's sword
-// and its glow for both sexes, the helm (view 40) for both sexes and the homunculus of job 6001
-// ("sprite/homun/lif").
+// and its glow for both sexes, the helm (view 40) and the two pictures the equipment window's
+// preview loads beside a worn headgear (the ears and the blindfold) for both sexes, and the
+// homunculus of job 6001 ("sprite/homun/lif").
 std::vector<SampleFile> GearKitFiles();
 // Under the game folder: the companion AI scripts ("AI/AI.lua" and the user folder's copy).
 std::vector<SampleFile> GearAiScripts();

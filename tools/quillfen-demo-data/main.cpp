@@ -29,9 +29,11 @@
 #include "datakit/login_ui_writer.h"
 #include "datakit/map_generator.h"
 #include "datakit/marker_sprite_kit.h"
+#include "datakit/mini_map_writer.h"
 #include "datakit/misc_ui_writer.h"
 #include "datakit/model_samples.h"
 #include "datakit/msg_string_writer.h"
+#include "datakit/post_kit.h"
 #include "datakit/skin_writer.h"
 #include "datakit/table_writer.h"
 #include "datakit/wave_writer.h"
@@ -39,6 +41,11 @@
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// The demo's maps on the world map (the 1280 x 1024 layout below its title bar).
+std::vector<datakit::WorldMapPlace> DemoWorldMapPlaces() {
+  return {{"demo.rsw", "Quillfen Fen", 420, 380, 660, 600, 0}};
+}
 
 }  // namespace
 
@@ -115,17 +122,26 @@ int main(int argc, char** argv) {
       {"questID2display.txt", Bytes(datakit::QuestDisplayTableText(datakit::DemoQuests()))});
   files.push_back({"book/7.txt", Bytes("%F0E4C8\r\nA short book.\r\n\r\nIt has one page.\r\n")});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::Pictures()) files.push_back(std::move(f));
-  for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(
-           {"NV_BASIC", "SM_BASH", "SM_PROVOKE", "MG_FIREBOLT", "AL_HEAL"}))
+  // The skills' icons and those of the post's items (the mail's and the auction's).
+  std::vector<std::string> icons = {"NV_BASIC", "SM_BASH", "SM_PROVOKE", "MG_FIREBOLT", "AL_HEAL"};
+  for (const datakit::PostItem& item : datakit::PostItems()) icons.push_back(item.resource);
+  for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(icons)) files.push_back(std::move(f));
+  // The mail and auction windows' pictures, the capture's slot machine and the world map.
+  datakit::SkinWriter::AddMailPictures(&files);
+  datakit::SkinWriter::AddAuctionPictures(&files);
+  for (datakit::SampleFile& f : datakit::SlotMachineSprite()) files.push_back(std::move(f));
+  for (datakit::SampleFile& f : datakit::WorldMapFiles(DemoWorldMapPlaces()))
     files.push_back(std::move(f));
   for (const datakit::KitFile& f : datakit::ActorSpriteKit()) files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites())
     files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::LoginUiWriter::MapSprites()) files.push_back(std::move(f));
-  // The item tables: the herb, then the gear (the sword, helm and jacket, the pet's things).
+  // The item tables: the herb, the gear (the sword, helm and jacket, the pet's things), then the
+  // post's items.
   std::vector<std::vector<std::string>> itemNames = {{"501", "Healing_Herb"}},
                                         itemResNames = {{"501", "herb"}};
   datakit::AddGearTableRows(&itemNames, &itemResNames);
+  datakit::AddPostItemRows(&itemNames, &itemResNames);
   for (const char* table : {"num2itemdisplaynametable.txt", "idnum2itemdisplaynametable.txt"})
     files.push_back({table, Bytes(datakit::TextTableText(itemNames))});
   for (const char* table : {"num2itemresnametable.txt", "idnum2itemresnametable.txt"})
@@ -171,6 +187,7 @@ int main(int argc, char** argv) {
   for (const datakit::KitFile& f : datakit::MarkerSpriteKit())
     if (f.path.find("/emotion") != std::string::npos) files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::MapGenerator::Files(map)) files.push_back(std::move(f));
+  for (datakit::SampleFile& f : datakit::MiniMapWriter::Pictures(map)) files.push_back(std::move(f));
   if (!SkinWriter::WriteFolder((game / "data").string(), files) ||
       !datakit::WriteFileBytes(
           (game / "data" / "sclientinfo.xml").string(),

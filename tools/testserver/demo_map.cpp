@@ -74,6 +74,7 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
   EndTrade();
   m_talk = Talk::None;
   m_quests = {{kMeetQuest, {}}};
+  m_post = DemoPost();
   m_gear = DemoGear{};
   m_entered = true;
   m_wanders = 0;
@@ -169,6 +170,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       if (!m_actors.empty())
         peer.Send(Chat(m_actors[0].id, m_actors[0].name + " : I heard \"" + said + "\"", false));
       if (!OnSocialChat(said, peer)) OnGearChat(said, peer);
+      OnPostChat(said, peer);
       return;
     }
     case kPickupRequest: {
@@ -210,8 +212,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       return;
     }
     default:
-      if (!OnNpcRequest(r, peer) && !OnDealRequest(r, peer) && !OnSessionRequest(r, peer) &&
-          !OnGearRequest(r, peer))
+      if (!OnNpcRequest(r, peer) && !OnPostRequest(r, peer) && !OnDealRequest(r, peer) &&
+          !OnSessionRequest(r, peer) && !OnGearRequest(r, peer))
         Log("map: " + HexId(r.id));
       return;
   }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "testserver/demo_mail.h"
 #include "testserver/demo_gear.h"
 #include "testserver/test_server.h"
 
@@ -133,6 +134,10 @@ class DemoMap {
   // (demo_social.cpp): its room's sign, an invitation into its party or guild and a line in that
   // group's chat. False when the line names none of them.
   bool OnSocialChat(const std::string& said, Peer& peer);
+  // The mailbox, the auction house and the capture (demo_mail.cpp); false for a request of
+  // another kind. A chat line naming the mail or the auction opens its window.
+  bool OnPostRequest(const Request& request, Peer& peer);
+  bool OnPostChat(const std::string& said, Peer& peer);
   void SendStorageCount(Peer& peer) const;
   // The gear's requests (wear, take off, raise a stat, the pet's and the companion's); false
   // for a request of another kind.
@@ -183,6 +188,7 @@ class DemoMap {
   enum class Talk { None, Greeting, Menu, AskNumber, Number, AskText, Text, Done };
   Talk m_talk = Talk::None;
   std::map<uint32_t, Quest> m_quests;
+  DemoPost m_post;
   DemoGear m_gear;
 };
 
