@@ -7,8 +7,9 @@
 // (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites and
 // the item's names, the gear's items (tables, icons, the worn sword and helm, the companion's
 // sprite and AI scripts), the quests' texts, the effects' textures, sprites and waves with a
-// chimney and a torch on the map away from the start cell, the emotion sprites, and the intro
-// movie (left out with --no-movie).
+// chimney and a torch on the map away from the start cell, the emotion sprites, the two maps the
+// warp portals lead to (falling petals on one, fog on the other) with the weather table, and the
+// intro movie (left out with --no-movie).
 // --still-water writes the map with water that neither moves nor changes its picture, so that
 // frames of it can be compared.
 #include <cstdint>
@@ -36,6 +37,7 @@
 #include "datakit/post_kit.h"
 #include "datakit/skin_writer.h"
 #include "datakit/table_writer.h"
+#include "datakit/warp_maps.h"
 #include "datakit/wave_writer.h"
 
 namespace {
@@ -188,6 +190,14 @@ int main(int argc, char** argv) {
     if (f.path.find("/emotion") != std::string::npos) files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::MapGenerator::Files(map)) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::MiniMapWriter::Pictures(map)) files.push_back(std::move(f));
+  // The maps the warp portals lead to, and the petal map's weather.
+  for (const datakit::MapGeneratorDesc& warpMap : datakit::WarpMaps(stillWater)) {
+    for (datakit::SampleFile& f : datakit::MapGenerator::Files(warpMap))
+      files.push_back(std::move(f));
+    for (datakit::SampleFile& f : datakit::MiniMapWriter::Pictures(warpMap))
+      files.push_back(std::move(f));
+  }
+  files.push_back({"etcinfo.txt", Bytes(datakit::DemoEtcInfoText())});
   if (!SkinWriter::WriteFolder((game / "data").string(), files) ||
       !datakit::WriteFileBytes(
           (game / "data" / "sclientinfo.xml").string(),

@@ -74,6 +74,8 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
   EndTrade();
   m_talk = Talk::None;
   m_quests = {{kMeetQuest, {}}};
+  m_mapName = m_homeMap;
+  m_warp = nullptr;
   m_post = DemoPost();
   m_gear = DemoGear{};
   m_entered = true;
@@ -106,6 +108,7 @@ Bytes DemoMap::Chat(uint32_t speaker, const std::string& text, bool own) {
 
 void DemoMap::OnRequest(const Request& r, Peer& peer) {
   const Bytes& p = r.bytes;
+  if (OnWarpRequest(r, peer)) return;
   switch (r.id) {
     case kMapLoaded: {
       Log("map: 0x007d map loaded: " + std::to_string(kNpc) +
@@ -156,7 +159,9 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       WriteU32(&b[2], m_tick);
       PackMove(m_x, m_y, x, y, &b[6]);
       peer.Send(b);
+      const int fromX = m_x, fromY = m_y;
       m_x = x, m_y = y;
+      ArmWarp(fromX, fromY);
       return;
     }
     case kChatRequest: {
@@ -167,6 +172,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       peer.Send(Chat(0, text, true));
       const size_t colon = text.find(" : ");
       const std::string said = colon == std::string::npos ? text : text.substr(colon + 3);
+      if (!AtHome()) return;  // the others are on the home map
       if (!m_actors.empty())
         peer.Send(Chat(m_actors[0].id, m_actors[0].name + " : I heard \"" + said + "\"", false));
       if (!OnSocialChat(said, peer)) OnGearChat(said, peer);
@@ -190,7 +196,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       const uint32_t target = ReadU32(&p[21]);
       Log("map: 0x0072 skill " + std::to_string(skill) + " level " + std::to_string(level) +
           " on id=" + std::to_string(target));
-      if (std::find(std::begin(kBoltSkills), std::end(kBoltSkills), skill) == std::end(kBoltSkills))
+      if (!AtHome() ||
+          std::find(std::begin(kBoltSkills), std::end(kBoltSkills), skill) == std::end(kBoltSkills))
         return;
       const auto on = std::find_if(m_actors.begin(), m_actors.end(), [target](const Actor& a) {
         return a.id == target && a.present;
@@ -212,7 +219,9 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       return;
     }
     default:
-      if (!OnNpcRequest(r, peer) && !OnPostRequest(r, peer) && !OnDealRequest(r, peer) &&
+      // The dealing is with the home map's NPCs and characters.
+      if (!OnNpcRequest(r, peer) && !OnPostRequest(r, peer) &&
+          (!AtHome() || !OnDealRequest(r, peer)) &&
           !OnSessionRequest(r, peer) && !OnGearRequest(r, peer))
         Log("map: " + HexId(r.id));
       return;
@@ -221,7 +230,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
 
 void DemoMap::OnTick(Peer& peer, uint32_t nowMs) {
   m_tick = nowMs;
-  if (!m_entered || m_still) return;
+  WarpIfArrived(peer, nowMs);
+  if (!m_entered || m_still || !AtHome()) return;
   if (m_nextWander == 0) m_nextWander = nowMs + kWanderMs;
   if (int32_t(nowMs - m_nextWander) < 0) return;
   m_nextWander = nowMs + kWanderMs;

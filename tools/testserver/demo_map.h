@@ -8,8 +8,9 @@
 // account's storage, the first character accepts trades (and puts in an item of its own), the
 // second keeps a vending stall. The server keeps the character's inventory
 // and money so that every deal answers as a map server would. A third NPC, the guide, talks
-// (pages, a menu, a number and a text asked for) and gives the quests. Every request is logged in
-// one line.
+// (pages, a menu, a number and a text asked for) and gives the quests. With the warps on, a
+// portal on each map leads to the next of three maps; the others and the dealing stay on the home
+// map. Every request is logged in one line.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +77,25 @@ class DemoMap {
   void OnTick(Peer& peer, uint32_t nowMs);
 
   const std::vector<Actor>& Actors() const { return m_actors; }
+
+  // A warp portal: where it stands (map name without extension, cell), where it leads.
+  struct Portal {
+    uint32_t id;
+    const char* map;
+    int x, y;
+    const char* toMap;
+    int toX, toY;
+  };
+  // The portals of every map: the demo map's leads to the petal map, that one's to the fog map
+  // and the fog map's back to the demo map.
+  static const std::vector<Portal>& Portals();
+  // The map the character is on; the others and the dealing are on the home map only.
+  const std::string& MapName() const { return m_mapName; }
+  bool AtHome() const { return m_mapName == m_homeMap; }
+  // The map the character enters on (before Enter; "demo" unless set).
+  void SetHomeMap(const std::string& name) { m_homeMap = name; }
+  // The portals stand on the maps (off unless set: the map alone shows only its own actors).
+  void SetWarps(bool on) { m_warps = on; }
   int SelfX() const { return m_x; }
   int SelfY() const { return m_y; }
   // The time of the last tick (the server's time the packets name).
@@ -124,8 +144,18 @@ class DemoMap {
   void Log(const std::string& line) {
     if (m_log) m_log(line);
   }
+  // The warps (demo_warps.cpp): a map loaded shows its portals (and, away from the home map,
+  // only them); false when the home map answers the request.
+  bool OnWarpRequest(const Request& request, Peer& peer);
+  // A walk that ends on a portal: the map changes once the character has had time to get there.
+  void ArmWarp(int fromX, int fromY);
+  // The armed warp's time has come: the map change is sent and the character is on that map.
+  void WarpIfArrived(Peer& peer, uint32_t nowMs);
   // The dealing requests (demo_deals.cpp); false for a request of another kind.
   bool OnDealRequest(const Request& request, Peer& peer);
+  // Pieces of gear bought from the shop, added to the character's gear (demo_gear_shop.cpp);
+  // false when `itemId` is not wearable gear.
+  bool GiveBoughtGear(Peer& peer, uint16_t itemId, int32_t count);
   // The quit request, granted (demo_session.cpp); false for a request of another kind.
   bool OnSessionRequest(const Request& request, Peer& peer);
   // What the dealing shows at map entry: the money and the stall's sign.
@@ -188,6 +218,11 @@ class DemoMap {
   enum class Talk { None, Greeting, Menu, AskNumber, Number, AskText, Text, Done };
   Talk m_talk = Talk::None;
   std::map<uint32_t, Quest> m_quests;
+  std::string m_homeMap = "demo", m_mapName = "demo";
+  // The portal a walk ends on and when the character gets there.
+  bool m_warps = false;
+  const Portal* m_warp = nullptr;
+  uint32_t m_warpAt = 0;
   DemoPost m_post;
   DemoGear m_gear;
 };

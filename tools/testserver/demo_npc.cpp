@@ -119,6 +119,8 @@ void DemoMap::CountKill(Peer& peer, int16_t job) {
 
 bool DemoMap::OnNpcRequest(const Request& r, Peer& peer) {
   if (m_actors.size() <= kGuide) return false;  // not entered yet
+  // The guide stands on the home map; the quest window's switch works on every map.
+  if (!AtHome() && r.id != kQuestActiveRequest) return false;
   const Bytes& p = r.bytes;
   const uint32_t guide = m_actors[kGuide].id;
   const std::string& name = m_actors[kGuide].name;
