@@ -272,4 +272,22 @@ TEST_F(DemoGuideTest, TheQuestWindowSwitchesAQuestOffAndOn) {
   EXPECT_EQ(Ask(0x02b6, b), Ids{});
 }
 
+// Away from the home map the guide does not answer; the quests go along.
+TEST_F(DemoGuideTest, AwayFromTheHomeMapTheGuideIsNotThereButTheQuestsAre) {
+  map.SetWarps(true);
+  map.Enter(2000001, "Hero1", 50, 50);
+  const DemoMap::Portal& portal = DemoMap::Portals()[0];
+  map.OnTick(peer, 1000);
+  Bytes walk(8);
+  testserver::PackCell(portal.x, portal.y, 0, &walk[5]);
+  Ask(0x00a7, walk);
+  for (uint32_t t = 1000; t <= 9000 && map.AtHome(); t += 50) map.OnTick(peer, t);
+  ASSERT_FALSE(map.AtHome());
+  EXPECT_EQ(Talk(), Ids{});
+  EXPECT_EQ(Next(), Ids{});
+  Bytes off(7);
+  WriteU32(&off[2], DemoMap::kMeetQuest);
+  EXPECT_EQ(Ask(0x02b6, off), Ids{0x02b7});
+}
+
 }  // namespace
