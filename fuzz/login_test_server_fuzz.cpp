@@ -1,9 +1,10 @@
 // libFuzzer target for the test server's reading of the client: chunks of client bytes (the
 // first byte of each picks the account, character or map server) are cut into requests by the
 // packet-length table and answered by the login flow, the map server's requests also by the demo
-// map of an entered character (with time passing between chunks, and kills counted toward its
-// quests). No request may be read past its end or cut to another length than its own, whatever
-// the length fields say. Build and run with fuzz/run.sh login_test_server_fuzz.
+// map of an entered character (with time passing between chunks, which also lets a walk onto a
+// warp portal change the map, and kills counted toward its quests). No request may be read past
+// its end or cut to another length than its own, whatever the length fields say. Build and run
+// with fuzz/run.sh login_test_server_fuzz.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -40,11 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testserver::Bytes input[3];
   CountingPeer peer;
   testserver::DemoMap demo(nullptr, 7);
+  demo.SetWarps(true);
   demo.Enter(2000001, "Hero1", 50, 50);
   CountingPeer peers[2];
   testserver::DemoMap maps[2] = {testserver::DemoMap(nullptr, 3), testserver::DemoMap(nullptr, 5)};
   testserver::DemoPlayers players(nullptr);
   for (int i = 0; i < 2; ++i) {
+    maps[i].SetWarps(true);
     maps[i].Enter(2000002 + i, i ? "Hero5" : "Hero3", 50 + 2 * i, 50, 50, 50);
     testserver::DemoPlayers::Player p;
     p.peer = &peers[i];
@@ -87,11 +90,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(gear.statusPoints >= 0);
         for (int stat : gear.stats) Check(stat >= 1 && stat <= 99);
         for (const auto& [index, piece] : gear.pieces) Check(piece.count > 0);
+        // The post: money and items move, never below zero; the box and the lots stay bounded.
+        Check(demo.Zeny() >= 0);
+        for (const auto& [index, held] : demo.Inventory()) Check(held.count > 0);
+        const testserver::DemoPost& post = demo.Post();
+        Check(post.attachedZeny >= 0 && post.attachedCount >= 0);
+        Check(post.mails.size() <= testserver::DemoPost::kMostMails);
+        for (const testserver::DemoPost::Mail& m : post.mails) Check(m.zeny >= 0 && m.itemCount >= 0);
+        Check(post.lots.size() <= 3 + testserver::DemoPost::kMostOwnLots);
       }
       return true;
     });
     now += 1000u * bytes[0];
     demo.OnTick(peer, now);
+    // The warps: a walk onto a portal changes the map once its time has come.
+    for (int i = 0; i < 2; ++i) maps[i].OnTick(peers[i], now);
+    players.CheckMapChanges();
+    Check(demo.SelfX() >= 0 && demo.SelfX() < 100 && demo.SelfY() >= 0 && demo.SelfY() < 100);
   }
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "net/packet_length_table.h"
 #include "session/mail_auction_records.h"
 #include "session/session.h"
+#include "support/demo_answers.h"
 #include "testserver/demo_map.h"
 
 namespace {
@@ -42,16 +43,7 @@ class DemoPostTest : public ::testing::Test {
     if (GetPacketLengthTable().IsVariable(id)) WriteU16(&bytes[2], uint16_t(bytes.size()));
     peer.sent.clear();
     map.OnRequest({testserver::kMap, id, bytes}, peer);
-    std::vector<uint16_t> ids;
-    for (const Bytes& b : peer.sent) {
-      const uint16_t got = ReadU16(b.data());
-      ids.push_back(got);
-      if (GetPacketLengthTable().IsVariable(got))
-        EXPECT_EQ(size_t(ReadU16(&b[2])), b.size()) << std::hex << got;
-      else
-        EXPECT_EQ(int(b.size()), GetPacketLength(got)) << std::hex << got;
-    }
-    return ids;
+    return qftest::AnswerIdsAtClientLengths(peer.sent);
   }
   static Bytes Fields(size_t size, std::initializer_list<std::pair<size_t, uint32_t>> u16s,
                       std::initializer_list<std::pair<size_t, uint32_t>> u32s = {}) {
@@ -341,6 +333,33 @@ TEST_F(DemoPostTest, TheLureStartsTheCaptureOfTheMonster) {
   // Another item's use is not the post's.
   map.GiveItem(peer, 501, 1);
   EXPECT_TRUE(Ask(0x009f, Fields(14, {{4, IndexOf(501)}})).empty());
+}
+
+// The box and the auction house are bounded: a full mailbox refuses a mail to oneself (its
+// money back), and a sixth lot of one's own is refused with its item kept in place.
+TEST_F(DemoPostTest, AFullMailboxAndTooManyLotsAreRefused) {
+  while (MailList().size() < DemoPost::kMostMails) {
+    Ask(0x0248, SendRequest("Hero1", "Note", "."));
+    ASSERT_EQ(Result(0x0249), 0);
+  }
+  Ask(0x0247, Fields(8, {{2, 0}}, {{4, 100}}));
+  EXPECT_EQ(Ask(0x0248, SendRequest("Hero1", "One more", ".")),
+            (std::vector<uint16_t>{0x00b1, 0x0249}));
+  EXPECT_EQ(Result(0x0249), 1);
+  EXPECT_EQ(map.Zeny(), DemoMap::kStartZeny);
+  EXPECT_EQ(MailList().size(), DemoPost::kMostMails);
+
+  Ask(0x0244, Fields(6, {}, {{2, 1}}));  // the welcome money pays the fees
+  map.AddZeny(peer, 50000);
+  map.GiveItem(peer, 909, 6);
+  for (size_t n = 0; n <= DemoPost::kMostOwnLots; ++n) {
+    Ask(0x024c, Fields(8, {{2, IndexOf(909)}}, {{4, 1}}));
+    Ask(0x024d, Fields(12, {{10, 1}}, {{2, 100}, {6, 500}}));
+    EXPECT_EQ(Result(0x0250), n < DemoPost::kMostOwnLots ? 1 : 4) << n;
+  }
+  EXPECT_EQ(map.Post().placedItem, 909) << "the refused item stays placed";
+  EXPECT_EQ(Ask(0x024b, Fields(4, {{2, 1}})), std::vector<uint16_t>{0x00a0});
+  EXPECT_EQ(Held(909), 1);
 }
 
 }  // namespace

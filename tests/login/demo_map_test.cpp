@@ -15,9 +15,9 @@
 #include <tuple>
 
 #include "core/byte_order.h"
-#include "login/demo_answers.h"
 #include "net/game_packet_decoding.h"
 #include "net/packet_length_table.h"
+#include "support/demo_answers.h"
 #include "testserver/demo_map.h"
 #include "testserver/login_flow.h"
 
@@ -81,7 +81,7 @@ class DemoDealTest : public DemoMapTest {
   std::vector<uint16_t> Ask(uint16_t id, Bytes bytes) {
     peer.sent.clear();
     map.OnRequest(Req(id, std::move(bytes)), peer);
-    return AnswerIds(peer.sent);
+    return qftest::AnswerIdsAtClientLengths(peer.sent);
   }
   const Bytes& Sent(uint16_t id) {
     for (const Bytes& b : peer.sent)
@@ -1166,7 +1166,8 @@ TEST_F(DemoGearTest, RaisingAStatSpendsItsCostUntilThePointsRunOut) {
 
 // The pet: a chat line naming it hands over an incubator and five pet foods (once); the
 // incubator used is answered and used up, with the egg choice; the egg chosen
-// hatches the pet (its entry, id and information); feeding eats a food a time and fills it up
+// hatches the pet (its entry, id and information), which follows the character's walks and is
+// named when asked; feeding eats a food a time and fills it up
 // to 100 until the food runs out; its emotions come back as its talk; a new name is told back;
 // back into its egg it leaves. Another piece used does nothing, and the pet's requests without
 // a pet out are answered with nothing.
@@ -1206,6 +1207,21 @@ TEST_F(DemoGearTest, TheIncubatorGivesTheEggChoiceAndTheEggHatchesThePet) {
   EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x01a2)[2]), "Buzz");
   EXPECT_EQ(ReadU16(&Sent(0x01a2)[29]), 40);
   EXPECT_TRUE(Ask(0x01a7, Fields(4, {{2, 43}})).empty()) << "hatched already";
+  // It follows the character's walk to the cell beside the destination, and is named.
+  Bytes walk(8);
+  testserver::PackCell(57, 44, 0, &walk[5]);
+  ASSERT_EQ(Ask(0x00a7, walk), (Ids{0x0087, 0x0086}));
+  EXPECT_EQ(ReadU32(&Sent(0x0086)[2]), 130001u);
+  const MoveData follow = UnpackMoveData(&Sent(0x0086)[6]);
+  EXPECT_EQ((std::vector<int>{follow.startX, follow.startY, follow.destX, follow.destY}),
+            (std::vector<int>{51, 51, 58, 45}));
+  ASSERT_EQ(Ask(0x008c, Fields(11, {}, {{7, 130001}})), Ids{0x0095});
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x0095)[6]), "Buzz");
+  // A map loaded again (after a change of map) shows it beside the character once more.
+  const Ids loaded = Ask(0x007d, Bytes(2));
+  ASSERT_GE(loaded.size(), 6u);
+  EXPECT_EQ(Ids(loaded.end() - 6, loaded.end()),
+            (Ids{0x00a3, 0x00a4, 0x00bd, 0x0078, 0x01a4, 0x01a2}));
 
   // Five foods: 60, 80, 100, 100, 100; then none left.
   const int fullness[] = {60, 80, 100, 100, 100};
@@ -1230,6 +1246,8 @@ TEST_F(DemoGearTest, TheIncubatorGivesTheEggChoiceAndTheEggHatchesThePet) {
   EXPECT_EQ(Sent(0x01a2)[26], 1) << "renamed";
   ASSERT_EQ(command(3), Ids{0x0080});
   EXPECT_EQ(ReadU32(&Sent(0x0080)[2]), 130001u);
+  EXPECT_EQ(Ask(0x00a7, walk), Ids{0x0087}) << "no pet to follow";
+  EXPECT_TRUE(Ask(0x008c, Fields(11, {}, {{7, 130001}})).empty()) << "no pet to name";
   EXPECT_TRUE(command(0).empty());
   EXPECT_TRUE(Ask(0x01a9, Fields(6, {}, {{2, 5}})).empty());
 }
@@ -1276,6 +1294,8 @@ TEST_F(DemoGearTest, AChatLineCallsTheCompanionWhoseMovesAreAnswered) {
   EXPECT_EQ(Sent(0x022f)[2], 1);
   EXPECT_EQ(ReadU32(&Sent(0x0230)[8]), 70u);
   EXPECT_EQ(command(0), Ids{0x022e});
+  ASSERT_EQ(Ask(0x008c, Fields(11, {}, {{7, 140001}})), Ids{0x0095});
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x0095)[6]), "Lif");
   EXPECT_EQ(command(2), Ids{0x0080});
   EXPECT_TRUE(command(0).empty());
   EXPECT_EQ(Ask(0x00f3, Said("Hero1 : companion")), called);

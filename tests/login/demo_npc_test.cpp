@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/byte_order.h"
-#include "login/demo_answers.h"
+#include "support/demo_answers.h"
 #include "testserver/demo_map.h"
 
 namespace {
@@ -36,7 +36,7 @@ class DemoGuideTest : public ::testing::Test {
     WriteU16(b.data(), id);
     peer.sent.clear();
     map.OnRequest({testserver::kMap, id, b}, peer);
-    return AnswerIds(peer.sent);
+    return qftest::AnswerIdsAtClientLengths(peer.sent);
   }
   // A request naming an NPC at 2 (a value at 6 of `size` bytes).
   static Bytes ToNpc(uint32_t npc, size_t size = 6) {
@@ -218,7 +218,7 @@ TEST_F(DemoGuideTest, TheQuestsAtEntryTheHuntTakenCountedAndRewarded) {
   map.CountKill(peer, 1002);
   EXPECT_TRUE(peer.sent.empty());
   for (int i = 0; i < 4; ++i) map.CountKill(peer, DemoMap::kHuntJob);
-  ASSERT_EQ(AnswerIds(peer.sent), (Ids{0x02b5, 0x02b5, 0x02b5}));
+  ASSERT_EQ(qftest::AnswerIdsAtClientLengths(peer.sent), (Ids{0x02b5, 0x02b5, 0x02b5}));
   for (int i = 0; i < 3; ++i) {
     const Bytes& b = peer.sent[size_t(i)];
     ASSERT_EQ(b.size(), 6u + 10);

@@ -46,7 +46,9 @@ std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text
 
 // The demo's maps on the world map (the 1280 x 1024 layout below its title bar).
 std::vector<datakit::WorldMapPlace> DemoWorldMapPlaces() {
-  return {{"demo.rsw", "Quillfen Fen", 420, 380, 660, 600, 0}};
+  return {{"demo.rsw", "Quillfen Fen", 420, 380, 660, 600, 0},
+          {std::string(datakit::kPetalMapName) + ".rsw", "Petal Grove", 960, 170, 1140, 320, 1},
+          {std::string(datakit::kFogMapName) + ".rsw", "Mistmoor Works", 140, 770, 320, 910, 2}};
 }
 
 }  // namespace

@@ -141,13 +141,14 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
     case kNameRequest: {
       const uint32_t id = p.size() >= 11 ? ReadU32(&p[7]) : 0;
       Log("map: 0x008c name id=" + std::to_string(id));
-      for (const Actor& a : m_actors) {
-        if (a.id != id) continue;
-        Bytes b = Zeroed(30, kNameAck);
-        WriteU32(&b[2], id);
-        std::memcpy(&b[6], a.name.data(), std::min<size_t>(a.name.size(), 23));
-        peer.Send(b);
-      }
+      std::string name = GearActorName(id);
+      for (const Actor& a : m_actors)
+        if (a.id == id) name = a.name;
+      if (name.empty()) return;
+      Bytes b = Zeroed(30, kNameAck);
+      WriteU32(&b[2], id);
+      std::memcpy(&b[6], name.data(), std::min<size_t>(name.size(), 23));
+      peer.Send(b);
       return;
     }
     case kMoveRequest: {
@@ -161,6 +162,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       peer.Send(b);
       const int fromX = m_x, fromY = m_y;
       m_x = x, m_y = y;
+      FollowOwner(peer);
       ArmWarp(fromX, fromY);
       return;
     }

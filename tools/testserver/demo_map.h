@@ -10,7 +10,8 @@
 // and money so that every deal answers as a map server would. A third NPC, the guide, talks
 // (pages, a menu, a number and a text asked for) and gives the quests. With the warps on, a
 // portal on each map leads to the next of three maps; the others and the dealing stay on the home
-// map. Every request is logged in one line.
+// map. The post (demo_mail.h): a chat line naming the mail or the auction opens the mailbox or the
+// auction house. Every request is logged in one line.
 #pragma once
 
 #include <cstdint>
@@ -121,6 +122,7 @@ class DemoMap {
   static uint8_t ItemType(uint16_t itemId);
   // The gear, the stats, the pet and the companion (demo_gear.cpp).
   const DemoGear& Gear() const { return m_gear; }
+  const DemoPost& Post() const { return m_post; }
   // The look change of an actor: the part (2 weapon, 3-5 headgears) and its new value.
   static Bytes LookChange(uint32_t actorId, uint8_t part, uint32_t value);
   // Money given (or taken, when negative), then the money notice.
@@ -172,13 +174,21 @@ class DemoMap {
   // The gear's requests (wear, take off, raise a stat, the pet's and the companion's); false
   // for a request of another kind.
   bool OnGearRequest(const Request& request, Peer& peer);
-  // What the gear shows at map entry: the inventory lists and the status.
-  void SendGearEntry(Peer& peer) const;
+  // What the gear shows at map entry: the inventory lists and the status, and the pet and the
+  // companion where they are out (after a change of map).
+  void SendGearEntry(Peer& peer);
+  // The pet's or the companion's entry beside the character, with its state.
+  void ShowPet(Peer& peer);
+  void ShowCompanion(Peer& peer);
   void SendEquipList(Peer& peer) const;
   void SendPetInfo(Peer& peer) const;
   void SendCompanionProperty(Peer& peer) const;
   // A piece of pet food eaten: false when none is left.
   bool TakeFood(Peer& peer);
+  // The name of the pet or the companion while out ("" for another id).
+  std::string GearActorName(uint32_t id) const;
+  // After the character's walk: its pet walks to the cell beside its destination.
+  void FollowOwner(Peer& peer);
   // The incubator and the pet food go into the inventory (once).
   void HandOverPetThings(Peer& peer);
   // A chat line that names the pet hands over the pet's things; one that names the companion

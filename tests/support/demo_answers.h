@@ -1,5 +1,5 @@
-// The demo servers' answers as the client frames them: their ids in order, each answer checked to
-// have the client's length for its id (a variable one its own length field).
+// What a demo server sent, as the client would take it: the answers' ids, each answer checked to
+// have the length the client's packet-length table gives its id (a variable one: its length field).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,9 @@
 #include "net/packet_length_table.h"
 #include "testserver/test_server.h"
 
-inline std::vector<uint16_t> AnswerIds(const std::vector<testserver::Bytes>& sent) {
+namespace qftest {
+
+inline std::vector<uint16_t> AnswerIdsAtClientLengths(const std::vector<testserver::Bytes>& sent) {
   std::vector<uint16_t> ids;
   for (const testserver::Bytes& b : sent) {
     const uint16_t got = ReadU16(b.data());
@@ -23,3 +25,5 @@ inline std::vector<uint16_t> AnswerIds(const std::vector<testserver::Bytes>& sen
   }
   return ids;
 }
+
+}  // namespace qftest
