@@ -2,8 +2,9 @@
 // first byte of each picks the account, character or map server) are cut into requests by the
 // packet-length table and answered by the login flow, the map server's requests also by the demo
 // map of an entered character (with time passing between chunks, which also lets a walk onto a
-// warp portal change the map). No request may be read past its end or cut to another length than
-// its own, whatever the length fields say. Build and run with fuzz/run.sh login_test_server_fuzz.
+// warp portal change the map, and kills counted toward its quests). No request may be read past
+// its end or cut to another length than its own, whatever the length fields say. Build and run
+// with fuzz/run.sh login_test_server_fuzz.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -72,6 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(flow.Characters().size() <= 16);
       if (server == testserver::kMap) {
         demo.OnRequest(request, peer);
+        // A kill now and then counts toward the guide's hunt, never past its goal.
+        if (bytes[0] & 0x80) demo.CountKill(peer, testserver::DemoMap::kHuntJob);
+        Check(demo.Quests().size() <= 2);
+        for (const auto& [id, quest] : demo.Quests())
+          Check(quest.hunted >= 0 && quest.hunted <= testserver::DemoMap::kHuntGoal);
         Check(demo.SelfX() >= 0 && demo.SelfX() < 100 && demo.SelfY() >= 0 && demo.SelfY() < 100);
         Check(players.OnRequest(request, peers[bytes[0] / 3 % 2]));
         // Trades move what is held, never more: no money below zero, no empty stack kept.

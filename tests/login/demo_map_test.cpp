@@ -310,10 +310,10 @@ TEST(DemoMapPacking, CellsAndMovesReadBackWithTheClientsDecoders) {
 
 TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneComesAndGoes) {
   map.OnRequest(Req(0x007d, Bytes(2)), peer);
-  ASSERT_GE(peer.sent.size(), 9u) << "the gear's lists and status follow (DemoGearTest)";
-  // Three characters, the shop NPC, the monster and the storage keeper.
-  const int jobs[] = {0, 1, 0, 47, 1004, 47}, kinds[] = {0, 0, 0, 6, 5, 6};
-  for (size_t i = 0; i < 6; ++i) {
+  ASSERT_GE(peer.sent.size(), 12u) << "the gear's lists and status follow (DemoGearTest)";
+  // Three characters, the shop NPC, the monster, the storage keeper and the guide.
+  const int jobs[] = {0, 1, 0, 47, 1004, 47, 66}, kinds[] = {0, 0, 0, 6, 5, 6, 6};
+  for (size_t i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
     const Bytes& b = peer.sent[i];
     EXPECT_EQ(ReadU16(b.data()), 0x0078);
@@ -327,16 +327,19 @@ TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneCome
     const PosDir p = UnpackPosDir(f.position);
     EXPECT_EQ(std::make_pair(p.x, p.y), std::make_pair(a.x, a.y));
   }
-  const Bytes& item = peer.sent[6];
+  const Bytes& item = peer.sent[7];
   EXPECT_EQ(ReadU16(item.data()), 0x009d);
   EXPECT_EQ(ReadU32(&item[2]), DemoMap::kItemObjectId);
   EXPECT_EQ(std::make_pair(int(ReadU16(&item[9])), int(ReadU16(&item[11]))),
             std::make_pair(54, 46));
   // The money, and the sign over the second character's stall.
-  EXPECT_EQ(peer.sent[7], Zeny(DemoMap::kStartZeny));
-  EXPECT_EQ(ReadU16(peer.sent[8].data()), 0x0131);
-  EXPECT_EQ(ReadU32(&peer.sent[8][2]), map.Actors()[DemoMap::kVendor].id);
-  EXPECT_STREQ(reinterpret_cast<const char*>(&peer.sent[8][6]), "Tamsin's stall");
+  EXPECT_EQ(peer.sent[8], Zeny(DemoMap::kStartZeny));
+  EXPECT_EQ(ReadU16(peer.sent[9].data()), 0x0131);
+  EXPECT_EQ(ReadU32(&peer.sent[9][2]), map.Actors()[DemoMap::kVendor].id);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&peer.sent[9][6]), "Tamsin's stall");
+  // The quests held and their hunts.
+  EXPECT_EQ(ReadU16(peer.sent[10].data()), 0x02b1);
+  EXPECT_EQ(ReadU16(peer.sent[11].data()), 0x02b2);
 
   // Time passes: a move every three seconds (never an NPC's); every fourth step the third
   // character leaves, and is back at the next.
@@ -352,6 +355,7 @@ TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneCome
     if (ReadU16(b.data()) != 0x0086) continue;
     EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kNpc].id);
     EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kKeeper].id);
+    EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kGuide].id);
     EXPECT_EQ(int(b.size()), GetPacketLength(0x0086));
     const MoveData d = UnpackMoveData(&b[6]);
     EXPECT_LE(std::abs(d.destX - d.startX), 3);
@@ -779,6 +783,12 @@ TEST_F(TwoPlayersTest, APlayerWhoChangesMapLeavesTheOthersView) {
   EXPECT_TRUE(Sent(a, 0x0086).empty());
   EXPECT_TRUE(Sent(a, 0x008d).empty());
   for (const Bytes& heard : Sent(b, 0x008d)) EXPECT_NE(ReadU32(&heard[4]), idA);
+  // A party's member list names the map each member is on.
+  Bytes make(28);
+  std::memcpy(&make[2], "Band", 4);
+  flow.OnRequest(Req(0x01e8, make), a);
+  ASSERT_EQ(Sent(a, 0x00fb).size(), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(a, 0x00fb)[0][28 + 28]), "sakura.gat");
 
   // B follows: once it has loaded the petal map they see each other there.
   walkTo(b, portal.x, portal.y);

@@ -191,8 +191,10 @@ void DemoPlayers::SendMembers(const Party& party) {
   for (uint32_t id : party.members) {
     WriteU32(&list[at], id);
     for (const Player& p : m_players)
-      if (p.id == id) PutText(list, at + 4, p.name, kNameField);
-    PutText(list, at + 28, "demo.gat", 16);
+      if (p.id == id) {
+        PutText(list, at + 4, p.name, kNameField);
+        PutText(list, at + 28, p.map->MapName() + ".gat", 16);  // the map it is on
+      }
     list[at + 44] = id == party.members.front() ? 0 : 1;  // the leader, then members
     at += kMemberRecord;
   }
