@@ -113,7 +113,11 @@ int main(int argc, char** argv) {
   // the demo server's ground item (501); the demo map (100 x 100 cells).
   // The dialogs' buttons (the shop's buy and sell choice among them) and two loading screens come
   // first: a picture of the same name that follows them (the login's delete button) wins.
-  std::vector<datakit::SampleFile> files = datakit::MiscUiWriter::Pictures(2);
+  // The item and trade windows' pictures come before them too.
+  std::vector<datakit::SampleFile> files;
+  SkinWriter::AddItemWindowPictures(&files);
+  SkinWriter::AddTradeWindowPictures(&files);
+  for (datakit::SampleFile& f : datakit::MiscUiWriter::Pictures(2)) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::MiscUiWriter::BookSprites()) files.push_back(std::move(f));
   // The information windows' pictures (the herb's collection picture and the quests' icons among
   // them), the quests' texts and a book.
@@ -126,6 +130,14 @@ int main(int argc, char** argv) {
       {"questID2display.txt", Bytes(datakit::QuestDisplayTableText(datakit::DemoQuests()))});
   files.push_back({"book/7.txt", Bytes("%F0E4C8\r\nA short book.\r\n\r\nIt has one page.\r\n")});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::Pictures()) files.push_back(std::move(f));
+  // The item windows' whole slot cell over the login pictures' small piece of the same name: that
+  // one leaves most of each cell unpainted, so an item gone from a slot stayed drawn in it.
+  for (datakit::SampleFile& f : files)
+    if (f.name.size() >= 15 && f.name.compare(f.name.size() - 15, 15, "itemwin_mid.bmp") == 0) {
+      datakit::SampleFile slot = f;
+      files.push_back(std::move(slot));
+      break;
+    }
   // The skills' icons and those of the post's items (the mail's and the auction's).
   std::vector<std::string> icons = {"NV_BASIC", "SM_BASH", "SM_PROVOKE", "MG_FIREBOLT", "AL_HEAL"};
   for (const datakit::PostItem& item : datakit::PostItems()) icons.push_back(item.resource);

@@ -128,6 +128,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       }
       SendDealEntry(peer);
       SendQuestEntry(peer);
+      SendSocialEntry(peer);
       SendGearEntry(peer);
       return;
     }
@@ -223,8 +224,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
     default:
       // The dealing is with the home map's NPCs and characters.
       if (!OnNpcRequest(r, peer) && !OnPostRequest(r, peer) &&
-          (!AtHome() || !OnDealRequest(r, peer)) &&
-          !OnSessionRequest(r, peer) && !OnGearRequest(r, peer))
+          (!AtHome() || !OnDealRequest(r, peer)) && !OnSessionRequest(r, peer) &&
+          !OnGearRequest(r, peer) && !OnSocialRequest(r, peer))
         Log("map: " + HexId(r.id));
       return;
   }

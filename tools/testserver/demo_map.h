@@ -128,6 +128,33 @@ class DemoMap {
   // Money given (or taken, when negative), then the money notice.
   void AddZeny(Peer& peer, int32_t amount);
 
+  // The social side (demo_social.cpp). The character's own chat room (id 0: none), the room it
+  // sits in (0: none), its friends and its guild (id 0: none; founded by the character, the first
+  // character joins it as a member).
+  struct Room {
+    uint32_t id = 0;
+    std::string title;
+    uint16_t limit = 0;
+    bool isPublic = true;
+  };
+  struct Friend {
+    uint32_t accountId = 0, charId = 0;
+    std::string name;
+    bool online = false;
+  };
+  static constexpr uint32_t kDemoRoomId = 901;
+  const Room& OwnRoom() const { return m_room; }
+  uint32_t JoinedRoom() const { return m_joinedRoom; }
+  // The character sits in another's room, or in none (0).
+  void SetJoinedRoom(uint32_t roomId) { m_joinedRoom = roomId; }
+  // Its own room is gone (it left it).
+  void CloseOwnRoom() { m_room = Room(); }
+  const std::vector<Friend>& Friends() const { return m_friends; }
+  // A friend added (both consented): the add answer (result 0) with its name.
+  void AddFriend(Peer& peer, const Friend& added);
+  // A friend came or went: its state notice, when it is a friend.
+  void SetFriendOnline(Peer& peer, uint32_t accountId, bool online);
+  uint32_t GuildId() const { return m_guildId; }
   // The quests (demo_npc.cpp): the one held at entry, done when the guide is first met, and the
   // guide's hunt of kHuntGoal monsters of kHuntJob, rewarded with kHuntReward when reported.
   static constexpr uint32_t kMeetQuest = 7000, kHuntQuest = 7001;
@@ -166,6 +193,12 @@ class DemoMap {
   // (demo_social.cpp): its room's sign, an invitation into its party or guild and a line in that
   // group's chat. False when the line names none of them.
   bool OnSocialChat(const std::string& said, Peer& peer);
+  // The chat room, guild and friend requests; false for a request of another kind.
+  bool OnSocialRequest(const Request& request, Peer& peer);
+  // What the social side shows at map entry: the first character's room sign, the friend list,
+  // the guild's membership.
+  void SendSocialEntry(Peer& peer) const;
+  void SendGuildPage(Peer& peer, uint32_t page) const;
   // The mailbox, the auction house and the capture (demo_mail.cpp); false for a request of
   // another kind. A chat line naming the mail or the auction opens its window.
   bool OnPostRequest(const Request& request, Peer& peer);
@@ -224,6 +257,11 @@ class DemoMap {
   bool m_trading = false, m_tradeConfirmed = false;
   std::map<uint16_t, int32_t> m_offered;
   int32_t m_offeredZeny = 0;
+  Room m_room;
+  uint32_t m_joinedRoom = 0;
+  std::vector<Friend> m_friends;
+  uint32_t m_guildId = 0;
+  std::string m_guildName, m_noticeSubject, m_noticeText;
   // Where the talk with the guide stands: the answer it waits for.
   enum class Talk { None, Greeting, Menu, AskNumber, Number, AskText, Text, Done };
   Talk m_talk = Talk::None;
