@@ -183,6 +183,28 @@ TEST_F(MsgTableTest, TheDataKitTableLeavesNoIdWithoutText) {
   EXPECT_FALSE(datakit::MsgStringTableText({"two\r\nlines"}, &refused));
 }
 
+// The demo runs the English service, which draws the table in code page 1252: the texts its
+// windows and chat lines show must be readable there, not Korean bytes nor the kit's "Message N",
+// while the Korean service keeps its own built-in texts for the same ids.
+TEST_F(MsgTableTest, TheDataKitTableReadsOnTheDemosService) {
+  std::filesystem::create_directories(root_.Path() / "data");
+  ASSERT_TRUE(datakit::WriteDemoMsgStringTable((root_.Path() / "data").string()));
+  Use(SERVICE_AMERICA, 0);
+  LoadMsgStringTable();
+  // The login boxes, map entry, shop, pick-up, equipment, status, skill, option and chat-room
+  // texts.
+  for (int32_t id : {2, 22, 54, 92, 104, 105, 106, 121, 125, 153, 166, 186, 200, 201, 265, 267,
+                     283, 284, 326, 696, 1362, 1378}) {
+    const std::string text = GetMsgStr(id);
+    EXPECT_EQ(text.rfind("Message ", 0), std::string::npos) << id << ": " << text;
+    for (unsigned char c : text) ASSERT_TRUE(c >= 0x20 && c < 0x7F) << id << ": " << text;
+  }
+  ResetMsgStringTable();
+  Use(SERVICE_KOREA, 0);
+  LoadMsgStringTable();
+  EXPECT_STREQ(GetMsgStr(104), Korean("장착아이템"));
+}
+
 TEST_F(MsgTableTest, InterfacePathsPreferTranslatedAndUIFolders) {
   static CBitmapRes bmpType;  // makes sure the bitmap type is known to the resource manager
   GetResourceManager()->RegisterType("bmp", "texture\\", &bmpType);

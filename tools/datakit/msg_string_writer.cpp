@@ -128,6 +128,52 @@ const std::pair<int, const char*> kPostTexts[] = {
     {1177, "The mail could not be returned."},
 };
 
+// The texts the demo's login boxes, map entry, shop, trade, party, chat room, equipment, status,
+// skill and option windows draw, in plain ASCII: the demo is an English service, whose fonts read
+// the table in code page 1252, so the built-in Korean texts of these ids would show as Latin
+// letters.
+const std::pair<int, const char*> kDemoTexts[] = {
+    {2, "Cannot connect to the server."},
+    {22, "Welcome! Never tell anyone your password."},
+    {54, "The deal is done."},
+    {75, "The trade is done."},
+    {77, "The party was made."},
+    {82, "The invitation was accepted."},
+    {92, "Choose the deal you want."},
+    {102, "Friends"},
+    {103, "Party"},
+    {104, "Equipment"},
+    {105, "Status"},
+    {106, "Inventory"},
+    {121, "Please wait a moment."},
+    {122, "Connecting to the server. Please wait."},
+    {125, "Make a chat room"},
+    {126, "Chat room settings"},
+    {130, "Normal"},
+    {153, "%s %d obtained"},
+    {166, "Items to buy"},
+    {183, "%s : %d"},
+    {186, "Items on sale"},
+    {200, "Closed"},
+    {201, "Open"},
+    {265, "Options"},
+    {267, "The password is wrong."},
+    {269, "Attack"},
+    {270, "Defence"},
+    {278, "Snap"},
+    {283, "Skills"},
+    {284, "Skill Points : %d"},
+    {311, "Everything is sold: the shop closes."},
+    {324, "Sprite resolution"},
+    {325, "Texture resolution"},
+    {326, "Detail settings"},
+    {696, "  %d obtained"},
+    {1362, "Show all"},
+    {1376, "Details"},
+    {1378, "1st"},
+    {1379, "2nd"},
+};
+
 }  // namespace
 
 bool MsgStringTableText(const std::vector<std::string>& texts, std::string* out) {
@@ -156,6 +202,7 @@ std::vector<std::string> DemoMsgStrings() {
   texts[1292] = "Battle";
   // The mail and auction windows and their answers, in plain ASCII.
   for (const auto& [id, text] : kPostTexts) texts[size_t(id)] = text;
+  for (const auto& [id, text] : kDemoTexts) texts[size_t(id)] = text;
   return texts;
 }
 
