@@ -1034,13 +1034,14 @@ TEST_F(DemoGearTest, MapEntryListsThePiecesAndTheStatus) {
   ASSERT_GE(ids.size(), 3u);
   EXPECT_EQ(Ids(ids.end() - 3, ids.end()), (Ids{0x00a3, 0x00a4, 0x00bd}));
   const Bytes& plain = Sent(0x00a3);
-  ASSERT_EQ(plain.size(), 4u + 10);
+  ASSERT_EQ(plain.size(), 4u + 3 * 10);
   using Plain = std::tuple<int, int, int, int>;  // index, item, type, count
   std::vector<Plain> got;
   for (size_t at = 4; at < plain.size(); at += 10)
     got.push_back({ReadU16(&plain[at]), ReadU16(&plain[at + 2]), plain[at + 4],
                    int16_t(ReadU16(&plain[at + 6]))});
-  EXPECT_EQ(got, (std::vector<Plain>{{43, 9001, 7, 1}}));
+  // The egg, then the cards and the book (demo_cards_test.cpp).
+  EXPECT_EQ(got, (std::vector<Plain>{{43, 9001, 7, 1}, {80, 4001, 6, 2}, {81, 7001, 3, 1}}));
   EXPECT_EQ(EquipList(), (std::vector<EquipRecord>{{40, 1101, 4, 0x0002, 0},
                                                     {41, 2211, 5, 0x0100, 0},
                                                     {42, 2301, 5, 0x0010, 0}}));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct GearItem {
   const char* name = "";  // the display name ('_' for spaces)
   const char* res = "";   // the resource name of its pictures
 };
+
+// An inventory icon of kGearIconSide square: `dot` gives each pixel's colour (kGearIconClear,
+// the see-through colour, outside the shape).
+constexpr uint32_t kGearIconClear = 0xFF00FF;
+constexpr int kGearIconSide = 24;
+std::vector<uint8_t> GearIcon(const std::function<uint32_t(int, int)>& dot);
 
 // The sword (right hand), the helm (head top), the leather jacket (body), the hornet egg, the pet
 // incubator and the pet food, in that order.

@@ -6,7 +6,8 @@
 // headgear for the character previews), the client information naming the local demo servers
 // (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites and
 // the item's names, the gear's items (tables, icons, the worn sword and helm, the companion's
-// sprite and AI scripts), the quests' texts, the effects' textures, sprites and waves with a
+// sprite and AI scripts), the hornet card and the fen almanac (tables, descriptions, icons, the
+// card's illustration and the almanac's pages), the quests' texts, the effects' textures, sprites and waves with a
 // chimney and a torch on the map away from the start cell, the emotion sprites, the two maps the
 // warp portals lead to (falling petals on one, fog on the other) with the weather table, and the
 // intro movie (left out with --no-movie).
@@ -21,6 +22,7 @@
 
 #include "datakit/actor_sprite_kit.h"
 #include "datakit/bink_writer.h"
+#include "datakit/card_book_kit.h"
 #include "datakit/client_info_writer.h"
 #include "datakit/demo_quests.h"
 #include "datakit/effect_kit.h"
@@ -119,8 +121,11 @@ int main(int argc, char** argv) {
   // them), the quests' texts and a book.
   std::vector<std::string> collections = {"herb"};
   for (const datakit::GearItem& item : datakit::DemoGearItems()) collections.push_back(item.res);
+  for (const datakit::GearItem& item : datakit::DemoCardBookItems())
+    collections.push_back(item.res);
   for (datakit::SampleFile& f : datakit::MiscUiWriter::InfoWindowPictures(
-           collections, {}, datakit::QuestPictureNames(datakit::DemoQuests())))
+           collections, {datakit::kDemoCardIllust},
+           datakit::QuestPictureNames(datakit::DemoQuests())))
     files.push_back(std::move(f));
   files.push_back(
       {"questID2display.txt", Bytes(datakit::QuestDisplayTableText(datakit::DemoQuests()))});
@@ -146,11 +151,17 @@ int main(int argc, char** argv) {
                                         itemResNames = {{"501", "herb"}};
   datakit::AddGearTableRows(&itemNames, &itemResNames);
   datakit::AddPostItemRows(&itemNames, &itemResNames);
+  datakit::AddCardBookTableRows(&itemNames, &itemResNames);
   for (const char* table : {"num2itemdisplaynametable.txt", "idnum2itemdisplaynametable.txt"})
     files.push_back({table, Bytes(datakit::TextTableText(itemNames))});
   for (const char* table : {"num2itemresnametable.txt", "idnum2itemresnametable.txt"})
     files.push_back({table, Bytes(datakit::TextTableText(itemResNames))});
   files.push_back({"itemslottable.txt", Bytes(datakit::GearSlotTableText())});
+  // The descriptions of the card and the book; their tables, icons and the book's pages.
+  std::string descriptions;
+  datakit::AddCardBookDescriptions(&descriptions);
+  files.push_back({"idnum2itemdesctable.txt", Bytes(descriptions)});
+  for (datakit::SampleFile& f : datakit::CardBookFiles()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::GearKitFiles()) files.push_back(std::move(f));
   datakit::MapGeneratorDesc map;
   map.name = "demo";

@@ -170,6 +170,7 @@ void DemoMap::SendEquipList(Peer& peer) const {
     b[at + 5] = 1;  // identified
     WriteU16(&b[at + 6], piece.location);
     WriteU16(&b[at + 8], piece.worn);
+    for (size_t c = 0; c < 4; ++c) WriteU16(&b[at + 12 + 2 * c], piece.cards[c]);
     at += 20;
   }
   peer.Send(b);
@@ -185,6 +186,10 @@ void DemoMap::SendGearEntry(Peer& peer) {
       plain.push_back({index, {piece.itemId, piece.count}});
       types.push_back(piece.type);
     }
+  for (const auto& [index, thing] : m_cards.things) {
+    plain.push_back({index, {thing.itemId, thing.count}});
+    types.push_back(thing.type);
+  }
   Bytes list = GearPacket(kNormalList, 4 + 10 * plain.size());
   WriteU16(&list[2], uint16_t(list.size()));
   for (size_t i = 0; i < plain.size(); ++i) {

@@ -18,6 +18,7 @@ struct DemoGear {
     uint16_t location = 0;  // where it can be worn (0: not wearable)
     uint16_t worn = 0;      // where it is worn now
     int32_t count = 1;
+    uint16_t cards[4] = {};  // the card item ids compounded on it (0: a free word)
   };
   // The inventory indexes of the pieces (the incubator and the food once handed over): clear of
   // the dealing's indexes, which count up from 2.
