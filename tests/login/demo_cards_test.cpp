@@ -43,9 +43,7 @@ class DemoCardsTest : public ::testing::Test {
     return qftest::AnswerIdsAtClientLengths(peer.sent);
   }
   Ids UseCard(uint16_t index = DemoCards::kCard) { return Ask(0x017a, 4, {{2, index}}); }
-  Ids Compound(uint16_t card, uint16_t target) {
-    return Ask(0x017c, 6, {{2, card}, {4, target}});
-  }
+  Ids Compound(uint16_t card, uint16_t target) { return Ask(0x017c, 6, {{2, card}, {4, target}}); }
   // The inventory indexes of the compound list sent last.
   std::vector<uint16_t> Listed() const {
     std::vector<uint16_t> indexes;
@@ -101,7 +99,8 @@ TEST_F(DemoCardsTest, TheCardsAndTheBookAreInTheBagAtEntry) {
 
 TEST_F(DemoCardsTest, ACardIsOfferedTheWeaponsWithASlotLeftAndTheChosenOneKeepsIt) {
   ASSERT_EQ(UseCard(), (Ids{0x017b}));
-  EXPECT_EQ(Listed(), (std::vector<uint16_t>{DemoGear::kSword})) << "the helm and jacket are not weapons";
+  EXPECT_EQ(Listed(), (std::vector<uint16_t>{DemoGear::kSword}))
+      << "the helm and jacket are not weapons";
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0], "map: 0x017a compound list for index=80 (Hornet_Card): 1 item(s)");
 
@@ -110,8 +109,9 @@ TEST_F(DemoCardsTest, ACardIsOfferedTheWeaponsWithASlotLeftAndTheChosenOneKeepsI
   EXPECT_EQ(Sword().cards[0], datakit::kDemoCardId);
   EXPECT_EQ(Cards(), 1);
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0], "map: 0x017c compound card index=80 into index=40: Short_Sword takes the "
-                    "Hornet_Card");
+  EXPECT_EQ(log[0],
+            "map: 0x017c compound card index=80 into index=40: Short_Sword takes the "
+            "Hornet_Card");
 
   // The second card fills the sword's second and last slot; the card is used up.
   ASSERT_EQ(UseCard(), (Ids{0x017b}));

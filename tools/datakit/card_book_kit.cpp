@@ -28,8 +28,8 @@ uint32_t CardIcon(int x, int y) {
 // A closed green book seen from the front, its spine at the left and pages at the right.
 uint32_t BookIcon(int x, int y) {
   if (x < 4 || x > 20 || y < 3 || y > 21) return kClear;
-  if (x <= 6) return 0x1E4A28;                  // the spine
-  if (x >= 19) return y % 2 ? 0xF0ECD8 : 0xD8D0B8;  // the page edges
+  if (x <= 6) return 0x1E4A28;                                  // the spine
+  if (x >= 19) return y % 2 ? 0xF0ECD8 : 0xD8D0B8;              // the page edges
   if (y >= 9 && y <= 11 && x >= 9 && x <= 16) return 0xE0C060;  // the title plate
   return 0x2E7A40;
 }
@@ -61,6 +61,7 @@ void AddCardBookDescriptions(std::string* text) {
       {kDemoCardId,
        {"A card with a hornet on it.", "Compounded on a weapon, the weapon stings.",
         "Double-click it to choose the weapon."}},
+      {1101, {"A short blade for a beginner.", "It has two card slots."}},
       {kDemoBookId,
        {"The almanac of the fen: its seasons, herbs and creatures.",
         "Right-click it and press the book to read it."}},
@@ -98,13 +99,15 @@ std::vector<SampleFile> CardBookFiles() {
       {"CardPrefixNameTable.txt", Text(TextTableText({{card, kDemoCardPrefix}}))},
       {"Num2CardIllustNameTable.txt", Text(TextTableText({{card, kDemoCardIllust}}))},
       {"BookItemNameTable.txt", Text(TextTableText({{book}}))},
-      {"itemSlotCountTable.txt", Text(TextTableText({{"1101", std::to_string(DemoSlotCount(1101))}}))},
+      {"itemSlotCountTable.txt",
+       Text(TextTableText({{"1101", std::to_string(DemoSlotCount(1101))}}))},
       {"book/" + book + ".txt", Text(DemoBookText())},
   };
   const std::function<uint32_t(int, int)> icons[] = {CardIcon, BookIcon};
   for (size_t i = 0; i < DemoCardBookItems().size(); ++i)
-    out.push_back({std::string("texture/유저인터페이스/item/") + DemoCardBookItems()[i].res + ".bmp",
-                   GearIcon(icons[i])});
+    out.push_back(
+        {std::string("texture/유저인터페이스/item/") + DemoCardBookItems()[i].res + ".bmp",
+         GearIcon(icons[i])});
   return out;
 }
 

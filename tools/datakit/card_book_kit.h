@@ -29,8 +29,8 @@ constexpr const char* kDemoCardIllust = "hornet_card";
 // The card's and the book's rows for the display-name and resource-name tables, appended.
 void AddCardBookTableRows(std::vector<std::vector<std::string>>* names,
                           std::vector<std::vector<std::string>>* resNames);
-// The identified descriptions of the card and the book, in the stored (scrambled) form of the
-// description table, appended to `text`.
+// The identified descriptions of the card, the slotted sword and the book, in the stored
+// (scrambled) form of the description table, appended to `text`.
 void AddCardBookDescriptions(std::string* text);
 // The almanac's text as the book window reads it: the page colour, then three pages of lines.
 std::string DemoBookText();

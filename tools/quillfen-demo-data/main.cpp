@@ -7,10 +7,10 @@
 // (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites and
 // the item's names, the gear's items (tables, icons, the worn sword and helm, the companion's
 // sprite and AI scripts), the hornet card and the fen almanac (tables, descriptions, icons, the
-// card's illustration and the almanac's pages), the quests' texts, the effects' textures, sprites and waves with a
-// chimney and a torch on the map away from the start cell, the emotion sprites, the two maps the
-// warp portals lead to (falling petals on one, fog on the other) with the weather table, and the
-// intro movie (left out with --no-movie).
+// card's illustration and the almanac's pages), the quests' texts, the effects' textures, sprites
+// and waves with a chimney and a torch on the map away from the start cell, the emotion sprites,
+// the two maps the warp portals lead to (falling petals on one, fog on the other) with the
+// weather table, and the intro movie (left out with --no-movie).
 // --still-water writes the map with water that neither moves nor changes its picture, so that
 // frames of it can be compared.
 #include <cstdint>

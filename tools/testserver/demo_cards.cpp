@@ -43,8 +43,7 @@ int FreeSlot(const DemoGear::Piece& piece) {
 
 // Whether the card can go into the piece: a weapon carried (not worn) with a slot left.
 bool Takes(const DemoGear::Piece& piece) {
-  return (piece.location & datakit::kDemoCardPlace) != 0 && piece.worn == 0 &&
-         FreeSlot(piece) >= 0;
+  return (piece.location & datakit::kDemoCardPlace) != 0 && piece.worn == 0 && FreeSlot(piece) >= 0;
 }
 
 }  // namespace
