@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "core/byte_order.h"
 #include "core/client_info.h"
 #include "core/resource_manager.h"
 #include "datakit/card_book_kit.h"
@@ -28,9 +27,8 @@
 #include "session/session.h"
 #include "session/tables/item_database.h"
 #include "session/tables/msg_string_table.h"
-#include "support/game_mode_scene.h"
+#include "support/demo_map_scene.h"
 #include "support/golden_image.h"
-#include "testserver/demo_map.h"
 #include "ui/controls/ui_sprite_button.h"
 #include "ui/ui_window_mgr.h"
 #include "windows/items/ui_item_list_wnd.h"
@@ -47,14 +45,7 @@ constexpr int kCardsW = 640, kCardsH = 480;
 constexpr int kCell = 12;
 constexpr int kBookTop = 120;  // the book window's rows compared: its title and first lines
 
-class CardAnswers : public testserver::Peer {
- public:
-  void Send(const testserver::Bytes& bytes) override { kept.push_back(bytes); }
-  void Close() override {}
-  std::vector<testserver::Bytes> kept;
-};
-
-class CardsEndToEnd : public qftest::GameModeScene {
+class CardsEndToEnd : public qftest::DemoMapScene {
  protected:
   void TearDown() override {
     if (entered_) {
@@ -69,7 +60,7 @@ class CardsEndToEnd : public qftest::GameModeScene {
       ResetMsgStringTable();
       GetResourceManager()->UnloadAll();
     }
-    qftest::GameModeScene::TearDown();
+    qftest::DemoMapScene::TearDown();
   }
   // The demo's pictures, message texts and item tables, the scene, the game mode on the map and
   // the demo map entered where the player stands, its entry answered (the other actors, the
@@ -119,38 +110,13 @@ class CardsEndToEnd : public qftest::GameModeScene {
     g_session.m_accountId = 2000001;
     EnterCurrent(mode_);
     entered_ = true;
-    map_.SetStill(true);
-    map_.Enter(uint32_t(g_session.m_accountId), "Hero", kCell, kCell);
-    CardAnswers entry;
-    map_.OnRequest(Request(0x007d, testserver::Bytes(2)), entry);
-    for (const testserver::Bytes& b : entry.kept) {
-      const uint16_t id = ReadU16(b.data());
-      if (id != 0x0078 && id != 0x009d && id != 0x0131) {
-        EXPECT_TRUE(server->Send(b));
-      }
-    }
+    if (!EnterDemoMap(uint32_t(g_session.m_accountId), kCell, kCell)) return false;
     return PollUntil(mode_, [] { return g_session.HasInventoryItem(DemoCards::kBook); });
   }
   static std::vector<uint8_t> Text(const std::string& text) { return {text.begin(), text.end()}; }
-  static testserver::Request Request(uint16_t id, testserver::Bytes bytes) {
-    WriteU16(bytes.data(), id);
-    return {testserver::kMap, id, bytes};
-  }
-  // The client's requests of `id` (waiting for the first) answered by the demo map, the answers
-  // sent on; then the packets are polled until `done` holds.
   template <typename Done>
   bool Answer(uint16_t id, Done done) {
-    const std::vector<qftest::Bytes> asked = WaitForRequests(id);
-    if (asked.empty()) {
-      ADD_FAILURE() << "no request " << std::hex << id;
-      return false;
-    }
-    server->ClearReceived();
-    CardAnswers answers;
-    for (const qftest::Bytes& b : asked) map_.OnRequest(Request(id, b), answers);
-    for (const testserver::Bytes& b : answers.kept)
-      if (!server->Send(b)) return false;
-    return PollUntil(mode_, done);
+    return AnswerDemo(mode_, id, done);
   }
   // The item's information window, as a right press on it in the inventory opens it.
   static UIItemCollectionWnd* ShowInfo(uint16_t index) {
@@ -165,7 +131,6 @@ class CardsEndToEnd : public qftest::GameModeScene {
   }
 
   GameMode mode_;
-  testserver::DemoMap map_{nullptr};
   bool entered_ = false;
   int32_t savedService_ = 0, savedAccount_ = 0;
 };
@@ -189,7 +154,7 @@ TEST_F(CardsEndToEnd, TheCardGoesIntoTheChosenSwordWhoseWindowShowsIt) {
     return g_session.GetInventoryItem(DemoGear::kSword).m_cards[0] == datakit::kDemoCardId;
   }));
   EXPECT_EQ(g_session.GetInventoryItem(DemoCards::kCard).m_num, DemoCards::kStartCards - 1);
-  EXPECT_EQ(map_.Gear().pieces.at(DemoGear::kSword).cards[0], datakit::kDemoCardId);
+  EXPECT_EQ(demoMap.Gear().pieces.at(DemoGear::kSword).cards[0], datakit::kDemoCardId);
 
   // The sword's window: the card's name part in its name, the card in its first slot.
   const ItemInfo sword = g_session.GetInventoryItem(DemoGear::kSword);
