@@ -4,7 +4,9 @@
 // icons, pages). The card used opens the compound list of the weapons that take it; the sword
 // chosen there keeps the card, and its information window names the card and shows it in the
 // first of its two slots; the almanac's information window reads it, and the book window turns to
-// its second page. The list, the sword's window and the book's page each match a committed image
+// its second page. A chat line naming the appraisal hands over the magnifiers and the buckler;
+// a magnifier used lists the buckler under its name before appraisal, and the one chosen is
+// appraised. The lists, the sword's window and the book's page each match a committed image
 // (QUILLFEN_UPDATE_GOLDEN=1 rewrites them).
 #include <gtest/gtest.h>
 
@@ -86,10 +88,15 @@ class CardsEndToEnd : public qftest::DemoMapScene {
     for (datakit::SampleFile& f : datakit::MiscUiWriter::BookSprites()) files.push_back(f);
     std::vector<std::vector<std::string>> names, resNames;
     datakit::AddGearTableRows(&names, &resNames);
-    datakit::AddCardBookTableRows(&names, &resNames);
+    std::vector<std::vector<std::string>> unappraised;
+    datakit::AddCardBookTableRows(&names, &resNames, &unappraised);
     files.push_back({"IdNum2ItemDisplayNameTable.txt", Text(datakit::TextTableText(names))});
-    files.push_back({"IdNum2ItemResNameTable.txt", Text(datakit::TextTableText(resNames))});
-    files.push_back({"itemSlotTable.txt", Text(datakit::GearSlotTableText())});
+    files.push_back({"Num2ItemDisplayNameTable.txt",
+                     Text(datakit::TextTableText(names) + datakit::TextTableText(unappraised))});
+    for (const char* table : {"Num2ItemResNameTable.txt", "IdNum2ItemResNameTable.txt"})
+      files.push_back({table, Text(datakit::TextTableText(resNames))});
+    files.push_back({"itemSlotTable.txt",
+                     Text(datakit::GearSlotTableText() + datakit::CardBookSlotTableText())});
     std::string descriptions;
     datakit::AddCardBookDescriptions(&descriptions);
     files.push_back({"IdNum2itemDescTable.txt", Text(descriptions)});
@@ -188,6 +195,31 @@ TEST_F(CardsEndToEnd, TheAlmanacReadsFromItsWindowAndTurnsItsPages) {
   qftest::ExpectMatchesGolden(Golden("book_page"), book->m_w, kBookTop, page);
   book->SendMsg(nullptr, UM_COMMAND, UIBookWnd::kIdPrevPage, 0, 0, 0);
   EXPECT_EQ(book->m_page, 1);
+}
+
+TEST_F(CardsEndToEnd, TheMagnifierAppraisesTheChosenBuckler) {
+  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
+  ASSERT_TRUE(SayToDemo(mode_, "Hero : appraise",
+                        [] { return g_session.HasInventoryItem(DemoCards::kBuckler); }));
+  ASSERT_TRUE(PollUntil(mode_, [] { return g_session.HasInventoryItem(DemoCards::kMagnifier); }));
+  EXPECT_EQ(g_session.GetInventoryItem(DemoCards::kBuckler).m_isIdentified, 0);
+
+  // A magnifier used: one fewer, and the list of the unappraised, the buckler by its name before
+  // appraisal.
+  mode_.SendMsg(MM_USE_ITEM, DemoCards::kMagnifier, 0, 0);
+  ASSERT_TRUE(Answer(0x009f, [] { return windowMgr.WindowOf(WID_ITEMIDENTIFYWND) != nullptr; }));
+  EXPECT_EQ(g_session.GetInventoryItem(DemoCards::kMagnifier).m_num, DemoCards::kMagnifiers - 1);
+  UIWindow* list = windowMgr.WindowOf(WID_ITEMIDENTIFYWND);
+  list->Move(10, 10);
+  list->OnLBtnDown(20, 40);
+  qftest::ExpectMatchesGolden(Golden("appraisal_list"), list->m_w, list->m_h, DrawWindowCut(list));
+  list->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
+  ASSERT_TRUE(Answer(
+      0x0178, [] { return g_session.GetInventoryItem(DemoCards::kBuckler).m_isIdentified != 0; }));
+  const ItemInfo buckler = g_session.GetInventoryItem(DemoCards::kBuckler);
+  char name[ItemInfo::kNameBufferSize] = {};
+  EXPECT_STREQ(buckler.GetFullName(name), "Fen Buckler");
+  EXPECT_TRUE(demoMap.Gear().pieces.at(DemoCards::kBuckler).identified);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -121,19 +120,9 @@ class GearEndToEnd : public qftest::DemoMapScene {
   bool Answer(uint16_t id, Done done) {
     return AnswerDemo(mode_, id, done);
   }
-  // A chat line of the player, answered by the demo map (the chat echoes left out).
   template <typename Done>
   bool Say(const std::string& text, Done done) {
-    testserver::Bytes said(4 + text.size() + 1);
-    WriteU16(&said[2], uint16_t(said.size()));
-    std::memcpy(&said[4], text.data(), text.size());
-    qftest::KeptAnswers answers;
-    demoMap.OnRequest(DemoRequest(0x00f3, said), answers);
-    for (const testserver::Bytes& b : answers.kept) {
-      const uint16_t id = ReadU16(b.data());
-      if (id != 0x008d && id != 0x008e && !server->Send(b)) return false;
-    }
-    return PollUntil(mode_, done);
+    return SayToDemo(mode_, text, done);
   }
   // The world drawn and read back, cut to the square around the player's feet.
   std::vector<uint8_t> DrawPlayer(int side) {

@@ -5,6 +5,7 @@
 // logged in one line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,98 @@ TEST_F(DemoCardsTest, RefusedCompoundsChangeNothing) {
   EXPECT_TRUE(UseCard(DemoCards::kBook).empty());
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find(": not a card"), std::string::npos);
+}
+
+TEST_F(DemoCardsTest, TheMagnifierAppraisesTheBucklerAChatLineHandsOver) {
+  // Nothing to use before the chat line.
+  EXPECT_EQ(map.Cards().things.count(DemoCards::kMagnifier), 0u);
+  const std::string said = "Hero1 : appraise";
+  Bytes chat(4 + said.size() + 1);
+  WriteU16(&chat[2], uint16_t(chat.size()));
+  std::copy(said.begin(), said.end(), chat.begin() + 4);
+  WriteU16(chat.data(), 0x00f3);
+  auto say = [&] {
+    peer.sent.clear();
+    map.OnRequest({testserver::kMap, 0x00f3, chat}, peer);
+    std::vector<Bytes> added;
+    for (const Bytes& b : peer.sent)
+      if (ReadU16(b.data()) == 0x00a0) added.push_back(b);
+    return added;
+  };
+  const std::vector<Bytes> added = say();
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_EQ(ReadU16(&added[0][2]), DemoCards::kMagnifier);
+  EXPECT_EQ(ReadU16(&added[0][4]), DemoCards::kMagnifiers);
+  EXPECT_EQ(ReadU16(&added[0][6]), datakit::kDemoMagnifierId);
+  EXPECT_EQ(added[0][21], 2) << "usable";
+  EXPECT_EQ(ReadU16(&added[1][2]), DemoCards::kBuckler);
+  EXPECT_EQ(ReadU16(&added[1][6]), datakit::kDemoBucklerId);
+  EXPECT_EQ(added[1][8], 0) << "not appraised";
+  EXPECT_EQ(ReadU16(&added[1][19]), 0x0020) << "worn on the left arm";
+  EXPECT_TRUE(say().empty()) << "handed over once";
+
+  // Unappraised, the buckler is not worn.
+  Ask(0x00a9, 6, {{2, DemoCards::kBuckler}, {4, 0x0020}});
+  ASSERT_FALSE(peer.sent.empty());
+  EXPECT_EQ(peer.sent[0][6], 0) << "refused";
+
+  // The first magnifier used: its use names the user and the count left, then the list.
+  ASSERT_EQ(Ask(0x009f, 8, {{4, DemoCards::kMagnifier}}), (Ids{0x01c8, 0x0177}));
+  const Bytes& use = peer.sent[0];
+  EXPECT_EQ(ReadU16(&use[2]), DemoCards::kMagnifier);
+  EXPECT_EQ(ReadU16(&use[4]), datakit::kDemoMagnifierId);
+  EXPECT_EQ(ReadU32(&use[6]), 2000001u);
+  EXPECT_EQ(ReadU16(&use[10]), DemoCards::kMagnifiers - 1);
+  EXPECT_EQ(use[12], 1) << "used";
+  const Bytes& list = peer.sent[1];
+  ASSERT_EQ(list.size(), 6u);
+  EXPECT_EQ(ReadU16(&list[4]), DemoCards::kBuckler);
+
+  // Chosen: appraised; a second time, or an index of nothing, refused; the cancel not answered.
+  struct Case {
+    uint16_t index;
+    Ids answers;
+    uint8_t result;
+    const char* logged;
+  };
+  for (const Case& c : {Case{DemoCards::kBuckler,
+                             {0x0179},
+                             0,
+                             "map: 0x0178 appraise index=83: "
+                             "Fen_Buckler appraised"},
+                        Case{DemoCards::kBuckler,
+                             {0x0179},
+                             1,
+                             "map: 0x0178 appraise index=83: "
+                             "refused"},
+                        Case{99, {0x0179}, 1, "map: 0x0178 appraise index=99: refused"},
+                        Case{0xFFFF, {}, 0, "map: 0x0178 appraise index=65535: cancelled"}}) {
+    ASSERT_EQ(Ask(0x0178, 4, {{2, c.index}}), c.answers) << c.logged;
+    if (!c.answers.empty()) {
+      EXPECT_EQ(ReadU16(&peer.sent[0][2]), c.index);
+      EXPECT_EQ(peer.sent[0][4], c.result) << c.logged;
+    }
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], c.logged);
+  }
+  EXPECT_TRUE(map.Gear().pieces.at(DemoCards::kBuckler).identified);
+
+  // The second magnifier finds nothing left: its use is refused and it stays.
+  ASSERT_EQ(Ask(0x009f, 8, {{4, DemoCards::kMagnifier}}), (Ids{0x01c8}));
+  EXPECT_EQ(peer.sent[0][12], 0) << "not used";
+  EXPECT_EQ(ReadU16(&peer.sent[0][10]), 1);
+  EXPECT_EQ(map.Cards().things.at(DemoCards::kMagnifier).count, 1);
+
+  // Appraised, it is worn, and the equipment list says it is appraised.
+  Ask(0x00a9, 6, {{2, DemoCards::kBuckler}, {4, 0x0020}});
+  EXPECT_EQ(peer.sent[0][6], 1) << "worn";
+  bool listed = false;
+  for (const Bytes& b : peer.sent) {
+    if (ReadU16(b.data()) != 0x00a4) continue;
+    for (size_t at = 4; at + 20 <= b.size(); at += 20)
+      if (ReadU16(&b[at]) == DemoCards::kBuckler) listed = b[at + 5] == 1;
+  }
+  EXPECT_TRUE(listed);
 }
 
 }  // namespace

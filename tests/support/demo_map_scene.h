@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/byte_order.h"
@@ -54,6 +56,22 @@ class DemoMapScene : public GameModeScene {
     for (const Bytes& b : asked) demoMap.OnRequest(DemoRequest(id, b), answers);
     for (const testserver::Bytes& b : answers.kept)
       if (!server->Send(b)) return false;
+    return PollUntil(mode, done);
+  }
+
+  // A chat line of the player ("Name : text"), answered by the demo map (the chat echoes left
+  // out); then the mode's packets are polled until `done` holds.
+  template <typename Done>
+  bool SayToDemo(GameMode& mode, const std::string& text, Done done) {
+    testserver::Bytes said(4 + text.size() + 1);
+    WriteU16(&said[2], uint16_t(said.size()));
+    std::memcpy(&said[4], text.data(), text.size());
+    KeptAnswers answers;
+    demoMap.OnRequest(DemoRequest(0x00f3, said), answers);
+    for (const testserver::Bytes& b : answers.kept) {
+      const uint16_t id = ReadU16(b.data());
+      if (id != 0x008d && id != 0x008e && !server->Send(b)) return false;
+    }
     return PollUntil(mode, done);
   }
 

@@ -34,6 +34,26 @@ uint32_t BookIcon(int x, int y) {
   return 0x2E7A40;
 }
 
+// A round lens on a wooden handle.
+uint32_t MagnifierIcon(int x, int y) {
+  const int dx = x - 10, dy = y - 9;
+  const int r = dx * dx + dy * dy;
+  if (r <= 25) return 0xC8E8F8;
+  if (r <= 49) return 0x505860;
+  if (x - y == 1 && x >= 15 && x <= 21) return 0x7A4A20;  // the handle
+  return kClear;
+}
+
+// A round wooden shield with an iron boss.
+uint32_t BucklerIcon(int x, int y) {
+  const int dx = x - 12, dy = y - 12;
+  const int r = dx * dx + dy * dy;
+  if (r > 100) return kClear;
+  if (r <= 6) return 0x9098A8;
+  if (r > 81) return 0x404040;
+  return std::abs(dx) % 4 == 0 ? 0x6A4020 : 0x8A5A30;
+}
+
 std::vector<uint8_t> Text(const std::string& text) { return {text.begin(), text.end()}; }
 
 }  // namespace
@@ -42,6 +62,8 @@ const std::vector<GearItem>& DemoCardBookItems() {
   static const std::vector<GearItem> items = {
       {kDemoCardId, 6, 0, 0, "Hornet_Card", "hornet_card"},
       {kDemoBookId, 3, 0, 0, "Fen_Almanac", "fen_almanac"},
+      {kDemoMagnifierId, 2, 0, 0, "Magnifier", "magnifier"},
+      {kDemoBucklerId, 5, 0x0020, 0, "Fen_Buckler", "fen_buckler"},
   };
   return items;
 }
@@ -49,12 +71,17 @@ const std::vector<GearItem>& DemoCardBookItems() {
 int DemoSlotCount(uint16_t itemId) { return itemId == 1101 ? 2 : 0; }
 
 void AddCardBookTableRows(std::vector<std::vector<std::string>>* names,
-                          std::vector<std::vector<std::string>>* resNames) {
+                          std::vector<std::vector<std::string>>* resNames,
+                          std::vector<std::vector<std::string>>* unappraisedNames) {
   for (const GearItem& item : DemoCardBookItems()) {
     names->push_back({std::to_string(item.id), item.name});
     resNames->push_back({std::to_string(item.id), item.res});
   }
+  if (unappraisedNames)
+    unappraisedNames->push_back({std::to_string(kDemoBucklerId), kDemoBucklerUnappraised});
 }
+
+std::string CardBookSlotTableText() { return SlotTableText(DemoCardBookItems()); }
 
 void AddCardBookDescriptions(std::string* text) {
   const std::vector<std::pair<uint16_t, std::vector<std::string>>> descriptions = {
@@ -65,6 +92,8 @@ void AddCardBookDescriptions(std::string* text) {
       {kDemoBookId,
        {"The almanac of the fen: its seasons, herbs and creatures.",
         "Right-click it and press the book to read it."}},
+      {kDemoMagnifierId, {"A lens that appraises an item.", "Double-click it to choose the item."}},
+      {kDemoBucklerId, {"A small round shield of fen oak."}},
   };
   for (const auto& [id, lines] : descriptions) {
     *text += std::to_string(id) + "#\r\n";
@@ -103,7 +132,8 @@ std::vector<SampleFile> CardBookFiles() {
        Text(TextTableText({{"1101", std::to_string(DemoSlotCount(1101))}}))},
       {"book/" + book + ".txt", Text(DemoBookText())},
   };
-  const std::function<uint32_t(int, int)> icons[] = {CardIcon, BookIcon};
+  const std::function<uint32_t(int, int)> icons[] = {CardIcon, BookIcon, MagnifierIcon,
+                                                     BucklerIcon};
   for (size_t i = 0; i < DemoCardBookItems().size(); ++i)
     out.push_back(
         {std::string("texture/유저인터페이스/item/") + DemoCardBookItems()[i].res + ".bmp",

@@ -115,13 +115,15 @@ void AddGearTableRows(std::vector<std::vector<std::string>>* names,
   }
 }
 
-std::string GearSlotTableText() {
+std::string SlotTableText(const std::vector<GearItem>& items) {
   std::string text;
-  for (const GearItem& item : DemoGearItems())
+  for (const GearItem& item : items)
     if (item.location != 0)
       text += std::to_string(item.id) + "#" + std::to_string(item.location) + "#\r\n";
   return text;
 }
+
+std::string GearSlotTableText() { return SlotTableText(DemoGearItems()); }
 
 std::vector<SampleFile> GearKitFiles() {
   std::vector<SampleFile> out;

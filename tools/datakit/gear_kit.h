@@ -37,7 +37,8 @@ const GearItem* FindGearItem(uint16_t id);
 // The gear's rows for the display-name and resource-name tables (id, text), appended.
 void AddGearTableRows(std::vector<std::vector<std::string>>* names,
                       std::vector<std::vector<std::string>>* resNames);
-// itemSlotTable.txt: each wearable item's equip places.
+// itemSlotTable.txt rows: each wearable item's equip places (of `items`; of the gear).
+std::string SlotTableText(const std::vector<GearItem>& items);
 std::string GearSlotTableText();
 // Under the data folder: the icons ("texture/유저인터페이스/item/<res>.bmp"), the novice's sword
 // and its glow for both sexes, the helm (view 40) and the two pictures the equipment window's

@@ -151,12 +151,16 @@ int main(int argc, char** argv) {
                                         itemResNames = {{"501", "herb"}};
   datakit::AddGearTableRows(&itemNames, &itemResNames);
   datakit::AddPostItemRows(&itemNames, &itemResNames);
-  datakit::AddCardBookTableRows(&itemNames, &itemResNames);
-  for (const char* table : {"num2itemdisplaynametable.txt", "idnum2itemdisplaynametable.txt"})
-    files.push_back({table, Bytes(datakit::TextTableText(itemNames))});
+  std::vector<std::vector<std::string>> unappraisedNames;
+  datakit::AddCardBookTableRows(&itemNames, &itemResNames, &unappraisedNames);
+  files.push_back({"num2itemdisplaynametable.txt",
+                   Bytes(datakit::TextTableText(itemNames) +
+                         datakit::TextTableText(unappraisedNames))});
+  files.push_back({"idnum2itemdisplaynametable.txt", Bytes(datakit::TextTableText(itemNames))});
   for (const char* table : {"num2itemresnametable.txt", "idnum2itemresnametable.txt"})
     files.push_back({table, Bytes(datakit::TextTableText(itemResNames))});
-  files.push_back({"itemslottable.txt", Bytes(datakit::GearSlotTableText())});
+  files.push_back({"itemslottable.txt",
+                   Bytes(datakit::GearSlotTableText() + datakit::CardBookSlotTableText())});
   // The descriptions of the card and the book; their tables, icons and the book's pages.
   std::string descriptions;
   datakit::AddCardBookDescriptions(&descriptions);

@@ -180,6 +180,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
         peer.Send(Chat(m_actors[0].id, m_actors[0].name + " : I heard \"" + said + "\"", false));
       if (!OnSocialChat(said, peer)) OnGearChat(said, peer);
       OnPostChat(said, peer);
+      OnCardChat(said, peer);
       return;
     }
     case kPickupRequest: {
