@@ -109,8 +109,17 @@ TEST_F(BoltEndToEnd, TheDemoServersBoltAnswerStartsTheBoltAndItsArrowsShow) {
   WriteU16(&cast.bytes[10], uint16_t(kFireBoltSkill));
   WriteU32(&cast.bytes[21], monster.id);
   kept.sent.clear();
+  map.OnTick(kept, 1000);
   map.OnRequest(cast, kept);
+  // The cast notice first (left out here: its casting circle would change the picture), the
+  // bolt once the cast time has passed.
   ASSERT_EQ(kept.sent.size(), 1u);
+  ASSERT_EQ(ReadU16(kept.sent[0].data()), 0x013e);
+  const uint32_t castMs = ReadU32(&kept.sent[0][20]);
+  kept.sent.clear();
+  map.OnTick(kept, 1000 + castMs);
+  ASSERT_EQ(kept.sent.size(), 1u);
+  ASSERT_EQ(ReadU16(kept.sent[0].data()), 0x01de);
   SeedGameRand(44);
   ASSERT_TRUE(server->Send(kept.sent[0]));
   for (int i = 0; i < 200 && CountBolts(*mode.m_world).bolts == 0; ++i) mode.PollPackets();

@@ -109,8 +109,9 @@ class DemoDealTest : public DemoMapTest {
   }
 };
 
-// A bolt cast on a present actor is answered with the skill act of one hit a level (the level
-// kept to 1..10); another skill and an id not on the map are answered with nothing.
+// A bolt cast on a present actor is answered with its cast and, once the cast time has passed,
+// the skill act of one hit a level (the level kept to 1..10); another skill and an id not on the
+// map are answered with nothing.
 TEST_F(DemoDealTest, ABoltCastOnAnActorIsAnsweredWithItsHits) {
   auto cast = [](uint16_t skill, uint16_t level, uint32_t target) {
     return Fields(25, {{6, level}, {10, skill}}, {{21, target}});
@@ -122,6 +123,9 @@ TEST_F(DemoDealTest, ABoltCastOnAnActorIsAnsweredWithItsHits) {
   };
   const Case cases[] = {{19, 3, 4, 3},   {14, 1, 0, 1}, {20, 0, 4, 1},
                         {19, 40, 4, 10}, {5, 3, 4, 0},  {19, 3, 99, 0}};
+  map.SetStill(true);
+  uint32_t now = 1000;
+  map.OnTick(peer, now);
   for (const Case& c : cases) {
     const uint32_t target = c.actor < map.Actors().size() ? Id(c.actor) : 424242;
     const auto ids = Ask(0x0072, cast(c.skill, c.level, target));
@@ -131,7 +135,16 @@ TEST_F(DemoDealTest, ABoltCastOnAnActorIsAnsweredWithItsHits) {
       EXPECT_TRUE(ids.empty()) << c.skill << " on " << target;
       continue;
     }
-    ASSERT_EQ(ids, std::vector<uint16_t>{0x01de}) << c.skill;
+    ASSERT_EQ(ids, std::vector<uint16_t>{0x013e}) << c.skill;
+    EXPECT_EQ(ReadU32(&Sent(0x013e)[6]), target);
+    const uint32_t castMs = ReadU32(&Sent(0x013e)[20]);
+    peer.sent.clear();
+    now += castMs - 1;
+    map.OnTick(peer, now);
+    EXPECT_TRUE(peer.sent.empty()) << "the cast is still going";
+    map.OnTick(peer, ++now);
+    ASSERT_FALSE(peer.sent.empty()) << c.skill;
+    EXPECT_EQ(ReadU16(peer.sent[0].data()), 0x01de) << c.skill;
     const Bytes& b = Sent(0x01de);
     EXPECT_EQ(ReadU16(&b[2]), c.skill);
     EXPECT_EQ(ReadU32(&b[4]), 2000001u) << "the caster is the character";
@@ -299,7 +312,9 @@ TEST(DemoMapPacking, CellsAndMovesReadBackWithTheClientsDecoders) {
 
 TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneComesAndGoes) {
   map.OnRequest(Req(0x007d, Bytes(2)), peer);
-  ASSERT_EQ(peer.sent.size(), 9u);
+  // The last is the skill list (demo_combat_test.cpp).
+  ASSERT_EQ(peer.sent.size(), 10u);
+  EXPECT_EQ(ReadU16(peer.sent[9].data()), 0x010f);
   // Three characters, the shop NPC, the monster and the storage keeper.
   const int jobs[] = {0, 1, 0, 47, 1004, 47}, kinds[] = {0, 0, 0, 6, 5, 6};
   for (size_t i = 0; i < 6; ++i) {

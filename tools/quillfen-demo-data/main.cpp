@@ -6,7 +6,8 @@
 // headgear for the character previews), the client information naming the local demo servers
 // (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites and
 // the item's names, the effects' textures, sprites and waves with a chimney and a torch on the map
-// away from the start cell, the emotion sprites, and the intro movie (left out with --no-movie).
+// away from the start cell, the emotion sprites and damage digits, the character's skill tables,
+// and the intro movie (left out with --no-movie).
 // --still-water writes the map with water that neither moves nor changes its picture, so that
 // frames of it can be compared.
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include "datakit/misc_ui_writer.h"
 #include "datakit/model_samples.h"
 #include "datakit/msg_string_writer.h"
+#include "datakit/skill_table_kit.h"
 #include "datakit/skin_writer.h"
 #include "datakit/table_writer.h"
 #include "datakit/wave_writer.h"
@@ -106,8 +108,11 @@ int main(int argc, char** argv) {
   files.push_back({"book/7.txt", Bytes("%F0E4C8\r\nA short book.\r\n\r\nIt has one page.\r\n")});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::Pictures()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(
-           {"NV_BASIC", "SM_BASH", "SM_PROVOKE", "MG_FIREBOLT", "AL_HEAL"}))
+           {"NV_BASIC", "SM_BASH", "SM_PROVOKE", "MG_FIREBOLT", "AL_HEAL", "MG_FIREWALL",
+            "SM_ENDURE"}))
     files.push_back(std::move(f));
+  // The character's skills: their names, descriptions, SP amounts and the novice's tree.
+  for (datakit::SampleFile& f : datakit::DemoSkillTables()) files.push_back(std::move(f));
   for (const datakit::KitFile& f : datakit::ActorSpriteKit()) files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites())
     files.push_back(std::move(f));
@@ -151,9 +156,12 @@ int main(int argc, char** argv) {
       {"wav/spring.wav",
        datakit::WritePcmWave(22050, 1, 16, datakit::MakeTone(22050, 1, 11025, 330, 6000))});
   for (const datakit::KitFile& f : datakit::EffectKit()) files.push_back({f.path, f.bytes});
-  // The emotions: the marks over actors and the pictures of the emotion list.
+  // The emotions: the marks over actors and the pictures of the emotion list; the digits of the
+  // damage numbers.
   for (const datakit::KitFile& f : datakit::MarkerSpriteKit())
-    if (f.path.find("/emotion") != std::string::npos) files.push_back({f.path, f.bytes});
+    if (f.path.find("/emotion") != std::string::npos ||
+        f.path.find("/ì«ì.") != std::string::npos)
+      files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::MapGenerator::Files(map)) files.push_back(std::move(f));
   if (!SkinWriter::WriteFolder((game / "data").string(), files) ||
       !datakit::WriteFileBytes(

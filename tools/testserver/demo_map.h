@@ -1,7 +1,8 @@
 // DemoMap: the demo's map server once a character is accepted. Three other characters, two NPCs
 // and a monster stand about the start cell; the characters and the monster wander a few cells
 // every few seconds and one character leaves and comes back; a walk request is answered with the
-// move acknowledgement, a bolt cast on an actor is answered with its hits (one a level), a chat
+// move acknowledgement, the monster can be fought (attacks and skills; it dies and comes back,
+// giving experience and levels) and a skill list is shown, a chat
 // line comes back to the speaker and is answered by a second character, a ground item lies
 // beside the start cell and can be picked up into the inventory, and the time and name requests
 // are answered. The dealing: the first NPC keeps a shop that buys and sells, the second the
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "testserver/demo_combat.h"
 #include "testserver/test_server.h"
 
 namespace testserver {
@@ -40,6 +42,7 @@ class DemoMap {
   // vends, the third comes and goes), then the shop NPC (job 47), the monster (job 1004) and the
   // storage keeper (job 47).
   static constexpr size_t kComingAndGoing = 2, kNpc = 3, kTrader = 0, kVendor = 1, kKeeper = 5;
+  static constexpr size_t kMonster = 4;
   static constexpr uint32_t kItemObjectId = 120001;
   static constexpr uint16_t kItemId = 501;
   // The character's money at entry.
@@ -93,6 +96,14 @@ class DemoMap {
   // Money given (or taken, when negative), then the money notice.
   void AddZeny(Peer& peer, int32_t amount);
 
+  // The character's level and hit points as it enters (level 1 with 40 of 40 unless set).
+  void SetCharacter(int baseLevel, int32_t hp, int32_t maxHp);
+  // Called for every monster the character kills, as it dies, so that the rest of the demo (a
+  // quest's count) can follow the hunt.
+  using KillHook = std::function<void(const Actor& monster, Peer& peer)>;
+  void SetKillHook(KillHook hook) { m_onKill = std::move(hook); }
+  const DemoCombat& Combat() const { return m_combat; }
+
  private:
   void Log(const std::string& line) {
     if (m_log) m_log(line);
@@ -106,6 +117,23 @@ class DemoMap {
   // group's chat. False when the line names none of them.
   bool OnSocialChat(const std::string& said, Peer& peer);
   void SendStorageCount(Peer& peer) const;
+  // The fighting (demo_combat.cpp): attacks, skills cast on actors, the ground and oneself, and
+  // the monster's death and return; false for a request of another kind.
+  bool OnCombatRequest(const Request& request, Peer& peer);
+  // What the fighting shows at map entry: the skill list.
+  void SendCombatEntry(Peer& peer) const;
+  // The events due by now.
+  void OnCombatTick(Peer& peer);
+  // One blow of the character at the monster, and its blow back.
+  void Strike(Peer& peer);
+  // The monster takes `damage`; true when it died of it (then the experience is given and its
+  // return is due).
+  bool Hurt(Peer& peer, int32_t damage);
+  void GainExperience(Peer& peer);
+  // A cast taking effect: the bolt's hits, the wall's units, the guard's status.
+  void BoltLands(Peer& peer, uint16_t skill, int hits, uint32_t target);
+  void LayWall(Peer& peer, uint16_t skill, int level, int x, int y);
+  void Endure(Peer& peer, int level);
   void EndTrade();
 
   std::function<void(const std::string&)> m_log;
@@ -129,6 +157,8 @@ class DemoMap {
   bool m_trading = false, m_tradeConfirmed = false;
   std::map<uint16_t, int32_t> m_offered;
   int32_t m_offeredZeny = 0;
+  DemoCombat m_combat;
+  KillHook m_onKill;
 };
 
 }  // namespace testserver

@@ -1,0 +1,34 @@
+// The demo character's skills: one list that the demo map server's skill list and the data
+// kit's skill tables (names, descriptions, SP amounts and the skill tree of the novice) both
+// come from, so that what the server grants the skill window can name and draw.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datakit/model_samples.h"
+
+namespace datakit {
+
+struct KitSkill {
+  int32_t id;
+  const char* identifier;
+  const char* name;  // the shown name (underscores for blanks)
+  std::vector<std::string> description;
+  uint32_t targetType;  // 0 passive, 1 an actor, 2 the ground, 4 oneself
+  int level, maxLevel;
+  std::vector<int> spByLevel;  // the SP cost of each level (empty: none shown)
+  int range;
+  int treePosition;
+};
+
+// The novice's skills of the demo: the basic skill, a bolt on a target, a fire wall on the
+// ground and a guard on oneself.
+const std::vector<KitSkill>& DemoSkills();
+
+// skillnametable.txt, skilldesctable2.txt, leveluseskillspamount.txt and skilltreeview.txt of
+// those skills (the tree under "NOVICE").
+std::vector<SampleFile> DemoSkillTables();
+
+}  // namespace datakit
