@@ -1,7 +1,8 @@
 // libFuzzer target for the test server's reading of the client: chunks of client bytes (the
 // first byte of each picks the account, character or map server) are cut into requests by the
 // packet-length table and answered by the login flow, the map server's requests also by the demo
-// map of an entered character (with time passing between chunks). No request may be read past
+// map of an entered character (with time passing between chunks), whose fighting keeps its values
+// in range. No request may be read past
 // its end or cut to another length than its own, whatever the length fields say. Build and run with
 // fuzz/run.sh login_test_server_fuzz.
 #include <cstddef>
@@ -71,6 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (server == testserver::kMap) {
         demo.OnRequest(request, peer);
         Check(demo.SelfX() >= 0 && demo.SelfX() < 100 && demo.SelfY() >= 0 && demo.SelfY() < 100);
+        // The fighting keeps the character standing and the monster's hit points in range.
+        const testserver::DemoCombat& c = demo.Combat();
+        Check(c.hp >= 1 && c.hp <= c.maxHp && c.baseLevel >= 1 && c.baseExp >= 0);
+        Check(c.monsterHp >= 0 && c.monsterHp <= testserver::DemoCombat::kMonsterMaxHp);
         Check(players.OnRequest(request, peers[bytes[0] / 3 % 2]));
         // Trades move what is held, never more: no money below zero, no empty stack kept.
         for (const testserver::DemoMap& m : maps) {

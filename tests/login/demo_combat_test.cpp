@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/byte_order.h"
-#include "datakit/skill_table_kit.h"
+#include "datakit/demo_fight_kit.h"
 #include "net/packet_length_table.h"
 #include "testserver/demo_map.h"
 

@@ -7,7 +7,7 @@
 // (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites and
 // the item's names, the effects' textures, sprites and waves with a chimney and a torch on the map
 // away from the start cell, the emotion sprites and damage digits, the character's skill tables,
-// and the intro movie (left out with --no-movie).
+// the sounds of blows and level ups, and the intro movie (left out with --no-movie).
 // --still-water writes the map with water that neither moves nor changes its picture, so that
 // frames of it can be compared.
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "datakit/actor_sprite_kit.h"
 #include "datakit/bink_writer.h"
 #include "datakit/client_info_writer.h"
+#include "datakit/demo_fight_kit.h"
 #include "datakit/effect_kit.h"
 #include "datakit/eot_writer.h"
 #include "datakit/hud_ui_writer.h"
@@ -29,7 +30,6 @@
 #include "datakit/misc_ui_writer.h"
 #include "datakit/model_samples.h"
 #include "datakit/msg_string_writer.h"
-#include "datakit/skill_table_kit.h"
 #include "datakit/skin_writer.h"
 #include "datakit/table_writer.h"
 #include "datakit/wave_writer.h"
@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
     files.push_back(std::move(f));
   // The character's skills: their names, descriptions, SP amounts and the novice's tree.
   for (datakit::SampleFile& f : datakit::DemoSkillTables()) files.push_back(std::move(f));
+  for (datakit::SampleFile& f : datakit::DemoFightWaves()) files.push_back(std::move(f));
   for (const datakit::KitFile& f : datakit::ActorSpriteKit()) files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites())
     files.push_back(std::move(f));

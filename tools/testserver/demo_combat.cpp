@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/byte_order.h"
-#include "datakit/skill_table_kit.h"
+#include "datakit/demo_fight_kit.h"
 #include "testserver/demo_map.h"
 
 namespace testserver {

@@ -1,6 +1,7 @@
-#include "datakit/skill_table_kit.h"
+#include "datakit/demo_fight_kit.h"
 
 #include "datakit/table_writer.h"
+#include "datakit/wave_writer.h"
 
 namespace datakit {
 
@@ -42,6 +43,15 @@ std::vector<SampleFile> DemoSkillTables() {
           {"skilldesctable2.txt", bytes(CrLfLines(descriptions))},
           {"leveluseskillspamount.txt", bytes(TextTableText(amounts))},
           {"skilltreeview.txt", bytes(SkillTreeViewText({{"NOVICE", tree}}))}};
+}
+
+std::vector<SampleFile> DemoFightWaves() {
+  std::vector<SampleFile> out;
+  for (int i = 1; i <= 4; ++i)
+    out.push_back({"wav/_hit_fist" + std::to_string(i) + ".wav",
+                   WritePcmWave(22050, 1, 16, MakeTone(22050, 1, 1500, 180.0 + 30.0 * i, 9000))});
+  out.push_back({"wav/levelup.wav", WritePcmWave(22050, 1, 16, MakeTone(22050, 1, 8000, 660.0, 7000))});
+  return out;
 }
 
 }  // namespace datakit

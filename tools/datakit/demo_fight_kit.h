@@ -1,6 +1,7 @@
-// The demo character's skills: one list that the demo map server's skill list and the data
-// kit's skill tables (names, descriptions, SP amounts and the skill tree of the novice) both
-// come from, so that what the server grants the skill window can name and draw.
+// What the demo's fighting needs of the data kit: the character's skills, one list that the demo
+// map server's skill list and the skill tables (names, descriptions, SP amounts and the skill
+// tree of the novice) both come from, so that what the server grants the skill window can name
+// and draw; and the sounds of blows and of a level up.
 #pragma once
 
 #include <cstdint>
@@ -30,5 +31,9 @@ const std::vector<KitSkill>& DemoSkills();
 // skillnametable.txt, skilldesctable2.txt, leveluseskillspamount.txt and skilltreeview.txt of
 // those skills (the tree under "NOVICE").
 std::vector<SampleFile> DemoSkillTables();
+
+// The waves the client plays for bare-handed blows ("wav/_hit_fist1.wav" to 4) and a level up
+// ("wav/levelup.wav"), each a short tone of its own.
+std::vector<SampleFile> DemoFightWaves();
 
 }  // namespace datakit
