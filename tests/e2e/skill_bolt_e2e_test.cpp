@@ -178,7 +178,7 @@ TEST_F(BoltEndToEnd, TheDemoMonsterShowsItsDamageDiesComesBackAndTheLevelUpShows
   desc.seed = 5;
   for (const datakit::KitFile& f : datakit::EffectKit()) data.Write(f.path, f.bytes);
   for (const datakit::KitFile& f : datakit::MarkerSpriteKit()) data.Write(f.path, f.bytes);
-  for (const datakit::SampleFile& f : datakit::DemoFightWaves()) data.Write(f.name, f.bytes);
+  for (const datakit::SampleFile& f : datakit::DemoFightFiles()) data.Write(f.name, f.bytes);
   for (const datakit::SampleFile& f : datakit::LoginUiWriter::MapSprites())
     data.Write(f.name, f.bytes);
   if (!Start(desc, kFightW, kFightH)) GTEST_SKIP() << "no OpenGL device";
@@ -255,7 +255,8 @@ TEST_F(BoltEndToEnd, TheDemoMonsterShowsItsDamageDiesComesBackAndTheLevelUpShows
         pass(1);
         diedSeen = diedSeen || (body && listed(body) && body->m_state == AS_DEAD);
         // The level up's frame, a quarter second after the second kill.
-        if (map.Combat().kills == 2 && t == 15) levelUpFrame = DrawBoltWorld(mode, kFightW, kFightH);
+        if (map.Combat().kills == 2 && t == 15)
+          levelUpFrame = DrawBoltWorld(mode, kFightW, kFightH);
       }
     }
     return diedSeen;

@@ -56,8 +56,8 @@ class DemoCombatTest : public ::testing::Test {
     for (const Bytes& b : peer.sent) {
       const uint16_t got = ReadU16(b.data());
       ids.push_back(got);
-      const size_t want = GetPacketLengthTable().IsVariable(got) ? ReadU16(&b[2])
-                                                                 : size_t(GetPacketLength(got));
+      const size_t want =
+          GetPacketLengthTable().IsVariable(got) ? ReadU16(&b[2]) : size_t(GetPacketLength(got));
       EXPECT_EQ(b.size(), want) << std::hex << got;
     }
     return ids;
@@ -144,8 +144,7 @@ TEST_F(DemoCombatTest, MapEntryListsTheCharactersSkills) {
 // A blow at the monster carries its damage; the monster hits back a little and the character's
 // hit points follow. Blows at others and other actions are not answered.
 TEST_F(DemoCombatTest, ABlowAtTheMonsterIsAnsweredWithItsDamageAndABlowBack) {
-  EXPECT_EQ(Ask(0x0190, Action(Monster(), 0)),
-            (std::vector<uint16_t>{0x008a, 0x008a, 0x00b0}));
+  EXPECT_EQ(Ask(0x0190, Action(Monster(), 0)), (std::vector<uint16_t>{0x008a, 0x008a, 0x00b0}));
   EXPECT_EQ(log.back(), "map: 0x0190 action 0 on id=" + std::to_string(Monster()));
   const Bytes& blow = peer.sent[0];
   EXPECT_EQ(ReadU32(&blow[2]), kHero);
@@ -164,9 +163,12 @@ TEST_F(DemoCombatTest, ABlowAtTheMonsterIsAnsweredWithItsDamageAndABlowBack) {
   EXPECT_LE(hit, 4);
   EXPECT_EQ(Values(), (std::vector<std::pair<uint16_t, int32_t>>{{5, 40 - hit}}));
 
-  for (const auto& [target, action] : std::vector<std::pair<uint32_t, uint8_t>>{
-           {map.Actors()[0].id, 0}, {map.Actors()[DemoMap::kNpc].id, 0}, {424242, 0},
-           {Monster(), 2}, {Monster(), 3}}) {
+  for (const auto& [target, action] :
+       std::vector<std::pair<uint32_t, uint8_t>>{{map.Actors()[0].id, 0},
+                                                 {map.Actors()[DemoMap::kNpc].id, 0},
+                                                 {424242, 0},
+                                                 {Monster(), 2},
+                                                 {Monster(), 3}}) {
     EXPECT_TRUE(Ask(0x0190, Action(target, action)).empty()) << target << " " << int(action);
   }
   EXPECT_TRUE(Ask(0x0190, Bytes(10)).empty()) << "a short request";
@@ -207,8 +209,8 @@ TEST_F(DemoCombatTest, KillsGiveExperienceAndLevelsAndTheMonsterComesBack) {
     EXPECT_TRUE(All(0x008a).size() == 1) << "no blow back from the dead";
     EXPECT_EQ(killed.size(), size_t(n));
     EXPECT_EQ(map.Combat().kills, n);
-    const auto line = std::find(log.begin(), log.end(),
-                                "map: Hornet killed: 30 base and 20 job experience");
+    const auto line =
+        std::find(log.begin(), log.end(), "map: Hornet killed: 30 base and 20 job experience");
     ASSERT_NE(line, log.end());
     if (k.baseUp) {
       EXPECT_EQ(line[1], "map: Hero1 reached base level " + std::to_string(k.baseLevel));
@@ -221,8 +223,8 @@ TEST_F(DemoCombatTest, KillsGiveExperienceAndLevelsAndTheMonsterComesBack) {
         {1, k.baseExp}, {2, k.jobExp}, {22, k.nextBase}, {23, k.nextJob}};
     if (k.baseUp) {
       const int32_t maxHp = 40 + 12 * (k.baseLevel - 1);
-      want.insert(want.end(), {{11, k.baseLevel}, {9, 3 * (k.baseLevel - 1)}, {6, maxHp},
-                               {5, maxHp}});
+      want.insert(want.end(),
+                  {{11, k.baseLevel}, {9, 3 * (k.baseLevel - 1)}, {6, maxHp}, {5, maxHp}});
     }
     if (k.jobUp) want.push_back({55, k.jobLevel});
     EXPECT_EQ(Values(), want);

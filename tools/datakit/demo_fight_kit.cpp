@@ -1,11 +1,13 @@
 #include "datakit/demo_fight_kit.h"
 
+#include "datakit/effect_kit.h"
 #include "datakit/table_writer.h"
 #include "datakit/wave_writer.h"
 
 namespace datakit {
 
 const std::vector<KitSkill>& DemoSkills() {
+  // clang-format off
   static const std::vector<KitSkill> skills = {
       {1, "NV_BASIC", "Basic_Skill", {"Basic Skill", "Sitting, trading and chat rooms."},
        0, 9, 9, {}, 0, 0},
@@ -19,6 +21,7 @@ const std::vector<KitSkill>& DemoSkills() {
        {"Endure", "Target: oneself", "Keeps standing through blows for a while."},
        4, 1, 10, {10, 10, 10, 10, 10, 10, 10, 10, 10, 10}, 0, 3},
   };
+  // clang-format on
   return skills;
 }
 
@@ -38,19 +41,25 @@ std::vector<SampleFile> DemoSkillTables() {
     }
     tree.push_back({s.identifier, s.treePosition, {}, s.maxLevel});
   }
-  auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+  auto bytes = [](const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+  };
   return {{"skillnametable.txt", bytes(TextTableText(names))},
           {"skilldesctable2.txt", bytes(CrLfLines(descriptions))},
           {"leveluseskillspamount.txt", bytes(TextTableText(amounts))},
           {"skilltreeview.txt", bytes(SkillTreeViewText({{"NOVICE", tree}}))}};
 }
 
-std::vector<SampleFile> DemoFightWaves() {
+std::vector<SampleFile> DemoFightFiles() {
   std::vector<SampleFile> out;
   for (int i = 1; i <= 4; ++i)
     out.push_back({"wav/_hit_fist" + std::to_string(i) + ".wav",
                    WritePcmWave(22050, 1, 16, MakeTone(22050, 1, 1500, 180.0 + 30.0 * i, 9000))});
-  out.push_back({"wav/levelup.wav", WritePcmWave(22050, 1, 16, MakeTone(22050, 1, 8000, 660.0, 7000))});
+  out.push_back(
+      {"wav/levelup.wav", WritePcmWave(22050, 1, 16, MakeTone(22050, 1, 8000, 660.0, 7000))});
+  for (const KitFile& f : EffectKit())
+    if (f.path == "texture/effect/JobLvUP.str")
+      out.push_back({"texture/effect/angel.str", f.bytes});
   return out;
 }
 

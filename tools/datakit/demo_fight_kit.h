@@ -1,7 +1,7 @@
 // What the demo's fighting needs of the data kit: the character's skills, one list that the demo
 // map server's skill list and the skill tables (names, descriptions, SP amounts and the skill
 // tree of the novice) both come from, so that what the server grants the skill window can name
-// and draw; and the sounds of blows and of a level up.
+// and draw; and the sounds of blows and the sound and clip of a level up.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +32,9 @@ const std::vector<KitSkill>& DemoSkills();
 // those skills (the tree under "NOVICE").
 std::vector<SampleFile> DemoSkillTables();
 
-// The waves the client plays for bare-handed blows ("wav/_hit_fist1.wav" to 4) and a level up
-// ("wav/levelup.wav"), each a short tone of its own.
-std::vector<SampleFile> DemoFightWaves();
+// The sounds of bare-handed blows ("wav/_hit_fist1.wav" to 4) and of a level up
+// ("wav/levelup.wav"), each a short tone of its own, and the level up's clip
+// ("texture/effect/angel.str", the kit's job level-up clip under that name).
+std::vector<SampleFile> DemoFightFiles();
 
 }  // namespace datakit

@@ -221,8 +221,7 @@ std::vector<KitFile> EffectKit() {
   files.push_back(
       {"texture/effect/magic_target.tga", BitmapWriter::Tga(64, 64, TargetPicture(64), 32, false)});
   // The clips of the effects the viewer's tests and the demo use.
-  for (const char* name :
-       {"Impositio.str", "LevelUP.str", "JobLvUP.str", "StoneCurse.str", "angel.str"})
+  for (const char* name : {"Impositio.str", "LevelUP.str", "JobLvUP.str", "StoneCurse.str"})
     files.push_back({std::string("texture/effect/") + name, RingClip(90)});
   AddScriptFiles(files);
   AddCueAndIconFiles(files);

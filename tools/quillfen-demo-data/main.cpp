@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     files.push_back(std::move(f));
   // The character's skills: their names, descriptions, SP amounts and the novice's tree.
   for (datakit::SampleFile& f : datakit::DemoSkillTables()) files.push_back(std::move(f));
-  for (datakit::SampleFile& f : datakit::DemoFightWaves()) files.push_back(std::move(f));
+  for (datakit::SampleFile& f : datakit::DemoFightFiles()) files.push_back(std::move(f));
   for (const datakit::KitFile& f : datakit::ActorSpriteKit()) files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites())
     files.push_back(std::move(f));

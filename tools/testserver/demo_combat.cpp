@@ -25,9 +25,8 @@ constexpr uint16_t kVanish = 0x0080, kNotifyAct = 0x008a, kStatusValue = 0x00b0,
                    kNotifySkill = 0x011a, kUnitEntry = 0x011f, kUnitGone = 0x0120,
                    kSkillCast = 0x013e, kStatus = 0x0196, kSkillAct2 = 0x01de;
 // Status ids.
-constexpr uint16_t kVarBaseExp = 1, kVarJobExp = 2, kVarHp = 5, kVarMaxHp = 6,
-                   kVarStatusPoints = 9, kVarBaseLevel = 11, kVarNextBaseExp = 22,
-                   kVarNextJobExp = 23, kVarJobLevel = 55;
+constexpr uint16_t kVarBaseExp = 1, kVarJobExp = 2, kVarHp = 5, kVarMaxHp = 6, kVarStatusPoints = 9,
+                   kVarBaseLevel = 11, kVarNextBaseExp = 22, kVarNextJobExp = 23, kVarJobLevel = 55;
 // The bolts, answered on an actor of the map with one hit a level.
 constexpr uint16_t kBoltSkills[] = {14, 19, 20};
 constexpr int kMaxSkillLevel = 10;
@@ -158,9 +157,8 @@ bool DemoMap::OnCombatRequest(const Request& r, Peer& peer) {
           " at " + std::to_string(x) + "," + std::to_string(y));
       if (skill != kFireWall || x < 1 || y < 0 || x > 1022 || y > 1023) return true;
       cast(0, x, y, skill, kFireProperty, kWallCastMs);
-      schedule(kWallCastMs, [this, skill, level, x, y](Peer& to) {
-        LayWall(to, skill, Level(level), x, y);
-      });
+      schedule(kWallCastMs,
+               [this, skill, level, x, y](Peer& to) { LayWall(to, skill, Level(level), x, y); });
       return true;
     }
     default:
@@ -266,9 +264,8 @@ void DemoMap::GainExperience(Peer& peer) {
 }
 
 void DemoMap::BoltLands(Peer& peer, uint16_t skill, int hits, uint32_t target) {
-  const auto on = std::find_if(m_actors.begin(), m_actors.end(), [target](const Actor& a) {
-    return a.id == target && a.present;
-  });
+  const auto on = std::find_if(m_actors.begin(), m_actors.end(),
+                               [target](const Actor& a) { return a.id == target && a.present; });
   if (on == m_actors.end()) return;
   const int32_t damage = 12 * hits;
   Bytes b = FightPacket(kSkillAct2, 33);
