@@ -82,6 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           Check(m.Zeny() >= 0);
           for (const auto& [index, held] : m.Inventory()) Check(held.count > 0);
         }
+        // The gear: stats within their range, points never spent below zero, no empty piece.
+        const testserver::DemoGear& gear = demo.Gear();
+        Check(gear.statusPoints >= 0);
+        for (int stat : gear.stats) Check(stat >= 1 && stat <= 99);
+        for (const auto& [index, piece] : gear.pieces) Check(piece.count > 0);
       }
       return true;
     });

@@ -219,6 +219,12 @@ void GameMode::OnInit(const char* mapName) {
   windowMgr.MakeWindow(WID_GUILDWND);
   windowMgr.DeleteWindow(WID_GUILDWND);
   GetEventTimer();
+  // 17. The world map's places to screen pixels, once: the table is scaled in place.
+  static bool mapPositionsScaled = false;
+  if (!mapPositionsScaled && g_renderer) {
+    g_session.ScaleMapPosTable();
+    mapPositionsScaled = true;
+  }
 }
 
 void GameMode::SetMapName(const char* mapName) {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/mode_manager.h"
 #include "datakit/effect_kit.h"
 #include "datakit/wave_writer.h"
 #include "engine/renderer.h"
@@ -37,29 +36,11 @@ constexpr int kRoadW = 160, kRoadH = 120;
 constexpr uint32_t kWalker = 78001;
 constexpr uint32_t kCellMs = 150;  // the swordsman's walking speed
 
-// Makes a game mode the mode runner's current one for a scope.
-class CurrentMode {
- public:
-  explicit CurrentMode(GameMode& mode)
-      : savedMode_(g_modeMgr.m_curMode), savedType_(g_modeMgr.m_curModeType) {
-    g_modeMgr.m_curMode = &mode;
-    g_modeMgr.m_curModeType = MT_GAME;
-  }
-  ~CurrentMode() {
-    g_modeMgr.m_curMode = savedMode_;
-    g_modeMgr.m_curModeType = savedType_;
-  }
-
- private:
-  Mode* savedMode_;
-  ModeType savedType_;
-};
-
 class ActorRoadEndToEnd : public qftest::GameModeScene {
  protected:
   // The map, the silent walking sounds, the scene with the camera close to the player and the
   // standing swordsman two cells to its right; false when there is no OpenGL device. The mode is
-  // the current one (CurrentMode).
+  // the current one, as the actors place themselves through it.
   bool StartWithWalker(GameMode& mode, int w = kRoadW, int h = kRoadH) {
     datakit::MapGeneratorDesc desc;
     desc.width = desc.height = 24;
@@ -71,8 +52,7 @@ class ActorRoadEndToEnd : public qftest::GameModeScene {
     if (!Start(desc, w, h)) return false;
     g_session.FillJobResourceNames();  // the players' sprite names
     g_session.SetStartPosition(10, 10, 0);
-    Enter(mode);
-    EXPECT_TRUE(server->WaitForBytes(6 + 2 + 8));
+    EnterCurrent(mode);
     for (int i = 0; i < 8; ++i) MousePass(mode, 0, 0, false, false, -1);  // the camera comes close
     Settle(mode, 60);
     walkerX = g_session.m_startX + 2, walkerY = g_session.m_startY;
@@ -109,7 +89,6 @@ class ActorRoadEndToEnd : public qftest::GameModeScene {
 
 TEST_F(ActorRoadEndToEnd, AServerActorAppearsWalksItsMoveAndLeaves) {
   GameMode mode;
-  CurrentMode current(mode);  // the actors place themselves through the current game mode
   if (!StartWithWalker(mode)) GTEST_SKIP() << "no OpenGL device";
   plat::testing::FakeClock clock(plat::TimeMs());
   const int x = walkerX, y = walkerY;
@@ -157,7 +136,6 @@ TEST_F(ActorRoadEndToEnd, AServerActorAppearsWalksItsMoveAndLeaves) {
 
 TEST_F(ActorRoadEndToEnd, AClickOnAnNpcSendsTheContactRequest) {
   GameMode mode;
-  CurrentMode current(mode);
   if (!StartWithWalker(mode)) GTEST_SKIP() << "no OpenGL device";
   // An NPC the server sends two cells to the player's left.
   constexpr uint32_t kGuide = 110004;
@@ -203,7 +181,6 @@ TEST_F(ActorRoadEndToEnd, AClickOnAnNpcSendsTheContactRequest) {
 TEST_F(ActorRoadEndToEnd, AnEffectNoticeShowsItsEffectOnTheActor) {
   for (const datakit::KitFile& f : datakit::EffectKit()) data.Write(f.path, f.bytes);
   GameMode mode;
-  CurrentMode current(mode);
   // A taller frame: the effect's clip stands a fixed number of pixels over the actor.
   if (!StartWithWalker(mode, kRoadW, 2 * kRoadH)) GTEST_SKIP() << "no OpenGL device";
   GameActor* walker = mode.m_world->FindActor(kWalker);

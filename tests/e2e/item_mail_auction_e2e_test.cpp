@@ -7,7 +7,9 @@
 //   giving its material back when cancelled;
 // - the auction window asking for its first page and filled, the next page asked, an item
 //   registered, a bid through the right-click menu and the message box;
-// - the parameter display beside the purchase window, recomputed by the wear answer.
+// - the parameter display beside the purchase window, recomputed by the wear answer;
+// - the demo map server's own answers: its mailbox opened by a chat line, a mail read, its
+//   auction house searched.
 // Each window's part of the frame matches a committed image (QUILLFEN_UPDATE_GOLDEN=1 rewrites
 // them).
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@
 #include "support/numbered_msg_table.h"
 #include "support/packet_builder.h"
 #include "support/request_recorder.h"
+#include "testserver/demo_map.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_multi_frame_bitmap.h"
 #include "ui/controls/ui_multi_line_edit_ctrl.h"
@@ -94,7 +97,9 @@ class MailAuctionEndToEnd : public qftest::GameModeScene {
                                        {"1201", "Knife"},
                                        {"1202", "Cutter"},
                                        {"1203", "Main_Gauche"},
-                                       {"2301", "Cotton_Shirt"}}));
+                                       {"2301", "Cotton_Shirt"},
+                                       {"630", "Hornet_Lure"},
+                                       {"2303", "Reed_Vest"}}));
     data.Write("itemSlotTable.txt", datakit::TextTableText({{"1201", "2"},
                                                             {"1202", "2"},
                                                             {"1203", "2"},
@@ -392,6 +397,85 @@ TEST_F(MailAuctionEndToEnd, ParameterDisplayFollowsTheWearAnswer) {
   EXPECT_EQ(display->m_newAttack, 70);
   display->Move(40, 40);
   ExpectAlone(display, "param_change");
+}
+
+// The demo map server answers what the client asks: each request the client sent is handed to
+// it and its answers go back to the client.
+class DemoPostRelay : public testserver::Peer {
+ public:
+  void Send(const testserver::Bytes& bytes) override { answers.push_back(bytes); }
+  void Close() override {}
+  std::vector<testserver::Bytes> answers;
+};
+
+TEST_F(MailAuctionEndToEnd, TheDemoServersMailboxMailAndAuctionShow) {
+  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
+  std::vector<std::string> log;
+  testserver::DemoMap map([&log](const std::string& line) { log.push_back(line); });
+  map.SetStill(true);
+  map.Enter(uint32_t(g_session.m_accountId), g_session.GetCharName(), 12, 12);
+  DemoPostRelay relay;
+  // The requests of `id` the client sent (waited for), then every request so far, answered.
+  const auto answer = [&](uint16_t id) {
+    EXPECT_FALSE(WaitForRequests(id).empty()) << std::hex << id;
+    for (const qftest::Bytes& request : server->ReceivedPackets())
+      map.OnRequest({testserver::kMap, ReadU16(request.data()), request}, relay);
+    server->ClearReceived();
+    for (const testserver::Bytes& b : relay.answers) ASSERT_TRUE(server->Send(b));
+    relay.answers.clear();
+  };
+  const auto say = [&](const std::string& line) {
+    testserver::Bytes chat(4);
+    WriteU16(chat.data(), 0x00f3);
+    const std::string text = std::string(g_session.GetCharName()) + " : " + line;
+    chat.insert(chat.end(), text.begin(), text.end());
+    chat.push_back(0);
+    WriteU16(&chat[2], uint16_t(chat.size()));
+    map.OnRequest({testserver::kMap, 0x00f3, chat}, relay);
+    for (const testserver::Bytes& b : relay.answers) ASSERT_TRUE(server->Send(b));
+    relay.answers.clear();
+  };
+
+  // "mail" opens the mailbox; its list request is answered with the two mails of the start.
+  server->ClearReceived();
+  say("where is my mail?");
+  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_MAILWRITEWND) != nullptr; }));
+  answer(0x023f);
+  ASSERT_TRUE(PollUntil([] { return g_session.m_mailList.size() == 2; }));
+  EXPECT_EQ(g_session.m_mailList[1].sender, "Rowan");
+  UIWindow* box = windowMgr.WindowOf(WID_MAILWRITEWND);
+  box->Move(20, 20);
+  ExpectAlone(box, "demo_mail_list");
+
+  // The second title clicked: the lure's mail opens in the reading window.
+  MouseTo(mode_, box->m_x + 80, box->m_y + 105);
+  MousePass(mode_, 0, 0, true);
+  MousePass(mode_, 0, 0, false);
+  answer(0x0241);
+  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_MAILREADWND) != nullptr; }));
+  auto* reader = dynamic_cast<UIMailReadWnd*>(windowMgr.WindowOf(WID_MAILREADWND));
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->m_attached.GetItemId(), testserver::DemoPost::kLureItem);
+  EXPECT_EQ(g_session.m_mailList[1].isRead, 1);
+  reader->Move(330, 20);
+  ExpectAlone(reader, "demo_mail_read");
+  windowMgr.DeleteWindow(WID_MAILREADWND);
+  windowMgr.DeleteWindow(WID_MAILWRITEWND);
+
+  // "auction" opens the auction house; its first search finds the armour lot.
+  say("to the auction house");
+  ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_AUCTIONWND) != nullptr; }));
+  answer(0x0251);
+  ASSERT_TRUE(PollUntil([] { return g_session.m_auctionList.size() == 1; }));
+  auto* auction = dynamic_cast<UIAuctionWnd*>(windowMgr.WindowOf(WID_AUCTIONWND));
+  ASSERT_NE(auction, nullptr);
+  ASSERT_TRUE(PollUntil([&] { return auction->m_pageCount == 1; }));
+  auction->Move(10, 10);
+  ExpectAlone(auction, "demo_auction");
+  for (const char* line : {"map: post mailbox opened", "map: 0x023f mail list of 2",
+                           "map: 0x0241 read mail 2", "map: post auction house opened",
+                           "map: 0x0251 auction search kind 0 page 1: 1 lots"})
+    EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
 }
 
 }  // namespace

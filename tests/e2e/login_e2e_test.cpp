@@ -15,17 +15,11 @@
 // window again, with the options saved; the password is in no log and no settings file.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <sstream>
-#include <thread>
 
-#include "platform/process.h"
 #include "support/client_shots.h"
-#include "support/golden_image.h"
+#include "support/demo_run.h"
 
 namespace {
 
@@ -34,119 +28,31 @@ namespace fs = std::filesystem;
 constexpr char kPassword[] = "tst-Pw-4411";
 using qftest::ChangedShare;
 using qftest::Crop;
-using qftest::ReadShot;
 using qftest::ReadText;
-
-fs::path LoginGolden(const std::string& name) {
-  return fs::path(__FILE__).parent_path() / "data" / ("login_" + name + ".ppm");
-}
 
 // The middle of the 640 x 480 map frame: the player, the others and the item about it.
 constexpr Crop kMapMiddle{160, 120, 320, 240};
 
-class LoginEndToEnd : public ::testing::Test {
+class LoginEndToEnd : public qftest::DemoRun {
  protected:
+  LoginEndToEnd() : DemoRun("qf-login-e2e") {}
   void SetUp() override {
-    const char* build = std::getenv("QUILLFEN_BUILD_DIR");
-    if (!build) GTEST_SKIP() << "QUILLFEN_BUILD_DIR is not set (run through ctest)";
-    build_ = build;
-    char tmpl[] = "/tmp/qf-login-e2e-XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    dir_ = tmpl;
-    ASSERT_EQ(0, Run("quillfen-setup", {"--width=640", "--height=480"}));
+    DemoRun::SetUp();
+    if (!Ready()) return;
+    SetUpClient("");
   }
-  void TearDown() override {
-    server_.reset();
-    if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
-  }
-  std::vector<std::string> Env() const {
-    return {"QUILLFEN_CONFIG_DIR=" + (dir_ / "config").string(), "XDG_RUNTIME_DIR=" + dir_.string(),
-            "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1",
-            "QUILLFEN_HEADLESS=1", "QUILLFEN_AUDIO=none"};
-  }
-  int Run(const std::string& program, const std::vector<std::string>& args) {
-    auto p = plat::proc::ChildProcess::Start((build_ / program).string(), args, "", Env());
-    int code = -1;
-    if (!p || !p->Wait(60000, &code)) return -1;
-    return code;
-  }
-  // The test server on free ports, then the demo folder naming its account port: the others on
-  // the map stand still and the water neither moves nor changes, so the map's frames compare.
-  void StartServerAndDemo() {
-    const fs::path log = dir_ / "server.log";
-    auto server = plat::proc::ChildProcess::Start(
-        (build_ / "quillfen-testserver").string(),
-        {"--port", "0", "--password", kPassword, "--still", "--log", log.string()}, "", Env());
-    ASSERT_TRUE(server);
-    server_ = std::make_unique<plat::proc::ChildProcess>(std::move(*server));
-    const unsigned account = qftest::WaitForAccountPort(log);
-    ASSERT_NE(account, 0u) << "the test server did not start";
-    ASSERT_EQ(0, Run("quillfen-demo-data", {"--no-movie", "--still-water", "--port",
-                                            std::to_string(account), (dir_ / "game").string()}));
-  }
-  // Starts the scripted client; WaitClient waits for its end (the script's last step closes it).
-  void StartClient(const std::string& script) {
-    std::ofstream(dir_ / "script.txt") << script;
-    auto client = plat::proc::ChildProcess::Start((build_ / "quillfen-scripted-client").string(),
-                                                  {(dir_ / "script.txt").string()},
-                                                  (dir_ / "game").string(), Env());
-    ASSERT_TRUE(client);
-    client_ = std::make_unique<plat::proc::ChildProcess>(std::move(*client));
-  }
-  void WaitClient() {
-    ASSERT_TRUE(client_);
-    int code = -1;
-    ASSERT_TRUE(client_->Wait(120000, &code)) << "the client did not end";
-    EXPECT_EQ(code, 0);
-    client_.reset();
-  }
-  void RunClient(const std::string& script) {
-    StartClient(script);
-    WaitClient();
-  }
-  // Waits (at most 60 s) until the server's log holds `line`.
-  bool WaitForLog(const std::string& line) {
-    for (int i = 0; i < 6000; ++i) {
-      if (ServerLog().find(line) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
+  void StartServerAndDemo() { DemoRun::StartServerAndDemo(kPassword); }
+  void StartClient(const std::string& script) { ASSERT_TRUE(DemoRun::StartClient("", script)); }
+  void WaitClient() { DemoRun::WaitClient(""); }
+  void RunClient(const std::string& script) { DemoRun::RunClient("", script); }
   std::vector<uint8_t> ExpectShot(const std::string& name, Crop crop = {}) {
-    SCOPED_TRACE("frame " + name);
-    int w = 0, h = 0;
-    std::vector<uint8_t> small;
-    EXPECT_TRUE(ReadShot(dir_ / (name + ".ppm"), crop, &w, &h, &small)) << "no frame " << name;
-    if (!small.empty()) qftest::ExpectMatchesGolden(LoginGolden(name), w, h, small);
-    return small;
+    return ExpectFrame("", name, crop,
+                       fs::path(__FILE__).parent_path() / "data" / ("login_" + name + ".ppm"));
   }
-  std::string Shot(const std::string& name) const {
-    return "shot " + (dir_ / (name + ".ppm")).string() + "\n";
-  }
-  std::string ServerLog() const { return ReadText(dir_ / "server.log"); }
-  // Types into the login window's two fields and presses Enter.
-  static std::string Login(const std::string& password) {
-    return "move 320 338\nclick\ntype demo\nmove 320 370\nclick\ntype " + password + "\n";
-  }
-
+  std::string Shot(const std::string& name) const { return DemoRun::Shot("", name); }
+  static std::string Login(const std::string& password) { return DemoRun::Login("demo", password); }
   // Logs in with the first character of the list and waits on the map until it has settled.
-  static std::string ToTheMap() {
-    return "wait 40\n"
-           "key 13\n"  // the one server of the service list
-           "wait 30\n" +
-           Login(kPassword) +
-           "key 13\n"
-           "wait 90\n"
-           "key 13\n"  // the character server of the list
-           "wait 90\n"
-           "move 150 200\n"  // the first character, played
-           "click\n"
-           "key 13\n"
-           "wait 120\n";
-  }
-
-  fs::path build_, dir_;
-  std::unique_ptr<plat::proc::ChildProcess> server_, client_;
+  std::string ToTheMap() const { return DemoRun::ToTheMap("demo"); }
 };
 
 TEST_F(LoginEndToEnd, LogsInMakesACharacterWalksPicksUpAndChats) {
@@ -252,15 +158,14 @@ TEST_F(LoginEndToEnd, RefusalAndLostServerShowTheirBoxes) {
 // closes it and the login window comes back; the client ends normally and saves its options.
 TEST_F(LoginEndToEnd, ServerKilledOnTheMapShowsTheLostConnectionAndTheLoginWindow) {
   StartServerAndDemo();
-  const fs::path cue = dir_ / "server-gone";
-  StartClient(ToTheMap() + "waitfor " + cue.string() + "\n" + "wait 60\n" + Shot("map_lost") +
+  StartClient(ToTheMap() + WaitCue("server-gone") + "wait 60\n" + Shot("map_lost") +
               "key 13\n"
               "wait 90\n" +
               Shot("login_again") + "quit\n");
-  ASSERT_TRUE(WaitForLog("map: 0x0089 time")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: 0x0089 time", 60)) << ServerLog();
   const std::string settings = ReadText(dir_ / "config" / "settings.reg");
   server_.reset();  // killed
-  std::ofstream(cue) << "gone\n";
+  Cue("server-gone");
   WaitClient();
   ExpectShot("map_lost", kMapMiddle);
   ExpectShot("login_again");

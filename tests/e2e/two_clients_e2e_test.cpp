@@ -14,15 +14,11 @@
 // window), and a step that breaks fails there.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <thread>
+#include <string>
 
-#include "platform/process.h"
 #include "support/client_shots.h"
+#include "support/demo_run.h"
 #include "support/golden_image.h"
 
 namespace {
@@ -36,127 +32,19 @@ constexpr char kPassword[] = "tst-Pw-7203";
 // stand.
 constexpr Crop kPlayers{0, 120, 640, 256};
 
-class TwoClientsEndToEnd : public ::testing::Test {
+class TwoClientsEndToEnd : public qftest::DemoRun {
  protected:
+  TwoClientsEndToEnd() : DemoRun("qf-two-clients") {}
   void SetUp() override {
-    const char* build = std::getenv("QUILLFEN_BUILD_DIR");
-    if (!build) GTEST_SKIP() << "QUILLFEN_BUILD_DIR is not set (run through ctest)";
-    build_ = build;
-    char tmpl[] = "/tmp/qf-two-clients-XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    dir_ = tmpl;
+    DemoRun::SetUp();
+    if (!Ready()) return;
     for (const char* who : {"a", "b"}) {
-      fs::create_directories(dir_ / who);
-      ASSERT_EQ(0, Run("quillfen-setup", {"--width=640", "--height=480"}, who));
+      SetUpClient(who);
+      if (HasFatalFailure()) return;
     }
-    const fs::path log = dir_ / "server.log";
-    auto server = plat::proc::ChildProcess::Start(
-        (build_ / "quillfen-testserver").string(),
-        {"--port", "0", "--password", kPassword, "--players", "2", "--still", "--log",
-         log.string()},
-        "", Env("a"));
-    ASSERT_TRUE(server);
-    server_ = std::make_unique<plat::proc::ChildProcess>(std::move(*server));
-    const unsigned account = qftest::WaitForAccountPort(log);
-    ASSERT_NE(account, 0u) << "the test server did not start";
-    ASSERT_EQ(0, Run("quillfen-demo-data",
-                     {"--no-movie", "--still-water", "--port", std::to_string(account),
-                      (dir_ / "a" / "game").string()},
-                     "a"));
-    fs::copy(dir_ / "a" / "game", dir_ / "b" / "game", fs::copy_options::recursive);
-  }
-  void TearDown() override {
-    for (auto* c : {&a_, &b_})
-      if (*c) (*c)->RequestStop();
-    a_.reset();
-    b_.reset();
-    server_.reset();
-    if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
-  }
-  // Each client's settings, runtime folder and game folder lie in its own folder `who`.
-  std::vector<std::string> Env(const std::string& who) const {
-    return {"QUILLFEN_CONFIG_DIR=" + (dir_ / who / "config").string(),
-            "XDG_RUNTIME_DIR=" + (dir_ / who).string(), "SDL_VIDEODRIVER=offscreen",
-            "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1", "QUILLFEN_HEADLESS=1",
-            "QUILLFEN_AUDIO=none"};
-  }
-  int Run(const std::string& program, const std::vector<std::string>& args, const std::string& who) {
-    auto p = plat::proc::ChildProcess::Start((build_ / program).string(), args, "", Env(who));
-    int code = -1;
-    if (!p || !p->Wait(60000, &code)) return -1;
-    return code;
-  }
-  std::unique_ptr<plat::proc::ChildProcess> StartClient(const std::string& who,
-                                                        const std::string& script) {
-    const fs::path path = dir_ / who / "script.txt";
-    std::ofstream(path) << script;
-    auto client = plat::proc::ChildProcess::Start((build_ / "quillfen-scripted-client").string(),
-                                                  {path.string()}, (dir_ / who / "game").string(),
-                                                  Env(who));
-    if (!client) return nullptr;
-    return std::make_unique<plat::proc::ChildProcess>(std::move(*client));
-  }
-  void WaitClient(std::unique_ptr<plat::proc::ChildProcess>& client) {
-    ASSERT_TRUE(client);
-    int code = -1;
-    ASSERT_TRUE(client->Wait(120000, &code)) << "the client did not end";
-    EXPECT_EQ(code, 0);
-    client.reset();
-  }
-  std::string ServerLog() const { return qftest::ReadText(dir_ / "server.log"); }
-  // Waits (at most 90 s, while both clients run) until the server's log holds `line`.
-  bool WaitForLog(const std::string& line) {
-    for (int i = 0; i < 9000; ++i) {
-      if (ServerLog().find(line) != std::string::npos) return true;
-      for (auto* c : {&a_, &b_})
-        if (*c && !(*c)->IsRunning()) return ServerLog().find(line) != std::string::npos;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-  // Waits until the client has written the frame `name` (at most 90 s).
-  bool WaitForShot(const std::string& who, const std::string& name) {
-    const fs::path p = ShotPath(who, name);
-    for (int i = 0; i < 9000; ++i) {
-      std::error_code error;
-      if (fs::exists(p, error) && fs::file_size(p, error) >= 640u * 480 * 3) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-  void Cue(const std::string& name) { std::ofstream(dir_ / ("cue-" + name)) << "go\n"; }
-  std::string WaitCue(const std::string& name) const {
-    return "waitfor " + (dir_ / ("cue-" + name)).string() + "\n";
-  }
-  fs::path ShotPath(const std::string& who, const std::string& name) const {
-    return dir_ / who / (name + ".ppm");
-  }
-  std::string Shot(const std::string& who, const std::string& name) const {
-    return "shot " + ShotPath(who, name).string() + "\n";
-  }
-  std::vector<uint8_t> Frame(const std::string& who, const std::string& name, Crop crop) {
-    int w = 0, h = 0;
-    std::vector<uint8_t> small;
-    EXPECT_TRUE(qftest::ReadShot(ShotPath(who, name), crop, &w, &h, &small))
-        << "no frame " << who << "/" << name;
-    return small;
-  }
-  // Logs in as `account`, plays its first character and waits on the map until it has settled.
-  static std::string ToTheMap(const std::string& account) {
-    return "wait 40\n"
-           "key 13\n"  // the one server of the service list
-           "wait 30\n"
-           "move 320 338\nclick\ntype " +
-           account + "\nmove 320 370\nclick\ntype " + kPassword +
-           "\n"
-           "key 13\n"
-           "wait 90\n"
-           "key 13\n"  // the character server of the list
-           "wait 90\n"
-           "move 150 200\n"  // the first character, played
-           "click\n"
-           "key 13\n"
-           "wait 120\n";
+    StartServerAndDemo(kPassword, {"--players", "2"}, "a");
+    if (HasFatalFailure()) return;
+    CopyGame("a", "b");
   }
   // The party window's close box, the basic information window's inventory button, the first
   // inventory slot dragged into the trade window, and the trade window's OK and exchange.
@@ -166,20 +54,13 @@ class TwoClientsEndToEnd : public ::testing::Test {
       "move 58 155\ndown\nwait 5\nmove 270 250\nwait 5\nup\nwait 30\n";
   static constexpr const char* kTradeOk = "move 223 306\nclick\nwait 10\n";
   static constexpr const char* kTradeExchange = "move 339 306\nclick\nwait 10\n";
-  // Enter opens the chat line, the text is typed and Enter says it.
-  static std::string Say(const std::string& text) {
-    return "key 13\nwait 5\ntype " + text + "\nwait 5\nkey 13\n";
-  }
-
-  fs::path build_, dir_;
-  std::unique_ptr<plat::proc::ChildProcess> server_, a_, b_;
 };
 
 TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
   // The first (Hero1 of "demo") is on the map alone, then with the second (Hero3 of "demo2"), and
   // sees it walk; its chat line reaches the second; it makes a party and invites the second, then
   // trades the herb it picked up to the second.
-  a_ = StartClient("a", ToTheMap("demo") +
+  ASSERT_TRUE(StartClient("a", ToTheMap("demo") +
                             "move 450 318\n"  // the herb on the ground: walked to and picked up
                             "click\n"
                             "wait 90\n" +
@@ -199,12 +80,11 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
                             kOpenInventory + kOfferFirstItem + Shot("a", "offered") + kTradeOk +
                             WaitCue("both-locked") + "wait 10\n" + kTradeExchange +
                             WaitCue("traded") + "wait 30\n" + kOpenInventory + kOpenInventory +
-                            Shot("a", "traded") + WaitCue("done") + "quit\n");
-  ASSERT_TRUE(a_);
+                            Shot("a", "traded") + WaitCue("done") + "quit\n"));
   ASSERT_TRUE(WaitForShot("a", "alone")) << ServerLog();
   ASSERT_NE(ServerLog().find("map: accepted"), std::string::npos) << ServerLog();
 
-  b_ = StartClient("b", ToTheMap("demo2") + Shot("b", "together") +
+  ASSERT_TRUE(StartClient("b", ToTheMap("demo2") + Shot("b", "together") +
                             // The empty ground right of the herb, so the walk picks nothing up.
                             "move 520 300\n"
                             "click\n"
@@ -222,8 +102,7 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
                             "click\n" +
                             WaitCue("a-offered") + "wait 20\n" + Shot("b", "offered") + kTradeOk +
                             WaitCue("both-locked") + "wait 10\n" + kTradeExchange +
-                            WaitCue("traded") + "wait 30\n" + Shot("b", "traded") + WaitCue("done-b") + "quit\n");
-  ASSERT_TRUE(b_);
+                            WaitCue("traded") + "wait 30\n" + Shot("b", "traded") + WaitCue("done-b") + "quit\n"));
   // Step 1: the second enters and both see each other.
   ASSERT_TRUE(WaitForLog("map: Hero3 and Hero1 see each other")) << ServerLog();
   Cue("b-in");
@@ -260,10 +139,10 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
   for (const char* line : {"map: 0x00ef Hero1 commits the trade", "map: 0x00ef Hero3 commits the trade"})
     EXPECT_NE(ServerLog().find(line), std::string::npos) << line;
   Cue("done-b");
-  WaitClient(b_);
+  WaitClient("b");
   ASSERT_TRUE(WaitForLog("map: Hero3 left, seen by the others")) << ServerLog();
   Cue("done");
-  WaitClient(a_);
+  WaitClient("a");
 
   const std::string log = ServerLog();
   for (const char* line : {"account: 0x0064 login account=demo ", "account: 0x0064 login account=demo2 ",

@@ -224,7 +224,10 @@ TEST_F(DemoCombatTest, KillsGiveExperienceAndLevelsAndTheMonsterComesBack) {
     if (k.baseUp) {
       const int32_t maxHp = 40 + 12 * (k.baseLevel - 1);
       want.insert(want.end(),
-                  {{11, k.baseLevel}, {9, 3 * (k.baseLevel - 1)}, {6, maxHp}, {5, maxHp}});
+                  {{11, k.baseLevel},
+                   {9, testserver::DemoGear::kStartStatusPoints + 3 * (k.baseLevel - 1)},
+                   {6, maxHp},
+                   {5, maxHp}});
     }
     if (k.jobUp) want.push_back({55, k.jobLevel});
     EXPECT_EQ(Values(), want);

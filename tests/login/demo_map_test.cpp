@@ -295,6 +295,13 @@ TEST_F(DemoDealTest, TheStallSellsWhatItHasLeft) {
   EXPECT_EQ(Ask(0x0134, PairsRequest(8, {{1, 3}}, Id(DemoMap::kVendor))), Ids{});
 }
 
+// The quit request is granted: the answer of result 0 makes the client close and end.
+TEST_F(DemoDealTest, TheQuitRequestIsGranted) {
+  EXPECT_EQ(Ask(0x018a, Fields(4, {})), (std::vector<uint16_t>{0x018b}));
+  EXPECT_EQ(ReadU16(&Sent(0x018b)[2]), 0);
+  EXPECT_EQ(log.back(), "map: 0x018a quit");
+}
+
 TEST(DemoMapPacking, CellsAndMovesReadBackWithTheClientsDecoders) {
   const int cells[][3] = {{0, 0, 0}, {50, 50, 3}, {99, 98, 7}, {1023, 1023, 15}, {513, 260, 1}};
   for (const auto& c : cells) {
@@ -312,8 +319,8 @@ TEST(DemoMapPacking, CellsAndMovesReadBackWithTheClientsDecoders) {
 
 TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneComesAndGoes) {
   map.OnRequest(Req(0x007d, Bytes(2)), peer);
-  // The last is the skill list (demo_combat_test.cpp).
-  ASSERT_EQ(peer.sent.size(), 10u);
+  // The skill list (DemoCombatTest), then the gear's lists and status (DemoGearTest).
+  ASSERT_GE(peer.sent.size(), 10u);
   EXPECT_EQ(ReadU16(peer.sent[9].data()), 0x010f);
   // Three characters, the shop NPC, the monster and the storage keeper.
   const int jobs[] = {0, 1, 0, 47, 1004, 47}, kinds[] = {0, 0, 0, 6, 5, 6};
@@ -796,6 +803,313 @@ TEST_F(TwoPlayersTest, ATradeMovesTheItemAndTheMoney) {
   for (RecordingPeer* p : {&a, &b}) EXPECT_EQ(Sent(*p, 0x00f0).at(0)[2], 1);
   EXPECT_TRUE(flow.Players().Trades().empty());
   EXPECT_EQ(mapOf(1).Inventory().size(), 1u);
+}
+
+// The gear, the status, the pet and the companion: their answers against what the map keeps.
+class DemoGearTest : public DemoDealTest {
+ protected:
+  void SetUp() override {
+    DemoDealTest::SetUp();
+    map.OnRequest(Req(0x007d, Bytes(2)), peer);
+  }
+  std::vector<uint16_t> Wear(uint16_t index, uint16_t place) {
+    return Ask(0x00a9, Fields(6, {{2, index}, {4, place}}));
+  }
+  // The (index, item id, type, place, worn) records of the last equipment list.
+  using EquipRecord = std::tuple<int, int, int, int, int>;
+  std::vector<EquipRecord> EquipList() {
+    const Bytes& b = Sent(0x00a4);
+    std::vector<EquipRecord> out;
+    for (size_t at = 4; at + 20 <= b.size(); at += 20)
+      out.push_back({ReadU16(&b[at]), ReadU16(&b[at + 2]), b[at + 4], ReadU16(&b[at + 6]),
+                     ReadU16(&b[at + 8])});
+    return out;
+  }
+  // The (part, value) of the look change sent for the character.
+  std::pair<int, uint32_t> Look() {
+    const Bytes& b = Sent(0x01d7);
+    EXPECT_EQ(ReadU32(&b[2]), 2000001u);
+    return {b[6], ReadU32(&b[7])};
+  }
+  static Bytes Said(const std::string& text) {
+    Bytes b(4 + text.size() + 1);
+    WriteU16(&b[2], uint16_t(b.size()));
+    std::memcpy(&b[4], text.data(), text.size());
+    return b;
+  }
+};
+
+// Map entry lists the plain pieces (the egg), then the wearable ones, none worn, then the stats
+// with their costs and the points to spend.
+TEST_F(DemoGearTest, MapEntryListsThePiecesAndTheStatus) {
+  using Ids = std::vector<uint16_t>;
+  peer.sent.clear();
+  const Ids ids = Ask(0x007d, Bytes(2));
+  ASSERT_GE(ids.size(), 3u);
+  EXPECT_EQ(Ids(ids.end() - 3, ids.end()), (Ids{0x00a3, 0x00a4, 0x00bd}));
+  const Bytes& plain = Sent(0x00a3);
+  ASSERT_EQ(plain.size(), 4u + 10);
+  using Plain = std::tuple<int, int, int, int>;  // index, item, type, count
+  std::vector<Plain> got;
+  for (size_t at = 4; at < plain.size(); at += 10)
+    got.push_back({ReadU16(&plain[at]), ReadU16(&plain[at + 2]), plain[at + 4],
+                   int16_t(ReadU16(&plain[at + 6]))});
+  EXPECT_EQ(got, (std::vector<Plain>{{43, 9001, 7, 1}}));
+  EXPECT_EQ(EquipList(), (std::vector<EquipRecord>{{40, 1101, 4, 0x0002, 0},
+                                                    {41, 2211, 5, 0x0100, 0},
+                                                    {42, 2301, 5, 0x0010, 0}}));
+  const Bytes& status = Sent(0x00bd);
+  EXPECT_EQ(ReadU16(&status[2]), 48);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(status[size_t(4 + 2 * i)], 5) << i;
+    EXPECT_EQ(status[size_t(5 + 2 * i)], 2) << i;
+  }
+}
+
+// Wearing answers with the worn places, the look the piece gives and the equipment list again;
+// a piece asked for a place it does not fit, a piece that is not worn at all and an index the
+// character lacks are refused with nothing else. Wearing a second piece of a place takes off
+// the first.
+TEST_F(DemoGearTest, WearingAnswersWithThePlacesTheLookAndTheList) {
+  using Ids = std::vector<uint16_t>;
+  const struct {
+    uint16_t index, place;
+    int result, worn, part;
+    uint32_t value;
+  } cases[] = {
+      {40, 0x0002, 1, 0x0002, 2, 1101},  // the sword: the weapon's look is its item id
+      {41, 0x0100, 1, 0x0100, 4, 40},    // the helm: the top headgear's view
+      {42, 0x0010, 1, 0x0010, 0, 0},     // the jacket changes no look
+      {40, 0x0100, 0, 0, 0, 0},          // the sword on the head
+      {43, 0x0002, 0, 0, 0, 0},          // the egg
+      {99, 0x0002, 0, 0, 0, 0},          // nothing there
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    const Ids ids = Wear(c.index, c.place);
+    if (c.result == 0) {
+      EXPECT_EQ(ids, Ids{0x00aa});
+    } else if (c.part == 0) {
+      EXPECT_EQ(ids, (Ids{0x00aa, 0x00a4}));
+    } else {
+      EXPECT_EQ(ids, (Ids{0x00aa, 0x01d7, 0x00a4}));
+      EXPECT_EQ(Look(), std::make_pair(c.part, c.value));
+    }
+    const Bytes& ack = Sent(0x00aa);
+    EXPECT_EQ((std::vector<int>{ReadU16(&ack[2]), ReadU16(&ack[4]), ack[6]}),
+              (std::vector<int>{c.index, c.worn, c.result}));
+  }
+  Wear(42, 0x0010);
+  EXPECT_EQ(EquipList(), (std::vector<EquipRecord>{{40, 1101, 4, 0x0002, 0x0002},
+                                                    {41, 2211, 5, 0x0100, 0x0100},
+                                                    {42, 2301, 5, 0x0010, 0x0010}}));
+  EXPECT_EQ(map.Gear().looks, (std::map<uint8_t, uint32_t>{{2, 1101}, {4, 40}}));
+  EXPECT_EQ(log.back(), "map: 0x00a9 wear index=42 at 0x0010: Leather_Jacket worn");
+}
+
+// Taking off frees the places, puts the look back to nothing and lists the pieces again; a piece
+// not worn is answered as failed.
+TEST_F(DemoGearTest, TakingOffFreesThePlacesAndTheLook) {
+  using Ids = std::vector<uint16_t>;
+  Wear(40, 0x0002);
+  EXPECT_EQ(Ask(0x00ab, Fields(4, {{2, 40}})), (Ids{0x00ac, 0x01d7, 0x00a4}));
+  const Bytes& ack = Sent(0x00ac);
+  EXPECT_EQ((std::vector<int>{ReadU16(&ack[2]), ReadU16(&ack[4]), ack[6]}),
+            (std::vector<int>{40, 0x0002, 1}));
+  EXPECT_EQ(Look(), std::make_pair(2, 0u));
+  EXPECT_EQ(std::get<4>(EquipList()[0]), 0);
+  EXPECT_EQ(log.back(), "map: 0x00ab take off index=40: Short_Sword taken off");
+  for (uint16_t index : {40, 41, 7}) {
+    EXPECT_EQ(Ask(0x00ab, Fields(4, {{2, index}})), Ids{0x00ac}) << index;
+    EXPECT_EQ(Sent(0x00ac)[6], 0) << index;
+  }
+}
+
+// A stat rises by one for its cost (2 up to 10, then one more every ten), answered with the new
+// value, the points left and the next raise's cost, until the points run out; a raise of
+// nothing or of an id that is no stat changes nothing.
+TEST_F(DemoGearTest, RaisingAStatSpendsItsCostUntilThePointsRunOut) {
+  using Ids = std::vector<uint16_t>;
+  const auto raise = [&](uint16_t var, uint8_t amount) {
+    Bytes b = Fields(5, {{2, var}});
+    b[4] = amount;
+    return Ask(0x00bb, b);
+  };
+  int points = 48;
+  for (int value = 6; value <= 22; ++value) {
+    SCOPED_TRACE(value);
+    ASSERT_EQ(raise(13, 1), (Ids{0x00bc, 0x00b0, 0x00be}));
+    const Bytes& ack = Sent(0x00bc);
+    EXPECT_EQ((std::vector<int>{ReadU16(&ack[2]), ack[4], ack[5]}),
+              (std::vector<int>{13, 1, value}));
+    points -= 2 + (value - 2) / 10;
+    EXPECT_EQ(ReadU16(&Sent(0x00b0)[2]), 9);
+    EXPECT_EQ(int(ReadU32(&Sent(0x00b0)[4])), points);
+    EXPECT_EQ(ReadU16(&Sent(0x00be)[2]), 32);
+    EXPECT_EQ(Sent(0x00be)[4], 2 + (value - 1) / 10);
+  }
+  EXPECT_EQ(points, 2);
+  EXPECT_EQ(log.back(), "map: 0x00bb raise stat 13 to 22, 2 points left");
+  // Four points needed, two left: refused with the value kept.
+  ASSERT_EQ(raise(13, 1), Ids{0x00bc});
+  EXPECT_EQ((std::vector<int>{Sent(0x00bc)[4], Sent(0x00bc)[5]}), (std::vector<int>{0, 22}));
+  ASSERT_EQ(raise(18, 1), (Ids{0x00bc, 0x00b0, 0x00be})) << "luck still costs two";
+  EXPECT_EQ(raise(18, 0), Ids{0x00bc});
+  EXPECT_EQ(Sent(0x00bc)[4], 0);
+  EXPECT_TRUE(raise(19, 1).empty());
+  EXPECT_EQ(map.Gear().stats[0], 22);
+  EXPECT_EQ(map.Gear().stats[5], 6);
+  EXPECT_EQ(map.Gear().statusPoints, 0);
+}
+
+// The pet: a chat line naming it hands over an incubator and five pet foods (once); the
+// incubator used is answered and used up, with the egg choice; the egg chosen
+// hatches the pet (its entry, id and information); feeding eats a food a time and fills it up
+// to 100 until the food runs out; its emotions come back as its talk; a new name is told back;
+// back into its egg it leaves. Another piece used does nothing, and the pet's requests without
+// a pet out are answered with nothing.
+TEST_F(DemoGearTest, TheIncubatorGivesTheEggChoiceAndTheEggHatchesThePet) {
+  using Ids = std::vector<uint16_t>;
+  const auto use = [&](uint16_t index) { return Ask(0x009f, Fields(14, {{4, index}})); };
+  const auto command = [&](uint8_t c) { return Ask(0x01a1, Bytes{0, 0, c}); };
+  EXPECT_TRUE(command(1).empty()) << "no pet yet";
+  EXPECT_TRUE(use(44).empty()) << "no incubator yet";
+  ASSERT_EQ(Ask(0x00f3, Said("Hero1 : a pet, please")), (Ids{0x008e, 0x008d, 0x00a0, 0x00a0}));
+  EXPECT_EQ(log.back(), "map: Rowan hands over a pet incubator and five pet foods");
+  using Added = std::tuple<int, int, int, int>;  // index, count, item, type
+  std::vector<Added> added;
+  for (const Bytes& b : peer.sent)
+    if (ReadU16(b.data()) == 0x00a0)
+      added.push_back({ReadU16(&b[2]), ReadU16(&b[4]), ReadU16(&b[6]), b[21]});
+  EXPECT_EQ(added, (std::vector<Added>{{44, 1, 643, 2}, {45, 5, 537, 0}}));
+  EXPECT_EQ(Ask(0x00f3, Said("Hero1 : pets? petting?")), (Ids{0x008e, 0x008d}));
+  EXPECT_EQ(Ask(0x00f3, Said("Hero1 : PET")), (Ids{0x008e, 0x008d})) << "once";
+  ASSERT_EQ(use(45), Ids{0x00a8});
+  EXPECT_EQ((std::vector<int>{ReadU16(&Sent(0x00a8)[4]), Sent(0x00a8)[6]}),
+            (std::vector<int>{5, 0}));
+  ASSERT_EQ(use(44), (Ids{0x00a8, 0x01a6}));
+  EXPECT_EQ((std::vector<int>{ReadU16(&Sent(0x00a8)[2]), ReadU16(&Sent(0x00a8)[4]),
+                              Sent(0x00a8)[6]}),
+            (std::vector<int>{44, 0, 1}));
+  EXPECT_EQ(Sent(0x01a6), (Bytes{0xa6, 0x01, 6, 0, 43, 0}));
+  EXPECT_TRUE(use(44).empty()) << "used up: no piece of the gear any more";
+
+  ASSERT_EQ(Ask(0x01a7, Fields(4, {{2, 43}})), (Ids{0x0078, 0x01a4, 0x01a2}));
+  StandEntryFields pet;
+  ASSERT_TRUE(ReadStandEntry(PacketView(Sent(0x0078).data(), 55), 0, &pet));
+  EXPECT_EQ((std::vector<int>{int(pet.actorId), pet.job, pet.objectKind}),
+            (std::vector<int>{130001, 1004, 7}));
+  EXPECT_EQ((std::vector<int>{Sent(0x01a4)[2], int(ReadU32(&Sent(0x01a4)[3]))}),
+            (std::vector<int>{0, 130001}));
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x01a2)[2]), "Buzz");
+  EXPECT_EQ(ReadU16(&Sent(0x01a2)[29]), 40);
+  EXPECT_TRUE(Ask(0x01a7, Fields(4, {{2, 43}})).empty()) << "hatched already";
+
+  // Five foods: 60, 80, 100, 100, 100; then none left.
+  const int fullness[] = {60, 80, 100, 100, 100};
+  for (int f : fullness) {
+    ASSERT_EQ(command(1), (Ids{0x00af, 0x01a3, 0x01a4, 0x01a4})) << f;
+    EXPECT_EQ(Sent(0x00af), (Bytes{0xaf, 0, 45, 0, 1, 0}));
+    EXPECT_EQ(Sent(0x01a3), (Bytes{0xa3, 0x01, 1, 0x19, 0x02}));
+    EXPECT_EQ((std::vector<int>{Sent(0x01a4)[2], int(ReadU32(&Sent(0x01a4)[7]))}),
+              (std::vector<int>{2, f}));
+  }
+  ASSERT_EQ(command(1), Ids{0x01a3});
+  EXPECT_EQ(Sent(0x01a3)[2], 0) << "not fed";
+  EXPECT_EQ(map.Gear().petIntimacy, 350);
+
+  ASSERT_EQ(Ask(0x01a9, Fields(6, {}, {{2, 5}})), Ids{0x01aa});
+  EXPECT_EQ((std::vector<uint32_t>{ReadU32(&Sent(0x01aa)[2]), ReadU32(&Sent(0x01aa)[6])}),
+            (std::vector<uint32_t>{130001, 5}));
+  Bytes rename(26);
+  std::memcpy(&rename[2], "Stinger", 7);
+  ASSERT_EQ(Ask(0x01a5, rename), Ids{0x01a2});
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x01a2)[2]), "Stinger");
+  EXPECT_EQ(Sent(0x01a2)[26], 1) << "renamed";
+  ASSERT_EQ(command(3), Ids{0x0080});
+  EXPECT_EQ(ReadU32(&Sent(0x0080)[2]), 130001u);
+  EXPECT_TRUE(command(0).empty());
+  EXPECT_TRUE(Ask(0x01a9, Fields(6, {}, {{2, 5}})).empty());
+}
+
+// A chat line naming the companion calls it once: its id, its entry as a homunculus, its id again
+// (now in sight) and its numbers. Its AI's moves (to a cell, to the owner) are answered with its
+// walk from where it stands; its feeding eats a food when there is one; resting sends it away,
+// and a later line calls it again.
+TEST_F(DemoGearTest, AChatLineCallsTheCompanionWhoseMovesAreAnswered) {
+  using Ids = std::vector<uint16_t>;
+  const Ids called = {0x008e, 0x008d, 0x0230, 0x0078, 0x0230, 0x022e};
+  ASSERT_EQ(Ask(0x00f3, Said("Hero1 : come out, companion!")), called);
+  EXPECT_EQ((std::vector<uint32_t>{Sent(0x0230)[3], ReadU32(&Sent(0x0230)[4])}),
+            (std::vector<uint32_t>{0, 140001}));
+  StandEntryFields homun;
+  ASSERT_TRUE(ReadStandEntry(PacketView(Sent(0x0078).data(), 55), 0, &homun));
+  EXPECT_EQ((std::vector<int>{int(homun.actorId), homun.job, homun.objectKind}),
+            (std::vector<int>{140001, 6001, 9}));
+  const PosDir at = UnpackPosDir(homun.position);
+  EXPECT_EQ(std::make_pair(at.x, at.y), std::make_pair(46, 52));
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x022e)[2]), "Lif");
+  EXPECT_EQ(Ask(0x00f3, Said("Hero1 : companion?")), (Ids{0x008e, 0x008d})) << "out already";
+
+  Bytes move(9);
+  WriteU32(&move[2], 140001);
+  testserver::PackCell(49, 51, 0, &move[6]);
+  ASSERT_EQ(Ask(0x0232, move), Ids{0x0086});
+  MoveData walk = UnpackMoveData(&Sent(0x0086)[6]);
+  EXPECT_EQ((std::vector<int>{walk.startX, walk.startY, walk.destX, walk.destY}),
+            (std::vector<int>{46, 52, 49, 51}));
+  EXPECT_EQ(log.back(), "map: 0x0232 companion moves to 49,51");
+  ASSERT_EQ(Ask(0x0234, Fields(6, {}, {{2, 140001}})), Ids{0x0086});
+  walk = UnpackMoveData(&Sent(0x0086)[6]);
+  EXPECT_EQ((std::vector<int>{walk.startX, walk.startY, walk.destX, walk.destY}),
+            (std::vector<int>{49, 51, 51, 51}));
+  WriteU32(&move[2], 130001);
+  EXPECT_TRUE(Ask(0x0232, move).empty()) << "another actor's move";
+
+  const auto command = [&](uint8_t c) { return Ask(0x022d, Bytes{0, 0, 0, 0, c}); };
+  EXPECT_EQ(command(1), Ids{0x022f});
+  EXPECT_EQ(Sent(0x022f)[2], 0) << "no food yet";
+  Ask(0x00f3, Said("Hero1 : pet"));
+  EXPECT_EQ(command(1), (Ids{0x00af, 0x022f, 0x0230}));
+  EXPECT_EQ(Sent(0x022f)[2], 1);
+  EXPECT_EQ(ReadU32(&Sent(0x0230)[8]), 70u);
+  EXPECT_EQ(command(0), Ids{0x022e});
+  EXPECT_EQ(command(2), Ids{0x0080});
+  EXPECT_TRUE(command(0).empty());
+  EXPECT_EQ(Ask(0x00f3, Said("Hero1 : companion")), called);
+}
+
+// Two players: a look change of one is seen by the other (and not twice by itself); a player
+// entering later sees how the first looks, and is seen as it looks.
+TEST_F(TwoPlayersTest, EachSeesTheOthersLookChange) {
+  const uint32_t idA = Enter("demo", a);
+  flow.OnRequest(Req(0x007d, Bytes(2)), a);
+  a.sent.clear();
+  flow.OnRequest(Req(0x00a9, Fields(6, {{2, 40}, {4, 0x0002}})), a);
+  EXPECT_EQ(Sent(a, 0x01d7).size(), 1u);
+  const uint32_t idB = Enter("demo2", b);
+  flow.OnRequest(Req(0x00a9, Fields(6, {{2, 41}, {4, 0x0100}})), b);
+  a.sent.clear(), b.sent.clear();
+  flow.OnRequest(Req(0x007d, Bytes(2)), b);
+  const auto looks = [](const std::vector<Bytes>& got) {
+    std::vector<std::tuple<uint32_t, int, uint32_t>> out;
+    for (const Bytes& l : got) out.push_back({ReadU32(&l[2]), l[6], ReadU32(&l[7])});
+    return out;
+  };
+  using Looks = std::vector<std::tuple<uint32_t, int, uint32_t>>;
+  EXPECT_EQ(looks(Sent(b, 0x01d7)), (Looks{{idA, 2, 1101}}));
+  EXPECT_EQ(looks(Sent(a, 0x01d7)), (Looks{{idB, 4, 40}}));
+
+  a.sent.clear(), b.sent.clear();
+  flow.OnRequest(Req(0x00a9, Fields(6, {{2, 41}, {4, 0x0100}})), a);
+  EXPECT_EQ(looks(Sent(a, 0x01d7)), (Looks{{idA, 4, 40}})) << "its own, once";
+  EXPECT_EQ(looks(Sent(b, 0x01d7)), (Looks{{idA, 4, 40}}));
+  a.sent.clear(), b.sent.clear();
+  flow.OnRequest(Req(0x00ab, Fields(4, {{2, 40}})), a);
+  EXPECT_EQ(looks(Sent(b, 0x01d7)), (Looks{{idA, 2, 0}}));
+  a.sent.clear(), b.sent.clear();
+  flow.OnRequest(Req(0x00a9, Fields(6, {{2, 40}, {4, 0x0100}})), a);
+  EXPECT_TRUE(Sent(b, 0x01d7).empty()) << "a refused wear changes no look";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // it belongs to, while a change inside the tolerance passes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +168,54 @@ TEST_F(GalleryCompare, AnEffectWhoseTableLinesChangedFailsNamingTheEffect) {
     } else {
       EXPECT_EQ(r.output.find(" differs"), std::string::npos) << r.output;
     }
+  }
+}
+
+TEST_F(GalleryCompare, AnEffectFrameThatChangedOrIsMissingFailsNamingTheEffect) {
+  const gfs::path tool = Tool("effect_viewer");
+  if (tool.empty()) GTEST_SKIP() << "effect_viewer not built";
+  const gfs::path frames = dir_ / "frames", committed = dir_ / "committed";
+  const std::string args = "--ids 2,3 --times 8 --size 320 240 --table '" +
+                           (dir_ / "table.txt").string() + "' --frames 2 --out '";
+  ToolRun first = Start(tool, args + frames.string() + "'");
+  if (first.output.find("no drawing device") != std::string::npos) GTEST_SKIP() << "no OpenGL";
+  ASSERT_EQ(first.status, 0) << first.output;
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(qftest::ReadPpm(frames / "effect_2_8.ppm", &w, &h, &rgb));
+  // A block of w * h / 50 pixels (2%) turned to their opposite colour, or one of w * h / 200.
+  auto inverted = [&](int side) {
+    std::vector<uint8_t> px = rgb;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        for (int c = 0; c < 3; ++c) {
+          uint8_t& v = px[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)];
+          v = uint8_t(255 - v);
+        }
+    return px;
+  };
+  const int big = int(std::sqrt(w * h / 50.0)), small = int(std::sqrt(w * h / 200.0));
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> image;  // empty: no committed image
+    bool fails;
+  };
+  const Case cases[] = {{"unchanged", rgb, false},
+                        {"half a percent changed", inverted(small), false},
+                        {"two percent changed", inverted(big), true},
+                        {"no committed image", {}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gfs::remove_all(committed);
+    gfs::create_directories(committed);
+    if (!c.image.empty()) qftest::WritePpm(committed / "effect_2_8.ppm", w, h, c.image);
+    const ToolRun r = Start(tool, args + (dir_ / "again").string() + "' --compare '" +
+                                      committed.string() + "'");
+    EXPECT_EQ(r.status, c.fails ? 3 : 0) << r.output;
+    EXPECT_EQ(r.output.find("effect 2: ") != std::string::npos &&
+                  r.output.find(" differs from ") != std::string::npos,
+              c.fails)
+        << r.output;
   }
 }
 

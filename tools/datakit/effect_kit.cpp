@@ -10,8 +10,10 @@
 #include <tuple>
 
 #include "datakit/bitmap_writer.h"
+#include "datakit/effect_art.h"
 #include "datakit/str_writer.h"
 #include "datakit/wave_writer.h"
+#include "effect/effect_dispatch.h"
 #include "effect/effect_object.h"
 #include "effect/scripts/effect_names.h"
 #include "effect/scripts/str_cue_scripts.h"
@@ -212,6 +214,46 @@ void AddCueAndIconFiles(std::vector<KitFile>& files) {
   }
 }
 
+// Whether a name ends in the extension (of four characters, any case).
+bool EndsWith(const std::string& name, const char* ext) {
+  if (name.size() < 4) return false;
+  for (size_t i = 0; i < 4; ++i) {
+    char c = name[name.size() - 4 + i];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (c != ext[i]) return false;
+  }
+  return true;
+}
+
+// What the effect ids play beyond the rows above: the .str clip of every id (drawn in the colour
+// and shape its name suggests), the waves of the steps, the pictures the steps' routines name
+// and the hit sounds of the elements; a path already written keeps its file.
+void AddStepFiles(std::vector<KitFile>& files) {
+  std::set<std::string> paths;
+  for (const KitFile& f : files) paths.insert(f.path);
+  auto add = [&](const std::string& path, auto make) {
+    if (paths.insert(path).second) files.push_back({path, make()});
+  };
+  for (KitFile& f : EffectShapeTextures()) add(f.path, [&f] { return std::move(f.bytes); });
+  for (int32_t id = 0; id < kEffectIdCount; ++id) {
+    for (bool minimal : {false, true})
+      for (const std::string& name : NumberedForms(EffectStrPattern(id, minimal)))
+        if (!name.empty())
+          add("texture/effect/" + name, [&name] { return NamedEffectClip(name); });
+    for (const effect_dispatch::Action& a : effect_dispatch::StepOf(id).actions) {
+      if (!a.text || !a.text[0]) continue;
+      const std::string name = plat::codepage::CpToUtf8(a.text, 949);
+      if (a.op == effect_dispatch::Op::kWave)
+        add(KitPath(EffectResKind::kWave, name), [&name] { return NamedEffectWave(name); });
+      else if (a.op == effect_dispatch::Op::kCall && (EndsWith(name, ".bmp") || EndsWith(name, ".tga")))
+        add(KitPath(EffectResKind::kTexture, name), [&name] { return NamedEffectPicture(name); });
+    }
+  }
+  for (const char* hit : {"_enemy_hit_fire1.wav", "_enemy_hit_fire2.wav", "_enemy_hit_wind1.wav",
+                          "_enemy_hit_wind2.wav"})
+    add(KitPath(EffectResKind::kWave, hit), [hit] { return NamedEffectWave(hit); });
+}
+
 }  // namespace
 
 std::vector<KitFile> EffectKit() {
@@ -225,6 +267,7 @@ std::vector<KitFile> EffectKit() {
     files.push_back({std::string("texture/effect/") + name, RingClip(90)});
   AddScriptFiles(files);
   AddCueAndIconFiles(files);
+  AddStepFiles(files);
   // The two files of lines the chat-line effects say (a line after each line end, numbered from
   // 1 as the game mode reads them).
   for (const auto& [name, words, lines] :

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "session/tables/msg_string_table.h"
 
@@ -49,6 +50,84 @@ std::string OwnText(int id) {
   return text;
 }
 
+// The mail and auction windows' labels and the texts of the server's mail and auction answers.
+const std::pair<int, const char*> kPostTexts[] = {
+    {113, "Weapon"},
+    {1025, "Mailbox"},
+    {1026, "Write a mail"},
+    {1027, "Mail"},
+    {1029, "The mail's item and money are yours."},
+    {1030, "Nothing to take from that mail."},
+    {1031, "The mail was sent."},
+    {1032, "No character of that name: the mail was not sent."},
+    {1034, "The bid was not taken."},
+    {1035, "The auction house took it."},
+    {1036, "The auction was cancelled."},
+    {1037, "An auction with bids cannot be cancelled."},
+    {1038, "The mail was deleted."},
+    {1039, "The mail was not deleted: take its item first."},
+    {1053, "Prev"},
+    {1054, "Next"},
+    {1055, "Auction"},
+    {1056, "Browse"},
+    {1057, "Register"},
+    {1058, "My sales"},
+    {1059, "My bids"},
+    {1060, "Item"},
+    {1061, "Item name"},
+    {1062, "Price / Buy now"},
+    {1063, "Seller"},
+    {1064, "Bidder"},
+    {1065, "Ends"},
+    {1066, "%m/%d %H:00"},
+    {1067, "Hours"},
+    {1068, "Fee"},
+    {1069, "No auctions found."},
+    {1070, "You sell nothing now."},
+    {1071, "You bid on nothing now."},
+    {1072, "The auction's prices or hours are wrong."},
+    {1073, "Put an item in first."},
+    {1074, "That item is already up for auction."},
+    {1075, "Price now"},
+    {1076, "Your bid"},
+    {1077, "Buy-now price"},
+    {1078, "Your zeny"},
+    {1079, "Price now"},
+    {1080, "Price now"},
+    {1081, "Your new bid"},
+    {1082, "Buy it at this price?"},
+    {1083, "End the auction now?"},
+    {1084, "Bid"},
+    {1085, "Buy now"},
+    {1086, "End the auction"},
+    {1087, "Raise the bid"},
+    {1088, "You bought it."},
+    {1089, "You did not win the auction."},
+    {1090, "Not enough zeny."},
+    {1091, "Armour"},
+    {1092, "Card"},
+    {1093, "Other"},
+    {1094, "Number"},
+    {1095, "Search"},
+    {1096, "The auction was ended."},
+    {1097, "That auction cannot be ended now."},
+    {1098, "There is no such auction of yours."},
+    {1099, "To"},
+    {1100, "Title"},
+    {1101, "A new mail has come."},
+    {1102, "Searching..."},
+    {1103, "Five auctions at a time at the most."},
+    {1104, "Five bids at a time at the most."},
+    {1105, "Take the mail's item before deleting it."},
+    {1106, "Give the mail a title."},
+    {1110, "Set the zeny before sending."},
+    {1111, "Not enough zeny for the fee."},
+    {1126, "That cannot be attached."},
+    {1127, "The item does not fit in the inventory."},
+    {1176, "The mail went back to its sender."},
+    {1177, "The mail could not be returned."},
+};
+
 }  // namespace
 
 bool MsgStringTableText(const std::vector<std::string>& texts, std::string* out) {
@@ -75,6 +154,8 @@ std::vector<std::string> DemoMsgStrings() {
   // The chat window's two tabs.
   texts[1291] = "Chat";
   texts[1292] = "Battle";
+  // The mail and auction windows and their answers, in plain ASCII.
+  for (const auto& [id, text] : kPostTexts) texts[size_t(id)] = text;
   return texts;
 }
 

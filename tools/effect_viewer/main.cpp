@@ -14,18 +14,23 @@
 // without a step of its own (its duration is made endless). The ground kinds are seen from above at
 // 45 degrees. With --target X,Y,Z the effect is aimed at that point (message 14), as skills aim
 // theirs. With --statuses A,B,... the local player's active statuses are those ids (the status
-// icons). With --ids FIRST,LAST --table FILE every effect id of the range is played in turn, each
-// on a fresh owner, and FILE gets a line per wave ("<id> <tick> wave <name>"), shake ("<id> <tick>
-// shake <kind>") and requested frame ("<id> <tick> frame <16 x 12 average colours in hex>"), and
-// "<id> none" for an id that launched no effect; --compare-table holds it against a committed
-// table and names every effect id whose lines differ.
+// icons). With --ids FIRST,LAST --table FILE every effect id of the range is played in turn on the
+// demo map instead (see map_table.h: the demo folder is written by quillfen-demo-data beside the
+// viewer unless --data names one), and FILE gets a line per wave ("<id> <tick> wave <name>"),
+// shake ("<id> <tick> shake <kind>") and requested frame ("<id> <tick> frame <16 x 12 average
+// colours in hex>"), and "<id> none" for an id that launched no effect; --compare-table holds it
+// against a committed table and names every effect id whose lines differ. --frames A,B,... with
+// --out writes the whole frames of those ids as DIR/effect_<id>_<tick>.ppm, and --compare holds
+// them against the committed images.
 //   effect_viewer --id N [--level L] [--params a,b,c,d] [--target x,y,z] --times t0,t1,...
 //                 --out DIR [--data FOLDER] [--seed S] [--size W H] [--compare DIR]
 //                 [--primitive K] [--statuses a,b,...]
 //   effect_viewer --ids FIRST,LAST --times t0,t1,... --table FILE [--compare-table FILE]
-//                 [--data FOLDER] [--seed S] [--size W H]
+//                 [--frames a,b,... --out DIR [--compare DIR]] [--data FOLDER] [--seed S]
+//                 [--size W H]
 // Exit status: 0 done, 1 no drawing device or the launch gave no effect (the id is named), 2 usage,
-// 3 a frame differs from its image (or the table from the committed one).
+// 3 a frame differs from its image (or the table from the committed one); in a table an id that
+// launched nothing is a "none" line, not a failure.
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,6 +63,8 @@
 #include "datakit/frame_writer.h"
 #include "datakit/map_writer.h"
 #include "demo_scene.h"
+#include "map_table.h"
+#include "table.h"
 #include "effect/effect_dispatch.h"
 #include "effect/effect_env.h"
 #include "effect/effect_object.h"
@@ -84,7 +91,8 @@ int Usage() {
                "--out DIR [--data FOLDER] [--seed S] [--size W H] [--compare DIR] "
                "[--primitive K] [--statuses a,b,...]\n"
                "       effect_viewer --ids FIRST,LAST --times t0,t1,... --table FILE "
-               "[--compare-table FILE] [--data FOLDER] [--seed S] [--size W H]\n");
+               "[--compare-table FILE] [--frames a,b,... --out DIR [--compare DIR]] "
+               "[--data FOLDER] [--seed S] [--size W H]\n");
   return 2;
 }
 
@@ -105,116 +113,6 @@ bool ParseList(const char* text, std::vector<T>* out) {
       return false;
   }
   return !out->empty();
-}
-
-// Whether two frames agree: at most `percent` of the pixels differ by more than `channel` in a
-// colour channel.
-bool FramesMatch(const std::filesystem::path& a, const std::filesystem::path& b, double percent,
-                 int channel) {
-  int wa = 0, ha = 0, wb = 0, hb = 0;
-  std::vector<uint8_t> pa, pb;
-  if (!datakit::ReadPpm(a.string(), &wa, &ha, &pa) ||
-      !datakit::ReadPpm(b.string(), &wb, &hb, &pb) || wa != wb || ha != hb)
-    return false;
-  const long off = datakit::PixelsOff(pa, pb, channel);
-  return off >= 0 && double(off) * 100.0 <= percent * double(pa.size() / 3);
-}
-
-// The frame as a 16 x 12 grid of its average colours, in hex (RRGGBB a cell, row by row): the
-// table's record of a frame, small enough to keep for every effect id.
-std::string Thumbnail(int width, int height) {
-  constexpr int kCols = 16, kRows = 12;
-  const std::vector<uint8_t> rgb = datakit::ReadRenderTargetRgb(0, 0, width, height);
-  std::string hex;
-  if (rgb.empty()) return "-";
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) {
-      const int x0 = c * width / kCols, x1 = (c + 1) * width / kCols;
-      const int y0 = r * height / kRows, y1 = (r + 1) * height / kRows;
-      long sum[3] = {};
-      for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-          for (int k = 0; k < 3; ++k)
-            sum[k] += rgb[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(k)];
-      const long n = std::max(1, (x1 - x0) * (y1 - y0));
-      char cell[8];
-      std::snprintf(cell, sizeof cell, "%02x%02x%02x", unsigned(sum[0] / n), unsigned(sum[1] / n),
-                    unsigned(sum[2] / n));
-      hex += cell;
-    }
-  return hex;
-}
-
-// The two hex digits at `at` as a byte; -1 when they are not both hex digits.
-int HexByte(const std::string& text, size_t at) {
-  auto digit = [](char c) {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-  };
-  const int high = digit(text[at]), low = digit(text[at + 1]);
-  return high < 0 || low < 0 ? -1 : high * 16 + low;
-}
-
-// How two table lines differ (empty when they agree): frames within 8 in every channel of every
-// cell, the rest exactly.
-std::string TableLineDifference(const std::string& a, const std::string& b) {
-  const size_t at = a.find(" frame ");
-  if (at != std::string::npos && a.size() == b.size() && a.compare(0, at + 7, b, 0, at + 7) == 0) {
-    const size_t first = at + 7;
-    for (size_t i = first; i + 6 <= a.size(); i += 6)
-      for (size_t k = 0; k < 6; k += 2) {
-        const int va = HexByte(a, i + k), vb = HexByte(b, i + k);
-        if (va >= 0 && vb >= 0 && std::abs(va - vb) <= 8) continue;
-        const size_t cell = (i - first) / 6;
-        return a.substr(0, at) + " frame cell " + std::to_string(cell % 16) + "," +
-               std::to_string(cell / 16) + " is " + a.substr(i, 6) + " where the table has " +
-               b.substr(i, 6);
-      }
-    return "";
-  }
-  return a == b ? ""
-                : "\"" + a.substr(0, 80) + "\" where the table has \"" + b.substr(0, 80) + "\"";
-}
-
-// The table's lines by effect id.
-std::map<long, std::vector<std::string>> TableById(std::istream& in) {
-  std::map<long, std::vector<std::string>> byId;
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty()) byId[std::strtol(line.c_str(), nullptr, 10)].push_back(line);
-  return byId;
-}
-
-// Whether the table made agrees with the committed one; every effect id whose record differs is
-// named with its first differing line.
-bool TablesMatch(const std::string& made, const std::string& committedPath) {
-  std::ifstream committedIn(committedPath, std::ios::binary);
-  if (!committedIn) {
-    std::fprintf(stderr, "effect_viewer: no table %s\n", committedPath.c_str());
-    return false;
-  }
-  std::istringstream madeIn(made);
-  const auto mine = TableById(madeIn), theirs = TableById(committedIn);
-  std::set<long> ids;
-  for (const auto& [id, l] : mine) ids.insert(id);
-  for (const auto& [id, l] : theirs) ids.insert(id);
-  bool match = true;
-  for (long id : ids) {
-    static const std::vector<std::string> kNone;
-    const auto m = mine.find(id), t = theirs.find(id);
-    const std::vector<std::string>& a = m != mine.end() ? m->second : kNone;
-    const std::vector<std::string>& b = t != theirs.end() ? t->second : kNone;
-    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-      const std::string la = i < a.size() ? a[i] : "(nothing)",
-                        lb = i < b.size() ? b[i] : "(nothing)";
-      const std::string difference = TableLineDifference(la, lb);
-      if (difference.empty()) continue;
-      std::fprintf(stderr, "effect_viewer: effect %ld %s differs: %s\n", id,
-                   effect_dispatch::EffectName(int32_t(id)), difference.c_str());
-      match = false;
-      break;
-    }
-  }
-  return match;
 }
 
 void WriteKit(const std::filesystem::path& root, const std::vector<datakit::KitFile>& files) {
@@ -456,7 +354,7 @@ int main(int argc, char** argv) {
   std::vector<float> params, target;
   std::vector<long> times, statuses;
   std::string out, data, compare, table, compareTable;
-  std::vector<long> idRange;
+  std::vector<long> idRange, frameIds;
   int width = 160, height = 120;
   for (int i = 1; i < argc; ++i) {
     auto arg = [&](int k) { return i + k < argc ? argv[i + k] : nullptr; };
@@ -471,6 +369,8 @@ int main(int argc, char** argv) {
       table = argv[++i];
     } else if (!std::strcmp(argv[i], "--compare-table") && arg(1)) {
       compareTable = argv[++i];
+    } else if (!std::strcmp(argv[i], "--frames") && arg(1)) {
+      if (!ParseList(argv[++i], &frameIds)) return Usage();
     } else if (!std::strcmp(argv[i], "--level") && arg(1)) {
       level = std::strtol(argv[++i], nullptr, 10);
     } else if (!std::strcmp(argv[i], "--params") && arg(1)) {
@@ -501,19 +401,30 @@ int main(int argc, char** argv) {
     }
   }
   const bool tableMode = !table.empty();
-  if (tableMode ? idRange.empty() || haveId || primitive >= 0
-                : !haveId || out.empty() || !compareTable.empty())
+  if (tableMode ? idRange.empty() || haveId || primitive >= 0 || (frameIds.empty() != out.empty())
+                : !haveId || out.empty() || !compareTable.empty() || !frameIds.empty())
     return Usage();
   if (times.empty()) return Usage();
   for (long t : times)
     if (t < 0 || t > 1000000) return Usage();
   std::sort(times.begin(), times.end());
-  if (!tableMode) std::filesystem::create_directories(out);
-  std::vector<long> ids{id};
   if (tableMode) {
-    ids.clear();
-    for (long k = idRange[0]; k <= idRange[1]; ++k) ids.push_back(k);
+    viewer::MapTableRun run;
+    run.firstId = idRange[0];
+    run.lastId = idRange[1];
+    run.times = times;
+    run.table = table;
+    run.compareTable = compareTable;
+    run.frameIds = frameIds;
+    run.out = out;
+    run.compare = compare;
+    run.data = data;
+    run.seed = seed;
+    run.width = width;
+    run.height = height;
+    return viewer::RunMapTable(run);
   }
+  std::filesystem::create_directories(out);
 
   std::filesystem::path root;
   bool ownRoot = false;
@@ -585,14 +496,8 @@ int main(int argc, char** argv) {
     *h = 0;
     return true;
   };
-  // The table's lines of the effect being played.
-  std::string lines;
-  long current = id;
   services.playWave = [&](const char* name, float, float, float, int, int, float) {
-    if (tableMode)
-      lines += std::to_string(current) + " " + std::to_string(tick) + " wave " + name + "\n";
-    else
-      std::printf("wave %ld %s\n", tick, name);
+    std::printf("wave %ld %s\n", tick, name);
   };
   EffectEnv& env = GetEffectEnv();
   env.viewMatrix = [&view](matrix* m) {
@@ -600,11 +505,7 @@ int main(int argc, char** argv) {
     return true;
   };
   env.shake = [&](int32_t kind) {
-    if (tableMode)
-      lines += std::to_string(current) + " " + std::to_string(tick) + " shake " +
-               std::to_string(kind) + "\n";
-    else
-      std::printf("shake %ld %d\n", tick, int(kind));
+    std::printf("shake %ld %d\n", tick, int(kind));
   };
   env.notice = [](const char* text) { std::printf("notice %s\n", text); };
   env.trace = [](const char* text) { std::fprintf(stderr, "effect_viewer: %s\n", text); };
@@ -639,23 +540,15 @@ int main(int argc, char** argv) {
     };
 
   int status = 0;
-  std::string tableText;
-  const matrix startView = view;
-  for (const long effectId : ids) {
-    const long id = effectId;
-    current = id;
-    int runStatus = 0;
-    view = startView;
-    // Each id of a table from the same seed: one effect's draws do not move the next one's.
-    if (tableMode) SeedGameRand(uint32_t(seed));
+  {
     auto* owner = new RenderObject();
     owner->m_hasShadow = 1;
     objects.push_back(owner);
     g_ticksThisFrame = 1;
     EffectObject* effect = owner->LaunchEffect(int32_t(id), {0, 0, 0}, 0);
     if (!effect) {
-      if (!tableMode) std::fprintf(stderr, "effect_viewer: effect %ld was not launched\n", id);
-      runStatus = 1;
+      std::fprintf(stderr, "effect_viewer: effect %ld was not launched\n", id);
+      status = 1;
     } else {
       if (target.size() == 3)
         effect->SendMsg(nullptr, OM_PLACE, reinterpret_cast<intptr_t>(target.data()), 0, 0);
@@ -667,7 +560,7 @@ int main(int argc, char** argv) {
         if (!SpawnDemoPrimitive(effect, primitive, width, height, &demo)) {
           std::fprintf(stderr, "effect_viewer: no demonstration of primitive kind %ld\n",
                        primitive);
-          runStatus = 1;
+          status = 1;
         }
       }
     }
@@ -718,7 +611,7 @@ int main(int argc, char** argv) {
       }
     }
     size_t next = 0;
-    for (tick = 0; (runStatus == 0 || runStatus == 3) && next < times.size(); ++tick) {
+    for (tick = 0; (status == 0 || status == 3) && next < times.size(); ++tick) {
       // One world tick: every object once, the finished ones deleted.
       for (auto it = objects.begin(); it != objects.end();) {
         WorldObject* o = *it;
@@ -747,13 +640,6 @@ int main(int argc, char** argv) {
       }
       while (next < times.size() && times[size_t(next)] == tick) {
         draw();
-        if (tableMode) {
-          lines += std::to_string(id) + " " + std::to_string(tick) + " frame " +
-                   Thumbnail(width, height) + "\n";
-          g_renderer->ShowFrame(false);
-          ++next;
-          continue;
-        }
         char name[64];
         std::snprintf(name, sizeof name, "frame_%ld.ppm", tick);
         const std::filesystem::path frame = std::filesystem::path(out) / name;
@@ -762,11 +648,11 @@ int main(int argc, char** argv) {
         if (!compare.empty()) {
           double percent = 1;
           int channel = 6;
-          std::ifstream(std::filesystem::path(compare) / "tolerance.txt") >> percent >> channel;
-          if (!FramesMatch(frame, std::filesystem::path(compare) / name, percent, channel)) {
+          viewer::ReadTolerance(compare, &percent, &channel);
+          if (!viewer::FramesMatch(frame, std::filesystem::path(compare) / name, percent, channel)) {
             std::fprintf(stderr, "effect_viewer: effect %ld: %s differs from %s\n", id,
                          frame.string().c_str(), (std::filesystem::path(compare) / name).c_str());
-            runStatus = 3;
+            status = 3;
           }
         }
         ++next;
@@ -776,20 +662,8 @@ int main(int argc, char** argv) {
     objects.clear();
     demo.target.reset();
     demo.player.reset();
-    demo = DemoScene();
     ground.reset();
     gnd.Reset();
-    if (tableMode) {
-      if (runStatus == 1) lines += std::to_string(id) + " none\n";
-      tableText += lines;
-      lines.clear();
-    } else {
-      status = runStatus;
-    }
-  }
-  if (tableMode) {
-    std::ofstream(table, std::ios::binary) << tableText;
-    if (!compareTable.empty() && !TablesMatch(tableText, compareTable)) status = 3;
   }
   GetActorServices() = ActorServices();
   GetEffectEnv() = EffectEnv();

@@ -5,9 +5,10 @@
 // pictures, the actor sprites (the shared "shadow" and "cursors" ones, bodies, heads and a
 // headgear for the character previews), the client information naming the local demo servers
 // (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites and
-// the item's names, the effects' textures, sprites and waves with a chimney and a torch on the map
-// away from the start cell, the emotion sprites and damage digits, the character's skill tables,
-// the sounds of blows and level ups, and the intro movie (left out with --no-movie).
+// the item's names, the gear's items (tables, icons, the worn sword and helm, the companion's
+// sprite and AI scripts), the effects' textures, sprites and waves with a chimney and a torch on
+// the map away from the start cell, the emotion sprites and damage digits, the character's skill
+// tables, the sounds of blows and level ups, and the intro movie (left out with --no-movie).
 // --still-water writes the map with water that neither moves nor changes its picture, so that
 // frames of it can be compared.
 #include <cstdint>
@@ -23,13 +24,16 @@
 #include "datakit/demo_fight_kit.h"
 #include "datakit/effect_kit.h"
 #include "datakit/eot_writer.h"
+#include "datakit/gear_kit.h"
 #include "datakit/hud_ui_writer.h"
 #include "datakit/login_ui_writer.h"
 #include "datakit/map_generator.h"
 #include "datakit/marker_sprite_kit.h"
+#include "datakit/mini_map_writer.h"
 #include "datakit/misc_ui_writer.h"
 #include "datakit/model_samples.h"
 #include "datakit/msg_string_writer.h"
+#include "datakit/post_kit.h"
 #include "datakit/skin_writer.h"
 #include "datakit/table_writer.h"
 #include "datakit/wave_writer.h"
@@ -37,6 +41,11 @@
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// The demo's maps on the world map (the 1280 x 1024 layout below its title bar).
+std::vector<datakit::WorldMapPlace> DemoWorldMapPlaces() {
+  return {{"demo.rsw", "Quillfen Fen", 420, 380, 660, 600, 0}};
+}
 
 }  // namespace
 
@@ -103,13 +112,22 @@ int main(int argc, char** argv) {
   std::vector<datakit::SampleFile> files = datakit::MiscUiWriter::Pictures(2);
   for (datakit::SampleFile& f : datakit::MiscUiWriter::BookSprites()) files.push_back(std::move(f));
   // The information windows' pictures (the herb's collection picture among them) and a book.
-  for (datakit::SampleFile& f : datakit::MiscUiWriter::InfoWindowPictures({"herb"}, {}, {}))
+  std::vector<std::string> collections = {"herb"};
+  for (const datakit::GearItem& item : datakit::DemoGearItems()) collections.push_back(item.res);
+  for (datakit::SampleFile& f : datakit::MiscUiWriter::InfoWindowPictures(collections, {}, {}))
     files.push_back(std::move(f));
   files.push_back({"book/7.txt", Bytes("%F0E4C8\r\nA short book.\r\n\r\nIt has one page.\r\n")});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::Pictures()) files.push_back(std::move(f));
-  for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(
-           {"NV_BASIC", "SM_BASH", "SM_PROVOKE", "MG_FIREBOLT", "AL_HEAL", "MG_FIREWALL",
-            "SM_ENDURE"}))
+  // The skills' icons and those of the post's items (the mail's and the auction's).
+  std::vector<std::string> icons = {"NV_BASIC", "SM_BASH",     "SM_PROVOKE", "MG_FIREBOLT",
+                                    "AL_HEAL",  "MG_FIREWALL", "SM_ENDURE"};
+  for (const datakit::PostItem& item : datakit::PostItems()) icons.push_back(item.resource);
+  for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(icons)) files.push_back(std::move(f));
+  // The mail and auction windows' pictures, the capture's slot machine and the world map.
+  datakit::SkinWriter::AddMailPictures(&files);
+  datakit::SkinWriter::AddAuctionPictures(&files);
+  for (datakit::SampleFile& f : datakit::SlotMachineSprite()) files.push_back(std::move(f));
+  for (datakit::SampleFile& f : datakit::WorldMapFiles(DemoWorldMapPlaces()))
     files.push_back(std::move(f));
   // The character's skills: their names, descriptions, SP amounts and the novice's tree.
   for (datakit::SampleFile& f : datakit::DemoSkillTables()) files.push_back(std::move(f));
@@ -118,10 +136,18 @@ int main(int argc, char** argv) {
   for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites())
     files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::LoginUiWriter::MapSprites()) files.push_back(std::move(f));
+  // The item tables: the herb, the gear (the sword, helm and jacket, the pet's things), then the
+  // post's items.
+  std::vector<std::vector<std::string>> itemNames = {{"501", "Healing_Herb"}},
+                                        itemResNames = {{"501", "herb"}};
+  datakit::AddGearTableRows(&itemNames, &itemResNames);
+  datakit::AddPostItemRows(&itemNames, &itemResNames);
   for (const char* table : {"num2itemdisplaynametable.txt", "idnum2itemdisplaynametable.txt"})
-    files.push_back({table, Bytes(datakit::TextTableText({{"501", "Healing_Herb"}}))});
+    files.push_back({table, Bytes(datakit::TextTableText(itemNames))});
   for (const char* table : {"num2itemresnametable.txt", "idnum2itemresnametable.txt"})
-    files.push_back({table, Bytes(datakit::TextTableText({{"501", "herb"}}))});
+    files.push_back({table, Bytes(datakit::TextTableText(itemResNames))});
+  files.push_back({"itemslottable.txt", Bytes(datakit::GearSlotTableText())});
+  for (datakit::SampleFile& f : datakit::GearKitFiles()) files.push_back(std::move(f));
   datakit::MapGeneratorDesc map;
   map.name = "demo";
   map.width = map.height = 50;
@@ -164,12 +190,18 @@ int main(int argc, char** argv) {
         f.path.find("/ì«ì.") != std::string::npos)
       files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::MapGenerator::Files(map)) files.push_back(std::move(f));
+  for (datakit::SampleFile& f : datakit::MiniMapWriter::Pictures(map)) files.push_back(std::move(f));
   if (!SkinWriter::WriteFolder((game / "data").string(), files) ||
       !datakit::WriteFileBytes(
           (game / "data" / "sclientinfo.xml").string(),
           datakit::LocalServerClientInfo("Quillfen demo", "127.0.0.1", port, false, 0))) {
     std::fprintf(stderr, "quillfen-demo-data: cannot write the login pictures into %s\n",
                  game.c_str());
+    return 1;
+  }
+  // The companion's AI scripts beside the data folder, where the client reads them.
+  if (!SkinWriter::WriteFolder(game.string(), datakit::GearAiScripts())) {
+    std::fprintf(stderr, "quillfen-demo-data: cannot write the AI scripts into %s\n", game.c_str());
     return 1;
   }
   if (!withMovie) {

@@ -20,7 +20,7 @@ namespace {
 constexpr uint16_t kUseSkill = 0x0072, kGroundSkill = 0x0113, kStopAction = 0x0118,
                    kAction = 0x0190;
 // Answers.
-constexpr uint16_t kVanish = 0x0080, kNotifyAct = 0x008a, kStatusValue = 0x00b0,
+constexpr uint16_t kVanish = 0x0080, kNotifyAct = 0x008a, kStatusIntValue = 0x00b0,
                    kStatusLong = 0x00b1, kSkillList = 0x010f, kNotifyGroundSkill = 0x0117,
                    kNotifySkill = 0x011a, kUnitEntry = 0x011f, kUnitGone = 0x0120,
                    kSkillCast = 0x013e, kStatus = 0x0196, kSkillAct2 = 0x01de;
@@ -51,7 +51,7 @@ Bytes FightPacket(uint16_t id, size_t size) {
 }
 
 Bytes StatusValue(uint16_t var, int32_t value, bool wide) {
-  Bytes b = FightPacket(wide ? kStatusLong : kStatusValue, 8);
+  Bytes b = FightPacket(wide ? kStatusLong : kStatusIntValue, 8);
   WriteU16(&b[2], var);
   WriteU32(&b[4], uint32_t(value));
   return b;
@@ -236,7 +236,7 @@ void DemoMap::GainExperience(Peer& peer) {
   while (c.baseExp >= DemoCombat::NextBaseExp(c.baseLevel)) {
     c.baseExp -= DemoCombat::NextBaseExp(c.baseLevel);
     ++c.baseLevel;
-    c.statusPoints += kLevelStatusPoints;
+    m_gear.statusPoints += kLevelStatusPoints;  // the points the gear's stat raises spend
     c.maxHp += kLevelMaxHp;
     baseUp = true;
   }
@@ -253,7 +253,7 @@ void DemoMap::GainExperience(Peer& peer) {
     Log("map: " + m_name + " reached base level " + std::to_string(c.baseLevel));
     c.hp = c.maxHp;
     peer.Send(StatusValue(kVarBaseLevel, c.baseLevel, false));
-    peer.Send(StatusValue(kVarStatusPoints, c.statusPoints, false));
+    peer.Send(StatusValue(kVarStatusPoints, m_gear.statusPoints, false));
     peer.Send(StatusValue(kVarMaxHp, c.maxHp, false));
     peer.Send(StatusValue(kVarHp, c.hp, false));
   }

@@ -24,14 +24,13 @@ struct DemoCombat {
   int baseLevel = 1, jobLevel = 1;
   int32_t baseExp = 0, jobExp = 0;
   int32_t hp = 40, maxHp = 40;
-  int32_t statusPoints = 0;
   int32_t monsterHp = kMonsterMaxHp;  // 0 while the monster is dead
   int kills = 0;
   // The monster attacked again and again (0: none) and when the next blow falls.
   uint32_t attackTarget = 0, nextBlowMs = 0;
   // The self buff's end (0: not on).
   uint32_t buffEndMs = 0;
-  uint32_t nextUnitId = 130001;
+  uint32_t nextUnitId = 160001;
   // Events in the order they fall due.
   struct Due {
     uint32_t atMs;

@@ -84,6 +84,8 @@ uint16_t FreeIndex(const std::map<uint16_t, DemoMap::Held>& held, uint16_t first
 
 }  // namespace
 
+uint8_t DemoMap::ItemType(uint16_t itemId) { return TypeOf(itemId); }
+
 const std::vector<DemoMap::Goods>& DemoMap::ShopGoods() {
   static const std::vector<Goods> goods = {{501, 50, 0}, {502, 200, 0}, {601, 60, 0}};
   return goods;
@@ -107,14 +109,18 @@ uint16_t DemoMap::GiveItem(Peer& peer, uint16_t itemId, int32_t count) {
   Held& held = m_inventory[index];
   held.itemId = itemId;
   held.count += count;
+  peer.Send(ItemAdded(index, count, itemId, TypeOf(itemId)));
+  return index;
+}
+
+Bytes DemoMap::ItemAdded(uint16_t index, int32_t count, uint16_t itemId, uint8_t type) {
   Bytes b = Packet(kItemAdded, 23);
   WriteU16(&b[2], index);
   WriteU16(&b[4], uint16_t(count));
   WriteU16(&b[6], itemId);
   b[8] = 1;  // identified
-  b[21] = TypeOf(itemId);
-  peer.Send(b);
-  return index;
+  b[21] = type;
+  return b;
 }
 
 void DemoMap::TakeItem(Peer& peer, uint16_t index, int32_t count) {

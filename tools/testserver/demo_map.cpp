@@ -69,6 +69,8 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
   m_stall = {{2, {502, 180, 5}}, {3, {909, 8, 20}}};
   EndTrade();
   m_combat = DemoCombat();
+  m_post = DemoPost();
+  m_gear = DemoGear{};
   m_entered = true;
   m_wanders = 0;
   m_nextWander = 0;
@@ -119,6 +121,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       }
       SendDealEntry(peer);
       SendCombatEntry(peer);
+      SendGearEntry(peer);
       return;
     }
     case kTimeRequest: {
@@ -162,7 +165,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       const std::string said = colon == std::string::npos ? text : text.substr(colon + 3);
       if (!m_actors.empty())
         peer.Send(Chat(m_actors[0].id, m_actors[0].name + " : I heard \"" + said + "\"", false));
-      OnSocialChat(said, peer);
+      if (!OnSocialChat(said, peer)) OnGearChat(said, peer);
+      OnPostChat(said, peer);
       return;
     }
     case kPickupRequest: {
@@ -177,7 +181,9 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       return;
     }
     default:
-      if (!OnDealRequest(r, peer)) Log("map: " + HexId(r.id));
+      if (!OnPostRequest(r, peer) && !OnDealRequest(r, peer) && !OnSessionRequest(r, peer) &&
+          !OnGearRequest(r, peer))
+        Log("map: " + HexId(r.id));
       return;
   }
 }

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "testserver/demo_combat.h"
+#include "testserver/demo_mail.h"
+#include "testserver/demo_gear.h"
 #include "testserver/test_server.h"
 
 namespace testserver {
@@ -93,6 +95,14 @@ class DemoMap {
   // Takes pieces out of the inventory entry and sends the item-removed packet.
   void TakeItem(Peer& peer, uint16_t index, int32_t count);
   void SendZeny(Peer& peer) const;
+  // The item-added packet of pieces put into the inventory at `index`.
+  static Bytes ItemAdded(uint16_t index, int32_t count, uint16_t itemId, uint8_t type);
+  // The item type the lists give an item id of the dealing.
+  static uint8_t ItemType(uint16_t itemId);
+  // The gear, the stats, the pet and the companion (demo_gear.cpp).
+  const DemoGear& Gear() const { return m_gear; }
+  // The look change of an actor: the part (2 weapon, 3-5 headgears) and its new value.
+  static Bytes LookChange(uint32_t actorId, uint8_t part, uint32_t value);
   // Money given (or taken, when negative), then the money notice.
   void AddZeny(Peer& peer, int32_t amount);
 
@@ -110,12 +120,18 @@ class DemoMap {
   }
   // The dealing requests (demo_deals.cpp); false for a request of another kind.
   bool OnDealRequest(const Request& request, Peer& peer);
+  // The quit request, granted (demo_session.cpp); false for a request of another kind.
+  bool OnSessionRequest(const Request& request, Peer& peer);
   // What the dealing shows at map entry: the money and the stall's sign.
   void SendDealEntry(Peer& peer) const;
   // A chat line that names a room, the party or the guild has the first character answer it
   // (demo_social.cpp): its room's sign, an invitation into its party or guild and a line in that
   // group's chat. False when the line names none of them.
   bool OnSocialChat(const std::string& said, Peer& peer);
+  // The mailbox, the auction house and the capture (demo_mail.cpp); false for a request of
+  // another kind. A chat line naming the mail or the auction opens its window.
+  bool OnPostRequest(const Request& request, Peer& peer);
+  bool OnPostChat(const std::string& said, Peer& peer);
   void SendStorageCount(Peer& peer) const;
   // The fighting (demo_combat.cpp): attacks, skills cast on actors, the ground and oneself, and
   // the monster's death and return; false for a request of another kind.
@@ -134,6 +150,21 @@ class DemoMap {
   void BoltLands(Peer& peer, uint16_t skill, int hits, uint32_t target);
   void LayWall(Peer& peer, uint16_t skill, int level, int x, int y);
   void Endure(Peer& peer, int level);
+  // The gear's requests (wear, take off, raise a stat, the pet's and the companion's); false
+  // for a request of another kind.
+  bool OnGearRequest(const Request& request, Peer& peer);
+  // What the gear shows at map entry: the inventory lists and the status.
+  void SendGearEntry(Peer& peer) const;
+  void SendEquipList(Peer& peer) const;
+  void SendPetInfo(Peer& peer) const;
+  void SendCompanionProperty(Peer& peer) const;
+  // A piece of pet food eaten: false when none is left.
+  bool TakeFood(Peer& peer);
+  // The incubator and the pet food go into the inventory (once).
+  void HandOverPetThings(Peer& peer);
+  // A chat line that names the pet hands over the pet's things; one that names the companion
+  // calls it. False when the line names neither.
+  bool OnGearChat(const std::string& said, Peer& peer);
   void EndTrade();
 
   std::function<void(const std::string&)> m_log;
@@ -159,6 +190,8 @@ class DemoMap {
   int32_t m_offeredZeny = 0;
   DemoCombat m_combat;
   KillHook m_onKill;
+  DemoPost m_post;
+  DemoGear m_gear;
 };
 
 }  // namespace testserver

@@ -119,6 +119,7 @@ bool DemoPlayers::OnRequest(const Request& r, Peer& peer) {
     default: break;
   }
   const int fromX = from->map->SelfX(), fromY = from->map->SelfY();
+  const std::map<uint8_t, uint32_t> looksBefore = from->map->Gear().looks;
   from->map->OnRequest(r, peer);
   switch (r.id) {
     case kLoadedRequest: {
@@ -155,6 +156,7 @@ bool DemoPlayers::OnRequest(const Request& r, Peer& peer) {
     }
     default: break;
   }
+  RelayLooks(r, *from, looksBefore);
   return true;
 }
 

@@ -82,6 +82,10 @@ class DemoPlayers {
   void EndTrade(Trade* trade, const Bytes& toBoth);
   // Both committed: the goods change hands.
   void Exchange(Trade& trade);
+  // After a request of `from`: its look changes (from `before`) seen by the others; at map
+  // entry, the newcomer and the others see how each other look (demo_gear.cpp).
+  void RelayLooks(const Request& request, Player& from,
+                  const std::map<uint8_t, uint32_t>& before);
 
   std::vector<Trade> m_trades;
   std::vector<Party> m_parties;

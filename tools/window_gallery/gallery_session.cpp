@@ -13,6 +13,9 @@
 #include "session/session.h"
 #include "ui/ui_window.h"
 #include "ui/ui_window_mgr.h"
+#include "windows/items/ui_auction_msg_wnd.h"
+#include "windows/items/ui_auction_wnd.h"
+#include "windows/items/ui_mail_write_wnd.h"
 #include "windows/misc/ui_tip_of_the_day_wnd.h"
 #include "windows/social/ui_chat_room_wnd.h"
 #include "windows/social/ui_chat_wnd.h"
@@ -328,8 +331,26 @@ void FillSession(Session& s) {
 }
 
 void FillWindow(int id, UIWindow* w) {
-  w->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
+  // The reading window takes the refresh for its attachment taken out: it keeps the mail's.
+  if (id != WID_MAILREADWND) w->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
   switch (id) {
+    case WID_MAILREADWND: {
+      // The text as the mail's content packet gives it: its length byte, then the text.
+      const std::string text = "Five herbs and some zeny for the journey.";
+      const std::string body = std::string(1, char(text.size())) + text;
+      w->SendMsg(nullptr, UM_REFRESHMAIL, intptr_t(body.size()),
+                 reinterpret_cast<intptr_t>(body.c_str()), 0, 0);
+      break;
+    }
+    case WID_AUCTIONWND:
+      // The search's answer: one page of results.
+      w->SendMsg(nullptr, UM_AUCTION_REFRESH, 1, 1, 0, 0);
+      break;
+    case WID_AUCTIONMSGWND:
+      // A bid on the herb lot, as the auction window's menu opens it.
+      w->SendMsg(nullptr, UM_AUCTIONMSG_SETITEM, 31, reinterpret_cast<intptr_t>("Healing Herb"),
+                 150, 0);
+      break;
     case WID_CHATWND:
       // Lines as the map server's chat packets add them: said around, in the party, whispered.
       w->SendMsg(nullptr, UM_CHAT_LINE, reinterpret_cast<intptr_t>("Wren : Herbs at the well!"),

@@ -1,0 +1,190 @@
+// A tour of the demo by one real client (the scripted client, headless, in the data kit's demo
+// folder) against the real test server, the way a player goes through it: on the map the player
+// talks to the shop NPC, chooses to buy, drags the herb into the purchase cart and buys it (the
+// money and the inventory show it); opens and closes every window of the basic information
+// window's menu and takes the mini-map through its three looks; opens the escape menu and cancels
+// it; and quits through the escape menu, which the server grants, so the client ends by itself.
+// Each step is a part of the script: the player's input, then (once the test saw the server's
+// log hold the step's requests) the frames, compared with committed images or, for a closed
+// window, with the frame before it opened there; a step that breaks fails with its name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/client_shots.h"
+#include "support/demo_run.h"
+#include "support/golden_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qftest::ChangedShare;
+using qftest::Crop;
+
+constexpr char kPassword[] = "tst-Pw-5150";
+
+// Where the pointer rests while a frame is written: over no window and no actor.
+constexpr char kAside[] = "move 620 24\nwait 3\n";
+
+// A frame of a step: compared with the committed image demo_tour_<shot>.ppm, or, when `like` is
+// set, with the same crop of that earlier frame (a window closed leaves its place as it was).
+struct FrameCheck {
+  std::string shot;
+  Crop crop;
+  std::string like;
+};
+
+// A step: the player's input, the lines the server's log then holds (found after where the log
+// ended at the step's start), the script played once they are there (the answers' windows
+// drawn, the frames written) and the frames checked.
+struct TourStep {
+  std::string name;
+  std::string act;
+  std::vector<std::string> log;
+  std::string then;
+  std::vector<FrameCheck> frames;
+};
+
+// A button of the basic information window's menu and the window it opens where it opens.
+struct MenuWindow {
+  const char* name;
+  int x, y;
+  Crop window;
+};
+const MenuWindow kMenuWindows[] = {
+    {"status", 222, 31, {185, 300, 280, 112}},   {"options", 259, 31, {185, 300, 280, 112}},
+    {"inventory", 222, 55, {0, 120, 280, 100}},  {"equipment", 259, 55, {185, 300, 280, 156}},
+    {"skills", 222, 79, {48, 80, 564, 376}},     {"chat_room", 222, 103, {185, 300, 280, 120}},
+    {"friends", 259, 103, {300, 200, 140, 180}},
+};
+
+// The windows in the middle of the lower half: the NPC's choice, the escape menu.
+constexpr Crop kMiddleWindow{185, 300, 280, 120};
+// The shop's goods on the left and the purchase cart on the right.
+constexpr Crop kShop{0, 120, 560, 312};
+// The mini-map at the top right with its zoom buttons.
+constexpr Crop kMiniMap{496, 16, 128, 128};
+// The basic information window (the money) and the inventory window below it.
+constexpr Crop kMoneyAndInventory{0, 0, 280, 220};
+
+class DemoTourEndToEnd : public qftest::DemoRun {
+ protected:
+  DemoTourEndToEnd() : DemoRun("qf-demo-tour") {}
+  void SetUp() override {
+    DemoRun::SetUp();
+    if (!Ready()) return;
+    SetUpClient("");
+    if (HasFatalFailure()) return;
+    StartServerAndDemo(kPassword);
+  }
+  std::string Shot(const std::string& name) const { return kAside + DemoRun::Shot("", name); }
+  static fs::path Golden(const std::string& shot) {
+    return fs::path(__FILE__).parent_path() / "data" / ("demo_tour_" + shot + ".ppm");
+  }
+  void Check(const FrameCheck& f) {
+    if (f.like.empty()) {
+      ExpectFrame("", f.shot, f.crop, Golden(f.shot));
+      return;
+    }
+    EXPECT_LT(ChangedShare(Frame("", f.like, f.crop), Frame("", f.shot, f.crop)), 0.02)
+        << "frame " << f.shot << " is not like " << f.like << " there";
+  }
+
+  std::vector<TourStep> Steps() const {
+    std::vector<TourStep> steps = {
+        {"talk to the shop NPC",
+         "move 228 235\nclick\n",
+         {"map: 0x0090 talk to id=110004"},
+         "wait 30\n" + Shot("talk"),
+         {{"talk", kMiddleWindow, ""}}},
+        {"choose to buy",
+         "move 349 405\nclick\n",
+         {"map: 0x00c5 shop buy"},
+         "wait 30\n" + Shot("goods"),
+         {{"goods", kShop, ""}}},
+        // The herb dragged into the cart asks for the count; its OK puts one in.
+        {"put the herb into the cart",
+         "move 110 156\ndown\nwait 5\nmove 420 340\nwait 5\nup\nwait 30\nmove 347 223\nclick\n",
+         {},
+         "wait 20\n" + Shot("cart"),
+         {{"cart", kShop, ""}}},
+        // Bought: the shop closes, the money drops by the price and the herb is in the inventory.
+        {"buy",
+         "move 474 417\nclick\n",
+         {"map: 0x00c8 buy 1 kinds for 50"},
+         "wait 30\nmove 222 55\nclick\nwait 30\n" + Shot("bought") +
+             "move 222 55\nclick\nwait 30\n",
+         {{"bought", kMoneyAndInventory, ""}}},
+    };
+    // Every menu button opens its window, and pressed again closes it.
+    const std::string first = "menu";
+    steps.push_back({"look at the map", "", {}, Shot(first), {}});
+    for (const MenuWindow& m : kMenuWindows) {
+      const std::string click =
+          "move " + std::to_string(m.x) + " " + std::to_string(m.y) + "\nclick\nwait 30\n";
+      const std::string name = m.name;
+      std::string said = name;
+      std::replace(said.begin(), said.end(), '_', ' ');
+      steps.push_back({"open and close the " + said + " window",
+                       click + Shot(name) + click + Shot(name + "_closed"),
+                       {},
+                       "",
+                       {{name, m.window, ""}, {name + "_closed", m.window, first}}});
+    }
+    // The map button: the mini-map shown at entry (translucent) closes, opens opaque, and turns
+    // translucent again.
+    const std::string mapButton = "move 259 79\nclick\nwait 30\n";
+    steps.push_back({"cycle the mini-map",
+                     mapButton + Shot("minimap_closed") + mapButton + Shot("minimap") + mapButton +
+                         Shot("minimap_translucent"),
+                     {},
+                     "",
+                     {{"minimap_closed", kMiniMap, ""},
+                      {"minimap", kMiniMap, ""},
+                      {"minimap_translucent", kMiniMap, first}}});
+    steps.push_back({"open the escape menu and cancel it",
+                     "key 27\nwait 20\n" + Shot("escape") + "move 324 405\nclick\nwait 20\n" +
+                         Shot("escape_closed"),
+                     {},
+                     "",
+                     {{"escape", kMiddleWindow, ""}, {"escape_closed", kMiddleWindow, first}}});
+    // The escape menu's exit: the server grants the quit and the client ends by itself.
+    steps.push_back(
+        {"quit", "key 27\nwait 20\nmove 324 370\nclick\n", {"map: 0x018a quit"}, "", {}});
+    return steps;
+  }
+};
+
+TEST_F(DemoTourEndToEnd, ShopsOpensEveryMenuWindowAndQuits) {
+  const std::vector<TourStep> steps = Steps();
+  std::string script = ToTheMap("demo");
+  for (const TourStep& s : steps)
+    script += s.act + WaitCue(s.name + " answered") + s.then + WaitCue(s.name);
+  ASSERT_TRUE(StartClient("", script));
+  ASSERT_TRUE(WaitForLog("map: 0x007d map loaded: ")) << "the player did not enter the map\n"
+                                                      << ServerLog();
+  // The client waits at each step's end until its cue: the step's lines come after `from`.
+  size_t from = ServerLog().size();
+  for (const TourStep& s : steps) {
+    SCOPED_TRACE("step \"" + s.name + "\"");
+    for (const std::string& line : s.log)
+      ASSERT_TRUE(WaitForLog(line, 90, from))
+          << "step \"" << s.name << "\": the server's log lacks \"" << line << "\"\n"
+          << ServerLog().substr(from);
+    Cue(s.name + " answered");
+    for (const FrameCheck& f : s.frames) {
+      ASSERT_TRUE(WaitForShot("", f.shot)) << "step \"" << s.name << "\": no frame " << f.shot;
+      Check(f);
+    }
+    from = ServerLog().size();
+    Cue(s.name);
+  }
+  WaitClient("");
+  EXPECT_TRUE(WaitForLog("map: client closed", 5)) << ServerLog();
+  EXPECT_EQ(ServerLog().find(kPassword), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// DemoRun: the shared set-up of the end-to-end tests that start the real programs. A temporary
+// folder holds, for each client, its settings, runtime folder, game folder (the data kit's demo
+// folder), script and frames; the test server runs on free ports with its log there. A test
+// paces the scripted clients by cue files written once the server's log shows the step before,
+// and compares their frames (averaged over 4 x 4 pixel blocks) with committed images; a frame
+// that fails goes to $TMPDIR/quillfen-failed-frames/. A client is named by its folder under the
+// temporary folder; the empty name is the temporary folder itself.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/process.h"
+#include "support/client_shots.h"
+
+namespace qftest {
+
+class DemoRun : public ::testing::Test {
+ protected:
+  // The temporary folder is named after `prefix` (e.g. "qf-login-e2e").
+  explicit DemoRun(std::string prefix) : prefix_(std::move(prefix)) {}
+  // Makes the temporary folder; skips without the build folder. A fixture's own SetUp calls it
+  // first and returns when it skipped or failed (Ready() false).
+  void SetUp() override;
+  void TearDown() override;
+  bool Ready() const { return !dir_.empty() && !IsSkipped() && !HasFatalFailure(); }
+
+  std::filesystem::path Folder(const std::string& who) const {
+    return who.empty() ? dir_ : dir_ / who;
+  }
+  std::vector<std::string> Env(const std::string& who) const;
+  // Runs a program of the build folder to its end (at most 60 s): its exit code, -1 if none.
+  int Run(const std::string& program, const std::vector<std::string>& args,
+          const std::string& who = "");
+  // The settings program's first run for the client `who` (its folder made).
+  void SetUpClient(const std::string& who);
+  // The test server on free ports with `password` and `extra` options, everyone standing still,
+  // then the demo folder naming its account port in the game folder of `who`; the others still
+  // and the water neither moving nor changing, so the map's frames compare.
+  void StartServerAndDemo(const std::string& password, const std::vector<std::string>& extra = {},
+                          const std::string& who = "");
+  // A copy of the game folder of `from` for `who`.
+  void CopyGame(const std::string& from, const std::string& who);
+
+  // Starts the scripted client `who` in its game folder with `script`; WaitClient waits for its
+  // end (at most 120 s; the script's last step closes it) and expects exit code 0.
+  bool StartClient(const std::string& who, const std::string& script);
+  void WaitClient(const std::string& who);
+  void RunClient(const std::string& who, const std::string& script) {
+    ASSERT_TRUE(StartClient(who, script));
+    WaitClient(who);
+  }
+
+  std::string ServerLog() const { return ReadText(dir_ / "server.log"); }
+  // Waits (at most `seconds`) until the server's log holds `line` at or after the byte `from`;
+  // gives up early when a started client has ended.
+  bool WaitForLog(const std::string& line, int seconds = 90, size_t from = 0);
+  // Waits (at most 90 s) until the client `who` has written the whole frame `name`.
+  bool WaitForShot(const std::string& who, const std::string& name);
+
+  // The cue files: Cue writes it, WaitCue is the script's step waiting for it. A name may hold
+  // spaces (a step's name); the file's name has dashes there.
+  void Cue(const std::string& name) const;
+  std::string WaitCue(const std::string& name) const;
+
+  std::filesystem::path ShotPath(const std::string& who, const std::string& name) const {
+    return Folder(who) / (name + ".ppm");
+  }
+  // The script's step writing the frame `name` (no spaces).
+  std::string Shot(const std::string& who, const std::string& name) const {
+    return "shot " + ShotPath(who, name).string() + "\n";
+  }
+  // The frame (or its crop) averaged; empty (and a failure) when it was not written.
+  std::vector<uint8_t> Frame(const std::string& who, const std::string& name, Crop crop = {});
+  // The frame compared with the committed image `golden`; the averaged frame.
+  std::vector<uint8_t> ExpectFrame(const std::string& who, const std::string& name, Crop crop,
+                                   const std::filesystem::path& golden);
+
+  // Script steps. Login types the account and password into the login window's two fields;
+  // ToTheMap logs in as `account` with the server's password, plays the first character and
+  // waits on the map until it has settled; Say opens the chat line, types `text` and says it.
+  static std::string Login(const std::string& account, const std::string& password);
+  std::string ToTheMap(const std::string& account) const;
+  static std::string Say(const std::string& text);
+
+  std::filesystem::path build_, dir_;
+  std::string password_;
+  std::unique_ptr<plat::proc::ChildProcess> server_;
+  std::map<std::string, std::unique_ptr<plat::proc::ChildProcess>> clients_;
+
+ private:
+  std::string prefix_;
+};
+
+}  // namespace qftest
