@@ -87,6 +87,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(gear.statusPoints >= 0);
         for (int stat : gear.stats) Check(stat >= 1 && stat <= 99);
         for (const auto& [index, piece] : gear.pieces) Check(piece.count > 0);
+        // The post: money and items move, never below zero; the box and the lots stay bounded.
+        Check(demo.Zeny() >= 0);
+        for (const auto& [index, held] : demo.Inventory()) Check(held.count > 0);
+        const testserver::DemoPost& post = demo.Post();
+        Check(post.attachedZeny >= 0 && post.attachedCount >= 0);
+        Check(post.mails.size() <= testserver::DemoPost::kMostMails);
+        for (const testserver::DemoPost::Mail& m : post.mails) Check(m.zeny >= 0 && m.itemCount >= 0);
+        Check(post.lots.size() <= 3 + testserver::DemoPost::kMostOwnLots);
       }
       return true;
     });

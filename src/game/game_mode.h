@@ -210,6 +210,9 @@ class GameMode : public Mode {
   // The renderer's background colour and the weather's fog kind (-1: none) of a map.
   static uint32_t MapBackgroundColour(const char* mapName);
   static int32_t MapFogKind(const char* mapName);
+  // The map's own weather on entry, by its name: the snow of the Christmas maps (stopped with
+  // the effects option off), its fog kind and the festival fireworks (both with the option on).
+  void StartMapWeather();
   // The fog table's record of the map applied to the renderer (on non-zero), or fog switched
   // off (on 0, or no record for the map).
   void ApplyFog(int32_t on);

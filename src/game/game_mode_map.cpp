@@ -12,6 +12,7 @@
 #include "core/app_globals.h"
 #include "core/app_services.h"
 #include "core/byte_order.h"
+#include "core/client_info.h"
 #include "core/device_settings.h"
 #include "core/event_timer.h"
 #include "core/frame_clock.h"
@@ -21,6 +22,7 @@
 #include "core/startup.h"
 #include "effect/effect_source_object.h"
 #include "effect/sound_source_object.h"
+#include "effect/weather_manager.h"
 #include "engine/mouse.h"
 #include "engine/renderer.h"
 #include "engine/sound.h"
@@ -314,11 +316,31 @@ void GameMode::EnterMap() {
   RequestWriter(PACKET_CZ_NOTIFY_MAP_LOADED).Send();
   m_isTimeReqForced = 0;
   RequestTime(true);
+  // 10. The held weather went with the old map's objects; the new map's weather starts.
+  g_weather.ForgetHeldEffect();
+  g_weather.ApplyMapWeather(m_mapName);
+  StartMapWeather();
   // 11. The companions of the last map are forgotten.
   g_session.m_homun.actorId = g_session.m_homun.inSight = 0;
   g_session.ClearHomunInfo();
   g_session.m_merc.actorId = g_session.m_merc.inSight = 0;
   g_session.ClearMercenaryInfo();
+}
+
+void GameMode::StartMapWeather() {
+  const bool on = g_session.isEffectOn != 0;
+  if (std::strcmp(m_mapName, "xmas_fild01.rsw") == 0 || std::strcmp(m_mapName, "xmas.rsw") == 0) {
+    if (on)
+      g_weather.StartSnow();
+    else
+      g_weather.StopSnow();
+  }
+  if (!on) return;
+  if (const int32_t kind = MapFogKind(m_mapName); kind >= 0) g_weather.StartFog(uint8_t(kind));
+  const int32_t service = GetServiceType();
+  if ((service == SERVICE_KOREA || service == SERVICE_MALAYSIA || service == SERVICE_SINGAPORE) &&
+      std::strcmp(m_mapName, "comodo.rsw") == 0)
+    g_weather.StartFireworks();
 }
 
 void GameMode::ResetSessionForMap() {
@@ -466,6 +488,8 @@ void GameMode::OnUpdate() {
     }
     RunStatusServices();
   }
+  // 11.
+  g_weather.UpdateAmbient();
   // 12. Inactive full screen draws nothing (the frame still waits out its frame time).
   if (!g_appActive && GetDeviceSettings().fullScreen) {
     GetAppServices().IdleFrame();

@@ -1,12 +1,13 @@
 // A tour of the demo by one real client (the scripted client, headless, in the data kit's demo
 // folder) against the real test server, the way a player goes through it: on the map the player
-// talks to the shop NPC, chooses to buy, drags the herb into the purchase cart and buys it (the
-// money and the inventory show it); opens and closes every window of the basic information
-// window's menu and takes the mini-map through its three looks; opens the escape menu and cancels
-// it; and quits through the escape menu, which the server grants, so the client ends by itself.
-// Each step is a part of the script: the player's input, then (once the test saw the server's
-// log hold the step's requests) the frames, compared with committed images or, for a closed
-// window, with the frame before it opened there; a step that breaks fails with its name.
+// talks to the shop NPC, chooses to buy, drags the herb and the helm into the purchase cart and
+// buys them (the money and the inventory show it), and wears the helm from the inventory (seen
+// on the player and in the equipment window); opens and closes every window of the basic
+// information window's menu and takes the mini-map through its three looks; opens the escape menu
+// and cancels it; and quits through the escape menu, which the server grants, so the client ends by
+// itself. Each step is a part of the script: the player's input, then (once the test saw the
+// server's log hold the step's requests) the frames, compared with committed images or, for a
+// closed window, with the frame before it opened there; a step that breaks fails with its name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,6 +49,14 @@ struct TourStep {
   std::vector<FrameCheck> frames;
 };
 
+// The player on the map.
+constexpr Crop kPlayer{288, 160, 64, 96};
+// The equipment window's place.
+constexpr Crop kEquipmentWindow{185, 300, 280, 156};
+// The basic information window's inventory and equipment buttons, pressed.
+const std::string kInventoryButton = "move 222 55\nclick\nwait 30\n";
+const std::string kEquipmentButton = "move 259 55\nclick\nwait 30\n";
+
 // A button of the basic information window's menu and the window it opens where it opens.
 struct MenuWindow {
   const char* name;
@@ -56,7 +65,7 @@ struct MenuWindow {
 };
 const MenuWindow kMenuWindows[] = {
     {"status", 222, 31, {185, 300, 280, 112}},   {"options", 259, 31, {185, 300, 280, 112}},
-    {"inventory", 222, 55, {0, 120, 280, 100}},  {"equipment", 259, 55, {185, 300, 280, 156}},
+    {"inventory", 222, 55, {0, 120, 280, 100}},  {"equipment", 259, 55, kEquipmentWindow},
     {"skills", 222, 79, {48, 80, 564, 376}},     {"chat_room", 222, 103, {185, 300, 280, 120}},
     {"friends", 259, 103, {300, 200, 140, 180}},
 };
@@ -81,6 +90,11 @@ class DemoTourEndToEnd : public qftest::DemoRun {
     StartServerAndDemo(kPassword);
   }
   std::string Shot(const std::string& name) const { return kAside + DemoRun::Shot("", name); }
+  // A drag with the left button from one point to another.
+  static std::string Drag(int fromX, int fromY, int toX, int toY) {
+    return "move " + std::to_string(fromX) + " " + std::to_string(fromY) + "\ndown\nwait 5\nmove " +
+           std::to_string(toX) + " " + std::to_string(toY) + "\nwait 5\nup\nwait 30\n";
+  }
   static fs::path Golden(const std::string& shot) {
     return fs::path(__FILE__).parent_path() / "data" / ("demo_tour_" + shot + ".ppm");
   }
@@ -105,19 +119,27 @@ class DemoTourEndToEnd : public qftest::DemoRun {
          {"map: 0x00c5 shop buy"},
          "wait 30\n" + Shot("goods"),
          {{"goods", kShop, ""}}},
-        // The herb dragged into the cart asks for the count; its OK puts one in.
-        {"put the herb into the cart",
-         "move 110 156\ndown\nwait 5\nmove 420 340\nwait 5\nup\nwait 30\nmove 347 223\nclick\n",
+        // Dragged into the cart, the herb asks for the count (its OK puts one in); the helm, a
+        // piece of gear, goes in as one.
+        {"put the herb and the helm into the cart",
+         Drag(110, 156, 420, 340) + "move 347 223\nclick\nwait 20\n" + Drag(110, 252, 420, 340),
          {},
          "wait 20\n" + Shot("cart"),
          {{"cart", kShop, ""}}},
-        // Bought: the shop closes, the money drops by the price and the herb is in the inventory.
+        // Bought: the shop closes, the money drops by the prices and the herb is in the inventory.
         {"buy",
          "move 474 417\nclick\n",
-         {"map: 0x00c8 buy 1 kinds for 50"},
-         "wait 30\nmove 222 55\nclick\nwait 30\n" + Shot("bought") +
-             "move 222 55\nclick\nwait 30\n",
+         {"map: 0x00c8 buy 2 kinds for 450"},
+         "wait 30\n" + kInventoryButton + Shot("bought"),
          {{"bought", kMoneyAndInventory, ""}}},
+        // The inventory's gear tab: the helm bought (after the gear carried) worn with a double
+        // click; the player wears it on the map and in the equipment window.
+        {"wear the helm",
+         "move 10 185\nclick\nwait 10\nmove 154 155\nclick\nclick\n",
+         {"map: 0x00a9 wear index=46 at 0x0100: Iron_Helm worn"},
+         "wait 30\n" + Shot("worn") + kEquipmentButton + Shot("worn_equipment") + kEquipmentButton +
+             "move 10 160\nclick\nwait 10\n" + kInventoryButton,
+         {{"worn", kPlayer, ""}, {"worn_equipment", kEquipmentWindow, ""}}},
     };
     // Every menu button opens its window, and pressed again closes it.
     const std::string first = "menu";

@@ -9,7 +9,7 @@
 //   registered, a bid through the right-click menu and the message box;
 // - the parameter display beside the purchase window, recomputed by the wear answer;
 // - the demo map server's own answers: its mailbox opened by a chat line, a mail read, its
-//   auction house searched.
+//   auction house searched; the lure of its mail starting the capture and the slot machine.
 // Each window's part of the frame matches a committed image (QUILLFEN_UPDATE_GOLDEN=1 rewrites
 // them).
 #include <gtest/gtest.h>
@@ -22,6 +22,8 @@
 #include "core/client_info.h"
 #include "core/mode_manager.h"
 #include "core/resource_manager.h"
+#include "datakit/login_ui_writer.h"
+#include "datakit/post_kit.h"
 #include "datakit/skin_writer.h"
 #include "datakit/table_writer.h"
 #include "game/game_mode.h"
@@ -45,6 +47,7 @@
 #include "windows/items/ui_item_select_wnd.h"
 #include "windows/items/ui_mail_read_wnd.h"
 #include "windows/items/ui_mail_write_wnd.h"
+#include "windows/misc/ui_slot_machine_wnd.h"
 #include "world/world.h"
 
 namespace {
@@ -401,46 +404,57 @@ TEST_F(MailAuctionEndToEnd, ParameterDisplayFollowsTheWearAnswer) {
 
 // The demo map server answers what the client asks: each request the client sent is handed to
 // it and its answers go back to the client.
-class DemoPostRelay : public testserver::Peer {
- public:
-  void Send(const testserver::Bytes& bytes) override { answers.push_back(bytes); }
+class DemoPostEndToEnd : public MailAuctionEndToEnd, public testserver::Peer {
+ protected:
+  void Send(const testserver::Bytes& bytes) override { answers_.push_back(bytes); }
   void Close() override {}
-  std::vector<testserver::Bytes> answers;
-};
-
-TEST_F(MailAuctionEndToEnd, TheDemoServersMailboxMailAndAuctionShow) {
-  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
-  std::vector<std::string> log;
-  testserver::DemoMap map([&log](const std::string& line) { log.push_back(line); });
-  map.SetStill(true);
-  map.Enter(uint32_t(g_session.m_accountId), g_session.GetCharName(), 12, 12);
-  DemoPostRelay relay;
+  bool BeginDemo() {
+    if (!Begin()) return false;
+    map.SetStill(true);
+    map.Enter(uint32_t(g_session.m_accountId), g_session.GetCharName(), 12, 12);
+    server->ClearReceived();
+    return true;
+  }
   // The requests of `id` the client sent (waited for), then every request so far, answered.
-  const auto answer = [&](uint16_t id) {
+  void Answer(uint16_t id) {
     EXPECT_FALSE(WaitForRequests(id).empty()) << std::hex << id;
     for (const qftest::Bytes& request : server->ReceivedPackets())
-      map.OnRequest({testserver::kMap, ReadU16(request.data()), request}, relay);
+      map.OnRequest({testserver::kMap, ReadU16(request.data()), request}, *this);
     server->ClearReceived();
-    for (const testserver::Bytes& b : relay.answers) ASSERT_TRUE(server->Send(b));
-    relay.answers.clear();
-  };
-  const auto say = [&](const std::string& line) {
+    Deliver();
+  }
+  // The character says `line` to the map.
+  void Say(const std::string& line) {
     testserver::Bytes chat(4);
     WriteU16(chat.data(), 0x00f3);
     const std::string text = std::string(g_session.GetCharName()) + " : " + line;
     chat.insert(chat.end(), text.begin(), text.end());
     chat.push_back(0);
     WriteU16(&chat[2], uint16_t(chat.size()));
-    map.OnRequest({testserver::kMap, 0x00f3, chat}, relay);
-    for (const testserver::Bytes& b : relay.answers) ASSERT_TRUE(server->Send(b));
-    relay.answers.clear();
-  };
+    map.OnRequest({testserver::kMap, 0x00f3, chat}, *this);
+    Deliver();
+  }
+  void Deliver() {
+    for (const testserver::Bytes& b : answers_) ASSERT_TRUE(server->Send(b));
+    answers_.clear();
+  }
+  bool Logged(const std::string& line) const {
+    return std::find(log.begin(), log.end(), line) != log.end();
+  }
+  std::vector<std::string> log;
+  testserver::DemoMap map{[this](const std::string& line) { log.push_back(line); }};
+
+ private:
+  std::vector<testserver::Bytes> answers_;
+};
+
+TEST_F(DemoPostEndToEnd, TheMailboxAMailAndTheAuctionHouseShow) {
+  if (!BeginDemo()) GTEST_SKIP() << "no OpenGL device";
 
   // "mail" opens the mailbox; its list request is answered with the two mails of the start.
-  server->ClearReceived();
-  say("where is my mail?");
+  Say("where is my mail?");
   ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_MAILWRITEWND) != nullptr; }));
-  answer(0x023f);
+  Answer(0x023f);
   ASSERT_TRUE(PollUntil([] { return g_session.m_mailList.size() == 2; }));
   EXPECT_EQ(g_session.m_mailList[1].sender, "Rowan");
   UIWindow* box = windowMgr.WindowOf(WID_MAILWRITEWND);
@@ -451,7 +465,7 @@ TEST_F(MailAuctionEndToEnd, TheDemoServersMailboxMailAndAuctionShow) {
   MouseTo(mode_, box->m_x + 80, box->m_y + 105);
   MousePass(mode_, 0, 0, true);
   MousePass(mode_, 0, 0, false);
-  answer(0x0241);
+  Answer(0x0241);
   ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_MAILREADWND) != nullptr; }));
   auto* reader = dynamic_cast<UIMailReadWnd*>(windowMgr.WindowOf(WID_MAILREADWND));
   ASSERT_NE(reader, nullptr);
@@ -463,9 +477,9 @@ TEST_F(MailAuctionEndToEnd, TheDemoServersMailboxMailAndAuctionShow) {
   windowMgr.DeleteWindow(WID_MAILWRITEWND);
 
   // "auction" opens the auction house; its first search finds the armour lot.
-  say("to the auction house");
+  Say("to the auction house");
   ASSERT_TRUE(PollUntil([] { return windowMgr.WindowOf(WID_AUCTIONWND) != nullptr; }));
-  answer(0x0251);
+  Answer(0x0251);
   ASSERT_TRUE(PollUntil([] { return g_session.m_auctionList.size() == 1; }));
   auto* auction = dynamic_cast<UIAuctionWnd*>(windowMgr.WindowOf(WID_AUCTIONWND));
   ASSERT_NE(auction, nullptr);
@@ -475,7 +489,54 @@ TEST_F(MailAuctionEndToEnd, TheDemoServersMailboxMailAndAuctionShow) {
   for (const char* line : {"map: post mailbox opened", "map: 0x023f mail list of 2",
                            "map: 0x0241 read mail 2", "map: post auction house opened",
                            "map: 0x0251 auction search kind 0 page 1: 1 lots"})
-    EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+    EXPECT_TRUE(Logged(line)) << line;
+}
+
+// The lure taken from Rowan's mail and used starts the capture; the hornet chosen opens the slot
+// machine, whose click asks the map, and its answer stands the reels on the catch.
+TEST_F(DemoPostEndToEnd, TheMailsLureStartsTheCaptureAndTheReelsStandOnTheCatch) {
+  // The slot machine and the hornet's sprites.
+  for (const datakit::SampleFile& f : datakit::SlotMachineSprite()) data.Write(f.name, f.bytes);
+  for (const datakit::SampleFile& f : datakit::LoginUiWriter::MapSprites())
+    data.Write(f.name, f.bytes);
+  if (!BeginDemo()) GTEST_SKIP() << "no OpenGL device";
+  const testserver::DemoMap::Actor& hornet = map.Actors()[4];
+  ASSERT_EQ(hornet.objectType, 5);
+  ASSERT_TRUE(server->Send(testserver::DemoMap::StandEntry(hornet)));
+  ASSERT_TRUE(PollUntil([&] { return mode_.m_world->FindActor(hornet.id) != nullptr; }));
+
+  mode_.SendMsg(MM_REQ_MAIL_GET_ITEM, 2, 0, 0);
+  Answer(0x0244);
+  const uint16_t lure = testserver::DemoPost::kLureItem;
+  ASSERT_TRUE(PollUntil([&] { return g_session.GetInventoryItemById(lure).m_num == 1; }));
+  const int32_t index = g_session.GetInventoryItemById(lure).m_itemIndex;
+  mode_.SendMsg(MM_USE_ITEM, index, 0, 0);
+  Answer(0x009f);
+  ASSERT_TRUE(PollUntil([&] { return mode_.m_skillUseMode == 2; }));
+  EXPECT_EQ(mode_.m_skillUseId, 10000);
+  EXPECT_FALSE(g_session.HasInventoryItem(index)) << "the lure is used up";
+
+  // The hornet clicked while a target is chosen: the capture goes out as a skill on it.
+  mode_.SendMsg(MM_USE_SKILL, 10000, hornet.id, 0);
+  auto* slot = dynamic_cast<UISlotMachineWnd*>(windowMgr.WindowOf(WID_SLOTMACHINEWND));
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->m_targetId, int32_t(hornet.id));
+  slot->Move(40, 40);
+  ExpectAlone(slot, "demo_capture_rest");
+  slot->OnLBtnDown(20, 20);
+  Answer(0x019f);
+  ASSERT_TRUE(PollUntil([&] { return slot->m_answered; }));
+  EXPECT_EQ(slot->m_stopFrame, UISlotMachineWnd::kSuccessFrame);
+  // Each drawing turns the reels a step; within two passes they stand on the catch.
+  for (int i = 0; i < 200 && !slot->Standing(); ++i) {
+    slot->Invalidate();
+    DrawWindowCut(slot);
+  }
+  ASSERT_TRUE(slot->Standing());
+  slot->Invalidate();  // drawn once more, standing
+  ExpectAlone(slot, "demo_capture_caught");
+  EXPECT_TRUE(Logged("map: 0x009f use the lure: capture started"));
+  EXPECT_TRUE(Logged("map: 0x019f capture id=" + std::to_string(hornet.id) + ": caught"));
 }
 
 }  // namespace

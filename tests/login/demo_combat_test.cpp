@@ -2,7 +2,7 @@
 // monster with their damage and the blow back; the monster dying of blows or bolts, giving its
 // experience (a level at the threshold, with the kill hook told) and standing again after a
 // while; the fire wall's cast, units and their end; the guard's cast, notice and status and its
-// end.
+// end; away from the home map, no fight with the monster.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -349,6 +349,28 @@ TEST_F(DemoCombatTest, TheGuardOnOneselfShowsItsStatusForAWhile) {
   EXPECT_TRUE(Tick(20000).empty());
 
   EXPECT_TRUE(Ask(0x0072, Skill(8, 1, Monster())).empty());
+}
+
+// Away from the home map (through the first warp portal) the monster is neither fought nor
+// shown: blows and bolts at it go unanswered, and its return falls due unseen.
+TEST_F(DemoCombatTest, AwayFromTheHomeMapTheMonsterIsNotFoughtAndComesBackUnseen) {
+  map.SetWarps(true);
+  KillWithBlows();
+  ASSERT_EQ(map.Combat().kills, 1);
+  const DemoMap::Portal& portal = DemoMap::Portals()[0];
+  Bytes walk(8);
+  testserver::PackCell(portal.x, portal.y, 0, &walk[5]);
+  Ask(0x00a7, walk);
+  for (int i = 0; i < 100 && map.AtHome(); ++i) Tick(50);
+  ASSERT_FALSE(map.AtHome());
+  std::vector<uint16_t> sent;
+  for (int i = 0; i < 200; ++i)
+    for (uint16_t id : Tick(50)) sent.push_back(id);
+  EXPECT_TRUE(sent.empty()) << "the return is not shown on another map";
+  EXPECT_TRUE(map.Actors()[DemoMap::kMonster].present);
+  EXPECT_TRUE(Ask(0x0190, Action(Monster(), 0)).empty());
+  EXPECT_TRUE(Ask(0x0072, Skill(19, 3, Monster())).empty());
+  EXPECT_EQ(Ask(0x0072, Skill(8, 1, kHero)), std::vector<uint16_t>{0x013e}) << "the guard goes on";
 }
 
 }  // namespace

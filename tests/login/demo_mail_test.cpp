@@ -343,4 +343,31 @@ TEST_F(DemoPostTest, TheLureStartsTheCaptureOfTheMonster) {
   EXPECT_TRUE(Ask(0x009f, Fields(14, {{4, IndexOf(501)}})).empty());
 }
 
+// The box and the auction house are bounded: a full mailbox refuses a mail to oneself (its
+// money back), and a sixth lot of one's own is refused with its item kept in place.
+TEST_F(DemoPostTest, AFullMailboxAndTooManyLotsAreRefused) {
+  while (MailList().size() < DemoPost::kMostMails) {
+    Ask(0x0248, SendRequest("Hero1", "Note", "."));
+    ASSERT_EQ(Result(0x0249), 0);
+  }
+  Ask(0x0247, Fields(8, {{2, 0}}, {{4, 100}}));
+  EXPECT_EQ(Ask(0x0248, SendRequest("Hero1", "One more", ".")),
+            (std::vector<uint16_t>{0x00b1, 0x0249}));
+  EXPECT_EQ(Result(0x0249), 1);
+  EXPECT_EQ(map.Zeny(), DemoMap::kStartZeny);
+  EXPECT_EQ(MailList().size(), DemoPost::kMostMails);
+
+  Ask(0x0244, Fields(6, {}, {{2, 1}}));  // the welcome money pays the fees
+  map.AddZeny(peer, 50000);
+  map.GiveItem(peer, 909, 6);
+  for (size_t n = 0; n <= DemoPost::kMostOwnLots; ++n) {
+    Ask(0x024c, Fields(8, {{2, IndexOf(909)}}, {{4, 1}}));
+    Ask(0x024d, Fields(12, {{10, 1}}, {{2, 100}, {6, 500}}));
+    EXPECT_EQ(Result(0x0250), n < DemoPost::kMostOwnLots ? 1 : 4) << n;
+  }
+  EXPECT_EQ(map.Post().placedItem, 909) << "the refused item stays placed";
+  EXPECT_EQ(Ask(0x024b, Fields(4, {{2, 1}})), std::vector<uint16_t>{0x00a0});
+  EXPECT_EQ(Held(909), 1);
+}
+
 }  // namespace

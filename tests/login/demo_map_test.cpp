@@ -6,7 +6,8 @@
 // and comes back is accepted again before the map sends anything; a chat line naming a room, the
 // party or the guild answered by the first character. Two accounts at once: each player sees the
 // other enter, walk, speak and leave, one makes a party and invites the other into it, and they
-// trade an item for money.
+// trade an item for money. The warps: the portals lead round three maps, a walk onto one changes
+// the map, and a player who changes map leaves the other's view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +36,14 @@ class RecordingPeer : public testserver::Peer {
 testserver::Request Req(uint16_t id, Bytes bytes, testserver::Server server = testserver::kMap) {
   WriteU16(bytes.data(), id);
   return {server, id, bytes};
+}
+
+// The chat request of `line` ("Name : text").
+Bytes ChatRequest(const std::string& line) {
+  Bytes chat(4 + line.size() + 1);
+  WriteU16(&chat[2], uint16_t(chat.size()));
+  std::memcpy(&chat[4], line.data(), line.size());
+  return chat;
 }
 
 // The money notice of `zeny`.
@@ -458,6 +467,142 @@ TEST_F(DemoMapTest, ChatNamingARoomThePartyOrTheGuildIsAnsweredByTheFirstCharact
   EXPECT_STREQ(reinterpret_cast<const char*>(&peer.sent[6][4]), "Rowan : the guild meets at dusk");
 }
 
+// With the warps on: each of the three maps shows its portal as a warp NPC where it stands; a walk
+// onto it (or beside it) changes the map once the character had the time to walk there, to the
+// cell the portal names; away from the home map the map shows its portal alone, its characters
+// neither answer nor wander, and back home they are shown again.
+class DemoWarpTest : public DemoMapTest {
+ protected:
+  void SetUp() override {
+    map.SetWarps(true);
+    DemoMapTest::SetUp();
+  }
+  // The stand entries sent for the map loaded.
+  std::vector<StandEntryFields> Load() {
+    peer.sent.clear();
+    map.OnRequest(Req(0x007d, Bytes(2)), peer);
+    std::vector<StandEntryFields> shown;
+    for (const Bytes& b : peer.sent) {
+      StandEntryFields f;
+      if (ReadU16(b.data()) == 0x0078 &&
+          ReadStandEntry(PacketView(b.data(), uint32_t(b.size())), 0, &f))
+        shown.push_back(f);
+    }
+    return shown;
+  }
+  void Walk(int x, int y) {
+    Bytes walk(8);
+    testserver::PackCell(x, y, 0, &walk[5]);
+    map.OnRequest(Req(0x00a7, walk), peer);
+  }
+  // The map changes sent while the clock runs from `from` to `to`, in steps of 50 ms.
+  std::vector<Bytes> ChangesBetween(uint32_t from, uint32_t to) {
+    std::vector<Bytes> changes;
+    for (uint32_t t = from; t <= to; t += 50) {
+      peer.sent.clear();
+      map.OnTick(peer, t);
+      for (const Bytes& b : peer.sent)
+        if (ReadU16(b.data()) == 0x0091) changes.push_back(b);
+    }
+    return changes;
+  }
+};
+
+TEST_F(DemoWarpTest, ThePortalsLeadRoundTheThreeMaps) {
+  const auto& portals = DemoMap::Portals();
+  ASSERT_EQ(portals.size(), 3u);
+  uint32_t now = 1000;
+  map.OnTick(peer, now);
+  for (size_t i = 0; i < portals.size(); ++i) {
+    const DemoMap::Portal& portal = portals[i];
+    SCOPED_TRACE(portal.map);
+    ASSERT_EQ(map.MapName(), portal.map);
+    const std::vector<StandEntryFields> shown = Load();
+    const auto at = std::find_if(shown.begin(), shown.end(),
+                                 [&](const StandEntryFields& f) { return f.actorId == portal.id; });
+    ASSERT_NE(at, shown.end());
+    EXPECT_EQ(at->job, 45);
+    EXPECT_EQ(at->objectKind, 6);
+    const PosDir cell = UnpackPosDir(at->position);
+    EXPECT_EQ(std::make_pair(cell.x, cell.y), std::make_pair(portal.x, portal.y));
+    // The home map shows its characters too, the others their portal alone.
+    EXPECT_EQ(shown.size(), i == 0 ? map.Actors().size() + 1 : 1u);
+    // The portal leads on to the next map, and the one after the last back to the first.
+    EXPECT_STREQ(portal.toMap, portals[(i + 1) % portals.size()].map);
+
+    // A walk onto the portal from ten cells away: no change before the walk's time.
+    const int fromX = portal.x - 10, fromY = portal.y;
+    Walk(fromX, fromY);
+    ASSERT_TRUE(ChangesBetween(now, now + 1000).empty());
+    map.OnTick(peer, now += 1050);
+    Walk(portal.x, portal.y);
+    EXPECT_TRUE(ChangesBetween(now, now + 1400).empty()) << "ten cells take 1500 ms";
+    const std::vector<Bytes> changes = ChangesBetween(now + 1450, now + 2500);
+    now += 2550;
+    ASSERT_EQ(changes.size(), 1u);
+    const Bytes& b = changes[0];
+    EXPECT_EQ(int(b.size()), GetPacketLength(0x0091));
+    EXPECT_STREQ(reinterpret_cast<const char*>(&b[2]),
+                 (std::string(portal.toMap) + ".gat").c_str());
+    EXPECT_EQ(std::make_pair(int(ReadU16(&b[18])), int(ReadU16(&b[20]))),
+              std::make_pair(portal.toX, portal.toY));
+    EXPECT_EQ(map.MapName(), portal.toMap);
+    EXPECT_EQ(std::make_pair(map.SelfX(), map.SelfY()), std::make_pair(portal.toX, portal.toY));
+  }
+  // Home again: the characters are back where they stood.
+  EXPECT_EQ(Load().size(), map.Actors().size() + 1);
+}
+
+TEST_F(DemoWarpTest, OnlyAWalkEndingOnThePortalOrBesideItWarps) {
+  const DemoMap::Portal& portal = DemoMap::Portals()[0];
+  struct Case {
+    int dx, dy;
+    bool warps;
+  } cases[] = {{0, 0, true}, {1, -1, true}, {-1, 1, true}, {2, 0, false}, {0, -2, false}};
+  uint32_t now = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
+    map.Enter(2000001, "Hero1", 50, 50);
+    map.OnTick(peer, now);
+    Walk(portal.x + c.dx, portal.y + c.dy);
+    EXPECT_EQ(ChangesBetween(now, now + 8000).size(), c.warps ? 1u : 0u);
+    now += 8050;
+  }
+  // A walk elsewhere before the character got there: it never arrives.
+  map.Enter(2000001, "Hero1", 50, 50);
+  map.OnTick(peer, now);
+  Walk(portal.x, portal.y);
+  Walk(portal.x + 5, portal.y);
+  EXPECT_TRUE(ChangesBetween(now, now + 8000).empty());
+  EXPECT_EQ(map.MapName(), "demo");
+}
+
+TEST_F(DemoWarpTest, AwayFromHomeNobodyAnswersOrWanders) {
+  const DemoMap::Portal& portal = DemoMap::Portals()[0];
+  map.OnTick(peer, 1000);
+  Walk(portal.x, portal.y);
+  ASSERT_EQ(ChangesBetween(1000, 9000).size(), 1u);
+  ASSERT_FALSE(map.AtHome());
+  log.clear();
+  Load();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], "map: 0x007d map loaded: sakura: a warp portal to einbroch at 56,56");
+  // The portal alone, and the character's money and items again; no stall, no ground item.
+  std::vector<uint16_t> ids;
+  for (const Bytes& b : peer.sent) ids.push_back(ReadU16(b.data()));
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 0x0078), 1);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 0x00b1), 1);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 0x009d), 0);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 0x0131), 0);
+  peer.sent.clear();
+  map.OnRequest(Req(0x00f3, ChatRequest("Hero1 : hello")), peer);
+  ASSERT_EQ(peer.sent.size(), 1u);
+  EXPECT_EQ(ReadU16(peer.sent[0].data()), 0x008e);
+  peer.sent.clear();
+  for (uint32_t t = 9000; t <= 30000; t += 500) map.OnTick(peer, t);
+  EXPECT_TRUE(peer.sent.empty());
+}
+
 // The login flow's map server: a character whose map connection closed (a return to the
 // character list, a lost connection) and who enters again gets the acceptance as the first
 // packet of the new connection; nothing is sent unasked before it, however much time passes.
@@ -613,6 +758,60 @@ TEST_F(TwoPlayersTest, EachSeesTheOtherEnterWalkSpeakAndLeave) {
   EXPECT_EQ(ReadU32(&a.sent[0][2]), idB);
   flow.OnRequest(Req(0x00f3, chat), a);
   EXPECT_TRUE(b.sent.empty());
+}
+
+// A player who walks onto the demo map's portal leaves the other's view once the map changes;
+// on the new map neither sees the other nor hears its walks and lines until both are there.
+TEST_F(TwoPlayersTest, APlayerWhoChangesMapLeavesTheOthersView) {
+  const uint32_t idA = Enter("demo", a), idB = Enter("demo2", b);
+  flow.OnRequest(Req(0x007d, Bytes(2)), a);
+  flow.OnRequest(Req(0x007d, Bytes(2)), b);
+  uint32_t now = 1000;
+  testserver::Peer* const clients[3] = {nullptr, nullptr, &a};
+  flow.OnTick(now, clients);
+  const testserver::DemoMap::Portal& portal = testserver::DemoMap::Portals()[0];
+  const auto walkTo = [&](RecordingPeer& who, int x, int y) {
+    Bytes walk(8);
+    testserver::PackCell(x, y, 0, &walk[5]);
+    flow.OnRequest(Req(0x00a7, walk), who);
+  };
+  const auto say = [&](RecordingPeer& who, const std::string& line) {
+    flow.OnRequest(Req(0x00f3, ChatRequest(line)), who);
+  };
+  // Until the change B sees A walk; then A vanishes (out of sight) for B.
+  walkTo(a, portal.x, portal.y);
+  ASSERT_EQ(Sent(b, 0x0086).size(), 1u);
+  a.sent.clear(), b.sent.clear();
+  for (int i = 0; i < 200 && Sent(a, 0x0091).empty(); ++i) flow.OnTick(now += 50, clients);
+  ASSERT_EQ(Sent(a, 0x0091).size(), 1u);
+  ASSERT_EQ(Sent(b, 0x0080).size(), 1u);
+  EXPECT_EQ(ReadU32(&Sent(b, 0x0080)[0][2]), idA);
+  EXPECT_EQ(Sent(b, 0x0080)[0][6], 0);
+
+  // A loads the petal map: B's entry is not among what it sees, and B is not told of A.
+  a.sent.clear(), b.sent.clear();
+  flow.OnRequest(Req(0x007d, Bytes(2)), a);
+  for (const Bytes& e : Sent(a, 0x0078)) EXPECT_NE(ReadU32(&e[3]), idB);
+  EXPECT_TRUE(b.sent.empty());
+  walkTo(b, 48, 48);
+  say(b, "Hero3 : anyone?");
+  say(a, "Hero1 : here");
+  EXPECT_TRUE(Sent(a, 0x0086).empty());
+  EXPECT_TRUE(Sent(a, 0x008d).empty());
+  for (const Bytes& heard : Sent(b, 0x008d)) EXPECT_NE(ReadU32(&heard[4]), idA);
+
+  // B follows: once it has loaded the petal map they see each other there.
+  walkTo(b, portal.x, portal.y);
+  for (int i = 0; i < 200 && Sent(b, 0x0091).empty(); ++i) flow.OnTick(now += 50, clients);
+  ASSERT_EQ(Sent(b, 0x0091).size(), 1u);
+  a.sent.clear(), b.sent.clear();
+  flow.OnRequest(Req(0x007d, Bytes(2)), b);
+  ASSERT_EQ(Sent(a, 0x0078).size(), 1u);
+  EXPECT_EQ(ReadU32(&Sent(a, 0x0078)[0][3]), idB);
+  const auto seenByB = Sent(b, 0x0078);
+  EXPECT_EQ(std::count_if(seenByB.begin(), seenByB.end(),
+                          [&](const Bytes& e) { return ReadU32(&e[3]) == idA; }),
+            1);
 }
 
 // Each account logs in with its own name only (a third is refused), and both enter the map.
@@ -907,6 +1106,28 @@ TEST_F(DemoGearTest, WearingAnswersWithThePlacesTheLookAndTheList) {
   EXPECT_EQ(log.back(), "map: 0x00a9 wear index=42 at 0x0010: Leather_Jacket worn");
 }
 
+// The shop's helm bought twice: each piece is an inventory entry of its own after the gear the
+// character came with, listed with where it can be worn, and is worn like that gear.
+TEST_F(DemoGearTest, GearBoughtFromTheShopIsWornLikeTheGearCarried) {
+  using Ids = std::vector<uint16_t>;
+  ASSERT_EQ(DemoMap::ShopGoods().back().itemId, 2211);
+  Ask(0x00c5, Fields(7, {}, {{2, Id(DemoMap::kNpc)}}));
+  EXPECT_EQ(Sent(0x00c6)[4 + 11 * 3 + 8], 5) << "the helm's type in the goods";
+  EXPECT_EQ(Ask(0x00c8, PairsRequest(4, {{2, 2211}})), (Ids{0x00a0, 0x00a0, 0x00b1, 0x00ca}));
+  EXPECT_EQ(peer.sent[2], Zeny(5000 - 800));
+  std::vector<std::vector<int>> added;  // index, count, item, place, type
+  for (size_t i = 0; i < 2; ++i) {
+    const Bytes& b = peer.sent[i];
+    added.push_back({ReadU16(&b[2]), ReadU16(&b[4]), ReadU16(&b[6]), ReadU16(&b[19]), b[21]});
+  }
+  EXPECT_EQ(added, (std::vector<std::vector<int>>{{46, 1, 2211, 0x0100, 5},
+                                                  {47, 1, 2211, 0x0100, 5}}));
+  EXPECT_TRUE(map.Inventory().empty()) << "the helms are gear, not dealing goods";
+  EXPECT_EQ(Wear(47, 0x0100), (Ids{0x00aa, 0x01d7, 0x00a4}));
+  EXPECT_EQ(Look(), std::make_pair(4, uint32_t{40}));
+  EXPECT_EQ(log.back(), "map: 0x00a9 wear index=47 at 0x0100: Iron_Helm worn");
+}
+
 // Taking off frees the places, puts the look back to nothing and lists the pieces again; a piece
 // not worn is answered as failed.
 TEST_F(DemoGearTest, TakingOffFreesThePlacesAndTheLook) {
@@ -964,7 +1185,8 @@ TEST_F(DemoGearTest, RaisingAStatSpendsItsCostUntilThePointsRunOut) {
 
 // The pet: a chat line naming it hands over an incubator and five pet foods (once); the
 // incubator used is answered and used up, with the egg choice; the egg chosen
-// hatches the pet (its entry, id and information); feeding eats a food a time and fills it up
+// hatches the pet (its entry, id and information), which follows the character's walks and is
+// named when asked; feeding eats a food a time and fills it up
 // to 100 until the food runs out; its emotions come back as its talk; a new name is told back;
 // back into its egg it leaves. Another piece used does nothing, and the pet's requests without
 // a pet out are answered with nothing.
@@ -1004,6 +1226,21 @@ TEST_F(DemoGearTest, TheIncubatorGivesTheEggChoiceAndTheEggHatchesThePet) {
   EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x01a2)[2]), "Buzz");
   EXPECT_EQ(ReadU16(&Sent(0x01a2)[29]), 40);
   EXPECT_TRUE(Ask(0x01a7, Fields(4, {{2, 43}})).empty()) << "hatched already";
+  // It follows the character's walk to the cell beside the destination, and is named.
+  Bytes walk(8);
+  testserver::PackCell(57, 44, 0, &walk[5]);
+  ASSERT_EQ(Ask(0x00a7, walk), (Ids{0x0087, 0x0086}));
+  EXPECT_EQ(ReadU32(&Sent(0x0086)[2]), 130001u);
+  const MoveData follow = UnpackMoveData(&Sent(0x0086)[6]);
+  EXPECT_EQ((std::vector<int>{follow.startX, follow.startY, follow.destX, follow.destY}),
+            (std::vector<int>{51, 51, 58, 45}));
+  ASSERT_EQ(Ask(0x008c, Fields(11, {}, {{7, 130001}})), Ids{0x0095});
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x0095)[6]), "Buzz");
+  // A map loaded again (after a change of map) shows it beside the character once more.
+  const Ids loaded = Ask(0x007d, Bytes(2));
+  ASSERT_GE(loaded.size(), 6u);
+  EXPECT_EQ(Ids(loaded.end() - 6, loaded.end()),
+            (Ids{0x00a3, 0x00a4, 0x00bd, 0x0078, 0x01a4, 0x01a2}));
 
   // Five foods: 60, 80, 100, 100, 100; then none left.
   const int fullness[] = {60, 80, 100, 100, 100};
@@ -1028,6 +1265,8 @@ TEST_F(DemoGearTest, TheIncubatorGivesTheEggChoiceAndTheEggHatchesThePet) {
   EXPECT_EQ(Sent(0x01a2)[26], 1) << "renamed";
   ASSERT_EQ(command(3), Ids{0x0080});
   EXPECT_EQ(ReadU32(&Sent(0x0080)[2]), 130001u);
+  EXPECT_EQ(Ask(0x00a7, walk), Ids{0x0087}) << "no pet to follow";
+  EXPECT_TRUE(Ask(0x008c, Fields(11, {}, {{7, 130001}})).empty()) << "no pet to name";
   EXPECT_TRUE(command(0).empty());
   EXPECT_TRUE(Ask(0x01a9, Fields(6, {}, {{2, 5}})).empty());
 }
@@ -1074,6 +1313,8 @@ TEST_F(DemoGearTest, AChatLineCallsTheCompanionWhoseMovesAreAnswered) {
   EXPECT_EQ(Sent(0x022f)[2], 1);
   EXPECT_EQ(ReadU32(&Sent(0x0230)[8]), 70u);
   EXPECT_EQ(command(0), Ids{0x022e});
+  ASSERT_EQ(Ask(0x008c, Fields(11, {}, {{7, 140001}})), Ids{0x0095});
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x0095)[6]), "Lif");
   EXPECT_EQ(command(2), Ids{0x0080});
   EXPECT_TRUE(command(0).empty());
   EXPECT_EQ(Ask(0x00f3, Said("Hero1 : companion")), called);

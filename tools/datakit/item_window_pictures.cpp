@@ -4,6 +4,7 @@
 #include <string>
 
 #include "datakit/bitmap_writer.h"
+#include "datakit/login_ui_writer.h"
 #include "datakit/skin_writer.h"
 
 namespace datakit {
@@ -20,6 +21,32 @@ std::vector<uint8_t> SlotCell() {
   for (int i = 0; i < 32; ++i) px[size_t(i)] = px[31 * 32 + size_t(i)] = px[size_t(i) * 32] =
       px[size_t(i) * 32 + 31] = 0x9AA6BC;
   return BitmapWriter::Bmp24(32, 32, px);
+}
+
+// A flat piece with `label` centred on it in dark letters (none when it does not fit).
+std::vector<uint8_t> LabelledPiece(int w, int h, uint32_t rgb, const std::string& label) {
+  std::vector<uint32_t> px(size_t(w) * h, rgb);
+  const int width = LoginUiWriter::TextWidth(label);
+  if (width <= w - 2 && h >= 9)
+    LoginUiWriter::DrawText(px, w, (w - width) / 2, (h - 7) / 2, label, 0x303030);
+  return BitmapWriter::Bmp24(w, h, px);
+}
+
+// The mail box's background: the two tabs on its left edge (the list from y 17, the writing part
+// from y 77, 60 pixels each, their names written downwards), the open one in the page's colour.
+std::vector<uint8_t> MailBackground(uint32_t page, uint32_t tab, int open) {
+  constexpr int w = 300, h = 400;
+  std::vector<uint32_t> px(size_t(w) * h, page);
+  const char* names[2] = {"LIST", "WRITE"};
+  for (int t = 0; t < 2; ++t) {
+    const int top = 17 + 60 * t;
+    for (int y = top; y < top + 59; ++y)
+      for (int x = 0; x < 20; ++x) px[size_t(y) * w + size_t(x)] = t == open ? page : tab;
+    const std::string name = names[t];
+    for (size_t k = 0; k < name.size(); ++k)
+      LoginUiWriter::DrawText(px, w, 7, top + 6 + 9 * int(k), name.substr(k, 1), 0x604840);
+  }
+  return BitmapWriter::Bmp24(w, h, px);
 }
 
 }  // namespace
@@ -65,8 +92,8 @@ void SkinWriter::AddMailPictures(std::vector<SampleFile>* files) {
   auto add = [files](const std::string& name, std::vector<uint8_t> bytes) {
     files->push_back({"texture/유저인터페이스/basic_interface/" + name, std::move(bytes)});
   };
-  add("maillist1_bg.bmp", FlatPiece(300, 400, 0xE8D8CC));
-  add("maillist2_bg.bmp", FlatPiece(300, 400, 0xE0CCC0));
+  add("maillist1_bg.bmp", MailBackground(0xE8D8CC, 0xC8B4A4, 0));
+  add("maillist2_bg.bmp", MailBackground(0xE0CCC0, 0xC8B4A4, 1));
   add("maillist3_bg.bmp", FlatPiece(300, 400, 0xD8C8BC));
   // The unread envelope on the key colour, so that only the envelope shows.
   std::vector<uint32_t> envelope(26 * 18, 0xFF00FF);
@@ -77,13 +104,18 @@ void SkinWriter::AddMailPictures(std::vector<SampleFile>* files) {
     const char* name;
     int w, h;
     uint32_t normal, over;
-  } buttons[] = {{"inputzeny", 52, 20, 0xC8B8A8, 0xE0D0C0}, {"setzeny", 44, 20, 0xB8C8A8, 0xD0E0C0},
-                 {"send", 44, 20, 0xA8B8C8, 0xC0D0E0},      {"cancel2", 44, 20, 0xC8A8A8, 0xE0C0C0},
-                 {"close2", 9, 9, 0xB89890, 0xD8B8B0},      {"return", 44, 20, 0xB0A8C8, 0xC8C0E0},
-                 {"remail", 44, 20, 0xA8C8B8, 0xC0E0D0},    {"del", 44, 20, 0xC8C0A8, 0xE0D8C0}};
+    const char* label;
+  } buttons[] = {{"inputzeny", 52, 20, 0xC8B8A8, 0xE0D0C0, "ZENY"},
+                 {"setzeny", 44, 20, 0xB8C8A8, 0xD0E0C0, "SET"},
+                 {"send", 44, 20, 0xA8B8C8, 0xC0D0E0, "SEND"},
+                 {"cancel2", 44, 20, 0xC8A8A8, 0xE0C0C0, "BACK"},
+                 {"close2", 9, 9, 0xB89890, 0xD8B8B0, ""},
+                 {"return", 44, 20, 0xB0A8C8, 0xC8C0E0, "RETURN"},
+                 {"remail", 44, 20, 0xA8C8B8, 0xC0E0D0, "REPLY"},
+                 {"del", 44, 20, 0xC8C0A8, 0xE0D8C0, "DEL"}};
   for (const auto& b : buttons) {
-    add(std::string(b.name) + ".bmp", FlatPiece(b.w, b.h, b.normal));
-    add(std::string(b.name) + "_a.bmp", FlatPiece(b.w, b.h, b.over));
+    add(std::string(b.name) + ".bmp", LabelledPiece(b.w, b.h, b.normal, b.label));
+    add(std::string(b.name) + "_a.bmp", LabelledPiece(b.w, b.h, b.over, b.label));
   }
 }
 
@@ -103,15 +135,21 @@ void SkinWriter::AddAuctionPictures(std::vector<SampleFile>* files) {
     const char* name;
     int w, h;
     uint32_t normal, over;
-  } buttons[] = {{"auction_view", 70, 20, 0xC8D0E0, 0xE0E8F8}, {"auction_add", 70, 20, 0xC8E0D0, 0xE0F8E8},
-                 {"auction_sell", 70, 20, 0xE0D0C8, 0xF8E8E0}, {"auction_buy", 70, 20, 0xE0C8D8, 0xF8E0F0},
-                 {"close", 11, 11, 0xE8C8C8, 0xFCE8E8},        {"search", 30, 18, 0xD0D0D0, 0xD0D0D0},
-                 {"add", 52, 20, 0xC0D8C0, 0xD8F0D8},          {"cancel", 52, 20, 0xD8C0C0, 0xF0D8D8},
-                 {"finish", 52, 20, 0xD8D0C0, 0xF0E8D8},       {"buy", 52, 20, 0xC0C8D8, 0xD8E0F0},
-                 {"ok", 52, 20, 0xC0D8D8, 0xD8F0F0}};
+    const char* label;
+  } buttons[] = {{"auction_view", 70, 20, 0xC8D0E0, 0xE0E8F8, "BROWSE"},
+                 {"auction_add", 70, 20, 0xC8E0D0, 0xE0F8E8, "REGISTER"},
+                 {"auction_sell", 70, 20, 0xE0D0C8, 0xF8E8E0, "SALES"},
+                 {"auction_buy", 70, 20, 0xE0C8D8, 0xF8E0F0, "BIDS"},
+                 {"close", 11, 11, 0xE8C8C8, 0xFCE8E8, ""},
+                 {"search", 30, 18, 0xD0D0D0, 0xD0D0D0, "GO"},
+                 {"add", 52, 20, 0xC0D8C0, 0xD8F0D8, "ADD"},
+                 {"cancel", 52, 20, 0xD8C0C0, 0xF0D8D8, "CANCEL"},
+                 {"finish", 52, 20, 0xD8D0C0, 0xF0E8D8, "END"},
+                 {"buy", 52, 20, 0xC0C8D8, 0xD8E0F0, "BUY"},
+                 {"ok", 52, 20, 0xC0D8D8, 0xD8F0F0, "OK"}};
   for (const auto& b : buttons) {
-    add(std::string(b.name) + ".bmp", FlatPiece(b.w, b.h, b.normal));
-    add(std::string(b.name) + "_a.bmp", FlatPiece(b.w, b.h, b.over));
+    add(std::string(b.name) + ".bmp", LabelledPiece(b.w, b.h, b.normal, b.label));
+    add(std::string(b.name) + "_a.bmp", LabelledPiece(b.w, b.h, b.over, b.label));
   }
 }
 

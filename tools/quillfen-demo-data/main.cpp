@@ -8,7 +8,9 @@
 // the item's names, the gear's items (tables, icons, the worn sword and helm, the companion's
 // sprite and AI scripts), the effects' textures, sprites and waves with a chimney and a torch on
 // the map away from the start cell, the emotion sprites and damage digits, the character's skill
-// tables, the sounds of blows and level ups, and the intro movie (left out with --no-movie).
+// tables, the sounds of blows and level ups, the two maps the warp portals lead to (falling petals
+// on one, fog on the other) with the weather table, and the intro movie (left out with
+// --no-movie).
 // --still-water writes the map with water that neither moves nor changes its picture, so that
 // frames of it can be compared.
 #include <cstdint>
@@ -36,6 +38,7 @@
 #include "datakit/post_kit.h"
 #include "datakit/skin_writer.h"
 #include "datakit/table_writer.h"
+#include "datakit/warp_maps.h"
 #include "datakit/wave_writer.h"
 
 namespace {
@@ -44,7 +47,9 @@ std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text
 
 // The demo's maps on the world map (the 1280 x 1024 layout below its title bar).
 std::vector<datakit::WorldMapPlace> DemoWorldMapPlaces() {
-  return {{"demo.rsw", "Quillfen Fen", 420, 380, 660, 600, 0}};
+  return {{"demo.rsw", "Quillfen Fen", 420, 380, 660, 600, 0},
+          {std::string(datakit::kPetalMapName) + ".rsw", "Petal Grove", 960, 170, 1140, 320, 1},
+          {std::string(datakit::kFogMapName) + ".rsw", "Mistmoor Works", 140, 770, 320, 910, 2}};
 }
 
 }  // namespace
@@ -191,6 +196,14 @@ int main(int argc, char** argv) {
       files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::MapGenerator::Files(map)) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::MiniMapWriter::Pictures(map)) files.push_back(std::move(f));
+  // The maps the warp portals lead to, and the petal map's weather.
+  for (const datakit::MapGeneratorDesc& warpMap : datakit::WarpMaps(stillWater)) {
+    for (datakit::SampleFile& f : datakit::MapGenerator::Files(warpMap))
+      files.push_back(std::move(f));
+    for (datakit::SampleFile& f : datakit::MiniMapWriter::Pictures(warpMap))
+      files.push_back(std::move(f));
+  }
+  files.push_back({"etcinfo.txt", Bytes(datakit::DemoEtcInfoText())});
   if (!SkinWriter::WriteFolder((game / "data").string(), files) ||
       !datakit::WriteFileBytes(
           (game / "data" / "sclientinfo.xml").string(),

@@ -117,7 +117,7 @@ bool DemoMap::OnCombatRequest(const Request& r, Peer& peer) {
       const uint8_t action = p[18];
       Log("map: 0x0190 action " + std::to_string(action) + " on id=" + std::to_string(target));
       if (action != kActAttack && action != kActAttackOn) return true;
-      if (target != monster.id || !monster.present) return true;
+      if (!AtHome() || target != monster.id || !monster.present) return true;
       m_combat.attackTarget = action == kActAttackOn ? target : 0;
       m_combat.nextBlowMs = m_tick + kBlowMs;
       Strike(peer);
@@ -138,7 +138,8 @@ bool DemoMap::OnCombatRequest(const Request& r, Peer& peer) {
         schedule(kEndureCastMs, [this, level](Peer& to) { Endure(to, Level(level)); });
         return true;
       }
-      if (!IsBolt(skill)) return true;
+      // The map's actors stand on the home map only.
+      if (!IsBolt(skill) || !AtHome()) return true;
       const auto on = std::find_if(m_actors.begin(), m_actors.end(), [target](const Actor& a) {
         return a.id == target && a.present;
       });
@@ -168,7 +169,10 @@ bool DemoMap::OnCombatRequest(const Request& r, Peer& peer) {
 
 void DemoMap::Strike(Peer& peer) {
   Actor& monster = m_actors[kMonster];
-  if (!monster.present || m_combat.monsterHp <= 0) return;
+  if (!AtHome() || !monster.present || m_combat.monsterHp <= 0) {
+    m_combat.attackTarget = 0;
+    return;
+  }
   std::uniform_int_distribution<int> spread(0, 4);
   const int32_t damage = 12 + 2 * m_combat.baseLevel + spread(m_random);
   Bytes b = FightPacket(kNotifyAct, 29);
@@ -218,11 +222,13 @@ bool DemoMap::Hurt(Peer& peer, int32_t damage) {
   m_combat.due.push_back({m_tick + kRespawnMs, [this](Peer& to) {
                             // The body leaves, and the monster stands there again.
                             Actor& m = m_actors[kMonster];
+                            m.present = true;
+                            m_combat.monsterHp = DemoCombat::kMonsterMaxHp;
+                            // Away on another map, the home map's entries show it there.
+                            if (!AtHome()) return;
                             Bytes gone = FightPacket(kVanish, 7);
                             WriteU32(&gone[2], m.id);
                             to.Send(gone);
-                            m.present = true;
-                            m_combat.monsterHp = DemoCombat::kMonsterMaxHp;
                             to.Send(StandEntry(m));
                           }});
   return true;
@@ -266,7 +272,7 @@ void DemoMap::GainExperience(Peer& peer) {
 void DemoMap::BoltLands(Peer& peer, uint16_t skill, int hits, uint32_t target) {
   const auto on = std::find_if(m_actors.begin(), m_actors.end(),
                                [target](const Actor& a) { return a.id == target && a.present; });
-  if (on == m_actors.end()) return;
+  if (on == m_actors.end() || !AtHome()) return;
   const int32_t damage = 12 * hits;
   Bytes b = FightPacket(kSkillAct2, 33);
   WriteU16(&b[2], skill);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/byte_order.h"
+#include "datakit/gear_kit.h"
 #include "testserver/demo_map.h"
 
 namespace testserver {
@@ -55,8 +56,9 @@ Bytes Result(uint16_t id, uint8_t result) {
   return b;
 }
 
-// The item type the client gives an id of these ranges: healing, usable, the rest.
+// The item type: the gear kit's own, else by the id's range: healing, usable, the rest.
 uint8_t TypeOf(uint16_t itemId) {
+  if (const datakit::GearItem* gear = datakit::FindGearItem(itemId)) return gear->type;
   if (itemId >= 501 && itemId < 600) return 0;
   if (itemId >= 601 && itemId < 700) return 2;
   return 3;
@@ -87,7 +89,9 @@ uint16_t FreeIndex(const std::map<uint16_t, DemoMap::Held>& held, uint16_t first
 uint8_t DemoMap::ItemType(uint16_t itemId) { return TypeOf(itemId); }
 
 const std::vector<DemoMap::Goods>& DemoMap::ShopGoods() {
-  static const std::vector<Goods> goods = {{501, 50, 0}, {502, 200, 0}, {601, 60, 0}};
+  // The last is the gear kit's helm.
+  static const std::vector<Goods> goods = {
+      {501, 50, 0}, {502, 200, 0}, {601, 60, 0}, {2211, 400, 0}};
   return goods;
 }
 
@@ -232,7 +236,8 @@ bool DemoMap::OnDealRequest(const Request& r, Peer& peer) {
         peer.Send(Result(kShopBuyResult, 1));
         return true;
       }
-      for (const auto& [itemId, count] : bought) GiveItem(peer, itemId, count);
+      for (const auto& [itemId, count] : bought)
+        if (!GiveBoughtGear(peer, itemId, count)) GiveItem(peer, itemId, count);
       m_zeny -= int32_t(cost);
       SendZeny(peer);
       peer.Send(Result(kShopBuyResult, 0));

@@ -78,6 +78,15 @@ Bytes PetTalk(uint32_t value) {
   return b;
 }
 
+// An actor's walk from one cell to another.
+Bytes Walk(uint32_t id, int fromX, int fromY, int toX, int toY, uint32_t tick) {
+  Bytes b = GearPacket(kGearMove, 16);
+  WriteU32(&b[2], id);
+  PackMove(fromX, fromY, toX, toY, &b[6]);
+  WriteU32(&b[12], tick);
+  return b;
+}
+
 Bytes Vanish(uint32_t id) {
   Bytes b = GearPacket(kGearVanish, 7);
   WriteU32(&b[2], id);
@@ -164,7 +173,7 @@ void DemoMap::SendEquipList(Peer& peer) const {
   peer.Send(b);
 }
 
-void DemoMap::SendGearEntry(Peer& peer) const {
+void DemoMap::SendGearEntry(Peer& peer) {
   // The plain items: the dealing's and the pet's things.
   std::vector<std::pair<uint16_t, Held>> plain(m_inventory.begin(), m_inventory.end());
   std::vector<uint8_t> types;
@@ -200,6 +209,9 @@ void DemoMap::SendGearEntry(Peer& peer) const {
   for (size_t i = 0; i < std::size(derived); ++i)
     WriteU16(&status[16 + 2 * i], uint16_t(derived[i]));
   peer.Send(status);
+  // After a change of map the pet and the companion come along.
+  if (m_gear.petOut) ShowPet(peer);
+  if (m_gear.companionCalled) ShowCompanion(peer);
 }
 
 bool DemoMap::OnGearRequest(const Request& r, Peer& peer) {
@@ -322,11 +334,7 @@ bool DemoMap::OnGearRequest(const Request& r, Peer& peer) {
       }
       g.petOut = true;
       Log(line + ": " + g.petName + " hatches");
-      const Actor pet{DemoGear::kPetId, g.petName, DemoGear::kPetJob, 0, 0, OnMap(m_x + 1),
-                      OnMap(m_y + 1), kPetObject};
-      peer.Send(StandEntry(pet));
-      peer.Send(PetState(kPetIdState, 0));
-      SendPetInfo(peer);
+      ShowPet(peer);
       return true;
     }
     case kPetCommand: {
@@ -443,11 +451,7 @@ bool DemoMap::OnGearRequest(const Request& r, Peer& peer) {
           std::to_string(y));
       if (!g.companionCalled || id != DemoGear::kCompanionId || x >= kGearMapCells || y >= kGearMapCells)
         return true;
-      Bytes move = GearPacket(kGearMove, 16);
-      WriteU32(&move[2], id);
-      PackMove(g.companionX, g.companionY, x, y, &move[6]);
-      WriteU32(&move[12], m_tick);
-      peer.Send(move);
+      peer.Send(Walk(id, g.companionX, g.companionY, x, y, m_tick));
       g.companionX = x, g.companionY = y;
       return true;
     }
@@ -512,11 +516,26 @@ bool DemoMap::OnGearChat(const std::string& said, Peer& peer) {
     Log("map: the companion is out already");
     return true;
   }
-  // Far enough from the character that its AI follows at once.
   g.companionCalled = true;
-  g.companionX = OnMap(m_x - 4), g.companionY = OnMap(m_y + 2);
+  ShowCompanion(peer);
   Log("map: companion Lif called, id=" + std::to_string(DemoGear::kCompanionId) + " at " +
       std::to_string(g.companionX) + "," + std::to_string(g.companionY));
+  return true;
+}
+
+void DemoMap::ShowPet(Peer& peer) {
+  DemoGear& g = m_gear;
+  g.petX = OnMap(m_x + 1), g.petY = OnMap(m_y + 1);
+  peer.Send(StandEntry(
+      {DemoGear::kPetId, g.petName, DemoGear::kPetJob, 0, 0, g.petX, g.petY, kPetObject}));
+  peer.Send(PetState(kPetIdState, 0));
+  SendPetInfo(peer);
+}
+
+void DemoMap::ShowCompanion(Peer& peer) {
+  DemoGear& g = m_gear;
+  // Far enough from the character that its AI follows at once.
+  g.companionX = OnMap(m_x - 4), g.companionY = OnMap(m_y + 2);
   Bytes change = GearPacket(kCompanionChange, 12);
   change[3] = kCompanionIdKind;
   WriteU32(&change[4], DemoGear::kCompanionId);
@@ -525,7 +544,20 @@ bool DemoMap::OnGearChat(const std::string& said, Peer& peer) {
                         g.companionX, g.companionY, kCompanionObject}));
   peer.Send(change);  // now in sight: the client takes its job
   SendCompanionProperty(peer);
-  return true;
+}
+
+std::string DemoMap::GearActorName(uint32_t id) const {
+  if (id == DemoGear::kPetId && m_gear.petOut) return m_gear.petName;
+  if (id == DemoGear::kCompanionId && m_gear.companionCalled) return "Lif";
+  return "";
+}
+
+void DemoMap::FollowOwner(Peer& peer) {
+  DemoGear& g = m_gear;
+  if (!g.petOut) return;
+  const int x = OnMap(m_x + 1), y = OnMap(m_y + 1);
+  peer.Send(Walk(DemoGear::kPetId, g.petX, g.petY, x, y, m_tick));
+  g.petX = x, g.petY = y;
 }
 
 void DemoMap::HandOverPetThings(Peer& peer) {

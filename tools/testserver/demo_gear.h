@@ -33,10 +33,11 @@ struct DemoGear {
   std::map<uint8_t, uint32_t> looks;
   int stats[6] = {5, 5, 5, 5, 5, 5};  // STR, AGI, VIT, INT, DEX, LUK
   int statusPoints = kStartStatusPoints;
-  // The incubator and the food handed over; the pet: out of its egg, its name, fullness (0-100) and intimacy (0-1000).
+  // The incubator and the food handed over; the pet: out of its egg, its name, fullness (0-100),
+  // intimacy (0-1000) and cell.
   bool petThingsGiven = false, petOut = false, petRenamed = false;
   std::string petName = "Buzz";
-  int petHunger = 40, petIntimacy = 250;
+  int petHunger = 40, petIntimacy = 250, petX = 0, petY = 0;
   // The companion: called, its cell and fullness.
   bool companionCalled = false;
   int companionX = 0, companionY = 0, companionHunger = 50;

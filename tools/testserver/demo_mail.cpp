@@ -32,8 +32,8 @@ constexpr uint16_t kMailListAnswer = 0x0240, kMailContent = 0x0242, kMailItemTak
                    kStartCapture = 0x019e, kCaptureResult = 0x01a0;
 // The auction results the client words: accepted (a registration or a bid), cancelled, a lot
 // with bids kept, bought outright, short of money, short of money for the fee.
-constexpr uint8_t kBidRefused = 0, kAccepted = 1, kCancelled = 2, kHasBids = 3, kBought = 6,
-                  kNoMoney = 8, kNoFeeMoney = 5;
+constexpr uint8_t kBidRefused = 0, kAccepted = 1, kCancelled = 2, kHasBids = 3, kTooManyLots = 4,
+                  kBought = 6, kNoMoney = 8, kNoFeeMoney = 5;
 constexpr int kLotsPerPage = 5;
 constexpr int32_t kFeePerHour = 12000;
 constexpr uint32_t kStartTime = 1767225600;  // the mails' and lots' clock: 2026-01-01 00:00
@@ -307,7 +307,9 @@ bool DemoMap::OnPostRequest(const Request& r, Peer& peer) {
       Log("map: 0x0248 send mail \"" + title + "\" to " + to + " with " +
           mp::Number(post.attachedZeny) + " zeny and " + mp::Number(post.attachedCount) + " of item " +
           mp::Number(post.attachedItem) + (known ? "" : ": no such character"));
-      if (!known) {
+      // A mail to oneself arrives at once, unless the box is full.
+      const bool toSelf = to == m_name;
+      if (!known || (toSelf && post.mails.size() >= DemoPost::kMostMails)) {
         returnAttached(true, true);
         peer.Send(mp::ByteResult(mp::kMailSent, 1));
         return true;
@@ -317,8 +319,7 @@ bool DemoMap::OnPostRequest(const Request& r, Peer& peer) {
                           post.attachedItem, post.attachedCount};
       post.attachedZeny = 0, post.attachedItem = 0, post.attachedCount = 0;
       peer.Send(mp::ByteResult(mp::kMailSent, 0));
-      // A mail to oneself arrives at once.
-      if (to == m_name) {
+      if (toSelf) {
         post.mails.push_back(sent);
         Bytes b = mp::Fixed(mp::kNewMail, 70);
         WriteU32(&b[2], sent.id);
@@ -384,6 +385,12 @@ bool DemoMap::OnPostRequest(const Request& r, Peer& peer) {
       Log("map: 0x024d auction register item " + mp::Number(post.placedItem) + " at " +
           mp::Number(price) + " / " + mp::Number(buyNow) + " for " + mp::Number(hours) + " hours");
       if (post.placedItem == 0) return true;
+      const auto own = std::count_if(post.lots.begin(), post.lots.end(),
+                                     [this](const DemoPost::Lot& l) { return l.seller == m_name; });
+      if (size_t(own) >= DemoPost::kMostOwnLots) {
+        peer.Send(mp::ByteResult(mp::kAuctionResult, mp::kTooManyLots));
+        return true;
+      }
       if (fee > m_zeny) {
         peer.Send(mp::ByteResult(mp::kAuctionResult, mp::kNoFeeMoney));
         return true;

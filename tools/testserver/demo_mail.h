@@ -17,6 +17,8 @@ struct DemoPost {
   static constexpr uint16_t kLureItem = 630;
   // The money and the lure the two mails at the start carry.
   static constexpr int32_t kWelcomeZeny = 20000;
+  // A full mailbox takes no more mails; a character has this many lots up at the most.
+  static constexpr size_t kMostMails = 50, kMostOwnLots = 5;
 
   struct Mail {
     uint32_t id = 0;

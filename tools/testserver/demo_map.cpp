@@ -69,6 +69,8 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
   m_stall = {{2, {502, 180, 5}}, {3, {909, 8, 20}}};
   EndTrade();
   m_combat = DemoCombat();
+  m_mapName = m_homeMap;
+  m_warp = nullptr;
   m_post = DemoPost();
   m_gear = DemoGear{};
   m_entered = true;
@@ -102,6 +104,7 @@ Bytes DemoMap::Chat(uint32_t speaker, const std::string& text, bool own) {
 void DemoMap::OnRequest(const Request& r, Peer& peer) {
   if (OnCombatRequest(r, peer)) return;
   const Bytes& p = r.bytes;
+  if (OnWarpRequest(r, peer)) return;
   switch (r.id) {
     case kMapLoaded: {
       Log("map: 0x007d map loaded: " + std::to_string(kNpc) +
@@ -134,13 +137,14 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
     case kNameRequest: {
       const uint32_t id = p.size() >= 11 ? ReadU32(&p[7]) : 0;
       Log("map: 0x008c name id=" + std::to_string(id));
-      for (const Actor& a : m_actors) {
-        if (a.id != id) continue;
-        Bytes b = Zeroed(30, kNameAck);
-        WriteU32(&b[2], id);
-        std::memcpy(&b[6], a.name.data(), std::min<size_t>(a.name.size(), 23));
-        peer.Send(b);
-      }
+      std::string name = GearActorName(id);
+      for (const Actor& a : m_actors)
+        if (a.id == id) name = a.name;
+      if (name.empty()) return;
+      Bytes b = Zeroed(30, kNameAck);
+      WriteU32(&b[2], id);
+      std::memcpy(&b[6], name.data(), std::min<size_t>(name.size(), 23));
+      peer.Send(b);
       return;
     }
     case kMoveRequest: {
@@ -152,7 +156,10 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       WriteU32(&b[2], m_tick);
       PackMove(m_x, m_y, x, y, &b[6]);
       peer.Send(b);
+      const int fromX = m_x, fromY = m_y;
       m_x = x, m_y = y;
+      FollowOwner(peer);
+      ArmWarp(fromX, fromY);
       return;
     }
     case kChatRequest: {
@@ -163,6 +170,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       peer.Send(Chat(0, text, true));
       const size_t colon = text.find(" : ");
       const std::string said = colon == std::string::npos ? text : text.substr(colon + 3);
+      if (!AtHome()) return;  // the others are on the home map
       if (!m_actors.empty())
         peer.Send(Chat(m_actors[0].id, m_actors[0].name + " : I heard \"" + said + "\"", false));
       if (!OnSocialChat(said, peer)) OnGearChat(said, peer);
@@ -181,8 +189,9 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       return;
     }
     default:
-      if (!OnPostRequest(r, peer) && !OnDealRequest(r, peer) && !OnSessionRequest(r, peer) &&
-          !OnGearRequest(r, peer))
+      // The dealing is with the home map's NPCs and characters.
+      if (!OnPostRequest(r, peer) && (!AtHome() || !OnDealRequest(r, peer)) &&
+          !OnSessionRequest(r, peer) && !OnGearRequest(r, peer))
         Log("map: " + HexId(r.id));
       return;
   }
@@ -191,7 +200,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
 void DemoMap::OnTick(Peer& peer, uint32_t nowMs) {
   m_tick = nowMs;
   if (m_entered) OnCombatTick(peer);
-  if (!m_entered || m_still) return;
+  WarpIfArrived(peer, nowMs);
+  if (!m_entered || m_still || !AtHome()) return;
   if (m_nextWander == 0) m_nextWander = nowMs + kWanderMs;
   if (int32_t(nowMs - m_nextWander) < 0) return;
   m_nextWander = nowMs + kWanderMs;

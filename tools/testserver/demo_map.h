@@ -8,7 +8,10 @@
 // are answered. The dealing: the first NPC keeps a shop that buys and sells, the second the
 // account's storage, the first character accepts trades (and puts in an item of its own), the
 // second keeps a vending stall. The server keeps the character's inventory
-// and money so that every deal answers as a map server would. Every request is logged in one line.
+// and money so that every deal answers as a map server would. With the warps on, a portal on
+// each map leads to the next of three maps; the others and the dealing stay on the home map.
+// The post (demo_mail.h): a chat line naming the mail or the auction opens the mailbox or the
+// auction house. Every request is logged in one line.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +79,25 @@ class DemoMap {
   void OnTick(Peer& peer, uint32_t nowMs);
 
   const std::vector<Actor>& Actors() const { return m_actors; }
+
+  // A warp portal: where it stands (map name without extension, cell), where it leads.
+  struct Portal {
+    uint32_t id;
+    const char* map;
+    int x, y;
+    const char* toMap;
+    int toX, toY;
+  };
+  // The portals of every map: the demo map's leads to the petal map, that one's to the fog map
+  // and the fog map's back to the demo map.
+  static const std::vector<Portal>& Portals();
+  // The map the character is on; the others and the dealing are on the home map only.
+  const std::string& MapName() const { return m_mapName; }
+  bool AtHome() const { return m_mapName == m_homeMap; }
+  // The map the character enters on (before Enter; "demo" unless set).
+  void SetHomeMap(const std::string& name) { m_homeMap = name; }
+  // The portals stand on the maps (off unless set: the map alone shows only its own actors).
+  void SetWarps(bool on) { m_warps = on; }
   int SelfX() const { return m_x; }
   int SelfY() const { return m_y; }
   // The time of the last tick (the server's time the packets name).
@@ -101,6 +123,7 @@ class DemoMap {
   static uint8_t ItemType(uint16_t itemId);
   // The gear, the stats, the pet and the companion (demo_gear.cpp).
   const DemoGear& Gear() const { return m_gear; }
+  const DemoPost& Post() const { return m_post; }
   // The look change of an actor: the part (2 weapon, 3-5 headgears) and its new value.
   static Bytes LookChange(uint32_t actorId, uint8_t part, uint32_t value);
   // Money given (or taken, when negative), then the money notice.
@@ -118,8 +141,18 @@ class DemoMap {
   void Log(const std::string& line) {
     if (m_log) m_log(line);
   }
+  // The warps (demo_warps.cpp): a map loaded shows its portals (and, away from the home map,
+  // only them); false when the home map answers the request.
+  bool OnWarpRequest(const Request& request, Peer& peer);
+  // A walk that ends on a portal: the map changes once the character has had time to get there.
+  void ArmWarp(int fromX, int fromY);
+  // The armed warp's time has come: the map change is sent and the character is on that map.
+  void WarpIfArrived(Peer& peer, uint32_t nowMs);
   // The dealing requests (demo_deals.cpp); false for a request of another kind.
   bool OnDealRequest(const Request& request, Peer& peer);
+  // Pieces of gear bought from the shop, added to the character's gear (demo_gear_shop.cpp);
+  // false when `itemId` is not wearable gear.
+  bool GiveBoughtGear(Peer& peer, uint16_t itemId, int32_t count);
   // The quit request, granted (demo_session.cpp); false for a request of another kind.
   bool OnSessionRequest(const Request& request, Peer& peer);
   // What the dealing shows at map entry: the money and the stall's sign.
@@ -153,13 +186,21 @@ class DemoMap {
   // The gear's requests (wear, take off, raise a stat, the pet's and the companion's); false
   // for a request of another kind.
   bool OnGearRequest(const Request& request, Peer& peer);
-  // What the gear shows at map entry: the inventory lists and the status.
-  void SendGearEntry(Peer& peer) const;
+  // What the gear shows at map entry: the inventory lists and the status, and the pet and the
+  // companion where they are out (after a change of map).
+  void SendGearEntry(Peer& peer);
+  // The pet's or the companion's entry beside the character, with its state.
+  void ShowPet(Peer& peer);
+  void ShowCompanion(Peer& peer);
   void SendEquipList(Peer& peer) const;
   void SendPetInfo(Peer& peer) const;
   void SendCompanionProperty(Peer& peer) const;
   // A piece of pet food eaten: false when none is left.
   bool TakeFood(Peer& peer);
+  // The name of the pet or the companion while out ("" for another id).
+  std::string GearActorName(uint32_t id) const;
+  // After the character's walk: its pet walks to the cell beside its destination.
+  void FollowOwner(Peer& peer);
   // The incubator and the pet food go into the inventory (once).
   void HandOverPetThings(Peer& peer);
   // A chat line that names the pet hands over the pet's things; one that names the companion
@@ -190,6 +231,11 @@ class DemoMap {
   int32_t m_offeredZeny = 0;
   DemoCombat m_combat;
   KillHook m_onKill;
+  std::string m_homeMap = "demo", m_mapName = "demo";
+  // The portal a walk ends on and when the character gets there.
+  bool m_warps = false;
+  const Portal* m_warp = nullptr;
+  uint32_t m_warpAt = 0;
   DemoPost m_post;
   DemoGear m_gear;
 };

@@ -73,7 +73,18 @@ DemoMap::Actor DemoPlayers::AsActor(const Player& p) const {
 
 void DemoPlayers::ToOthers(const Player& from, const Bytes& bytes) {
   for (Player& p : m_players)
-    if (p.shown && &p != &from) p.peer->Send(bytes);
+    if (p.shown && &p != &from && p.shownOn == from.shownOn) p.peer->Send(bytes);
+}
+
+void DemoPlayers::CheckMapChanges() {
+  for (Player& from : m_players) {
+    if (!from.shown || from.map->MapName() == from.shownOn) continue;
+    Bytes b = Zeros(kGone, 7);
+    WriteU32(&b[2], from.id);  // out of sight
+    ToOthers(from, b);
+    Log("map: " + from.name + " left " + from.shownOn + ", seen by the others there");
+    from.shown = false;
+  }
 }
 
 void DemoPlayers::Add(const Player& player) {
@@ -125,8 +136,9 @@ bool DemoPlayers::OnRequest(const Request& r, Peer& peer) {
     case kLoadedRequest: {
       // The newcomer sees the others where they stand, and they see it come in.
       const Bytes own = DemoMap::StandEntry(AsActor(*from));
+      from->shownOn = from->map->MapName();
       for (Player& p : m_players) {
-        if (!p.shown || &p == from) continue;
+        if (!p.shown || &p == from || p.shownOn != from->shownOn) continue;
         peer.Send(DemoMap::StandEntry(AsActor(p)));
         p.peer->Send(own);
         Log("map: " + from->name + " and " + p.name + " see each other");

@@ -1,7 +1,7 @@
 // DemoPlayers: the characters of several clients on the demo map at once. Each keeps its own
 // DemoMap (its inventory, money and the map's other actors as it sees them); what one player does
-// that the others would see is sent to them too: its entry when a map is loaded, its walks, its
-// chat lines and its leaving, and its name when asked for. Players make a party and invite each
+// that the others on its map would see is sent to them too: its entry when a map is loaded, its
+// walks, its chat lines and its leaving (also to another map), and its name when asked for. Players make a party and invite each
 // other into it by name; an invitation accepted gives every member the new member list. A trade
 // asked of another player is put to it; once accepted each side puts in items and money,
 // confirms and commits, and when both have committed the items and money change hands in both
@@ -28,7 +28,8 @@ class DemoPlayers {
     std::string name;
     int16_t job = 0, head = 0, sex = 0;
     int16_t hp = 40, maxHp = 40;
-    bool shown = false;  // its map is loaded: it sees the others and they see it
+    bool shown = false;  // its map is loaded: it sees the others there and they see it
+    std::string shownOn;  // the map it was shown on
   };
 
   explicit DemoPlayers(std::function<void(const std::string&)> log) : m_log(std::move(log)) {}
@@ -40,6 +41,9 @@ class DemoPlayers {
   // A map request of `from`: answered by its DemoMap and, where another player is concerned or
   // would see it, by them too. False when `from` is not a player here.
   bool OnRequest(const Request& request, Peer& from);
+  // After the maps' ticks: a player whose map changed (a warp) leaves the view of those on the
+  // map it left, until it has loaded the new one.
+  void CheckMapChanges();
   const std::vector<Player>& Players() const { return m_players; }
 
   struct Party {
@@ -66,7 +70,7 @@ class DemoPlayers {
   Player* Find(const Peer* peer);
   Player* FindId(uint32_t id);
   DemoMap::Actor AsActor(const Player& p) const;
-  // Sends `bytes` to every shown player but `from`.
+  // Sends `bytes` to every player shown on `from`'s map but `from`.
   void ToOthers(const Player& from, const Bytes& bytes);
   // The party requests (make, invite by name, answer); false for a request of another kind.
   bool OnPartyRequest(const Request& request, Player& from);

@@ -291,6 +291,8 @@ void LoginFlow::OnMapRequest(const Request& request, Peer& peer) {
   const std::string suffix = m_accounts.size() > 1 ? " (" + account.chosenName + ")" : "";
   session.demo = std::make_unique<DemoMap>([this, suffix](const std::string& l) { Log(l + suffix); });
   session.demo->SetStill(m_options.still);
+  session.demo->SetHomeMap(m_options.map);
+  session.demo->SetWarps(true);
   session.demo->Enter(f.accountId, account.chosenName, x, y, 50, 50);
   DemoPlayers::Player player;
   player.peer = &peer;
@@ -336,6 +338,7 @@ void LoginFlow::OnTick(uint32_t nowMs, Peer* const clients[3]) {
   (void)clients;
   for (auto& [peer, session] : m_maps)
     if (session.inMap) session.demo->OnTick(*peer, nowMs);
+  m_players.CheckMapChanges();
 }
 
 }  // namespace testserver

@@ -17,6 +17,7 @@
 #include "windows/items/ui_auction_wnd.h"
 #include "windows/items/ui_mail_write_wnd.h"
 #include "windows/misc/ui_tip_of_the_day_wnd.h"
+#include "windows/misc/ui_world_map_wnd.h"
 #include "windows/social/ui_chat_room_wnd.h"
 #include "windows/social/ui_chat_wnd.h"
 
@@ -346,6 +347,16 @@ void FillWindow(int id, UIWindow* w) {
       // The search's answer: one page of results.
       w->SendMsg(nullptr, UM_AUCTION_REFRESH, 1, 1, 0, 0);
       break;
+    case WID_WORLDMAPWND: {
+      // Every map of the table framed, the mouse over the demo map: its preview and shown name.
+      w->SendMsg(nullptr, UM_COMMAND, UIWorldMapWnd::kIdView, 0, 0, 0);
+      const auto demo = g_session.m_mapPosAreas.find("demo.rsw");
+      if (demo == g_session.m_mapPosAreas.end()) break;
+      MapPosRect r = demo->second;
+      g_session.ScaleRectToScreen(&r);
+      w->OnMouseMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      break;
+    }
     case WID_AUCTIONMSGWND:
       // A bid on the herb lot, as the auction window's menu opens it.
       w->SendMsg(nullptr, UM_AUCTIONMSG_SETITEM, 31, reinterpret_cast<intptr_t>("Healing Herb"),
