@@ -1,10 +1,10 @@
 // libFuzzer target for the test server's reading of the client: chunks of client bytes (the
 // first byte of each picks the account, character or map server) are cut into requests by the
 // packet-length table and answered by the login flow, the map server's requests also by the demo
-// map of an entered character (with time passing between chunks), whose fighting keeps its values
-// in range. No request may be read past
-// its end or cut to another length than its own, whatever the length fields say. Build and run with
-// fuzz/run.sh login_test_server_fuzz.
+// map of an entered character (with time passing between chunks, which also lets a walk onto a
+// warp portal change the map, and kills counted toward its quests), whose fighting keeps its
+// values in range. No request may be read past its end or cut to another length than its own,
+// whatever the length fields say. Build and run with fuzz/run.sh login_test_server_fuzz.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,11 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testserver::Bytes input[3];
   CountingPeer peer;
   testserver::DemoMap demo(nullptr, 7);
+  demo.SetWarps(true);
   demo.Enter(2000001, "Hero1", 50, 50);
   CountingPeer peers[2];
   testserver::DemoMap maps[2] = {testserver::DemoMap(nullptr, 3), testserver::DemoMap(nullptr, 5)};
   testserver::DemoPlayers players(nullptr);
   for (int i = 0; i < 2; ++i) {
+    maps[i].SetWarps(true);
     maps[i].Enter(2000002 + i, i ? "Hero5" : "Hero3", 50 + 2 * i, 50, 50, 50);
     testserver::DemoPlayers::Player p;
     p.peer = &peers[i];
@@ -71,6 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(flow.Characters().size() <= 16);
       if (server == testserver::kMap) {
         demo.OnRequest(request, peer);
+        // A kill now and then counts toward the guide's hunt, never past its goal.
+        if (bytes[0] & 0x80) demo.CountKill(peer, testserver::DemoMap::kHuntJob);
+        Check(demo.Quests().size() <= 2);
+        for (const auto& [id, quest] : demo.Quests())
+          Check(quest.hunted >= 0 && quest.hunted <= testserver::DemoMap::kHuntGoal);
         Check(demo.SelfX() >= 0 && demo.SelfX() < 100 && demo.SelfY() >= 0 && demo.SelfY() < 100);
         // The fighting keeps the character standing and the monster's hit points in range.
         const testserver::DemoCombat& c = demo.Combat();
@@ -100,6 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     now += 1000u * bytes[0];
     demo.OnTick(peer, now);
+    // The warps: a walk onto a portal changes the map once its time has come.
+    for (int i = 0; i < 2; ++i) maps[i].OnTick(peers[i], now);
+    players.CheckMapChanges();
+    Check(demo.SelfX() >= 0 && demo.SelfX() < 100 && demo.SelfY() >= 0 && demo.SelfY() < 100);
   }
   return 0;
 }

@@ -122,8 +122,9 @@ TEST_F(ActorStateEndToEnd, StoneSpheresTalkHealAndSound) {
   std::strcpy(g_session.m_petName, "Pochi");
   ASSERT_TRUE(server->WaitForBytes(6 + 2 + 8));
 
-  // The swordsman beside the player, turned to stone, with three spheres and a talk line.
-  const int x = player->m_cellX + 2, y = player->m_cellY;
+  // The swordsman beside the player, turned to stone, with three spheres and a talk line. The
+  // player stands on the session's start cell (its own cell is a walk's destination).
+  const int x = g_session.m_startX + 2, y = g_session.m_startY;
   ASSERT_TRUE(server->Send(qftest::Concat({
       Swordsman(x, y),
       qftest::PacketBuilder(0x0119, 13).U32(2, kSwordsman).U16(6, 1).Build(),

@@ -3,11 +3,12 @@
 // talks to the shop NPC, chooses to buy, drags the herb and the helm into the purchase cart and
 // buys them (the money and the inventory show it), and wears the helm from the inventory (seen
 // on the player and in the equipment window); opens and closes every window of the basic
-// information window's menu and takes the mini-map through its three looks; opens the escape menu
-// and cancels it; and quits through the escape menu, which the server grants, so the client ends by
-// itself. Each step is a part of the script: the player's input, then (once the test saw the
-// server's log hold the step's requests) the frames, compared with committed images or, for a
-// closed window, with the frame before it opened there; a step that breaks fails with its name.
+// information window's menu and takes the mini-map through its three looks; opens the escape
+// menu and cancels it; walks through the warp portal to the petal map; and quits through the
+// escape menu, which the server grants, so the client ends by itself. Each step is a part of the
+// script: the player's input, then (once the test saw the server's log hold the step's requests)
+// the frames, compared with committed images or with an earlier frame there; a step that breaks
+// fails with its name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,11 +32,13 @@ constexpr char kPassword[] = "tst-Pw-5150";
 constexpr char kAside[] = "move 620 24\nwait 3\n";
 
 // A frame of a step: compared with the committed image demo_tour_<shot>.ppm, or, when `like` is
-// set, with the same crop of that earlier frame (a window closed leaves its place as it was).
+// set, with the same crop of that earlier frame: alike (a window closed leaves its place as it
+// was) or, when `differs`, changed in a tenth of it at least (what stood there is gone).
 struct FrameCheck {
   std::string shot;
   Crop crop;
   std::string like;
+  bool differs = false;
 };
 
 // A step: the player's input, the lines the server's log then holds (found after where the log
@@ -74,6 +77,8 @@ const MenuWindow kMenuWindows[] = {
 constexpr Crop kMiddleWindow{185, 300, 280, 120};
 // The shop's goods on the left and the purchase cart on the right.
 constexpr Crop kShop{0, 120, 560, 312};
+// Where two of the demo map's characters and its monster stand about the start cell.
+constexpr Crop kOthers{384, 128, 96, 128};
 // The mini-map at the top right with its zoom buttons.
 constexpr Crop kMiniMap{496, 16, 128, 128};
 // The basic information window (the money) and the inventory window below it.
@@ -103,8 +108,11 @@ class DemoTourEndToEnd : public qftest::DemoRun {
       ExpectFrame("", f.shot, f.crop, Golden(f.shot));
       return;
     }
-    EXPECT_LT(ChangedShare(Frame("", f.like, f.crop), Frame("", f.shot, f.crop)), 0.02)
-        << "frame " << f.shot << " is not like " << f.like << " there";
+    const double changed = ChangedShare(Frame("", f.like, f.crop), Frame("", f.shot, f.crop));
+    if (f.differs)
+      EXPECT_GT(changed, 0.1) << "frame " << f.shot << " is still like " << f.like << " there";
+    else
+      EXPECT_LT(changed, 0.02) << "frame " << f.shot << " is not like " << f.like << " there";
   }
 
   std::vector<TourStep> Steps() const {
@@ -173,6 +181,15 @@ class DemoTourEndToEnd : public qftest::DemoRun {
                      {},
                      "",
                      {{"escape", kMiddleWindow, ""}, {"escape_closed", kMiddleWindow, first}}});
+    // Two walks up the map and a third onto the portal: the server changes the map to the petal
+    // map, where the player stands alone (the others of the demo map gone from about it).
+    steps.push_back(
+        {"walk through the portal to the petal map",
+         "move 360 110\nclick\nwait 90\nmove 320 110\nclick\nwait 90\nmove 272 168\nclick\n",
+         {"map: 0x0091 warp from demo 50,66 to sakura 50,50",
+          "map: 0x007d map loaded: sakura: a warp portal to einbroch at 56,56"},
+         "wait 60\n" + Shot("warped"),
+         {{"warped", kOthers, first, true}}});
     // The escape menu's exit: the server grants the quit and the client ends by itself.
     steps.push_back(
         {"quit", "key 27\nwait 20\nmove 324 370\nclick\n", {"map: 0x018a quit"}, "", {}});
@@ -180,7 +197,7 @@ class DemoTourEndToEnd : public qftest::DemoRun {
   }
 };
 
-TEST_F(DemoTourEndToEnd, ShopsOpensEveryMenuWindowAndQuits) {
+TEST_F(DemoTourEndToEnd, EveryStepOfTheTourShowsOnTheServerAndInTheFrames) {
   const std::vector<TourStep> steps = Steps();
   std::string script = ToTheMap("demo");
   for (const TourStep& s : steps)

@@ -3,9 +3,13 @@
 // Enter asks for the second page, a click on a row and OK answer the menu and the close button
 // ends the talk, and the server receives exactly those requests. The talk window, the menu, an
 // appraisal list and the pet window are read back and compared with committed images
-// (QUILLFEN_UPDATE_GOLDEN=1 rewrites them).
+// (QUILLFEN_UPDATE_GOLDEN=1 rewrites them). The demo map's guide, its answers relayed to the
+// client: its greeting and menu open with its texts, the hunt it gives shows in the quest window
+// with the kit's quest texts and its kills counted, the number and the name asked for are said
+// back, the hunt is rewarded and the gift reaches the inventory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,22 +18,29 @@
 #include "core/byte_order.h"
 #include "core/client_info.h"
 #include "core/mode_manager.h"
+#include "datakit/demo_quests.h"
 #include "datakit/login_ui_writer.h"
 #include "datakit/misc_ui_writer.h"
 #include "datakit/skin_writer.h"
+#include "datakit/table_writer.h"
 #include "engine/renderer.h"
 #include "game/game_mode.h"
 #include "session/session.h"
+#include "session/tables/item_database.h"
 #include "support/game_mode_scene.h"
 #include "support/golden_image.h"
 #include "support/named_item_tables.h"
 #include "support/numbered_msg_table.h"
 #include "support/request_recorder.h"
+#include "testserver/demo_map.h"
 #include "ui/controls/ui_button.h"
+#include "ui/controls/ui_edit_ctrl.h"
 #include "ui/ui_message_box.h"
 #include "ui/ui_window_mgr.h"
 #include "windows/misc/ui_choose_wnd.h"
+#include "windows/misc/ui_input_wnds.h"
 #include "windows/misc/ui_item_identify_wnd.h"
+#include "windows/misc/ui_quest_wnd.h"
 #include "windows/misc/ui_say_dialog_wnd.h"
 #include "world/world.h"
 
@@ -77,19 +88,24 @@ class NpcDialogEndToEnd : public qftest::GameModeScene {
   static npcfs::path Golden(const char* name) {
     return npcfs::path(__FILE__).parent_path() / "data" / name;
   }
+  // The dialogue windows' pictures written; the map to start on.
+  datakit::MapGeneratorDesc WriteDialogFiles() {
+    for (const auto& f : datakit::SkinWriter::StandardFiles()) data.Write(f.name, f.bytes);
+    for (const auto& f : datakit::LoginUiWriter::Pictures()) data.Write(f.name, f.bytes);
+    for (const auto& f : datakit::MiscUiWriter::Pictures(1)) data.Write(f.name, f.bytes);
+    datakit::MapGeneratorDesc desc;
+    desc.width = desc.height = 24;
+    desc.models = 2;
+    desc.seed = 7;
+    return desc;
+  }
   void PollUntil(GameMode& mode, int id) {
     for (int i = 0; i < 200 && !windowMgr.WindowOf(id); ++i) mode.PollPackets();
   }
 };
 
 TEST_F(NpcDialogEndToEnd, TwoPagesAndAMenuAreAnsweredThroughTheirWindows) {
-  datakit::MapGeneratorDesc desc;
-  desc.width = desc.height = 24;
-  desc.models = 2;
-  desc.seed = 7;
-  for (const auto& f : datakit::SkinWriter::StandardFiles()) data.Write(f.name, f.bytes);
-  for (const auto& f : datakit::LoginUiWriter::Pictures()) data.Write(f.name, f.bytes);
-  for (const auto& f : datakit::MiscUiWriter::Pictures(1)) data.Write(f.name, f.bytes);
+  const datakit::MapGeneratorDesc desc = WriteDialogFiles();
   qftest::LoadNumberedMsgTable(data, {}, SERVICE_AMERICA);
   if (!Start(desc, kNpcSceneW, kNpcSceneH)) GTEST_SKIP() << "no OpenGL device";
   {
@@ -188,6 +204,236 @@ TEST_F(NpcDialogEndToEnd, TwoPagesAndAMenuAreAnsweredThroughTheirWindows) {
   }
   qftest::DropNumberedMessages(data);
   g_clientInfo.m_serviceType = SERVICE_KOREA;
+}
+
+// The demo map's answers kept to be relayed to the client.
+class GuideAnswers : public testserver::Peer {
+ public:
+  void Send(const testserver::Bytes& bytes) override { sent.push_back(bytes); }
+  void Close() override {}
+  std::vector<testserver::Bytes> sent;
+};
+
+// The demo map behind the scripted server: the client's requests go to it, its answers back.
+class GuideEndToEnd : public NpcDialogEndToEnd {
+ protected:
+  // Waits for the client's request `id` (the `count`th of it), hands every request not yet
+  // relayed to the map, sends its answers to the client and polls until `done` holds.
+  template <typename Done>
+  bool Relay(GameMode& mode, uint16_t id, size_t count, Done done) {
+    if (WaitFor(id, count).size() < count) return false;
+    const std::vector<qftest::Bytes> got = server->ReceivedPackets();
+    for (; relayed_ < got.size(); ++relayed_)
+      map_.OnRequest({testserver::kMap, ReadU16(got[relayed_].data()), got[relayed_]}, answers_);
+    return SendAnswers() && Until(mode, done);
+  }
+  template <typename Done>
+  static bool Until(GameMode& mode, Done done) {
+    return qftest::GameModeScene::PollUntil(mode, done);
+  }
+  bool SendAnswers() {
+    for (const testserver::Bytes& b : answers_.sent)
+      if (!server->Send(b)) return false;
+    answers_.sent.clear();
+    return true;
+  }
+  UISayDialogWnd* Talk() const {
+    return dynamic_cast<UISayDialogWnd*>(windowMgr.WindowOf(WID_SAYDIALOGWND));
+  }
+  // The guide talked to, its greeting on the page and the next step shown.
+  bool TalkToGuide(GameMode& mode) {
+    NpcContactRecord npc;
+    npc.npcId = int32_t(map_.Actors()[testserver::DemoMap::kGuide].id);
+    npc.job = 66;
+    mode.SendMsg(MM_CONTACTNPC, reinterpret_cast<intptr_t>(&npc), 0, 0);
+    return Relay(mode, 0x0090, ++talks_, [this] {
+      return Talk() && Talk()->ButtonIds() == std::vector<int32_t>{BUTTON_NEXT};
+    });
+  }
+  // Enter on the page: the next step; the menu shown, then `row` clicked and OK.
+  bool ChooseRow(GameMode& mode, int row) {
+    ResetNpcDialogClickGuard();
+    windowMgr.OnEnterKey();
+    if (!Relay(mode, 0x00b9, ++nexts_, [] { return windowMgr.WindowOf(WID_CHOOSEWND) != nullptr; }))
+      return false;
+    auto* menu = dynamic_cast<UIChooseWnd*>(windowMgr.WindowOf(WID_CHOOSEWND));
+    if (!menu) return false;
+    rows_ = menu->Rows();
+    ResetNpcDialogClickGuard();
+    ClickIn(mode, menu, 40, 26 + 16 * row + 8);
+    ClickIn(mode, menu, menu->m_w - 92 + 5, menu->m_h - 24 + 4);
+    return true;
+  }
+  // The close button shown and clicked: the windows go.
+  bool CloseTalk(GameMode& mode) {
+    if (!Until(mode, [this] {
+          return Talk() && Talk()->ButtonIds() == std::vector<int32_t>{BUTTON_CLOSE};
+        }))
+      return false;
+    const UIBitmapButton* close = Talk()->m_buttons[0];
+    ResetNpcDialogClickGuard();
+    ClickIn(mode, Talk(), close->m_x + 5, close->m_y + 4);
+    MousePass(mode, 0, 0, false);
+    return Relay(mode, 0x0146, ++closes_, [this] { return Talk() == nullptr; });
+  }
+  // The value typed into the input window `id` and OK pressed.
+  static void Answer(int id, const char* text) {
+    auto* input = dynamic_cast<UIInputWndBase*>(windowMgr.WindowOf(id));
+    ASSERT_NE(input, nullptr);
+    input->m_edit->SetText(text);
+    input->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
+  }
+  static const QuestRecord* Quest(int32_t id) {
+    for (const QuestRecord& q : g_session.m_questList)
+      if (q.m_questId == id) return &q;
+    return nullptr;
+  }
+
+  // The page's lines joined: the texts said, wherever the window wrapped them.
+  std::string Page() const {
+    std::string page;
+    for (const std::string& line : Talk()->Lines()) page += line;
+    return page;
+  }
+
+  testserver::DemoMap map_{nullptr};
+  GuideAnswers answers_;
+  std::vector<std::string> rows_;  // the last menu's
+  size_t relayed_ = 0, talks_ = 0, nexts_ = 0, closes_ = 0;
+};
+
+TEST_F(GuideEndToEnd, TheGuidesTalkOpensItsWindowsAndItsHuntShowsInTheQuestWindow) {
+  const datakit::MapGeneratorDesc desc = WriteDialogFiles();
+  for (const auto& f : datakit::LoginUiWriter::MapSprites()) data.Write(f.name, f.bytes);
+  for (const auto& f : datakit::LoginUiWriter::PreviewSprites()) data.Write(f.name, f.bytes);
+  const std::vector<datakit::QuestDisplay>& quests = datakit::DemoQuests();
+  for (const auto& f :
+       datakit::MiscUiWriter::InfoWindowPictures({}, {}, datakit::QuestPictureNames(quests)))
+    data.Write(f.name, f.bytes);
+  data.Write("questID2display.txt", datakit::QuestDisplayTableText(quests));
+  // The herb on the ground and of the gift.
+  for (const char* t : {"num2itemdisplaynametable.txt", "idnum2itemdisplaynametable.txt"})
+    data.Write(t, datakit::TextTableText({{"501", "Healing_Herb"}}));
+  for (const char* t : {"num2itemresnametable.txt", "idnum2itemresnametable.txt"})
+    data.Write(t, datakit::TextTableText({{"501", "herb"}}));
+  if (!Start(desc, kNpcSceneW, kNpcSceneH)) GTEST_SKIP() << "no OpenGL device";
+  LoadItemTables();  // the herb's names and the quests' texts (read on the Korean service)
+  ASSERT_STREQ(GetQuestInfo(int32_t(testserver::DemoMap::kHuntQuest)).m_title, "Hornet hunt");
+  windowMgr.QUESTWNDINFO = QuestWndInfo{{300, 40, 280, 200}, 200, 2, 0};
+  const int32_t savedZeny = g_session.m_zeny;
+  {
+    GameMode mode;
+    EnterCurrent(mode);
+
+    // The map's entry: its actors (the guide among them) and the quest held.
+    map_.SetStill(true);
+    map_.Enter(uint32_t(g_session.m_accountId), "Hero", 12, 12);
+    map_.OnRequest({testserver::kMap, 0x007d, {0x7d, 0x00}}, answers_);
+    ASSERT_TRUE(SendAnswers());
+    const uint32_t guide = map_.Actors()[testserver::DemoMap::kGuide].id;
+    ASSERT_TRUE(Until(mode, [&] {
+      return mode.m_world->FindActor(guide) && Quest(testserver::DemoMap::kMeetQuest);
+    }));
+
+    // The greeting: the quest of the entry done, the guide's page with the next step.
+    ASSERT_TRUE(TalkToGuide(mode));
+    EXPECT_EQ(Page(),
+              "[Pathfinder Wren]You found me: that quest is done.Well met, Hero. I keep the roads "
+              "of this valley.");
+    EXPECT_EQ(g_session.m_questList.size(), 0u);
+    qftest::ExpectMatchesGolden(Golden("npc_guide_talk.ppm"), Talk()->m_w, Talk()->m_h,
+                                DrawCut(Talk()));
+
+    // The menu, and the hunt taken from it: added to the quest list with its hunt.
+    ASSERT_TRUE(ChooseRow(mode, 1));
+    EXPECT_EQ(rows_, (std::vector<std::string>{"A gift, please", "A task for me",
+                                                      "Guess my number", "Learn my name",
+                                                      "Farewell"}));
+    ASSERT_TRUE(Relay(mode, 0x00b8, 1, [] { return Quest(testserver::DemoMap::kHuntQuest); }));
+    EXPECT_EQ(WaitFor(0x00b8, 1)[0][6], 2) << "the second entry";
+    ASSERT_TRUE(CloseTalk(mode));
+    EXPECT_EQ(Talk(), nullptr);
+
+    // Two hornets killed: the count reaches the quest, the window lists the hunt by its title.
+    map_.CountKill(answers_, testserver::DemoMap::kHuntJob);
+    map_.CountKill(answers_, testserver::DemoMap::kHuntJob);
+    ASSERT_TRUE(SendAnswers());
+    ASSERT_TRUE(Until(mode, [] {
+      const QuestRecord* q = Quest(testserver::DemoMap::kHuntQuest);
+      return q && q->m_missions.size() == 1 && q->m_missions[0].count == 2;
+    }));
+    EXPECT_STREQ(Quest(testserver::DemoMap::kHuntQuest)->m_missions[0].name, "Hornet");
+    auto* list = dynamic_cast<UIQuestWnd*>(windowMgr.MakeWindow(WID_QUESTWND));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->ShownQuestIds(), std::vector<int32_t>{7001});
+    qftest::ExpectMatchesGolden(Golden("npc_guide_quests.ppm"), list->m_w, list->m_h,
+                                DrawCut(list));
+    // Its detail: the kit's texts, the hornets and the count.
+    list->OnLBtnDown(150, 30);
+    list->OnLBtnDblClk(150, 30);
+    UIWindow* detail = windowMgr.WindowOf(WID_QUESTDETAILWND);
+    ASSERT_NE(detail, nullptr);
+    qftest::ExpectMatchesGolden(Golden("npc_guide_quest_detail.ppm"), detail->m_w, detail->m_h,
+                                DrawCut(detail));
+    windowMgr.DeleteWindow(WID_QUESTDETAILWND);
+    windowMgr.DeleteWindow(WID_QUESTWND);
+
+    // A number and a name, each asked for on the next page and said back on the one after it.
+    struct Asked {
+      int row, window;
+      uint16_t answer;
+      const char *typed, *page;
+    };
+    const Asked asked[] = {
+        {2, WID_NUMBERINPUTWND, 0x0143, "42", "You said 42. Twice that is 84."},
+        {3, WID_NUMBERINPUTWND100, 0x01d5, "Ada Lark", "Welcome to the valley, Ada Lark."}};
+    size_t choices = 1;
+    for (const Asked& a : asked) {
+      SCOPED_TRACE(a.typed);
+      ASSERT_TRUE(TalkToGuide(mode));
+      ASSERT_TRUE(ChooseRow(mode, a.row));
+      ASSERT_TRUE(Relay(mode, 0x00b8, ++choices, [this] {
+        return Talk() && Talk()->ButtonIds() == std::vector<int32_t>{BUTTON_NEXT};
+      }));
+      ResetNpcDialogClickGuard();
+      windowMgr.OnEnterKey();
+      ASSERT_TRUE(Relay(mode, 0x00b9, ++nexts_,
+                        [&a] { return windowMgr.WindowOf(a.window) != nullptr; }));
+      Answer(a.window, a.typed);
+      ASSERT_TRUE(Relay(mode, a.answer, 1,
+                        [&] { return Talk() && Page().find(std::string(a.page, 5)) == 0; }));
+      EXPECT_EQ(Page(), a.page) << "a page of its own";
+      ASSERT_TRUE(CloseTalk(mode));
+    }
+
+    // The last hornet, then the hunt reported: removed from the list, the reward paid.
+    map_.CountKill(answers_, testserver::DemoMap::kHuntJob);
+    ASSERT_TRUE(TalkToGuide(mode));
+    ASSERT_TRUE(ChooseRow(mode, 1));
+    ASSERT_TRUE(Relay(mode, 0x00b8, 4, [&] {
+      return !Quest(testserver::DemoMap::kHuntQuest) &&
+             g_session.m_zeny == testserver::DemoMap::kStartZeny + testserver::DemoMap::kHuntReward;
+    }));
+    ASSERT_TRUE(CloseTalk(mode));
+
+    // The gift: two herbs in the inventory.
+    ASSERT_TRUE(TalkToGuide(mode));
+    ASSERT_TRUE(ChooseRow(mode, 0));
+    const auto herbs = [] {
+      for (const ItemInfo& item : g_session.m_inventory)
+        if (item.GetItemId() == 501) return item.m_num;
+      return 0;
+    };
+    ASSERT_TRUE(Relay(mode, 0x00b8, 5, [&] { return herbs() != 0; }));
+    EXPECT_EQ(herbs(), 2);
+    ASSERT_TRUE(CloseTalk(mode));
+    mode.OnExit();
+  }
+  g_session.m_questList.clear();
+  g_session.ClearInventory();
+  g_session.m_zeny = savedZeny;
+  g_itemDb.m_quests.clear();
+  g_itemDb.m_items.clear();
 }
 
 }  // namespace

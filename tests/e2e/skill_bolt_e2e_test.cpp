@@ -20,6 +20,7 @@
 #include "datakit/effect_kit.h"
 #include "datakit/login_ui_writer.h"
 #include "datakit/marker_sprite_kit.h"
+#include "datakit/wave_writer.h"
 #include "effect/effect_object.h"
 #include "effect/primitives/effect_primitive.h"
 #include "engine/renderer.h"
@@ -179,6 +180,10 @@ TEST_F(BoltEndToEnd, TheDemoMonsterShowsItsDamageDiesComesBackAndTheLevelUpShows
   for (const datakit::KitFile& f : datakit::EffectKit()) data.Write(f.path, f.bytes);
   for (const datakit::KitFile& f : datakit::MarkerSpriteKit()) data.Write(f.path, f.bytes);
   for (const datakit::SampleFile& f : datakit::DemoFightFiles()) data.Write(f.name, f.bytes);
+  // The scene kit's frame sounds, silent.
+  for (int i = 0; i < 4; ++i)
+    data.Write("wav/frame" + std::to_string(i) + ".wav",
+               datakit::WritePcmWave(22050, 1, 16, std::vector<int16_t>(64, 0)));
   for (const datakit::SampleFile& f : datakit::LoginUiWriter::MapSprites())
     data.Write(f.name, f.bytes);
   if (!Start(desc, kFightW, kFightH)) GTEST_SKIP() << "no OpenGL device";

@@ -79,7 +79,7 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
                             Say("/deal Hero3") + WaitCue("trade-open") + "wait 30\n" +
                             kOpenInventory + kOfferFirstItem + Shot("a", "offered") + kTradeOk +
                             WaitCue("both-locked") + "wait 10\n" + kTradeExchange +
-                            WaitCue("traded") + "wait 30\n" + kOpenInventory + kOpenInventory +
+                            WaitCue("traded") + "wait 30\n" +
                             Shot("a", "traded") + WaitCue("done") + "quit\n"));
   ASSERT_TRUE(WaitForShot("a", "alone")) << ServerLog();
   ASSERT_NE(ServerLog().find("map: accepted"), std::string::npos) << ServerLog();
@@ -186,9 +186,8 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
   }
   EXPECT_GT(ChangedShare(Frame("a", "party", kPartyList), Frame("a", "members", kPartyList)), 0.1)
       << "the second member was not added to the first's list";
-  // The herb in the first inventory slot (the count drawn on it) left the first's inventory window and came
-  // into the second's. The first's window is shut and opened again: the open window keeps
-  // showing an item the server took away until it is.
+  // The herb in the first inventory slot (the count drawn on it) left the first's open inventory
+  // window and came into the second's.
   constexpr Crop kFirstSlot{52, 152, 16, 16};
   EXPECT_GT(ChangedShare(Frame("a", "offered", kFirstSlot), Frame("a", "traded", kFirstSlot)), 0.1)
       << "the herb is still in the first's inventory";

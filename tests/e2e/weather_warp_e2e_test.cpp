@@ -2,10 +2,10 @@
 // Mesa's software renderer in CI): the client's requests go to the demo map server (its warps on)
 // and its answers back through the packet pump. The player walks onto the demo map's portal and
 // the server changes the map: the petal map that the demo folder's weather table names starts the
-// falling petals, its portal leads to the fog map whose name brings the low fog, and that map's
-// portal leads home, where neither is left. Each map is entered as the mode runner does (a new
-// game mode on the map the change named); each frame, read back after a fixed number of ticks,
-// matches a committed image (QUILLFEN_UPDATE_GOLDEN=1 rewrites them).
+// falling petals, a click on its portal leads to the fog map whose name brings the ground fog, and
+// a click on that map's portal leads home, where neither is left. Each map is entered as the mode
+// runner does (a new game mode on the map the change named); each frame, read back after a fixed
+// number of ticks, matches a committed image (QUILLFEN_UPDATE_GOLDEN=1 rewrites them).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "actor/actor_messages.h"
+#include "actor/game_actor.h"
 #include "actor/local_player.h"
 #include "core/byte_order.h"
 #include "core/client_info.h"
@@ -171,16 +172,26 @@ class WeatherWarpEndToEnd : public qftest::GameModeScene {
     for (int i = 0; i < 50; ++i) mode_->PollPackets();
   }
 
-  // The player walks onto the portal of the map it is on; the server's clock runs until the map
-  // changes. The name of the map the change asks the runner for.
-  std::string WalkOntoPortal() {
+  // The player walks onto the portal of the map it is on: a click on the portal in the last frame
+  // drawn, or (`click` false, for a portal out of sight) the walk to its cell. The server's clock
+  // runs until the map changes. The name of the map the change asks the runner for.
+  std::string WalkOntoPortal(bool click) {
     const testserver::DemoMap::Portal* portal = nullptr;
     for (const auto& p : testserver::DemoMap::Portals())
       if (demo_.MapName() == p.map) portal = &p;
     EXPECT_NE(portal, nullptr);
     if (!portal) return "";
     const size_t walks = ReceivedOf(0x00a7).size();
-    player_->SendMsg(nullptr, OM_WALK_TO_CELL, portal->x, portal->y, 0);
+    if (click) {
+      const GameActor* shown = mode_->m_world->FindActor(portal->id);
+      EXPECT_NE(shown, nullptr);
+      if (!shown) return "";
+      MouseTo(*mode_, shown->m_screenX, shown->m_screenY);
+      MousePass(*mode_, 0, 0, true);
+      MousePass(*mode_, 0, 0, false);
+    } else {
+      player_->SendMsg(nullptr, OM_WALK_TO_CELL, portal->x, portal->y, 0);
+    }
     mode_->PollPackets();
     EXPECT_EQ(WaitForRequests(0x00a7, walks + 1).size(), walks + 1) << "the walk request";
     Exchange();
@@ -240,7 +251,7 @@ TEST_F(WeatherWarpEndToEnd, PetalsAndFogShowOnTheirMapsAndStopOnceTheMapIsLeft) 
       << "the demo map's portal";
 
   // The petal map: effect 163 held on the player, its petals falling every other tick.
-  ASSERT_EQ(WalkOntoPortal(), std::string(datakit::kPetalMapName) + ".rsw");
+  ASSERT_EQ(WalkOntoPortal(false), std::string(datakit::kPetalMapName) + ".rsw");
   EXPECT_EQ(g_session.m_startX, 50);
   EnterMap(g_modeMgr.m_nextMapName);
   SeedGameRand(11);
@@ -257,7 +268,8 @@ TEST_F(WeatherWarpEndToEnd, PetalsAndFogShowOnTheirMapsAndStopOnceTheMapIsLeft) 
   qftest::ExpectMatchesGolden(Golden("petals"), kWeatherW, kWeatherH, petals);
 
   // The fog map: the petals went with the petal map, the fog layers stand around the player.
-  ASSERT_EQ(WalkOntoPortal(), std::string(datakit::kFogMapName) + ".rsw");
+  // A click on the portal's ring walks the player onto it.
+  ASSERT_EQ(WalkOntoPortal(true), std::string(datakit::kFogMapName) + ".rsw");
   EnterMap(g_modeMgr.m_nextMapName);
   SeedGameRand(13);
   // The ground fog fades in over its first 170 ticks.
@@ -271,7 +283,7 @@ TEST_F(WeatherWarpEndToEnd, PetalsAndFogShowOnTheirMapsAndStopOnceTheMapIsLeft) 
   qftest::ExpectMatchesGolden(Golden("fog"), kWeatherW, kWeatherH, fog);
 
   // Home again: no petal or fog is left, nothing is held, and the frame is the plain map's.
-  ASSERT_EQ(WalkOntoPortal(), "demo.rsw");
+  ASSERT_EQ(WalkOntoPortal(true), "demo.rsw");
   EnterMap(g_modeMgr.m_nextMapName);
   SeedGameRand(17);
   const std::vector<uint8_t> back = FrameAfter(40);

@@ -1,8 +1,8 @@
 // The demo map's fighting, read back from its packets: the skill list at map entry; blows at the
 // monster with their damage and the blow back; the monster dying of blows or bolts, giving its
-// experience (a level at the threshold, with the kill hook told) and standing again after a
-// while; the fire wall's cast, units and their end; the guard's cast, notice and status and its
-// end; away from the home map, no fight with the monster.
+// experience (a level at the threshold) and counting toward the guide's hunt, and standing again
+// after a while; the fire wall's cast, units and their end; the guard's cast, notice and status
+// and its end; away from the home map, no fight with the monster.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,7 +34,6 @@ class DemoCombatTest : public ::testing::Test {
   void SetUp() override {
     map.Enter(kHero, "Hero1", 50, 50);
     map.SetStill(true);
-    map.SetKillHook([this](const DemoMap::Actor& a, testserver::Peer&) { killed.push_back(a.id); });
     Tick(0);
   }
   // Sends a request; the answers' ids (each of the client's length for its id).
@@ -114,7 +113,6 @@ class DemoCombatTest : public ::testing::Test {
   DemoMap map{[this](const std::string& l) { log.push_back(l); }, 3};
   KeptPeer peer;
   uint32_t now = 1000;
-  std::vector<uint32_t> killed;
 };
 
 TEST_F(DemoCombatTest, MapEntryListsTheCharactersSkills) {
@@ -186,7 +184,7 @@ TEST_F(DemoCombatTest, TheBlowBackLeavesTheCharacterStanding) {
   EXPECT_EQ(map.Combat().hp, 1);
 }
 
-// Each kill: the monster dies (vanish kind 1), the hook is told, the experience follows; at the
+// Each kill: the monster dies (vanish kind 1), the experience follows; at the
 // threshold the base level (and later the job level) rises with its status points and hit points.
 // The monster stands again after a while at full health.
 TEST_F(DemoCombatTest, KillsGiveExperienceAndLevelsAndTheMonsterComesBack) {
@@ -207,7 +205,6 @@ TEST_F(DemoCombatTest, KillsGiveExperienceAndLevelsAndTheMonsterComesBack) {
     EXPECT_EQ(ReadU32(&died[0][2]), Monster());
     EXPECT_EQ(died[0][6], 1) << "dead";
     EXPECT_TRUE(All(0x008a).size() == 1) << "no blow back from the dead";
-    EXPECT_EQ(killed.size(), size_t(n));
     EXPECT_EQ(map.Combat().kills, n);
     const auto line =
         std::find(log.begin(), log.end(), "map: Hornet killed: 30 base and 20 job experience");
@@ -244,7 +241,6 @@ TEST_F(DemoCombatTest, KillsGiveExperienceAndLevelsAndTheMonsterComesBack) {
     EXPECT_TRUE(map.Actors()[DemoMap::kMonster].present);
     EXPECT_EQ(map.Combat().monsterHp, DemoCombat::kMonsterMaxHp);
   }
-  EXPECT_EQ(killed, std::vector<uint32_t>(3, Monster()));
 }
 
 // Attack action 7 keeps striking once a second without further requests until the monster dies;
@@ -277,7 +273,7 @@ TEST_F(DemoCombatTest, BoltsKillTheMonsterToo) {
     EXPECT_EQ(landed[0], 0x01de);
     EXPECT_EQ(All(0x0080).size(), bolt == 2 ? 1u : 0u) << bolt;
   }
-  EXPECT_EQ(killed.size(), 1u);
+  EXPECT_EQ(map.Combat().kills, 1);
 }
 
 // The fire wall: its cast on the cell (no target), then the ground notice and three units across
@@ -371,6 +367,26 @@ TEST_F(DemoCombatTest, AwayFromTheHomeMapTheMonsterIsNotFoughtAndComesBackUnseen
   EXPECT_TRUE(Ask(0x0190, Action(Monster(), 0)).empty());
   EXPECT_TRUE(Ask(0x0072, Skill(19, 3, Monster())).empty());
   EXPECT_EQ(Ask(0x0072, Skill(8, 1, kHero)), std::vector<uint16_t>{0x013e}) << "the guard goes on";
+}
+
+// A kill of the monster counts toward the guide's hunt once it is taken (the guide's talk: the
+// greeting, its next page, the hunt chosen from the menu).
+TEST_F(DemoCombatTest, AKillCountsTowardTheGuidesHunt) {
+  const uint32_t guide = map.Actors()[DemoMap::kGuide].id;
+  Bytes talk(7), next(6), choose(7);
+  WriteU32(&talk[2], guide);
+  WriteU32(&next[2], guide);
+  WriteU32(&choose[2], guide);
+  choose[6] = 2;
+  Ask(0x0090, talk);
+  Ask(0x00b9, next);
+  Ask(0x00b8, choose);
+  ASSERT_EQ(map.Quests().count(DemoMap::kHuntQuest), 1u);
+  KillWithBlows();
+  const std::vector<Bytes> counted = All(0x02b5);
+  ASSERT_EQ(counted.size(), 1u);
+  EXPECT_EQ(ReadU32(&counted[0][6]), DemoMap::kHuntQuest);
+  EXPECT_EQ(map.Quests().at(DemoMap::kHuntQuest).hunted, 1);
 }
 
 }  // namespace

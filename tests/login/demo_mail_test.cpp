@@ -15,6 +15,7 @@
 #include "net/packet_length_table.h"
 #include "session/mail_auction_records.h"
 #include "session/session.h"
+#include "support/demo_answers.h"
 #include "testserver/demo_map.h"
 
 namespace {
@@ -42,16 +43,7 @@ class DemoPostTest : public ::testing::Test {
     if (GetPacketLengthTable().IsVariable(id)) WriteU16(&bytes[2], uint16_t(bytes.size()));
     peer.sent.clear();
     map.OnRequest({testserver::kMap, id, bytes}, peer);
-    std::vector<uint16_t> ids;
-    for (const Bytes& b : peer.sent) {
-      const uint16_t got = ReadU16(b.data());
-      ids.push_back(got);
-      if (GetPacketLengthTable().IsVariable(got))
-        EXPECT_EQ(size_t(ReadU16(&b[2])), b.size()) << std::hex << got;
-      else
-        EXPECT_EQ(int(b.size()), GetPacketLength(got)) << std::hex << got;
-    }
-    return ids;
+    return qftest::AnswerIdsAtClientLengths(peer.sent);
   }
   static Bytes Fields(size_t size, std::initializer_list<std::pair<size_t, uint32_t>> u16s,
                       std::initializer_list<std::pair<size_t, uint32_t>> u32s = {}) {

@@ -29,7 +29,18 @@ bool GameModeScene::Start(const datakit::MapGeneratorDesc& map, int w, int h) {
   for (const auto& f : datakit::ActorSpriteKit()) data.Write(f.path, f.bytes);
   g_readFolder = true;
   if (g_session.GetJobName(46)[0] == '\0') g_session.FillClassNames();
+  g_session.FillJobResourceNames();  // the players' sprite names
   InitTrigTables();
+  // The camera a game mode leaves behind is kept program-wide; every scene starts from the
+  // client's first one.
+  savedOutdoorCamera_ = g_outdoorCamera, savedIndoorCamera_ = g_indoorCamera;
+  g_outdoorCamera = g_indoorCamera = CameraPair{};
+  // The player starts in the middle of the map (its cells are half a ground tile) unless the
+  // test moves it.
+  savedStart_ = {g_session.m_startX, g_session.m_startY, g_session.m_startDir};
+  g_session.SetStartPosition(map.width, map.height, 0);
+  savedMode_ = g_modeMgr.m_curMode;
+  savedModeType_ = g_modeMgr.m_curModeType;
   plat::UseSettingsStore(&settings_);
   started_ = true;
   scene = std::make_unique<GlScene>(w, h);
@@ -47,17 +58,14 @@ bool GameModeScene::Start(const datakit::MapGeneratorDesc& map, int w, int h) {
 }
 
 void GameModeScene::Enter(GameMode& mode) {
+  // The actors place themselves and the windows send their requests through the current mode.
+  g_modeMgr.m_curMode = &mode;
+  g_modeMgr.m_curModeType = MT_GAME;
   mode.OnInit("gen.rsw");
   windowMgr.RemoveAllWindows();
 }
 
 void GameModeScene::EnterCurrent(GameMode& mode) {
-  current_ = &mode;
-  savedMode_ = g_modeMgr.m_curMode;
-  savedModeType_ = g_modeMgr.m_curModeType;
-  // The windows' requests and drags go to the current game mode.
-  g_modeMgr.m_curMode = &mode;
-  g_modeMgr.m_curModeType = MT_GAME;
   Enter(mode);
   EXPECT_TRUE(server->WaitForBytes(2 + 8));  // map loaded, time request
   mode.m_world->WaitModelThread();
@@ -133,12 +141,11 @@ std::vector<Bytes> GameModeScene::WaitForRequests(uint16_t id, size_t n) const {
 }
 
 void GameModeScene::TearDown() {
-  if (current_ && g_modeMgr.m_curMode == current_) {
-    g_modeMgr.m_curMode = savedMode_;
-    g_modeMgr.m_curModeType = savedModeType_;
-  }
-  current_ = nullptr;
   if (!started_) return;
+  g_modeMgr.m_curMode = savedMode_;
+  g_modeMgr.m_curModeType = savedModeType_;
+  g_outdoorCamera = savedOutdoorCamera_, g_indoorCamera = savedIndoorCamera_;
+  g_session.SetStartPosition(savedStart_[0], savedStart_[1], savedStart_[2]);
   windowMgr.RemoveAllWindows();
   if (server) {
     g_mouse.Release();

@@ -2,11 +2,13 @@
 // kit's actor sprites in a private data folder, the OpenGL scene (SDL offscreen, Mesa in CI), a
 // scripted map server the connection is joined to, the mouse on the platform's test input and
 // the application active; the game mode is entered on the map with the world alone under the
-// mouse. TearDown puts every global back.
+// mouse. Every scene starts from the client's first camera, with the players' sprite names filled
+// and the player's start cell in the middle of the map. TearDown puts every global back.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,11 +31,11 @@ class GameModeScene : public ::testing::Test {
   // when no OpenGL device could be made: the test skips (`if (!Start(...)) GTEST_SKIP();`).
   // Files a test needs beside them go into `data` before or after.
   bool Start(const datakit::MapGeneratorDesc& map, int width, int height);
-  // OnInit on the generated map, then every window removed (the windows are placeholders, so
-  // the world is alone under the mouse).
+  // `mode` made the current mode in the game (TearDown puts the one before Start back), OnInit
+  // on the generated map, then every window removed (the windows are placeholders, so the world
+  // is alone under the mouse).
   void Enter(GameMode& mode);
-  // `mode` made the current mode in the game (put back by TearDown), entered on the map, the map
-  // loaded and the time asked for; the server's requests so far forgotten.
+  // Enter, then the map loaded and the time asked for; the server's requests so far forgotten.
   void EnterCurrent(GameMode& mode);
   // `ticks` world and view updates after the model thread finished: the camera settles.
   static void Settle(GameMode& mode, int ticks = 40);
@@ -70,10 +72,11 @@ class GameModeScene : public ::testing::Test {
   // One frame of the windows alone read back, cut to the rectangle (inside the scene).
   std::vector<uint8_t> DrawWindowsCut(int x, int y, int w, int h) const;
   plat::SettingsStore settings_;
-  GameMode* current_ = nullptr;
   Mode* savedMode_ = nullptr;
   ModeType savedModeType_ = MT_LOGIN;
   int32_t savedActive_ = 0;
+  CameraPair savedOutdoorCamera_, savedIndoorCamera_;
+  std::array<int32_t, 3> savedStart_{};  // the session's start cell and direction
   bool started_ = false;
 };
 

@@ -519,6 +519,28 @@ std::vector<SampleFile> LoginUiWriter::MapSprites() {
   herbAct.actions.push_back({ActFrameDesc{}});
   herbAct.actions[0][0].layers.push_back(KitLayer(-10, -20, 20, 20));
   AddSprite(f, "아이템/herb", herb, herbAct);
+
+  // The pathfinder (job 66): a broad-brimmed hat, a green cloak and a lit lantern held out at
+  // the side. Palette: 1 cloak, 2 outline, 3 skin, 4 hat, 5 lantern glass, 6 lantern frame.
+  SprDesc pathfinder = Sprite(Image(36, 66,
+                                    [](int x, int y) {
+                                      if (x >= 29 && x <= 33 && y >= 34 && y <= 41)
+                                        return x == 29 || x == 33 || y == 34 || y == 41 ? 6 : 5;
+                                      if (x == 31 && y >= 28 && y < 34) return 6;  // the handle
+                                      if (y < 8) return x >= 8 && x < 24 && y >= 3 ? 4 : 0;
+                                      if (y < 10) return x >= 2 && x < 30 ? 4 : 0;  // the brim
+                                      const int dx = x - 16, dy = y - 15;
+                                      if (y < 21) {
+                                        if (dx * dx + dy * dy > 30) return 0;
+                                        return y == 14 && (x == 14 || x == 18) ? 2 : 3;
+                                      }
+                                      const int half = 6 + (y - 21) / 5;  // the cloak widens
+                                      if (x < 16 - half || x > 16 + half) return 0;
+                                      if (x == 16 - half || x == 16 + half || y == 65) return 2;
+                                      return x == 16 && y < 40 ? 2 : 1;
+                                    }),
+                              {0x3C7A44, 0x14241A, 0xE8C4A0, 0x6A4424, 0xF8E070, 0x403020});
+  AddSprite(f, "NPC/1_F_01", pathfinder, Standing(-18, -66, 36, 66, false, 0, 0));
   return f;
 }
 

@@ -21,10 +21,10 @@ class LoginUiWriter {
   // and 14 of both sexes and one upper headgear (view id 5): standing, walking and sitting over
   // eight directions, with attach points ("sprite/인간족/...", "sprite/악세사리/...").
   static std::vector<SampleFile> PreviewSprites();
-  // The demo map's other sprites: the NPC of job 47 (a robed guide: standing and walking over
-  // eight directions), the monster of job 1004 (a striped hornet: standing, flying, stinging, hit
-  // and fallen) and the item picture "herb" (a green sprig), under "sprite/NPC/",
-  // "sprite/몬스터/" and "sprite/아이템/".
+  // The demo map's other sprites: the NPCs of job 47 (a robed guide) and job 66 (a pathfinder
+  // with a hat and a lantern), standing and walking over eight directions, the monster of job
+  // 1004 (a striped hornet: standing, flying, stinging, hit and fallen) and the item picture
+  // "herb" (a green sprig), under "sprite/NPC/", "sprite/몬스터/" and "sprite/아이템/".
   static std::vector<SampleFile> MapSprites();
   // 0xRRGGBB pixels of `text` in the built-in 5 x 7 letter set (capitals, digits, "+-<>.:/"), each
   // dot `scale` pixels, drawn into a w-wide picture at (x, y); other characters leave a gap.

@@ -6,11 +6,11 @@
 // headgear for the character previews), the client information naming the local demo servers
 // (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites and
 // the item's names, the gear's items (tables, icons, the worn sword and helm, the companion's
-// sprite and AI scripts), the effects' textures, sprites and waves with a chimney and a torch on
-// the map away from the start cell, the emotion sprites and damage digits, the character's skill
-// tables, the sounds of blows and level ups, the two maps the warp portals lead to (falling petals
-// on one, fog on the other) with the weather table, and the intro movie (left out with
-// --no-movie).
+// sprite and AI scripts), the quests' texts, the effects' textures, sprites and waves with a
+// chimney and a torch on the map away from the start cell, the emotion sprites and damage digits,
+// the character's skill tables, the sounds of blows and level ups, the two maps the warp portals
+// lead to (falling petals on one, fog on the other) with the weather table, and the intro movie
+// (left out with --no-movie).
 // --still-water writes the map with water that neither moves nor changes its picture, so that
 // frames of it can be compared.
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "datakit/bink_writer.h"
 #include "datakit/client_info_writer.h"
 #include "datakit/demo_fight_kit.h"
+#include "datakit/demo_quests.h"
 #include "datakit/effect_kit.h"
 #include "datakit/eot_writer.h"
 #include "datakit/gear_kit.h"
@@ -114,15 +115,31 @@ int main(int argc, char** argv) {
   // the demo server's ground item (501); the demo map (100 x 100 cells).
   // The dialogs' buttons (the shop's buy and sell choice among them) and two loading screens come
   // first: a picture of the same name that follows them (the login's delete button) wins.
-  std::vector<datakit::SampleFile> files = datakit::MiscUiWriter::Pictures(2);
+  // The item and trade windows' pictures come before them too.
+  std::vector<datakit::SampleFile> files;
+  SkinWriter::AddItemWindowPictures(&files);
+  SkinWriter::AddTradeWindowPictures(&files);
+  for (datakit::SampleFile& f : datakit::MiscUiWriter::Pictures(2)) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::MiscUiWriter::BookSprites()) files.push_back(std::move(f));
-  // The information windows' pictures (the herb's collection picture among them) and a book.
+  // The information windows' pictures (the herb's collection picture and the quests' icons among
+  // them), the quests' texts and a book.
   std::vector<std::string> collections = {"herb"};
   for (const datakit::GearItem& item : datakit::DemoGearItems()) collections.push_back(item.res);
-  for (datakit::SampleFile& f : datakit::MiscUiWriter::InfoWindowPictures(collections, {}, {}))
+  for (datakit::SampleFile& f : datakit::MiscUiWriter::InfoWindowPictures(
+           collections, {}, datakit::QuestPictureNames(datakit::DemoQuests())))
     files.push_back(std::move(f));
+  files.push_back(
+      {"questID2display.txt", Bytes(datakit::QuestDisplayTableText(datakit::DemoQuests()))});
   files.push_back({"book/7.txt", Bytes("%F0E4C8\r\nA short book.\r\n\r\nIt has one page.\r\n")});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::Pictures()) files.push_back(std::move(f));
+  // The item windows' whole slot cell over the login pictures' small piece of the same name: that
+  // one leaves most of each cell unpainted, so an item gone from a slot stayed drawn in it.
+  for (datakit::SampleFile& f : files)
+    if (f.name.size() >= 15 && f.name.compare(f.name.size() - 15, 15, "itemwin_mid.bmp") == 0) {
+      datakit::SampleFile slot = f;
+      files.push_back(std::move(slot));
+      break;
+    }
   // The skills' icons and those of the post's items (the mail's and the auction's).
   std::vector<std::string> icons = {"NV_BASIC", "SM_BASH",     "SM_PROVOKE", "MG_FIREBOLT",
                                     "AL_HEAL",  "MG_FIREWALL", "SM_ENDURE"};

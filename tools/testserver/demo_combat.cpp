@@ -217,7 +217,7 @@ bool DemoMap::Hurt(Peer& peer, int32_t damage) {
   died[6] = 1;
   peer.Send(died);
   monster.present = false;
-  if (m_onKill) m_onKill(monster, peer);
+  CountKill(peer, monster.job);  // toward the guide's hunt
   GainExperience(peer);
   m_combat.due.push_back({m_tick + kRespawnMs, [this](Peer& to) {
                             // The body leaves, and the monster stands there again.

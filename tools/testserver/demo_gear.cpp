@@ -1,9 +1,11 @@
 // The demo map's gear, status and companions: the inventory lists and the status at map entry,
 // wearing and taking off the data kit's sword, helm and jacket (the answer, the look change and
-// the equipment list again), raising a stat, the pet (the incubator used gives the egg choice,
-// the egg chosen hatches it; feeding, performing, its emotions, renaming and back into the egg)
-// and the homunculus companion a chat line calls (its entry and state, so the client runs its AI
-// script, whose moves the map answers). Other players see a look change (DemoPlayers).
+// the equipment list again), raising a stat, the pet (a chat line naming it hands over an
+// incubator and food; the incubator used gives the egg choice, the egg chosen hatches it; it
+// follows the character's walks; feeding, performing, its emotions, renaming and back into the
+// egg) and the homunculus companion a chat line calls (its entry and state, so the client runs its
+// AI script, whose moves the map answers); both come along to the next map. Other players see a
+// look change (DemoPlayers).
 #include <algorithm>
 #include <cctype>
 #include <cstdio>

@@ -61,7 +61,8 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
               {110003, "Brook", 0, 2, 0, x + 1, y - 3},
               {110004, "Guide Mora", 47, 0, 0, x - 3, y - 1, 6},
               {110005, "Hornet", 1004, 0, 0, x + 4, y - 2, 5},
-              {110006, "Keeper Ilse", 47, 0, 0, x - 4, y + 2, 6}};
+              {110006, "Keeper Ilse", 47, 0, 0, x - 4, y + 2, 6},
+              {110007, "Pathfinder Wren", 66, 0, 0, x - 7, y - 3, 6}};
   m_itemOnGround = true;
   m_zeny = kStartZeny;
   m_inventory.clear();
@@ -69,6 +70,8 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
   m_stall = {{2, {502, 180, 5}}, {3, {909, 8, 20}}};
   EndTrade();
   m_combat = DemoCombat();
+  m_talk = Talk::None;
+  m_quests = {{kMeetQuest, {}}};
   m_mapName = m_homeMap;
   m_warp = nullptr;
   m_post = DemoPost();
@@ -123,6 +126,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
         peer.Send(b);
       }
       SendDealEntry(peer);
+      SendQuestEntry(peer);
+      SendSocialEntry(peer);
       SendCombatEntry(peer);
       SendGearEntry(peer);
       return;
@@ -190,8 +195,9 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
     }
     default:
       // The dealing is with the home map's NPCs and characters.
-      if (!OnPostRequest(r, peer) && (!AtHome() || !OnDealRequest(r, peer)) &&
-          !OnSessionRequest(r, peer) && !OnGearRequest(r, peer))
+      if (!OnNpcRequest(r, peer) && !OnPostRequest(r, peer) &&
+          (!AtHome() || !OnDealRequest(r, peer)) && !OnSessionRequest(r, peer) &&
+          !OnGearRequest(r, peer) && !OnSocialRequest(r, peer))
         Log("map: " + HexId(r.id));
       return;
   }

@@ -1,4 +1,4 @@
-// DemoMap: the demo's map server once a character is accepted. Three other characters, two NPCs
+// DemoMap: the demo's map server once a character is accepted. Three other characters, three NPCs
 // and a monster stand about the start cell; the characters and the monster wander a few cells
 // every few seconds and one character leaves and comes back; a walk request is answered with the
 // move acknowledgement, the monster can be fought (attacks and skills; it dies and comes back,
@@ -8,9 +8,10 @@
 // are answered. The dealing: the first NPC keeps a shop that buys and sells, the second the
 // account's storage, the first character accepts trades (and puts in an item of its own), the
 // second keeps a vending stall. The server keeps the character's inventory
-// and money so that every deal answers as a map server would. With the warps on, a portal on
-// each map leads to the next of three maps; the others and the dealing stay on the home map.
-// The post (demo_mail.h): a chat line naming the mail or the auction opens the mailbox or the
+// and money so that every deal answers as a map server would. A third NPC, the guide, talks
+// (pages, a menu, a number and a text asked for) and gives the quests. With the warps on, a
+// portal on each map leads to the next of three maps; the others and the dealing stay on the home
+// map. The post (demo_mail.h): a chat line naming the mail or the auction opens the mailbox or the
 // auction house. Every request is logged in one line.
 #pragma once
 
@@ -45,9 +46,9 @@ class DemoMap {
   };
   // The actors: the three characters first (the first answers chat lines and trades, the second
   // vends, the third comes and goes), then the shop NPC (job 47), the monster (job 1004) and the
-  // storage keeper (job 47).
-  static constexpr size_t kComingAndGoing = 2, kNpc = 3, kTrader = 0, kVendor = 1, kKeeper = 5;
-  static constexpr size_t kMonster = 4;
+  // storage keeper (job 47), then the guide (job 66).
+  static constexpr size_t kComingAndGoing = 2, kNpc = 3, kTrader = 0, kVendor = 1, kKeeper = 5,
+                          kGuide = 6, kMonster = 4;
   static constexpr uint32_t kItemObjectId = 120001;
   static constexpr uint16_t kItemId = 501;
   // The character's money at entry.
@@ -131,11 +132,47 @@ class DemoMap {
 
   // The character's level and hit points as it enters (level 1 with 40 of 40 unless set).
   void SetCharacter(int baseLevel, int32_t hp, int32_t maxHp);
-  // Called for every monster the character kills, as it dies, so that the rest of the demo (a
-  // quest's count) can follow the hunt.
-  using KillHook = std::function<void(const Actor& monster, Peer& peer)>;
-  void SetKillHook(KillHook hook) { m_onKill = std::move(hook); }
   const DemoCombat& Combat() const { return m_combat; }
+  // The social side (demo_social.cpp). The character's own chat room (id 0: none), the room it
+  // sits in (0: none), its friends and its guild (id 0: none; founded by the character, the first
+  // character joins it as a member).
+  struct Room {
+    uint32_t id = 0;
+    std::string title;
+    uint16_t limit = 0;
+    bool isPublic = true;
+  };
+  struct Friend {
+    uint32_t accountId = 0, charId = 0;
+    std::string name;
+    bool online = false;
+  };
+  static constexpr uint32_t kDemoRoomId = 901;
+  const Room& OwnRoom() const { return m_room; }
+  uint32_t JoinedRoom() const { return m_joinedRoom; }
+  // The character sits in another's room, or in none (0).
+  void SetJoinedRoom(uint32_t roomId) { m_joinedRoom = roomId; }
+  // Its own room is gone (it left it).
+  void CloseOwnRoom() { m_room = Room(); }
+  const std::vector<Friend>& Friends() const { return m_friends; }
+  // A friend added (both consented): the add answer (result 0) with its name.
+  void AddFriend(Peer& peer, const Friend& added);
+  // A friend came or went: its state notice, when it is a friend.
+  void SetFriendOnline(Peer& peer, uint32_t accountId, bool online);
+  uint32_t GuildId() const { return m_guildId; }
+  // The quests (demo_npc.cpp): the one held at entry, done when the guide is first met, and the
+  // guide's hunt of kHuntGoal monsters of kHuntJob, rewarded with kHuntReward when reported.
+  static constexpr uint32_t kMeetQuest = 7000, kHuntQuest = 7001;
+  static constexpr int16_t kHuntJob = 1004, kHuntGoal = 3;
+  static constexpr int32_t kHuntReward = 1500;
+  struct Quest {
+    bool active = true;
+    int16_t hunted = 0;  // monsters of the hunt killed so far
+  };
+  const std::map<uint32_t, Quest>& Quests() const { return m_quests; }
+  // The character killed a monster of `job`: each hunt held for it counts one more (up to the
+  // goal) and the client gets the new count.
+  void CountKill(Peer& peer, int16_t job);
 
  private:
   void Log(const std::string& line) {
@@ -161,6 +198,12 @@ class DemoMap {
   // (demo_social.cpp): its room's sign, an invitation into its party or guild and a line in that
   // group's chat. False when the line names none of them.
   bool OnSocialChat(const std::string& said, Peer& peer);
+  // The chat room, guild and friend requests; false for a request of another kind.
+  bool OnSocialRequest(const Request& request, Peer& peer);
+  // What the social side shows at map entry: the first character's room sign, the friend list,
+  // the guild's membership.
+  void SendSocialEntry(Peer& peer) const;
+  void SendGuildPage(Peer& peer, uint32_t page) const;
   // The mailbox, the auction house and the capture (demo_mail.cpp); false for a request of
   // another kind. A chat line naming the mail or the auction opens its window.
   bool OnPostRequest(const Request& request, Peer& peer);
@@ -207,6 +250,13 @@ class DemoMap {
   // calls it. False when the line names neither.
   bool OnGearChat(const std::string& said, Peer& peer);
   void EndTrade();
+  // The guide's talk and the quest window's requests (demo_npc.cpp); false for a request of
+  // another kind or a talk with another NPC.
+  bool OnNpcRequest(const Request& request, Peer& peer);
+  // The quests held and their hunts, at map entry.
+  void SendQuestEntry(Peer& peer) const;
+  // The guide's menu answered.
+  void OnGuideChoice(uint8_t choice, Peer& peer);
 
   std::function<void(const std::string&)> m_log;
   std::mt19937 m_random;
@@ -230,7 +280,15 @@ class DemoMap {
   std::map<uint16_t, int32_t> m_offered;
   int32_t m_offeredZeny = 0;
   DemoCombat m_combat;
-  KillHook m_onKill;
+  Room m_room;
+  uint32_t m_joinedRoom = 0;
+  std::vector<Friend> m_friends;
+  uint32_t m_guildId = 0;
+  std::string m_guildName, m_noticeSubject, m_noticeText;
+  // Where the talk with the guide stands: the answer it waits for.
+  enum class Talk { None, Greeting, Menu, AskNumber, Number, AskText, Text, Done };
+  Talk m_talk = Talk::None;
+  std::map<uint32_t, Quest> m_quests;
   std::string m_homeMap = "demo", m_mapName = "demo";
   // The portal a walk ends on and when the character gets there.
   bool m_warps = false;
