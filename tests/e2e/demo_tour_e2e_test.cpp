@@ -57,8 +57,8 @@ constexpr Crop kPlayer{288, 160, 64, 96};
 // The equipment window's place.
 constexpr Crop kEquipmentWindow{185, 300, 280, 156};
 // The basic information window's inventory and equipment buttons, pressed.
-const std::string kInventoryButton = "move 222 55\nclick\nwait 30\n";
-const std::string kEquipmentButton = "move 259 55\nclick\nwait 30\n";
+const std::string kInventoryButton = "move 222 55\nclick\nwait 12\n";
+const std::string kEquipmentButton = "move 259 55\nclick\nwait 12\n";
 
 // A button of the basic information window's menu and the window it opens where it opens.
 struct MenuWindow {
@@ -98,7 +98,7 @@ class DemoTourEndToEnd : public qftest::DemoRun {
   // A drag with the left button from one point to another.
   static std::string Drag(int fromX, int fromY, int toX, int toY) {
     return "move " + std::to_string(fromX) + " " + std::to_string(fromY) + "\ndown\nwait 5\nmove " +
-           std::to_string(toX) + " " + std::to_string(toY) + "\nwait 5\nup\nwait 30\n";
+           std::to_string(toX) + " " + std::to_string(toY) + "\nwait 5\nup\nwait 15\n";
   }
   static fs::path Golden(const std::string& shot) {
     return fs::path(__FILE__).parent_path() / "data" / ("demo_tour_" + shot + ".ppm");
@@ -120,12 +120,12 @@ class DemoTourEndToEnd : public qftest::DemoRun {
         {"talk to the shop NPC",
          "move 228 235\nclick\n",
          {"map: 0x0090 talk to id=110004"},
-         "wait 30\n" + Shot("talk"),
+         "wait 15\n" + Shot("talk"),
          {{"talk", kMiddleWindow, ""}}},
         {"choose to buy",
          "move 349 405\nclick\n",
          {"map: 0x00c5 shop buy"},
-         "wait 30\n" + Shot("goods"),
+         "wait 15\n" + Shot("goods"),
          {{"goods", kShop, ""}}},
         // Dragged into the cart, the herb asks for the count (its OK puts one in); the helm, a
         // piece of gear, goes in as one.
@@ -138,7 +138,7 @@ class DemoTourEndToEnd : public qftest::DemoRun {
         {"buy",
          "move 474 417\nclick\n",
          {"map: 0x00c8 buy 2 kinds for 450"},
-         "wait 30\n" + kInventoryButton + Shot("bought"),
+         "wait 15\n" + kInventoryButton + Shot("bought"),
          {{"bought", kMoneyAndInventory, ""}}},
         // The inventory's gear tab: the helm bought (after the gear carried) worn with a double
         // click; the player wears it on the map and in the equipment window.
@@ -154,7 +154,7 @@ class DemoTourEndToEnd : public qftest::DemoRun {
     steps.push_back({"look at the map", "", {}, Shot(first), {}});
     for (const MenuWindow& m : kMenuWindows) {
       const std::string click =
-          "move " + std::to_string(m.x) + " " + std::to_string(m.y) + "\nclick\nwait 30\n";
+          "move " + std::to_string(m.x) + " " + std::to_string(m.y) + "\nclick\nwait 12\n";
       const std::string name = m.name;
       std::string said = name;
       std::replace(said.begin(), said.end(), '_', ' ');
@@ -166,7 +166,7 @@ class DemoTourEndToEnd : public qftest::DemoRun {
     }
     // The map button: the mini-map shown at entry (translucent) closes, opens opaque, and turns
     // translucent again.
-    const std::string mapButton = "move 259 79\nclick\nwait 30\n";
+    const std::string mapButton = "move 259 79\nclick\nwait 12\n";
     steps.push_back({"cycle the mini-map",
                      mapButton + Shot("minimap_closed") + mapButton + Shot("minimap") + mapButton +
                          Shot("minimap_translucent"),
@@ -176,7 +176,7 @@ class DemoTourEndToEnd : public qftest::DemoRun {
                       {"minimap", kMiniMap, ""},
                       {"minimap_translucent", kMiniMap, first}}});
     steps.push_back({"open the escape menu and cancel it",
-                     "key 27\nwait 20\n" + Shot("escape") + "move 324 405\nclick\nwait 20\n" +
+                     "key 27\nwait 12\n" + Shot("escape") + "move 324 405\nclick\nwait 12\n" +
                          Shot("escape_closed"),
                      {},
                      "",
