@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
   // damage numbers.
   for (const datakit::KitFile& f : datakit::MarkerSpriteKit())
     if (f.path.find("/emotion") != std::string::npos ||
-        f.path.find("/ì«ì.") != std::string::npos)
+        f.path.find("/숫자.") != std::string::npos)
       files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::MapGenerator::Files(map)) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::MiniMapWriter::Pictures(map)) files.push_back(std::move(f));
