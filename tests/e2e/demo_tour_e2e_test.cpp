@@ -3,12 +3,12 @@
 // talks to the shop NPC, chooses to buy, drags the herb and the helm into the purchase cart and
 // buys them (the money and the inventory show it), and wears the helm from the inventory (seen
 // on the player and in the equipment window); opens and closes every window of the basic
-// information window's menu and takes the mini-map through its three looks; opens the escape
-// menu and cancels it; walks through the warp portal to the petal map; and quits through the
-// escape menu, which the server grants, so the client ends by itself. Each step is a part of the
-// script: the player's input, then (once the test saw the server's log hold the step's requests)
-// the frames, compared with committed images or with an earlier frame there; a step that breaks
-// fails with its name.
+// information window's menu (its buttons, and Alt+D for the one without a button) and takes the
+// mini-map through its three looks; opens the escape menu and cancels it; walks through the warp
+// portal to the petal map; and quits through the escape menu, which the server grants, so the
+// client ends by itself. Each step is a part of the script: the player's input, then (once the
+// test saw the server's log hold the step's requests) the frames, compared with committed images
+// or with an earlier frame there; a step that breaks fails with its name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,17 +60,24 @@ constexpr Crop kEquipmentWindow{185, 300, 280, 156};
 const std::string kInventoryButton = "move 222 55\nclick\nwait 12\n";
 const std::string kEquipmentButton = "move 259 55\nclick\nwait 12\n";
 
-// A button of the basic information window's menu and the window it opens where it opens.
+// A command of the basic information window's menu: a button (at x, y) or, without one, a key
+// with Alt (its virtual-key code); and the window it opens where it opens.
 struct MenuWindow {
   const char* name;
   int x, y;
   Crop window;
+  int altKey = 0;
 };
 const MenuWindow kMenuWindows[] = {
-    {"status", 222, 31, {185, 300, 280, 112}},   {"options", 259, 31, {185, 300, 280, 112}},
-    {"inventory", 222, 55, {0, 120, 280, 100}},  {"equipment", 259, 55, kEquipmentWindow},
-    {"skills", 222, 79, {48, 80, 564, 376}},     {"chat_room", 222, 103, {185, 300, 280, 120}},
+    {"status", 222, 31, {185, 300, 280, 112}},
+    {"options", 259, 31, {185, 300, 280, 112}},
+    {"inventory", 222, 55, {0, 120, 280, 100}},
+    {"equipment", 259, 55, kEquipmentWindow},
+    // The skill window above its bottom row, where an actor's sprite can show through.
+    {"skills", 222, 79, {48, 80, 564, 292}},
+    {"chat_room", 222, 103, {185, 300, 280, 120}},
     {"friends", 259, 103, {300, 200, 140, 180}},
+    {"graphics_detail", 0, 0, {200, 200, 280, 120}, 'D'},
 };
 
 // The windows in the middle of the lower half: the NPC's choice, the escape menu.
@@ -154,7 +161,9 @@ class DemoTourEndToEnd : public qftest::DemoRun {
     steps.push_back({"look at the map", "", {}, Shot(first), {}});
     for (const MenuWindow& m : kMenuWindows) {
       const std::string click =
-          "move " + std::to_string(m.x) + " " + std::to_string(m.y) + "\nclick\nwait 12\n";
+          (m.altKey ? "keydown 18\nkey " + std::to_string(m.altKey) + "\nkeyup 18\n"
+                    : "move " + std::to_string(m.x) + " " + std::to_string(m.y) + "\nclick\n") +
+          "wait 12\n";
       const std::string name = m.name;
       std::string said = name;
       std::replace(said.begin(), said.end(), '_', ' ');
