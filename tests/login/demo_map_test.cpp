@@ -1557,6 +1557,12 @@ TEST_F(TwoPlayersTest, OnePlayerBuysFromTheOthersVendingShop) {
   Enter("demo2", b);
   flow.OnRequest(Req(0x007d, Bytes(2)), a);
   ASSERT_EQ(Sent(a, 0x0123).size(), 1u) << "a cart at entry";
+  ASSERT_EQ(Sent(a, 0x0111).size(), 1u) << "the vending skill";
+  EXPECT_EQ(ReadU16(&Sent(a, 0x0111)[0][2]), 41);
+  EXPECT_EQ(ReadU32(&Sent(a, 0x0111)[0][4]), 4u) << "used on oneself";
+  ASSERT_EQ(Sent(a, 0x02b9).size(), 1u);
+  EXPECT_EQ(Sent(a, 0x02b9)[0][2], 1) << "on the first shortcut";
+  EXPECT_EQ(ReadU32(&Sent(a, 0x02b9)[0][3]), 41u);
   flow.OnRequest(Req(0x007d, Bytes(2)), b);
   const auto ask = [&](uint16_t id, Bytes bytes, RecordingPeer& from) {
     a.sent.clear(), b.sent.clear();
@@ -1571,17 +1577,17 @@ TEST_F(TwoPlayersTest, OnePlayerBuysFromTheOthersVendingShop) {
   ASSERT_EQ(Sent(a, 0x012d).size(), 1u);
   EXPECT_EQ(ReadU16(&Sent(a, 0x012d)[0][2]), 7);
 
-  // The shop: two of the cart's three potions (index 2) at 300, and a piece it lacks.
-  Bytes open = WithText(85 + 16, 4, "Potions", true);
+  // The shop: two of the cart's five jellopies (index 3) at 300, and a piece it lacks.
+  Bytes open = WithText(85 + 16, 4, "Jellies", true);
   open[84] = 1;
-  WriteU16(&open[85], 2), WriteU16(&open[87], 2), WriteU32(&open[89], 300);
+  WriteU16(&open[85], 3), WriteU16(&open[87], 2), WriteU32(&open[89], 300);
   WriteU16(&open[93], 9), WriteU16(&open[95], 1), WriteU32(&open[97], 10);
   ask(0x01b2, open, a);
   ASSERT_EQ(Sent(a, 0x0136).size(), 1u);
   EXPECT_EQ(Sent(a, 0x0136)[0].size(), 8u + 22) << "only what the cart holds";
   ASSERT_EQ(Sent(b, 0x0131).size(), 1u);
   EXPECT_EQ(ReadU32(&Sent(b, 0x0131)[0][2]), idA);
-  EXPECT_EQ(TextOf(Sent(b, 0x0131)[0], 6), "Potions");
+  EXPECT_EQ(TextOf(Sent(b, 0x0131)[0], 6), "Jellies");
 
   ask(0x0130, IdRequest(idA), b);
   ASSERT_EQ(Sent(b, 0x0133).size(), 1u);
@@ -1590,10 +1596,10 @@ TEST_F(TwoPlayersTest, OnePlayerBuysFromTheOthersVendingShop) {
   ASSERT_EQ(list.size(), 8u + 22);
   EXPECT_EQ(ReadU32(&list[8]), 300u);
   EXPECT_EQ(ReadU16(&list[12]), 2) << "count";
-  EXPECT_EQ(ReadU16(&list[14]), 2) << "index";
-  EXPECT_EQ(ReadU16(&list[17]), 502);
+  EXPECT_EQ(ReadU16(&list[14]), 3) << "index";
+  EXPECT_EQ(ReadU16(&list[17]), 909);
 
-  Bytes buy = Fields(12, {{2, 12}, {8, 3}, {10, 2}}, {{4, idA}});
+  Bytes buy = Fields(12, {{2, 12}, {8, 3}, {10, 3}}, {{4, idA}});
   ask(0x0134, buy, b);
   ASSERT_EQ(Sent(b, 0x0135).size(), 1u) << "three asked, two left";
   EXPECT_EQ(Sent(b, 0x0135)[0][6], 4);
@@ -1601,11 +1607,11 @@ TEST_F(TwoPlayersTest, OnePlayerBuysFromTheOthersVendingShop) {
   WriteU16(&buy[8], 1);
   ask(0x0134, buy, b);
   ASSERT_EQ(Sent(b, 0x00a0).size(), 1u);
-  EXPECT_EQ(ReadU16(&Sent(b, 0x00a0)[0][6]), 502);
+  EXPECT_EQ(ReadU16(&Sent(b, 0x00a0)[0][6]), 909);
   EXPECT_EQ(mapOf(1).Zeny(), DemoMap::kStartZeny - 300);
   EXPECT_EQ(mapOf(0).Zeny(), DemoMap::kStartZeny + 300);
   EXPECT_EQ(qftest::AnswerIdsAtClientLengths(a.sent), (std::vector<uint16_t>{0x00b1, 0x0125, 0x0137}));
-  EXPECT_EQ(flow.Players().Players()[0].cart.at(2).count, 2);
+  EXPECT_EQ(flow.Players().Players()[0].cart.at(3).count, 4);
   ask(0x0134, buy, b);
   EXPECT_EQ(qftest::AnswerIdsAtClientLengths(a.sent), (std::vector<uint16_t>{0x00b1, 0x0125, 0x0137, 0x0132}))
       << "sold out: the sign goes";

@@ -1,7 +1,8 @@
 // The players' chat rooms, friends and vending shops. A room made by one player shows its sign to
 // the others, who join it (the members learn of each other) and leave it; the owner's leaving
 // closes it. A friend asked by name is asked for consent, and friends learn when the other comes
-// in or leaves. Each player has a cart; the vending skill opens the shop set-up, the shop opened
+// in or leaves. Each player has a cart and the vending skill (on the shortcut bar's first slot,
+// F1); the skill opens the shop set-up, the shop opened
 // from the cart shows its sign to the others, who ask for its list and buy: the goods leave the
 // vendor's cart for the buyer's inventory and the money goes the other way, in both maps.
 #include <algorithm>
@@ -31,7 +32,11 @@ constexpr uint16_t kCartInfo = 0x0121, kCartList = 0x0123, kCartRemoved = 0x0125
                    kShopSetUp = 0x012d, kShopSign = 0x0131, kShopSignOff = 0x0132,
                    kShopList = 0x0133, kPurchaseRefused = 0x0135, kOwnShopList = 0x0136,
                    kShopSold = 0x0137;
-constexpr uint16_t kVendingSkill = 41;
+constexpr uint16_t kSkillAdded = 0x0111, kShortcutList = 0x02b9;
+constexpr uint16_t kVendingSkill = 41, kVendingLevel = 5, kVendingSp = 30;
+constexpr uint32_t kOnSelf = 4;
+constexpr uint8_t kShortcutSkill = 1;
+constexpr size_t kShortcutSlots = 27, kShortcutSlotSize = 7;
 constexpr int kFewestSlots = 3, kMostSlots = 13;
 constexpr int32_t kMostPrice = 10000000;
 constexpr int16_t kCartCapacity = 100;
@@ -40,9 +45,9 @@ constexpr int32_t kCartMaxWeight = 8000;
 constexpr uint8_t kTooDear = 1, kTooFew = 4;
 constexpr size_t kNameBytes = 24, kShopRecord = 22;
 
-// What every player's cart holds at map entry: potions and jellopies.
+// What every player's cart holds at map entry: a hornet lure and hornet stings.
 const std::map<uint16_t, DemoMap::Held>& StartCart() {
-  static const std::map<uint16_t, DemoMap::Held> cart = {{2, {502, 3}}, {3, {909, 5}}};
+  static const std::map<uint16_t, DemoMap::Held> cart = {{2, {630, 1}}, {3, {909, 5}}};
   return cart;
 }
 
@@ -86,6 +91,20 @@ Bytes ShopGoodsList(uint16_t id, const DemoPlayers::Player& vendor) {
 }  // namespace
 
 void DemoPlayers::SendCart(Player& p) {
+  // The vending skill, on the shortcut bar's first slot (F1): it opens the shop's set-up.
+  Bytes skill = NewPacket(kSkillAdded, 39);
+  WriteU16(&skill[2], kVendingSkill);
+  WriteU32(&skill[4], kOnSelf);
+  WriteU16(&skill[8], kVendingLevel);
+  WriteU16(&skill[10], kVendingSp);
+  WriteU16(&skill[12], 1);
+  WriteFieldText(skill, 14, "MC_VENDING", 24);
+  p.peer->Send(skill);
+  Bytes shortcuts = NewPacket(kShortcutList, 2 + kShortcutSlots * kShortcutSlotSize);
+  shortcuts[2] = kShortcutSkill;
+  WriteU32(&shortcuts[3], kVendingSkill);
+  WriteU16(&shortcuts[7], kVendingLevel);
+  p.peer->Send(shortcuts);
   p.cart = StartCart();
   Bytes info = NewPacket(kCartInfo, 14);
   WriteU16(&info[2], uint16_t(p.cart.size()));
