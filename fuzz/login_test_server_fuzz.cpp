@@ -2,9 +2,10 @@
 // first byte of each picks the account, character or map server) are cut into requests by the
 // packet-length table and answered by the login flow, the map server's requests also by the demo
 // map of an entered character (with time passing between chunks, which also lets a walk onto a
-// warp portal change the map, and kills counted toward its quests, and cards compounded). No request may be read past
-// its end or cut to another length than its own, whatever the length fields say. Build and run
-// with fuzz/run.sh login_test_server_fuzz.
+// warp portal change the map, kills counted toward its quests and cards compounded), whose
+// fighting keeps its values in range. No request may be read past its end or cut to another
+// length than its own, whatever the length fields say. Build and run with
+// fuzz/run.sh login_test_server_fuzz.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -80,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& [id, quest] : demo.Quests())
           Check(quest.hunted >= 0 && quest.hunted <= testserver::DemoMap::kHuntGoal);
         Check(demo.SelfX() >= 0 && demo.SelfX() < 100 && demo.SelfY() >= 0 && demo.SelfY() < 100);
+        // The fighting keeps the character standing and the monster's hit points in range.
+        const testserver::DemoCombat& c = demo.Combat();
+        Check(c.hp >= 1 && c.hp <= c.maxHp && c.baseLevel >= 1 && c.baseExp >= 0);
+        Check(c.monsterHp >= 0 && c.monsterHp <= testserver::DemoCombat::kMonsterMaxHp);
         Check(players.OnRequest(request, peers[bytes[0] / 3 % 2]));
         // Trades move what is held, never more: no money below zero, no empty stack kept.
         for (const testserver::DemoMap& m : maps) {

@@ -4,8 +4,9 @@
 // the sword, the helm and the jacket fills the equipment window and dresses the character (the
 // window and the character's part of the map each match a committed image,
 // QUILLFEN_UPDATE_GOLDEN=1 rewrites them), taking the sword off undresses it; a raised stat
-// shows its new value, cost and points; the incubator's egg choice hatches the pet, which eats;
-// the companion a chat line calls runs its AI script, whose move the map answers.
+// shows its new value, cost and points in the status window; the incubator's egg choice hatches
+// the pet, which eats; the companion a chat line calls runs its AI script, whose move the map
+// answers; the pet and the companion show beside the player (committed images too).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -198,6 +199,11 @@ TEST_F(GearEndToEnd, ARaisedStatThePetAndTheCompanionShow) {
   ASSERT_TRUE(Answer(0x00bb, [] { return g_session.m_stats[0] == 6; }));
   ASSERT_TRUE(PollUntil(mode_, [] { return g_session.m_statusPoints == 46; }));
   EXPECT_EQ(g_session.m_statCosts[0], 2);
+  UIWindow* status = windowMgr.MakeWindow(WID_STATUSWND);
+  ASSERT_NE(status, nullptr);
+  status->Move(10, 10);
+  qftest::ExpectMatchesGolden(Golden("status"), status->m_w, status->m_h, DrawWindowCut(status));
+  windowMgr.DeleteWindow(WID_STATUSWND);
 
   // The pet's things handed over; the incubator used gives the egg choice, the egg hatches it.
   ASSERT_TRUE(Say("Hero : pet", [] { return g_session.HasInventoryItem(DemoGear::kFood); }));
@@ -223,6 +229,8 @@ TEST_F(GearEndToEnd, ARaisedStatThePetAndTheCompanionShow) {
   EXPECT_EQ(g_session.m_homun.actorId, int32_t(DemoGear::kCompanionId));
   EXPECT_EQ(g_session.m_homun.inSight, 1);
   GameActor* companion = mode_.m_world->FindActor(DemoGear::kCompanionId);
+  // The pet beside the player, the companion a few cells away (its AI's moves not answered yet).
+  qftest::ExpectMatchesGolden(Golden("companions"), 200, 200, DrawPlayer(200));
   server->ClearReceived();
   const int fromX = demoMap.Gear().companionX;
   std::vector<qftest::Bytes> moves;
