@@ -1,8 +1,10 @@
 // The demo map's cards and book: both are in the bag at entry; a card used is answered with the
 // weapons that can take it (never a worn one, nor one whose slots are full), the one chosen keeps
 // the card in its card words (the equipment list shows it once worn) and the card leaves the bag;
-// refusals and the cancel. Every answer has the client's length for its id and every request is
-// logged in one line.
+// refusals and the cancel; the appraisal a chat line starts (the magnifiers and the buckler
+// handed over, a magnifier's use, the list, the piece appraised, refusals); the weapons a chat line
+// lists for refining, refined to the most. Every answer has the client's length for its id and
+// every request is logged in one line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -263,6 +265,52 @@ TEST_F(DemoCardsTest, TheMagnifierAppraisesTheBucklerAChatLineHandsOver) {
       if (ReadU16(&b[at]) == DemoCards::kBuckler) listed = b[at + 5] == 1;
   }
   EXPECT_TRUE(listed);
+}
+
+TEST_F(DemoCardsTest, AChatLineListsTheWeaponsAndTheChosenOneIsRefinedToTheMost) {
+  const std::string said = "Hero1 : refine";
+  Bytes chat(4 + said.size() + 1);
+  WriteU16(chat.data(), 0x00f3);
+  WriteU16(&chat[2], uint16_t(chat.size()));
+  std::copy(said.begin(), said.end(), chat.begin() + 4);
+  map.OnRequest({testserver::kMap, 0x00f3, chat}, peer);
+  const Bytes* list = nullptr;
+  for (const Bytes& b : peer.sent)
+    if (ReadU16(b.data()) == 0x0221) list = &b;
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->size(), 4u + 13) << "the sword alone";
+  EXPECT_EQ(ReadU16(&(*list)[4]), DemoGear::kSword);
+  EXPECT_EQ(ReadU16(&(*list)[6]), 1101);
+
+  // Each refine up to the most answers with the weapon and the equipment list at its new level.
+  auto refine = [&](uint32_t index) {
+    Bytes b(6);
+    WriteU16(b.data(), 0x0222);
+    WriteU32(&b[2], index);
+    peer.sent.clear();
+    log.clear();
+    map.OnRequest({testserver::kMap, 0x0222, b}, peer);
+    return qftest::AnswerIdsAtClientLengths(peer.sent);
+  };
+  for (int level = 1; level <= DemoCards::kMostRefine; ++level) {
+    ASSERT_EQ(refine(DemoGear::kSword), (Ids{0x0223, 0x00a4})) << level;
+    EXPECT_EQ(ReadU32(&peer.sent[0][2]), 0u);
+    EXPECT_EQ(ReadU16(&peer.sent[0][6]), 1101);
+    const Bytes& equip = peer.sent[1];
+    for (size_t at = 4; at + 20 <= equip.size(); at += 20)
+      if (ReadU16(&equip[at]) == DemoGear::kSword) EXPECT_EQ(equip[at + 11], level);
+    EXPECT_EQ(log.at(0),
+              "map: 0x0222 refine index=40: Short_Sword refined to +" + std::to_string(level));
+  }
+  // At the most, it stays; the helm is no weapon; the window's cancel is not answered.
+  ASSERT_EQ(refine(DemoGear::kSword), (Ids{0x0223}));
+  EXPECT_EQ(ReadU32(&peer.sent[0][2]), 1u);
+  EXPECT_EQ(map.Gear().pieces.at(DemoGear::kSword).refine, DemoCards::kMostRefine);
+  EXPECT_TRUE(refine(DemoGear::kHelm).empty());
+  EXPECT_EQ(log.at(0), "map: 0x0222 refine index=41: not a weapon");
+  EXPECT_TRUE(refine(0xFFFFFFFFu).empty());
+  EXPECT_EQ(log.at(0), "map: 0x0222 refine index=-1: cancelled");
+  EXPECT_TRUE(refine(0x10028u).empty()) << "an index past 16 bits is none of the bag's";
 }
 
 }  // namespace

@@ -128,12 +128,15 @@ const std::pair<int, const char*> kPostTexts[] = {
     {1177, "The mail could not be returned."},
 };
 
-// The appraisal's and the card compounding's results.
+// The appraisal's and the card compounding's results, the weapon refining's title and results.
 const std::pair<int, const char*> kItemResultTexts[] = {
     {491, "The item was appraised."},
     {492, "The item could not be appraised."},
     {493, "The card was compounded."},
     {494, "The card could not be compounded."},
+    {910, "Refine a weapon"},
+    {911, "%s was refined."},
+    {912, "%s could not be refined further."},
 };
 
 }  // namespace

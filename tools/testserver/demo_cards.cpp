@@ -3,7 +3,9 @@
 // the item keeps it in its card words, so the equipment list shows it later too) and the result
 // names both. A chat line naming the appraisal hands over a magnifier and an unappraised buckler;
 // the magnifier used (its use answered with the user and the count left, or refused when nothing
-// is unappraised) lists the unappraised gear, and the piece chosen is appraised.
+// is unappraised) lists the unappraised gear, and the piece chosen is appraised. A chat line
+// naming the refining lists the weapons; the one chosen goes up a level (the result names it and
+// the equipment list shows the new level), up to DemoCards::kMostRefine.
 #include <string>
 
 #include "core/byte_order.h"
@@ -16,11 +18,15 @@ namespace {
 
 // Requests.
 constexpr uint16_t kCompoundList = 0x017a, kCompound = 0x017c, kUseThing = 0x009f,
-                   kAppraise = 0x0178;
+                   kAppraise = 0x0178, kRefine = 0x0222;
 // Answers.
 constexpr uint16_t kCompoundListAck = 0x017b, kCompoundAck = 0x017d, kUseThingAck = 0x01c8,
-                   kAppraiseList = 0x0177, kAppraiseAck = 0x0179;
+                   kAppraiseList = 0x0177, kAppraiseAck = 0x0179, kRefineList = 0x0221,
+                   kRefineAck = 0x0223;
 constexpr uint8_t kCompounded = 0, kNotCompounded = 1, kAppraised = 0, kNotAppraised = 1;
+constexpr uint32_t kRefined = 0, kNotRefined = 1;
+constexpr uint8_t kRefinedType = 4;  // weapons are refined
+constexpr size_t kRefineEntry = 13;
 // The composition and appraisal windows' cancel names no item.
 constexpr uint16_t kNoIndex = 0xFFFF;
 
@@ -116,6 +122,36 @@ bool DemoMap::OnCardRequest(const Request& r, Peer& peer) {
       peer.Send(ack);
       return true;
     }
+    case kRefine: {
+      if (p.size() < 6) return true;
+      const uint32_t index = ReadU32(&p[2]);
+      const std::string line = "map: 0x0222 refine index=" + std::to_string(int32_t(index));
+      if (index == 0xFFFFFFFFu) {
+        Log(line + ": cancelled");
+        return true;
+      }
+      const auto piece =
+          index <= 0xFFFF ? m_gear.pieces.find(uint16_t(index)) : m_gear.pieces.end();
+      if (piece == m_gear.pieces.end() || piece->second.type != kRefinedType) {
+        Log(line + ": not a weapon");
+        return true;
+      }
+      DemoGear::Piece& weapon = piece->second;
+      Bytes ack = CardPacket(kRefineAck, 8);
+      WriteU16(&ack[6], weapon.itemId);
+      if (weapon.refine >= DemoCards::kMostRefine) {
+        Log(line + ": " + ThingName(weapon.itemId) + " stays at +" + std::to_string(weapon.refine));
+        WriteU32(&ack[2], kNotRefined);
+        peer.Send(ack);
+        return true;
+      }
+      ++weapon.refine;
+      Log(line + ": " + ThingName(weapon.itemId) + " refined to +" + std::to_string(weapon.refine));
+      WriteU32(&ack[2], kRefined);
+      peer.Send(ack);
+      SendEquipList(peer);
+      return true;
+    }
     case kCompoundList: {
       if (p.size() < 4) return true;
       const uint16_t card = ReadU16(&p[2]);
@@ -171,6 +207,22 @@ bool DemoMap::OnCardRequest(const Request& r, Peer& peer) {
 }
 
 bool DemoMap::OnCardChat(const std::string& said, Peer& peer) {
+  if (SaysWord(said, "refine")) {
+    std::vector<std::pair<uint16_t, const DemoGear::Piece*>> weapons;
+    for (const auto& [index, piece] : m_gear.pieces)
+      if (piece.type == kRefinedType) weapons.push_back({index, &piece});
+    Log("map: " + std::to_string(weapons.size()) + " weapon(s) to refine");
+    Bytes list = CardPacket(kRefineList, 4 + kRefineEntry * weapons.size());
+    WriteU16(&list[2], uint16_t(list.size()));
+    for (size_t i = 0; i < weapons.size(); ++i) {
+      const size_t at = 4 + kRefineEntry * i;
+      WriteU16(&list[at], weapons[i].first);
+      WriteU16(&list[at + 2], weapons[i].second->itemId);
+      list[at + 4] = weapons[i].second->refine;
+    }
+    peer.Send(list);
+    return true;
+  }
   if (!SaysWord(said, "appraise")) return false;
   if (m_cards.appraisalGiven) {
     Log("map: the magnifier and the buckler were handed over already");
