@@ -282,7 +282,6 @@ TEST_F(DemoCardsTest, AChatLineListsTheWeaponsAndTheChosenOneIsRefinedToTheMost)
   EXPECT_EQ(ReadU16(&(*list)[4]), DemoGear::kSword);
   EXPECT_EQ(ReadU16(&(*list)[6]), 1101);
 
-  // Each refine up to the most answers with the weapon and the equipment list at its new level.
   auto refine = [&](uint32_t index) {
     Bytes b(6);
     WriteU16(b.data(), 0x0222);
@@ -292,13 +291,14 @@ TEST_F(DemoCardsTest, AChatLineListsTheWeaponsAndTheChosenOneIsRefinedToTheMost)
     map.OnRequest({testserver::kMap, 0x0222, b}, peer);
     return qftest::AnswerIdsAtClientLengths(peer.sent);
   };
+  // Each refine up to the most answers with the sword's new level, then the result naming it.
   for (int level = 1; level <= DemoCards::kMostRefine; ++level) {
-    ASSERT_EQ(refine(DemoGear::kSword), (Ids{0x0223, 0x00a4})) << level;
-    EXPECT_EQ(ReadU32(&peer.sent[0][2]), 0u);
-    EXPECT_EQ(ReadU16(&peer.sent[0][6]), 1101);
-    const Bytes& equip = peer.sent[1];
-    for (size_t at = 4; at + 20 <= equip.size(); at += 20)
-      if (ReadU16(&equip[at]) == DemoGear::kSword) EXPECT_EQ(equip[at + 11], level);
+    ASSERT_EQ(refine(DemoGear::kSword), (Ids{0x0188, 0x0223})) << level;
+    EXPECT_EQ(ReadU16(&peer.sent[0][2]), 0) << "raised";
+    EXPECT_EQ(ReadU16(&peer.sent[0][4]), DemoGear::kSword);
+    EXPECT_EQ(ReadU16(&peer.sent[0][6]), level);
+    EXPECT_EQ(ReadU32(&peer.sent[1][2]), 0u);
+    EXPECT_EQ(ReadU16(&peer.sent[1][6]), 1101);
     EXPECT_EQ(log.at(0),
               "map: 0x0222 refine index=40: Short_Sword refined to +" + std::to_string(level));
   }
@@ -307,10 +307,23 @@ TEST_F(DemoCardsTest, AChatLineListsTheWeaponsAndTheChosenOneIsRefinedToTheMost)
   EXPECT_EQ(ReadU32(&peer.sent[0][2]), 1u);
   EXPECT_EQ(map.Gear().pieces.at(DemoGear::kSword).refine, DemoCards::kMostRefine);
   EXPECT_TRUE(refine(DemoGear::kHelm).empty());
-  EXPECT_EQ(log.at(0), "map: 0x0222 refine index=41: not a weapon");
+  EXPECT_EQ(log.at(0), "map: 0x0222 refine index=41: not a weapon in the bag");
   EXPECT_TRUE(refine(0xFFFFFFFFu).empty());
   EXPECT_EQ(log.at(0), "map: 0x0222 refine index=-1: cancelled");
   EXPECT_TRUE(refine(0x10028u).empty()) << "an index past 16 bits is none of the bag's";
+
+  // Worn, the sword is neither listed nor refined; its equipment record keeps its level.
+  Ask(0x00a9, 6, {{2, DemoGear::kSword}, {4, 0x0002}});
+  for (const Bytes& b : peer.sent) {
+    if (ReadU16(b.data()) != 0x00a4) continue;
+    for (size_t at = 4; at + 20 <= b.size(); at += 20)
+      if (ReadU16(&b[at]) == DemoGear::kSword) EXPECT_EQ(b[at + 11], DemoCards::kMostRefine);
+  }
+  EXPECT_TRUE(refine(DemoGear::kSword).empty());
+  peer.sent.clear();
+  map.OnRequest({testserver::kMap, 0x00f3, chat}, peer);
+  for (const Bytes& b : peer.sent)
+    if (ReadU16(b.data()) == 0x0221) EXPECT_EQ(b.size(), 4u) << "no weapon in the bag";
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 // names both. A chat line naming the appraisal hands over a magnifier and an unappraised buckler;
 // the magnifier used (its use answered with the user and the count left, or refused when nothing
 // is unappraised) lists the unappraised gear, and the piece chosen is appraised. A chat line
-// naming the refining lists the weapons; the one chosen goes up a level (the result names it and
-// the equipment list shows the new level), up to DemoCards::kMostRefine.
+// naming the refining lists the weapons in the bag; the one chosen goes up a level (its new level
+// with the refining's effect, and the result naming it), up to DemoCards::kMostRefine.
 #include <string>
 
 #include "core/byte_order.h"
@@ -22,9 +22,10 @@ constexpr uint16_t kCompoundList = 0x017a, kCompound = 0x017c, kUseThing = 0x009
 // Answers.
 constexpr uint16_t kCompoundListAck = 0x017b, kCompoundAck = 0x017d, kUseThingAck = 0x01c8,
                    kAppraiseList = 0x0177, kAppraiseAck = 0x0179, kRefineList = 0x0221,
-                   kRefineAck = 0x0223;
+                   kRefineAck = 0x0223, kItemRefined = 0x0188;
 constexpr uint8_t kCompounded = 0, kNotCompounded = 1, kAppraised = 0, kNotAppraised = 1;
 constexpr uint32_t kRefined = 0, kNotRefined = 1;
+constexpr uint16_t kLevelRaised = 0;
 constexpr uint8_t kRefinedType = 4;  // weapons are refined
 constexpr size_t kRefineEntry = 13;
 // The composition and appraisal windows' cancel names no item.
@@ -54,6 +55,11 @@ int FreeSlot(const DemoGear::Piece& piece) {
 // Whether the card can go into the piece: a weapon carried (not worn) with a slot left.
 bool Takes(const DemoGear::Piece& piece) {
   return (piece.location & datakit::kDemoCardPlace) != 0 && piece.worn == 0 && FreeSlot(piece) >= 0;
+}
+
+// Whether the piece can be refined: a weapon in the bag (not worn).
+bool Refinable(const DemoGear::Piece& piece) {
+  return piece.type == kRefinedType && piece.worn == 0;
 }
 
 }  // namespace
@@ -132,8 +138,8 @@ bool DemoMap::OnCardRequest(const Request& r, Peer& peer) {
       }
       const auto piece =
           index <= 0xFFFF ? m_gear.pieces.find(uint16_t(index)) : m_gear.pieces.end();
-      if (piece == m_gear.pieces.end() || piece->second.type != kRefinedType) {
-        Log(line + ": not a weapon");
+      if (piece == m_gear.pieces.end() || !Refinable(piece->second)) {
+        Log(line + ": not a weapon in the bag");
         return true;
       }
       DemoGear::Piece& weapon = piece->second;
@@ -147,9 +153,14 @@ bool DemoMap::OnCardRequest(const Request& r, Peer& peer) {
       }
       ++weapon.refine;
       Log(line + ": " + ThingName(weapon.itemId) + " refined to +" + std::to_string(weapon.refine));
+      // The item's new level (with the refining's effect on the character), then the result.
+      Bytes level = CardPacket(kItemRefined, 8);
+      WriteU16(&level[2], kLevelRaised);
+      WriteU16(&level[4], uint16_t(index));
+      WriteU16(&level[6], weapon.refine);
+      peer.Send(level);
       WriteU32(&ack[2], kRefined);
       peer.Send(ack);
-      SendEquipList(peer);
       return true;
     }
     case kCompoundList: {
@@ -210,7 +221,7 @@ bool DemoMap::OnCardChat(const std::string& said, Peer& peer) {
   if (SaysWord(said, "refine")) {
     std::vector<std::pair<uint16_t, const DemoGear::Piece*>> weapons;
     for (const auto& [index, piece] : m_gear.pieces)
-      if (piece.type == kRefinedType) weapons.push_back({index, &piece});
+      if (Refinable(piece)) weapons.push_back({index, &piece});
     Log("map: " + std::to_string(weapons.size()) + " weapon(s) to refine");
     Bytes list = CardPacket(kRefineList, 4 + kRefineEntry * weapons.size());
     WriteU16(&list[2], uint16_t(list.size()));

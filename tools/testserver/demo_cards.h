@@ -5,7 +5,7 @@
 // from its information window, which needs nothing of the map. A chat line naming the appraisal
 // hands over two magnifiers and an unappraised buckler (a piece of the gear); the magnifier used
 // lists what is unappraised and the one chosen is appraised. A chat line naming the refining
-// lists the weapons to refine; the one chosen goes up a level, to kMostRefine.
+// lists the weapons in the bag to refine; the one chosen goes up a level, to kMostRefine.
 #pragma once
 
 #include <cstdint>
