@@ -6,7 +6,8 @@
 // first of its two slots; the almanac's information window reads it, and the book window turns to
 // its second page. A chat line naming the appraisal hands over the magnifiers and the buckler;
 // a magnifier used lists the buckler under its name before appraisal, and the one chosen is
-// appraised; one naming the refining lists the sword, which the choice refines. The lists, the
+// appraised (and, damaged, repaired from the list a chat line naming the repairs opens); one
+// naming the refining lists the sword, which the choice refines. The lists, the
 // sword's window and the book's page each match a committed image (QUILLFEN_UPDATE_GOLDEN=1
 // rewrites them).
 #include <gtest/gtest.h>
@@ -239,6 +240,22 @@ TEST_F(CardsEndToEnd, TheChosenWeaponIsRefined) {
   EXPECT_STREQ(g_session.GetInventoryItem(DemoGear::kSword).GetFullName(name),
                "+1 Short Sword [2]");
   EXPECT_EQ(demoMap.Gear().pieces.at(DemoGear::kSword).refine, 1);
+}
+
+TEST_F(CardsEndToEnd, TheChosenDamagedPieceIsRepaired) {
+  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
+  ASSERT_TRUE(SayToDemo(mode_, "Hero : appraise",
+                        [] { return g_session.HasInventoryItem(DemoCards::kBuckler); }));
+  EXPECT_EQ(g_session.GetInventoryItem(DemoCards::kBuckler).m_isDamaged, 1);
+  ASSERT_TRUE(SayToDemo(mode_, "Hero : repair",
+                        [] { return windowMgr.WindowOf(WID_ITEMSELECTWND107) != nullptr; }));
+  auto* list = static_cast<UIItemSelectWnd*>(windowMgr.WindowOf(WID_ITEMSELECTWND107));
+  ASSERT_EQ(list->m_keys, (std::vector<int32_t>{DemoCards::kBuckler}));
+  list->m_list->m_curItem = 0;
+  list->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
+  ASSERT_TRUE(Answer(
+      0x01fd, [] { return g_session.GetInventoryItem(DemoCards::kBuckler).m_isDamaged == 0; }));
+  EXPECT_FALSE(demoMap.Gear().pieces.at(DemoCards::kBuckler).damaged);
 }
 
 }  // namespace

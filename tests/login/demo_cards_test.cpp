@@ -3,8 +3,8 @@
 // the card in its card words (the equipment list shows it once worn) and the card leaves the bag;
 // refusals and the cancel; the appraisal a chat line starts (the magnifiers and the buckler
 // handed over, a magnifier's use, the list, the piece appraised, refusals); the weapons a chat line
-// lists for refining, refined to the most. Every answer has the client's length for its id and
-// every request is logged in one line.
+// lists for refining, refined to the most; the damaged gear a chat line lists, repaired. Every
+// answer has the client's length for its id and every request is logged in one line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,6 +60,22 @@ class DemoCardsTest : public ::testing::Test {
     const Bytes& b = peer.sent.back();
     EXPECT_EQ(ReadU16(b.data()), 0x017d);
     return {ReadU16(&b[2]), ReadU16(&b[4]), b[6]};
+  }
+  // The chat line "Hero1 : <text>" said; the answers of `id` to it (all answers stay in
+  // `peer.sent`).
+  std::vector<Bytes> Say(const std::string& text, uint16_t id) {
+    const std::string line = "Hero1 : " + text;
+    Bytes chat(4 + line.size() + 1);
+    WriteU16(chat.data(), 0x00f3);
+    WriteU16(&chat[2], uint16_t(chat.size()));
+    std::copy(line.begin(), line.end(), chat.begin() + 4);
+    peer.sent.clear();
+    log.clear();
+    map.OnRequest({testserver::kMap, 0x00f3, chat}, peer);
+    std::vector<Bytes> answers;
+    for (const Bytes& b : peer.sent)
+      if (ReadU16(b.data()) == id) answers.push_back(b);
+    return answers;
   }
   int32_t Cards() const {
     auto it = map.Cards().things.find(DemoCards::kCard);
@@ -178,19 +194,7 @@ TEST_F(DemoCardsTest, RefusedCompoundsChangeNothing) {
 TEST_F(DemoCardsTest, TheMagnifierAppraisesTheBucklerAChatLineHandsOver) {
   // Nothing to use before the chat line.
   EXPECT_EQ(map.Cards().things.count(DemoCards::kMagnifier), 0u);
-  const std::string said = "Hero1 : appraise";
-  Bytes chat(4 + said.size() + 1);
-  WriteU16(&chat[2], uint16_t(chat.size()));
-  std::copy(said.begin(), said.end(), chat.begin() + 4);
-  WriteU16(chat.data(), 0x00f3);
-  auto say = [&] {
-    peer.sent.clear();
-    map.OnRequest({testserver::kMap, 0x00f3, chat}, peer);
-    std::vector<Bytes> added;
-    for (const Bytes& b : peer.sent)
-      if (ReadU16(b.data()) == 0x00a0) added.push_back(b);
-    return added;
-  };
+  auto say = [&] { return Say("appraise", 0x00a0); };
   const std::vector<Bytes> added = say();
   ASSERT_EQ(added.size(), 2u);
   EXPECT_EQ(ReadU16(&added[0][2]), DemoCards::kMagnifier);
@@ -268,16 +272,9 @@ TEST_F(DemoCardsTest, TheMagnifierAppraisesTheBucklerAChatLineHandsOver) {
 }
 
 TEST_F(DemoCardsTest, AChatLineListsTheWeaponsAndTheChosenOneIsRefinedToTheMost) {
-  const std::string said = "Hero1 : refine";
-  Bytes chat(4 + said.size() + 1);
-  WriteU16(chat.data(), 0x00f3);
-  WriteU16(&chat[2], uint16_t(chat.size()));
-  std::copy(said.begin(), said.end(), chat.begin() + 4);
-  map.OnRequest({testserver::kMap, 0x00f3, chat}, peer);
-  const Bytes* list = nullptr;
-  for (const Bytes& b : peer.sent)
-    if (ReadU16(b.data()) == 0x0221) list = &b;
-  ASSERT_NE(list, nullptr);
+  const std::vector<Bytes> lists = Say("refine", 0x0221);
+  ASSERT_EQ(lists.size(), 1u);
+  const Bytes* list = &lists[0];
   ASSERT_EQ(list->size(), 4u + 13) << "the sword alone";
   EXPECT_EQ(ReadU16(&(*list)[4]), DemoGear::kSword);
   EXPECT_EQ(ReadU16(&(*list)[6]), 1101);
@@ -320,10 +317,45 @@ TEST_F(DemoCardsTest, AChatLineListsTheWeaponsAndTheChosenOneIsRefinedToTheMost)
       if (ReadU16(&b[at]) == DemoGear::kSword) EXPECT_EQ(b[at + 11], DemoCards::kMostRefine);
   }
   EXPECT_TRUE(refine(DemoGear::kSword).empty());
-  peer.sent.clear();
-  map.OnRequest({testserver::kMap, 0x00f3, chat}, peer);
-  for (const Bytes& b : peer.sent)
-    if (ReadU16(b.data()) == 0x0221) EXPECT_EQ(b.size(), 4u) << "no weapon in the bag";
+  for (const Bytes& b : Say("refine", 0x0221)) EXPECT_EQ(b.size(), 4u) << "no weapon in the bag";
+}
+
+TEST_F(DemoCardsTest, AChatLineListsTheDamagedGearAndTheChosenPieceIsRepaired) {
+  std::vector<Bytes> lists = Say("repair", 0x01fc);
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0].size(), 4u) << "nothing damaged yet";
+  EXPECT_EQ(log.back(), "map: 0 item(s) to repair");
+  // The buckler comes damaged.
+  ASSERT_EQ(Say("appraise", 0x00a0).size(), 2u);
+  EXPECT_EQ(peer.sent.back()[9], 1) << "damaged";
+  lists = Say("repair", 0x01fc);
+  ASSERT_EQ(lists.size(), 1u);
+  ASSERT_EQ(lists[0].size(), 4u + 13);
+  EXPECT_EQ(ReadU16(&lists[0][4]), DemoCards::kBuckler);
+  EXPECT_EQ(ReadU16(&lists[0][6]), datakit::kDemoBucklerId);
+
+  // The request carries the chosen entry back: its index and item first.
+  auto repair = [&](uint16_t index, uint16_t itemId) {
+    return Ask(0x01fd, 15, {{2, index}, {4, itemId}});
+  };
+  ASSERT_EQ(repair(DemoCards::kBuckler, datakit::kDemoBucklerId), (Ids{0x01fe, 0x00a4}));
+  EXPECT_EQ(ReadU16(&peer.sent[0][2]), DemoCards::kBuckler);
+  EXPECT_EQ(peer.sent[0][4], 0) << "repaired";
+  for (size_t at = 4; at + 20 <= peer.sent[1].size(); at += 20)
+    if (ReadU16(&peer.sent[1][at]) == DemoCards::kBuckler) EXPECT_EQ(peer.sent[1][at + 10], 0);
+  EXPECT_EQ(log.at(0), "map: 0x01fd repair index=83: Fen_Buckler repaired");
+  EXPECT_FALSE(map.Gear().pieces.at(DemoCards::kBuckler).damaged);
+
+  // Whole now, another item's id, nothing there: refused; the cancel not answered.
+  for (const auto& [index, itemId] :
+       std::vector<std::pair<uint16_t, uint16_t>>{{DemoCards::kBuckler, datakit::kDemoBucklerId},
+                                                  {DemoCards::kBuckler, 1101},
+                                                  {99, datakit::kDemoBucklerId}}) {
+    ASSERT_EQ(repair(index, itemId), (Ids{0x01fe})) << index << " " << itemId;
+    EXPECT_EQ(peer.sent[0][4], 1);
+  }
+  EXPECT_TRUE(repair(0xFFFF, 0).empty());
+  EXPECT_EQ(log.at(0), "map: 0x01fd repair index=65535: cancelled");
 }
 
 }  // namespace

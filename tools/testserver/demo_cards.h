@@ -3,8 +3,9 @@
 // and the gear's (bought gear counts up from 46). A card used is answered with the gear it can go
 // into (a weapon with a free slot, not worn) and the one chosen takes it. The almanac is read
 // from its information window, which needs nothing of the map. A chat line naming the appraisal
-// hands over two magnifiers and an unappraised buckler (a piece of the gear); the magnifier used
-// lists what is unappraised and the one chosen is appraised. A chat line naming the refining
+// hands over two magnifiers and an unappraised, damaged buckler (a piece of the gear); the
+// magnifier used lists what is unappraised and the one chosen is appraised. One naming the
+// repairs lists the damaged gear, and the piece chosen is repaired. A chat line naming the refining
 // lists the weapons in the bag to refine; the one chosen goes up a level, to kMostRefine.
 #pragma once
 
