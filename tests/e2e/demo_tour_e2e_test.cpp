@@ -3,12 +3,12 @@
 // talks to the shop NPC, chooses to buy, drags the herb and the helm into the purchase cart and
 // buys them (the money and the inventory show it), and wears the helm from the inventory (seen
 // on the player and in the equipment window); opens and closes every window of the basic
-// information window's menu and takes the mini-map through its three looks; opens the escape
-// menu and cancels it; walks through the warp portal to the petal map; and quits through the
-// escape menu, which the server grants, so the client ends by itself. Each step is a part of the
-// script: the player's input, then (once the test saw the server's log hold the step's requests)
-// the frames, compared with committed images or with an earlier frame there; a step that breaks
-// fails with its name.
+// information window's menu (its buttons, and Alt+D for the one without a button) and takes the
+// mini-map through its three looks; opens the escape menu and cancels it; walks through the warp
+// portal to the petal map; and quits through the escape menu, which the server grants, so the
+// client ends by itself. Each step is a part of the script: the player's input, then (once the
+// test saw the server's log hold the step's requests) the frames, compared with committed images
+// or with an earlier frame there; a step that breaks fails with its name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,20 +57,27 @@ constexpr Crop kPlayer{288, 160, 64, 96};
 // The equipment window's place.
 constexpr Crop kEquipmentWindow{185, 300, 280, 156};
 // The basic information window's inventory and equipment buttons, pressed.
-const std::string kInventoryButton = "move 222 55\nclick\nwait 30\n";
-const std::string kEquipmentButton = "move 259 55\nclick\nwait 30\n";
+const std::string kInventoryButton = "move 222 55\nclick\nwait 12\n";
+const std::string kEquipmentButton = "move 259 55\nclick\nwait 12\n";
 
-// A button of the basic information window's menu and the window it opens where it opens.
+// A command of the basic information window's menu: a button (at x, y) or, without one, a key
+// with Alt (its virtual-key code); and the window it opens where it opens.
 struct MenuWindow {
   const char* name;
   int x, y;
   Crop window;
+  int altKey = 0;
 };
 const MenuWindow kMenuWindows[] = {
-    {"status", 222, 31, {185, 300, 280, 112}},   {"options", 259, 31, {185, 300, 280, 112}},
-    {"inventory", 222, 55, {0, 120, 280, 100}},  {"equipment", 259, 55, kEquipmentWindow},
-    {"skills", 222, 79, {48, 80, 564, 376}},     {"chat_room", 222, 103, {185, 300, 280, 120}},
+    {"status", 222, 31, {185, 300, 280, 112}},
+    {"options", 259, 31, {185, 300, 280, 112}},
+    {"inventory", 222, 55, {0, 120, 280, 100}},
+    {"equipment", 259, 55, kEquipmentWindow},
+    // The skill window above its bottom row, where an actor's sprite can show through.
+    {"skills", 222, 79, {48, 80, 564, 292}},
+    {"chat_room", 222, 103, {185, 300, 280, 120}},
     {"friends", 259, 103, {300, 200, 140, 180}},
+    {"graphics_detail", 0, 0, {200, 200, 280, 120}, 'D'},
 };
 
 // The windows in the middle of the lower half: the NPC's choice, the escape menu.
@@ -98,7 +105,7 @@ class DemoTourEndToEnd : public qftest::DemoRun {
   // A drag with the left button from one point to another.
   static std::string Drag(int fromX, int fromY, int toX, int toY) {
     return "move " + std::to_string(fromX) + " " + std::to_string(fromY) + "\ndown\nwait 5\nmove " +
-           std::to_string(toX) + " " + std::to_string(toY) + "\nwait 5\nup\nwait 30\n";
+           std::to_string(toX) + " " + std::to_string(toY) + "\nwait 5\nup\nwait 15\n";
   }
   static fs::path Golden(const std::string& shot) {
     return fs::path(__FILE__).parent_path() / "data" / ("demo_tour_" + shot + ".ppm");
@@ -120,12 +127,12 @@ class DemoTourEndToEnd : public qftest::DemoRun {
         {"talk to the shop NPC",
          "move 228 235\nclick\n",
          {"map: 0x0090 talk to id=110004"},
-         "wait 30\n" + Shot("talk"),
+         "wait 15\n" + Shot("talk"),
          {{"talk", kMiddleWindow, ""}}},
         {"choose to buy",
          "move 349 405\nclick\n",
          {"map: 0x00c5 shop buy"},
-         "wait 30\n" + Shot("goods"),
+         "wait 15\n" + Shot("goods"),
          {{"goods", kShop, ""}}},
         // Dragged into the cart, the herb asks for the count (its OK puts one in); the helm, a
         // piece of gear, goes in as one.
@@ -138,7 +145,7 @@ class DemoTourEndToEnd : public qftest::DemoRun {
         {"buy",
          "move 474 417\nclick\n",
          {"map: 0x00c8 buy 2 kinds for 450"},
-         "wait 30\n" + kInventoryButton + Shot("bought"),
+         "wait 15\n" + kInventoryButton + Shot("bought"),
          {{"bought", kMoneyAndInventory, ""}}},
         // The inventory's gear tab: the helm bought (after the gear carried) worn with a double
         // click; the player wears it on the map and in the equipment window.
@@ -154,7 +161,9 @@ class DemoTourEndToEnd : public qftest::DemoRun {
     steps.push_back({"look at the map", "", {}, Shot(first), {}});
     for (const MenuWindow& m : kMenuWindows) {
       const std::string click =
-          "move " + std::to_string(m.x) + " " + std::to_string(m.y) + "\nclick\nwait 30\n";
+          (m.altKey ? "keydown 18\nkey " + std::to_string(m.altKey) + "\nkeyup 18\n"
+                    : "move " + std::to_string(m.x) + " " + std::to_string(m.y) + "\nclick\n") +
+          "wait 12\n";
       const std::string name = m.name;
       std::string said = name;
       std::replace(said.begin(), said.end(), '_', ' ');
@@ -166,7 +175,7 @@ class DemoTourEndToEnd : public qftest::DemoRun {
     }
     // The map button: the mini-map shown at entry (translucent) closes, opens opaque, and turns
     // translucent again.
-    const std::string mapButton = "move 259 79\nclick\nwait 30\n";
+    const std::string mapButton = "move 259 79\nclick\nwait 12\n";
     steps.push_back({"cycle the mini-map",
                      mapButton + Shot("minimap_closed") + mapButton + Shot("minimap") + mapButton +
                          Shot("minimap_translucent"),
@@ -176,7 +185,7 @@ class DemoTourEndToEnd : public qftest::DemoRun {
                       {"minimap", kMiniMap, ""},
                       {"minimap_translucent", kMiniMap, first}}});
     steps.push_back({"open the escape menu and cancel it",
-                     "key 27\nwait 20\n" + Shot("escape") + "move 324 405\nclick\nwait 20\n" +
+                     "key 27\nwait 12\n" + Shot("escape") + "move 324 405\nclick\nwait 12\n" +
                          Shot("escape_closed"),
                      {},
                      "",

@@ -7,11 +7,15 @@
 // herb at the start, asks the second to trade ("/deal" with the second's name, which the client
 // learns from the pointer over it), the second accepts, the herb is dragged from the inventory
 // into the trade window, both press OK and exchange, and the herb leaves the first's inventory
-// and arrives in the second's. The test paces the two scripts by cue files written when the
+// and arrives in the second's. Last the first opens a vending shop: the vending skill on its
+// first shortcut (F1) opens the set-up beside its cart, the cart's lure is dragged in, named and
+// priced, and OK opens the shop; the second double-clicks the shop's sign, drags the lure into
+// its purchase window, takes the one piece and buys: the lure comes into the second's inventory
+// and the money goes from the second to the first. The test paces the two scripts by cue files written when the
 // server's log shows the step before; each step is checked on the server's log and on the frames
 // (the other's actor changes the picture where it stands and walks, the chat line appears in the
 // window, the party window's list against a committed image, the herb's slot in each inventory
-// window), and a step that breaks fails there.
+// window, the lure's slot and each side's money), and a step that breaks fails there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,6 +58,21 @@ class TwoClientsEndToEnd : public qftest::DemoRun {
       "move 58 155\ndown\nwait 5\nmove 270 250\nwait 5\nup\nwait 30\n";
   static constexpr const char* kTradeOk = "move 223 306\nclick\nwait 10\n";
   static constexpr const char* kTradeExchange = "move 339 306\nclick\nwait 10\n";
+  // The vending: F1 (the vending skill) opens the set-up below the cart's mirror; the cart's
+  // first piece is dragged into the set-up, the shop named and the piece priced, OK opens it.
+  static constexpr const char* kSetUpShop =
+      "key 112\nwait 40\n"
+      "move 56 154\ndown\nwait 5\nmove 150 330\nwait 5\nup\nwait 20\n"
+      "move 146 270\nclick\nwait 5\ntype Lures\nwait 5\n"
+      "move 222 302\nclick\nwait 5\ntype 300\nwait 5\n"
+      "move 208 445\nclick\nwait 30\n";
+  // The buyer: the shop's sign over the first double-clicked, the good dragged from the shop's
+  // list into the purchase window, the count window's OK (one piece), then Buy.
+  static constexpr const char* kOpenShopSign = "move 171 168\nclick\nclick\nwait 40\n";
+  static constexpr const char* kBuyFirstGood =
+      "move 55 154\ndown\nwait 5\nmove 418 348\nwait 5\nup\nwait 20\n"
+      "move 348 223\nclick\nwait 20\n"
+      "move 474 417\nclick\nwait 40\n";
 };
 
 TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
@@ -79,8 +98,10 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
                             Say("/deal Hero3") + WaitCue("trade-open") + "wait 30\n" +
                             kOpenInventory + kOfferFirstItem + Shot("a", "offered") + kTradeOk +
                             WaitCue("both-locked") + "wait 10\n" + kTradeExchange +
-                            WaitCue("traded") + "wait 30\n" + kOpenInventory + kOpenInventory +
-                            Shot("a", "traded") + WaitCue("done") + "quit\n"));
+                            WaitCue("traded") + "wait 30\n" +
+                            Shot("a", "traded") + WaitCue("vend") + kSetUpShop +
+                            Shot("a", "shop") + WaitCue("sold") + "wait 30\n" +
+                            Shot("a", "sold") + WaitCue("done") + "quit\n"));
   ASSERT_TRUE(WaitForShot("a", "alone")) << ServerLog();
   ASSERT_NE(ServerLog().find("map: accepted"), std::string::npos) << ServerLog();
 
@@ -102,7 +123,11 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
                             "click\n" +
                             WaitCue("a-offered") + "wait 20\n" + Shot("b", "offered") + kTradeOk +
                             WaitCue("both-locked") + "wait 10\n" + kTradeExchange +
-                            WaitCue("traded") + "wait 30\n" + Shot("b", "traded") + WaitCue("done-b") + "quit\n"));
+                            WaitCue("traded") + "wait 30\n" + Shot("b", "traded") +
+                            // The inventory shut, so that nothing lies over the shop's sign.
+                            WaitCue("shop-open") + "wait 30\n" + kOpenInventory + kOpenShopSign +
+                            Shot("b", "goods") + kBuyFirstGood + kOpenInventory +
+                            Shot("b", "bought") + WaitCue("done-b") + "quit\n"));
   // Step 1: the second enters and both see each other.
   ASSERT_TRUE(WaitForLog("map: Hero3 and Hero1 see each other")) << ServerLog();
   Cue("b-in");
@@ -138,6 +163,20 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
   ASSERT_TRUE(WaitForShot("b", "traded"));
   for (const char* line : {"map: 0x00ef Hero1 commits the trade", "map: 0x00ef Hero3 commits the trade"})
     EXPECT_NE(ServerLog().find(line), std::string::npos) << line;
+  // Step 7: the first sets up its vending shop from the cart and opens it; the second sees its
+  // sign, asks for its goods and buys the lure; the sold-out shop closes.
+  Cue("vend");
+  ASSERT_TRUE(WaitForLog("map: 0x0072 Hero1 sets up a shop of 7 slots")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: 0x01b2 Hero1 opens the shop \"Lures\" of 1 goods")) << ServerLog();
+  Cue("shop-open");
+  ASSERT_TRUE(WaitForLog("map: 0x0130 Hero3 looks at the shop of Hero1")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: 0x0134 Hero3 buys from Hero1")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: vending: Hero1 sold Hero3 1 x item 630 for 300 zeny"))
+      << ServerLog();
+  Cue("sold");
+  ASSERT_TRUE(WaitForLog("map: 0x012e Hero1 closes the shop")) << ServerLog();
+  ASSERT_TRUE(WaitForShot("a", "sold"));
+  ASSERT_TRUE(WaitForShot("b", "bought"));
   Cue("done-b");
   WaitClient("b");
   ASSERT_TRUE(WaitForLog("map: Hero3 left, seen by the others")) << ServerLog();
@@ -186,14 +225,23 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
   }
   EXPECT_GT(ChangedShare(Frame("a", "party", kPartyList), Frame("a", "members", kPartyList)), 0.1)
       << "the second member was not added to the first's list";
-  // The herb in the first inventory slot (the count drawn on it) left the first's inventory window and came
-  // into the second's. The first's window is shut and opened again: the open window keeps
-  // showing an item the server took away until it is.
+  // The herb in the first inventory slot (the count drawn on it) left the first's open inventory
+  // window and came into the second's.
   constexpr Crop kFirstSlot{52, 152, 16, 16};
   EXPECT_GT(ChangedShare(Frame("a", "offered", kFirstSlot), Frame("a", "traded", kFirstSlot)), 0.1)
       << "the herb is still in the first's inventory";
   EXPECT_GT(ChangedShare(Frame("b", "empty", kFirstSlot), Frame("b", "traded", kFirstSlot)), 0.1)
       << "the herb is not in the second's inventory";
+  // The lure bought came into the second's inventory, beside the herb; the money in the basic
+  // information window went down for the second and up for the first.
+  constexpr Crop kSecondSlot{84, 152, 16, 16}, kZeny{104, 100, 80, 16};
+  EXPECT_GT(ChangedShare(Frame("b", "traded", kSecondSlot), Frame("b", "bought", kSecondSlot)),
+            0.1)
+      << "the lure is not in the second's inventory";
+  EXPECT_GT(ChangedShare(Frame("b", "traded", kZeny), Frame("b", "bought", kZeny)), 0.02)
+      << "the second's money did not change";
+  EXPECT_GT(ChangedShare(Frame("a", "traded", kZeny), Frame("a", "sold", kZeny)), 0.02)
+      << "the first's money did not change";
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 // party or the guild answered by the first character. Two accounts at once: each player sees the
 // other enter, walk, speak and leave, one makes a party and invites the other into it, and they
 // trade an item for money. The warps: the portals lead round three maps, a walk onto one changes
-// the map, and a player who changes map leaves the other's view.
+// the map, and a player who changes map leaves the other's view. The social side: the first
+// character's room joined and left and the character's own rooms, friends by name, a founded
+// guild's pages, emblem and notice; between two players a room seen, joined and closed, a
+// friendship consented to and a friend leaving, and a purchase from one's vending shop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,8 +113,9 @@ class DemoDealTest : public DemoMapTest {
   }
 };
 
-// A bolt cast on a present actor is answered with the skill act of one hit a level (the level
-// kept to 1..10); another skill and an id not on the map are answered with nothing.
+// A bolt cast on a present actor is answered with its cast and, once the cast time has passed,
+// the skill act of one hit a level (the level kept to 1..10); another skill and an id not on the
+// map are answered with nothing.
 TEST_F(DemoDealTest, ABoltCastOnAnActorIsAnsweredWithItsHits) {
   auto cast = [](uint16_t skill, uint16_t level, uint32_t target) {
     return Fields(25, {{6, level}, {10, skill}}, {{21, target}});
@@ -123,6 +127,9 @@ TEST_F(DemoDealTest, ABoltCastOnAnActorIsAnsweredWithItsHits) {
   };
   const Case cases[] = {{19, 3, 4, 3},   {14, 1, 0, 1}, {20, 0, 4, 1},
                         {19, 40, 4, 10}, {5, 3, 4, 0},  {19, 3, 99, 0}};
+  map.SetStill(true);
+  uint32_t now = 1000;
+  map.OnTick(peer, now);
   for (const Case& c : cases) {
     const uint32_t target = c.actor < map.Actors().size() ? Id(c.actor) : 424242;
     const auto ids = Ask(0x0072, cast(c.skill, c.level, target));
@@ -132,7 +139,16 @@ TEST_F(DemoDealTest, ABoltCastOnAnActorIsAnsweredWithItsHits) {
       EXPECT_TRUE(ids.empty()) << c.skill << " on " << target;
       continue;
     }
-    ASSERT_EQ(ids, std::vector<uint16_t>{0x01de}) << c.skill;
+    ASSERT_EQ(ids, std::vector<uint16_t>{0x013e}) << c.skill;
+    EXPECT_EQ(ReadU32(&Sent(0x013e)[6]), target);
+    const uint32_t castMs = ReadU32(&Sent(0x013e)[20]);
+    peer.sent.clear();
+    now += castMs - 1;
+    map.OnTick(peer, now);
+    EXPECT_TRUE(peer.sent.empty()) << "the cast is still going";
+    map.OnTick(peer, ++now);
+    ASSERT_FALSE(peer.sent.empty()) << c.skill;
+    EXPECT_EQ(ReadU16(peer.sent[0].data()), 0x01de) << c.skill;
     const Bytes& b = Sent(0x01de);
     EXPECT_EQ(ReadU16(&b[2]), c.skill);
     EXPECT_EQ(ReadU32(&b[4]), 2000001u) << "the caster is the character";
@@ -308,6 +324,10 @@ TEST(DemoMapPacking, CellsAndMovesReadBackWithTheClientsDecoders) {
 TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneComesAndGoes) {
   map.OnRequest(Req(0x007d, Bytes(2)), peer);
   ASSERT_GE(peer.sent.size(), 12u) << "the gear's lists and status follow (DemoGearTest)";
+  // The skill list among them (DemoCombatTest).
+  EXPECT_EQ(std::count_if(peer.sent.begin(), peer.sent.end(),
+                          [](const Bytes& b) { return ReadU16(b.data()) == 0x010f; }),
+            1);
   // Three characters, the shop NPC, the monster, the storage keeper and the guide.
   const int jobs[] = {0, 1, 0, 47, 1004, 47, 66}, kinds[] = {0, 0, 0, 6, 5, 6, 6};
   for (size_t i = 0; i < 7; ++i) {
@@ -780,6 +800,12 @@ TEST_F(TwoPlayersTest, APlayerWhoChangesMapLeavesTheOthersView) {
   EXPECT_TRUE(Sent(a, 0x0086).empty());
   EXPECT_TRUE(Sent(a, 0x008d).empty());
   for (const Bytes& heard : Sent(b, 0x008d)) EXPECT_NE(ReadU32(&heard[4]), idA);
+  // A party's member list names the map each member is on.
+  Bytes make(28);
+  std::memcpy(&make[2], "Band", 4);
+  flow.OnRequest(Req(0x01e8, make), a);
+  ASSERT_EQ(Sent(a, 0x00fb).size(), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(a, 0x00fb)[0][28 + 28]), "sakura.gat");
 
   // B follows: once it has loaded the petal map they see each other there.
   walkTo(b, portal.x, portal.y);
@@ -1028,13 +1054,14 @@ TEST_F(DemoGearTest, MapEntryListsThePiecesAndTheStatus) {
   ASSERT_GE(ids.size(), 3u);
   EXPECT_EQ(Ids(ids.end() - 3, ids.end()), (Ids{0x00a3, 0x00a4, 0x00bd}));
   const Bytes& plain = Sent(0x00a3);
-  ASSERT_EQ(plain.size(), 4u + 10);
+  ASSERT_EQ(plain.size(), 4u + 3 * 10);
   using Plain = std::tuple<int, int, int, int>;  // index, item, type, count
   std::vector<Plain> got;
   for (size_t at = 4; at < plain.size(); at += 10)
     got.push_back({ReadU16(&plain[at]), ReadU16(&plain[at + 2]), plain[at + 4],
                    int16_t(ReadU16(&plain[at + 6]))});
-  EXPECT_EQ(got, (std::vector<Plain>{{43, 9001, 7, 1}}));
+  // The egg, then the cards and the book (demo_cards_test.cpp).
+  EXPECT_EQ(got, (std::vector<Plain>{{43, 9001, 7, 1}, {80, 4001, 6, 2}, {81, 7001, 3, 1}}));
   EXPECT_EQ(EquipList(), (std::vector<EquipRecord>{{40, 1101, 4, 0x0002, 0},
                                                     {41, 2211, 5, 0x0100, 0},
                                                     {42, 2301, 5, 0x0010, 0}}));
@@ -1335,3 +1362,260 @@ TEST_F(TwoPlayersTest, EachSeesTheOthersLookChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A request with a text field of `size` bytes at `at` (and a length at 2 when `variable`).
+Bytes WithText(size_t size, size_t at, const std::string& text, bool variable = false) {
+  Bytes b(size);
+  if (variable) WriteU16(&b[2], uint16_t(size));
+  std::memcpy(&b[at], text.data(), std::min(text.size(), size - at));
+  return b;
+}
+
+Bytes IdRequest(uint32_t id) { return Fields(6, {}, {{2, id}}); }
+
+std::string TextOf(const Bytes& b, size_t at) { return reinterpret_cast<const char*>(&b[at]); }
+
+// The room creation request: the limit, the public flag, no password, the title.
+Bytes RoomRequest(const std::string& title, uint16_t limit) {
+  Bytes b = WithText(15 + title.size(), 15, title, true);
+  WriteU16(&b[4], limit);
+  b[6] = 1;
+  return b;
+}
+
+}  // namespace
+
+// The first character's room (its sign at map entry) is joined and left; the character's own
+// room is made once at a time and closed when it leaves it.
+TEST_F(DemoDealTest, TheFirstCharactersRoomIsJoinedAndLeftAndOwnRoomsMade) {
+  EXPECT_EQ(Ask(0x007d, Bytes(2)).size() > 0, true);
+  const Bytes& sign = Sent(0x00d7);
+  EXPECT_EQ(ReadU32(&sign[4]), Id(0));
+  EXPECT_EQ(ReadU32(&sign[8]), DemoMap::kDemoRoomId);
+  EXPECT_EQ(TextOf(sign, 17), "Rowan's tea room");
+
+  EXPECT_EQ(Ask(0x00d9, IdRequest(DemoMap::kDemoRoomId)), std::vector<uint16_t>{0x00db});
+  const Bytes& members = Sent(0x00db);
+  EXPECT_EQ(ReadU32(&members[4]), DemoMap::kDemoRoomId);
+  EXPECT_EQ(ReadU32(&members[8]), 0u) << "the owner";
+  EXPECT_EQ(TextOf(members, 12), "Rowan");
+  EXPECT_EQ(ReadU32(&members[36]), 1u);
+  EXPECT_EQ(TextOf(members, 40), "Hero1");
+  EXPECT_EQ(Ask(0x00d5, RoomRequest("Mine", 5)), std::vector<uint16_t>{0x00d6});
+  EXPECT_EQ(Sent(0x00d6)[2], 1) << "a room while sitting in one";
+  EXPECT_EQ(Ask(0x00e3, Bytes(2)), std::vector<uint16_t>{0x00dd});
+  EXPECT_EQ(TextOf(Sent(0x00dd), 4), "Hero1") << "its own name closes its room window";
+  EXPECT_EQ(map.JoinedRoom(), 0u);
+  EXPECT_TRUE(Ask(0x00d9, IdRequest(77)).empty()) << "no such room";
+
+  EXPECT_EQ(Ask(0x00d5, RoomRequest("Hero's den", 5)), std::vector<uint16_t>{0x00d6});
+  EXPECT_EQ(Sent(0x00d6)[2], 0);
+  EXPECT_EQ(map.OwnRoom().title, "Hero's den");
+  EXPECT_EQ(map.OwnRoom().limit, 5);
+  EXPECT_EQ(Ask(0x00e3, Bytes(2)), (std::vector<uint16_t>{0x00d8, 0x00dd}));
+  EXPECT_EQ(map.OwnRoom().id, 0u);
+}
+
+// Friends by name: the map's characters consent at once, a name not on the map is refused; the
+// friends are listed at the next map entry.
+TEST_F(DemoDealTest, TheMapsCharactersBecomeFriendsByName) {
+  EXPECT_EQ(Ask(0x0202, WithText(26, 2, "Tamsin")), std::vector<uint16_t>{0x0209});
+  const Bytes& added = Sent(0x0209);
+  EXPECT_EQ(ReadU16(&added[2]), 0);
+  EXPECT_EQ(ReadU32(&added[4]), Id(1));
+  EXPECT_EQ(TextOf(added, 12), "Tamsin");
+  EXPECT_EQ(Ask(0x0202, WithText(26, 2, "Nobody")), std::vector<uint16_t>{0x0209});
+  EXPECT_EQ(ReadU16(&Sent(0x0209)[2]), 2);
+  EXPECT_EQ(Ask(0x0202, WithText(26, 2, "Guide Mora")).size(), 1u);
+  EXPECT_EQ(ReadU16(&Sent(0x0209)[2]), 2) << "an NPC is no friend";
+  ASSERT_EQ(map.Friends().size(), 1u);
+
+  Ask(0x007d, Bytes(2));
+  const Bytes& list = Sent(0x0201);
+  ASSERT_EQ(list.size(), 4u + 32);
+  EXPECT_EQ(ReadU32(&list[4]), Id(1));
+  EXPECT_EQ(TextOf(list, 12), "Tamsin");
+  EXPECT_EQ(ReadU32(&Sent(0x0206)[2]), Id(1)) << "and online";
+  EXPECT_EQ(Sent(0x0206)[10], 0);
+}
+
+// The guild: its pages are asked for before it exists and answered with nothing; founded, it
+// answers the guild window's pages, its emblem and a notice its master sets.
+TEST_F(DemoDealTest, AFoundedGuildAnswersTheGuildWindowsPages) {
+  EXPECT_TRUE(Ask(0x014f, IdRequest(0)).empty());
+  EXPECT_TRUE(Ask(0x014d, Bytes(2)).empty());
+  Bytes found = WithText(30, 6, "Lamplight");
+  EXPECT_EQ(Ask(0x0165, found),
+            (std::vector<uint16_t>{0x0167, 0x00d7, 0x0201, 0x016c, 0x01b6, 0x014c, 0x016f}));
+  EXPECT_EQ(Sent(0x0167)[2], 0);
+  const Bytes& membership = Sent(0x016c);
+  const uint32_t guild = ReadU32(&membership[2]);
+  EXPECT_NE(guild, 0u);
+  EXPECT_EQ(membership[14], 1) << "the founder is the master";
+  const Bytes& info = Sent(0x01b6);
+  EXPECT_EQ(ReadU32(&info[2]), guild);
+  EXPECT_EQ(TextOf(info, 46), "Lamplight");
+  EXPECT_EQ(TextOf(info, 70), "Hero1");
+  EXPECT_EQ(Ask(0x0165, found), std::vector<uint16_t>{0x0167});
+  EXPECT_NE(Sent(0x0167)[2], 0) << "one guild";
+
+  EXPECT_EQ(Ask(0x014d, Bytes(2)), std::vector<uint16_t>{0x014e});
+  EXPECT_EQ(Ask(0x014f, IdRequest(1)), (std::vector<uint16_t>{0x0166, 0x0154}));
+  const Bytes& members = Sent(0x0154);
+  ASSERT_EQ(members.size(), 4u + 2 * 104);
+  EXPECT_EQ(TextOf(members, 4 + 80), "Hero1");
+  EXPECT_EQ(TextOf(members, 4 + 104 + 80), "Rowan");
+  EXPECT_EQ(ReadU32(&members[4 + 104 + 26]), 1u) << "a member's position";
+  EXPECT_EQ(Ask(0x014f, IdRequest(2)), (std::vector<uint16_t>{0x0166, 0x0160}));
+  EXPECT_EQ(Ask(0x014f, IdRequest(4)), std::vector<uint16_t>{0x0163});
+
+  EXPECT_EQ(Ask(0x0151, IdRequest(guild)), std::vector<uint16_t>{0x0152});
+  const Bytes& emblem = Sent(0x0152);
+  EXPECT_EQ(ReadU32(&emblem[4]), guild);
+  EXPECT_GT(emblem.size(), 12u);
+  EXPECT_EQ(emblem[12], 0x78) << "a zlib stream";
+  EXPECT_TRUE(Ask(0x0151, IdRequest(guild + 1)).empty());
+
+  Bytes notice(186);
+  WriteU32(&notice[2], guild);
+  std::memcpy(&notice[6], "Dusk", 4);
+  std::memcpy(&notice[66], "Lamps at the well", 17);
+  EXPECT_EQ(Ask(0x016e, notice), std::vector<uint16_t>{0x016f});
+  EXPECT_EQ(TextOf(Sent(0x016f), 2), "Dusk");
+  EXPECT_EQ(TextOf(Sent(0x016f), 62), "Lamps at the well");
+  Ask(0x014f, IdRequest(0));
+  EXPECT_EQ(TextOf(Sent(0x016f), 2), "Dusk") << "kept";
+}
+
+// Two players: a room of one is seen, joined and left by the other, and closed when its owner
+// leaves it; a friendship asked by name waits for the other's consent, and a friend's coming and
+// going is told.
+TEST_F(TwoPlayersTest, RoomsAndFriendsBetweenPlayers) {
+  const uint32_t idA = Enter("demo", a), idB = Enter("demo2", b);
+  flow.OnRequest(Req(0x007d, Bytes(2)), a);
+  flow.OnRequest(Req(0x007d, Bytes(2)), b);
+  const auto ask = [&](uint16_t id, Bytes bytes, RecordingPeer& from) {
+    a.sent.clear(), b.sent.clear();
+    flow.OnRequest(Req(id, std::move(bytes)), from);
+  };
+  ask(0x00d5, RoomRequest("Hero1's corner", 4), a);
+  ASSERT_EQ(Sent(a, 0x00d6).size(), 1u);
+  ASSERT_EQ(Sent(b, 0x00d7).size(), 1u);
+  const Bytes sign = Sent(b, 0x00d7)[0];
+  EXPECT_EQ(ReadU32(&sign[4]), idA);
+  EXPECT_EQ(TextOf(sign, 17), "Hero1's corner");
+  const uint32_t room = ReadU32(&sign[8]);
+  ask(0x00d9, IdRequest(room), b);
+  ASSERT_EQ(Sent(b, 0x00db).size(), 1u);
+  EXPECT_EQ(TextOf(Sent(b, 0x00db)[0], 12), "Hero1");
+  EXPECT_EQ(TextOf(Sent(b, 0x00db)[0], 40), "Hero3");
+  ASSERT_EQ(Sent(a, 0x00dc).size(), 1u);
+  EXPECT_EQ(ReadU16(&Sent(a, 0x00dc)[0][2]), 2);
+  EXPECT_EQ(TextOf(Sent(a, 0x00dc)[0], 4), "Hero3");
+  ask(0x00e3, Bytes(2), b);
+  for (RecordingPeer* p : {&a, &b}) {
+    ASSERT_EQ(Sent(*p, 0x00dd).size(), 1u);
+    EXPECT_EQ(TextOf(Sent(*p, 0x00dd)[0], 4), "Hero3");
+  }
+  ask(0x00d9, IdRequest(room), b);
+  ask(0x00e3, Bytes(2), a);
+  for (RecordingPeer* p : {&a, &b}) EXPECT_EQ(Sent(*p, 0x00d8).size(), 1u) << "closed";
+  ask(0x00d9, IdRequest(room), b);
+  EXPECT_TRUE(Sent(b, 0x00db).empty());
+
+  ask(0x0202, WithText(26, 2, "Hero3"), a);
+  ASSERT_EQ(Sent(b, 0x0207).size(), 1u);
+  EXPECT_TRUE(a.sent.empty()) << "waits for the consent";
+  const Bytes asked = Sent(b, 0x0207)[0];
+  EXPECT_EQ(ReadU32(&asked[2]), idA);
+  EXPECT_EQ(TextOf(asked, 10), "Hero1");
+  Bytes answer(14);
+  WriteU32(&answer[2], ReadU32(&asked[2]));
+  WriteU32(&answer[6], ReadU32(&asked[6]));
+  WriteU32(&answer[10], 1);
+  ask(0x0208, answer, b);
+  ASSERT_EQ(Sent(a, 0x0209).size(), 1u);
+  ASSERT_EQ(Sent(b, 0x0209).size(), 1u);
+  EXPECT_EQ(TextOf(Sent(a, 0x0209)[0], 12), "Hero3");
+  EXPECT_EQ(ReadU32(&Sent(a, 0x0209)[0][4]), idB);
+  EXPECT_EQ(TextOf(Sent(b, 0x0209)[0], 12), "Hero1");
+  ask(0x0208, answer, b);
+  EXPECT_TRUE(a.sent.empty()) << "answered once";
+
+  a.sent.clear();
+  flow.OnDisconnect(testserver::kMap, b);
+  ASSERT_EQ(Sent(a, 0x0206).size(), 1u);
+  EXPECT_EQ(ReadU32(&Sent(a, 0x0206)[0][2]), idB);
+  EXPECT_EQ(Sent(a, 0x0206)[0][10], 1) << "offline";
+}
+
+// The vending skill opens the set-up; the shop opened from the cart shows its sign to the other,
+// who asks for its list and buys: the pieces and the money change hands in both maps.
+TEST_F(TwoPlayersTest, OnePlayerBuysFromTheOthersVendingShop) {
+  const uint32_t idA = Enter("demo", a);
+  Enter("demo2", b);
+  flow.OnRequest(Req(0x007d, Bytes(2)), a);
+  ASSERT_EQ(Sent(a, 0x0123).size(), 1u) << "a cart at entry";
+  ASSERT_EQ(Sent(a, 0x0111).size(), 1u) << "the vending skill";
+  EXPECT_EQ(ReadU16(&Sent(a, 0x0111)[0][2]), 41);
+  EXPECT_EQ(ReadU32(&Sent(a, 0x0111)[0][4]), 4u) << "used on oneself";
+  ASSERT_EQ(Sent(a, 0x02b9).size(), 1u);
+  EXPECT_EQ(Sent(a, 0x02b9)[0][2], 1) << "on the first shortcut";
+  EXPECT_EQ(ReadU32(&Sent(a, 0x02b9)[0][3]), 41u);
+  flow.OnRequest(Req(0x007d, Bytes(2)), b);
+  const auto ask = [&](uint16_t id, Bytes bytes, RecordingPeer& from) {
+    a.sent.clear(), b.sent.clear();
+    flow.OnRequest(Req(id, std::move(bytes)), from);
+  };
+  const auto mapOf = [&](size_t i) -> const DemoMap& { return *flow.Players().Players()[i].map; };
+  Bytes skill(25);
+  WriteU16(&skill[6], 5);
+  WriteU16(&skill[10], 41);
+  WriteU32(&skill[21], idA);
+  ask(0x0072, skill, a);
+  ASSERT_EQ(Sent(a, 0x012d).size(), 1u);
+  EXPECT_EQ(ReadU16(&Sent(a, 0x012d)[0][2]), 7);
+
+  // The shop: two of the cart's five jellopies (index 3) at 300, and a piece it lacks.
+  Bytes open = WithText(85 + 16, 4, "Jellies", true);
+  open[84] = 1;
+  WriteU16(&open[85], 3), WriteU16(&open[87], 2), WriteU32(&open[89], 300);
+  WriteU16(&open[93], 9), WriteU16(&open[95], 1), WriteU32(&open[97], 10);
+  ask(0x01b2, open, a);
+  ASSERT_EQ(Sent(a, 0x0136).size(), 1u);
+  EXPECT_EQ(Sent(a, 0x0136)[0].size(), 8u + 22) << "only what the cart holds";
+  ASSERT_EQ(Sent(b, 0x0131).size(), 1u);
+  EXPECT_EQ(ReadU32(&Sent(b, 0x0131)[0][2]), idA);
+  EXPECT_EQ(TextOf(Sent(b, 0x0131)[0], 6), "Jellies");
+
+  ask(0x0130, IdRequest(idA), b);
+  ASSERT_EQ(Sent(b, 0x0133).size(), 1u);
+  const Bytes list = Sent(b, 0x0133)[0];
+  EXPECT_EQ(qftest::AnswerIdsAtClientLengths({list}), std::vector<uint16_t>{0x0133});
+  ASSERT_EQ(list.size(), 8u + 22);
+  EXPECT_EQ(ReadU32(&list[8]), 300u);
+  EXPECT_EQ(ReadU16(&list[12]), 2) << "count";
+  EXPECT_EQ(ReadU16(&list[14]), 3) << "index";
+  EXPECT_EQ(ReadU16(&list[17]), 909);
+
+  Bytes buy = Fields(12, {{2, 12}, {8, 3}, {10, 3}}, {{4, idA}});
+  ask(0x0134, buy, b);
+  ASSERT_EQ(Sent(b, 0x0135).size(), 1u) << "three asked, two left";
+  EXPECT_EQ(Sent(b, 0x0135)[0][6], 4);
+  EXPECT_TRUE(Sent(b, 0x00a0).empty());
+  WriteU16(&buy[8], 1);
+  ask(0x0134, buy, b);
+  ASSERT_EQ(Sent(b, 0x00a0).size(), 1u);
+  EXPECT_EQ(ReadU16(&Sent(b, 0x00a0)[0][6]), 909);
+  EXPECT_EQ(mapOf(1).Zeny(), DemoMap::kStartZeny - 300);
+  EXPECT_EQ(mapOf(0).Zeny(), DemoMap::kStartZeny + 300);
+  EXPECT_EQ(qftest::AnswerIdsAtClientLengths(a.sent), (std::vector<uint16_t>{0x00b1, 0x0125, 0x0137}));
+  EXPECT_EQ(flow.Players().Players()[0].cart.at(3).count, 4);
+  ask(0x0134, buy, b);
+  EXPECT_EQ(qftest::AnswerIdsAtClientLengths(a.sent), (std::vector<uint16_t>{0x00b1, 0x0125, 0x0137, 0x0132}))
+      << "sold out: the sign goes";
+  EXPECT_EQ(Sent(b, 0x0132).size(), 1u);
+  EXPECT_EQ(mapOf(1).Inventory().begin()->second.count, 2);
+}

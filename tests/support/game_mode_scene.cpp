@@ -1,6 +1,7 @@
 #include "support/game_mode_scene.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/app_globals.h"
 #include "core/byte_order.h"
@@ -13,6 +14,8 @@
 #include "platform/mouse.h"
 #include "platform/testing/input.h"
 #include "session/session.h"
+#include "session/tables/item_database.h"
+#include "session/tables/msg_string_table.h"
 #include "support/golden_image.h"
 #include "support/mouse_read.h"
 #include "ui/ui_window_mgr.h"
@@ -22,6 +25,24 @@
 namespace qftest {
 
 using plat::testing::Input;
+
+namespace {
+
+// The item tables emptied as they are before the first read. Their texts lie in the buffers of
+// the last read, so they are not copied aside: an earlier test's tables would name pictures this
+// folder does not have.
+void EmptyItemTables() {
+  g_itemDb.m_items.clear();
+  g_itemDb.m_cards.clear();
+  g_itemDb.m_books.clear();
+  g_itemDb.m_metalProcess.clear();
+  g_itemDb.m_quests.clear();
+  g_itemDb.m_fallbackItem = ItemDbEntry();
+  g_itemDb.m_fallbackCard = CardNameEntry();
+  g_itemDb.m_fallbackQuest = QuestDisplayEntry();
+}
+
+}  // namespace
 
 bool GameModeScene::Start(const datakit::MapGeneratorDesc& map, int w, int h) {
   width = w, height = h;
@@ -39,8 +60,13 @@ bool GameModeScene::Start(const datakit::MapGeneratorDesc& map, int w, int h) {
   // test moves it.
   savedStart_ = {g_session.m_startX, g_session.m_startY, g_session.m_startDir};
   g_session.SetStartPosition(map.width, map.height, 0);
+  EmptyItemTables();
   savedMode_ = g_modeMgr.m_curMode;
   savedModeType_ = g_modeMgr.m_curModeType;
+  // The windows' layout and shown flags are kept program-wide too: a copy in a store of its own
+  // puts them back at TearDown.
+  plat::UseSettingsStore(&layout_);
+  windowMgr.SaveUIRectInfo();
   plat::UseSettingsStore(&settings_);
   started_ = true;
   scene = std::make_unique<GlScene>(w, h);
@@ -156,6 +182,12 @@ void GameModeScene::TearDown() {
     server.reset();
   }
   scene.reset();
+  EmptyItemTables();
+  // A message table the test loaded from this folder goes with it: the table is back in its
+  // start state.
+  if (std::filesystem::exists(data.Root() / "data" / "msgStringTable.txt")) ResetMsgStringTable();
+  plat::UseSettingsStore(&layout_);
+  windowMgr.LoadUIRectInfo();
   plat::UseSettingsStore(nullptr);
 }
 

@@ -2,8 +2,9 @@
 // kit's actor sprites in a private data folder, the OpenGL scene (SDL offscreen, Mesa in CI), a
 // scripted map server the connection is joined to, the mouse on the platform's test input and
 // the application active; the game mode is entered on the map with the world alone under the
-// mouse. Every scene starts from the client's first camera, with the players' sprite names filled
-// and the player's start cell in the middle of the map. TearDown puts every global back.
+// mouse. Every scene starts from the client's first camera, with the players' sprite names filled,
+// the player's start cell in the middle of the map and the item tables empty. TearDown puts every
+// global back, the window layout with it; a message table loaded from the folder goes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -72,6 +73,7 @@ class GameModeScene : public ::testing::Test {
   // One frame of the windows alone read back, cut to the rectangle (inside the scene).
   std::vector<uint8_t> DrawWindowsCut(int x, int y, int w, int h) const;
   plat::SettingsStore settings_;
+  plat::SettingsStore layout_;  // the window layout found at Start
   Mode* savedMode_ = nullptr;
   ModeType savedModeType_ = MT_LOGIN;
   int32_t savedActive_ = 0;

@@ -10,6 +10,7 @@
 #include "core/byte_order.h"
 #include "datakit/gear_kit.h"
 #include "testserver/demo_map.h"
+#include "testserver/packet_fields.h"
 
 namespace testserver {
 
@@ -56,14 +57,6 @@ Bytes Result(uint16_t id, uint8_t result) {
   return b;
 }
 
-// The item type: the gear kit's own, else by the id's range: healing, usable, the rest.
-uint8_t TypeOf(uint16_t itemId) {
-  if (const datakit::GearItem* gear = datakit::FindGearItem(itemId)) return gear->type;
-  if (itemId >= 501 && itemId < 600) return 0;
-  if (itemId >= 601 && itemId < 700) return 2;
-  return 3;
-}
-
 // What the shop pays for a piece: half its price there, 5 for what it does not sell.
 int32_t SellPrice(uint16_t itemId) {
   for (const DemoMap::Goods& g : DemoMap::ShopGoods())
@@ -86,7 +79,7 @@ uint16_t FreeIndex(const std::map<uint16_t, DemoMap::Held>& held, uint16_t first
 
 }  // namespace
 
-uint8_t DemoMap::ItemType(uint16_t itemId) { return TypeOf(itemId); }
+uint8_t DemoMap::ItemType(uint16_t itemId) { return ItemTypeOfId(itemId); }
 
 const std::vector<DemoMap::Goods>& DemoMap::ShopGoods() {
   // The last is the gear kit's helm.
@@ -113,7 +106,7 @@ uint16_t DemoMap::GiveItem(Peer& peer, uint16_t itemId, int32_t count) {
   Held& held = m_inventory[index];
   held.itemId = itemId;
   held.count += count;
-  peer.Send(ItemAdded(index, count, itemId, TypeOf(itemId)));
+  peer.Send(ItemAdded(index, count, itemId, ItemTypeOfId(itemId)));
   return index;
 }
 
@@ -181,7 +174,7 @@ bool DemoMap::OnDealRequest(const Request& r, Peer& peer) {
         for (const auto& [index, held] : m_storage) {
           WriteU16(&b[at], index);
           WriteU16(&b[at + 2], held.itemId);
-          b[at + 4] = TypeOf(held.itemId);
+          b[at + 4] = ItemTypeOfId(held.itemId);
           b[at + 5] = 1;
           WriteU16(&b[at + 6], uint16_t(held.count));
           at += 10;
@@ -201,7 +194,7 @@ bool DemoMap::OnDealRequest(const Request& r, Peer& peer) {
         for (const Goods& g : ShopGoods()) {
           WriteU32(&b[at], uint32_t(g.price));
           WriteU32(&b[at + 4], uint32_t(g.price));
-          b[at + 8] = TypeOf(g.itemId);
+          b[at + 8] = ItemTypeOfId(g.itemId);
           WriteU16(&b[at + 9], g.itemId);
           at += 11;
         }
@@ -399,7 +392,7 @@ bool DemoMap::OnDealRequest(const Request& r, Peer& peer) {
         WriteU32(&b[at], uint32_t(g.price));
         WriteU16(&b[at + 4], uint16_t(g.count));
         WriteU16(&b[at + 6], index);
-        b[at + 8] = TypeOf(g.itemId);
+        b[at + 8] = ItemTypeOfId(g.itemId);
         WriteU16(&b[at + 9], g.itemId);
         b[at + 11] = 1;
         at += 22;

@@ -99,6 +99,7 @@ void DemoPlayers::Remove(const Peer* peer) {
   int side = 0;
   if (Trade* trade = TradeOf(p->id, &side)) EndTrade(trade, Zeros(kTradeOff, 2));
   if (p->shown) {
+    SocialExit(*p);
     Bytes b = Zeros(kGone, 7);
     WriteU32(&b[2], p->id);
     b[6] = kVanishLoggedOut;
@@ -112,7 +113,9 @@ bool DemoPlayers::OnRequest(const Request& r, Peer& peer) {
   Player* from = Find(&peer);
   if (!from) return false;
   const Bytes& b = r.bytes;
-  if (OnPartyRequest(r, *from) || OnTradeRequest(r, *from)) return true;
+  if (OnPartyRequest(r, *from) || OnTradeRequest(r, *from) || OnSocialRequest(r, *from) ||
+      OnVendingRequest(r, *from))
+    return true;
   switch (r.id) {
     case kWhoRequest: {
       const uint32_t id = b.size() >= 11 ? ReadU32(&b[7]) : 0;
@@ -144,6 +147,7 @@ bool DemoPlayers::OnRequest(const Request& r, Peer& peer) {
         Log("map: " + from->name + " and " + p.name + " see each other");
       }
       from->shown = true;
+      SocialEntry(*from);
       break;
     }
     case kWalkRequest: {
@@ -187,8 +191,10 @@ void DemoPlayers::SendMembers(const Party& party) {
   for (uint32_t id : party.members) {
     WriteU32(&list[at], id);
     for (const Player& p : m_players)
-      if (p.id == id) PutText(list, at + 4, p.name, kNameField);
-    PutText(list, at + 28, "demo.gat", 16);
+      if (p.id == id) {
+        PutText(list, at + 4, p.name, kNameField);
+        PutText(list, at + 28, p.map->MapName() + ".gat", 16);  // the map it is on
+      }
     list[at + 44] = id == party.members.front() ? 0 : 1;  // the leader, then members
     at += kMemberRecord;
   }

@@ -5,7 +5,10 @@
 // other into it by name; an invitation accepted gives every member the new member list. A trade
 // asked of another player is put to it; once accepted each side puts in items and money,
 // confirms and commits, and when both have committed the items and money change hands in both
-// maps' inventories.
+// maps' inventories. Players make chat rooms that the others see and join, add each other as
+// friends (the other consents) and see their friends come and go; each has a cart from which it
+// opens a vending shop that the others see by its sign and buy from: the goods and the money
+// change hands in both maps.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +33,11 @@ class DemoPlayers {
     int16_t hp = 40, maxHp = 40;
     bool shown = false;  // its map is loaded: it sees the others there and they see it
     std::string shownOn;  // the map it was shown on
+    bool greeted = false;  // it has its cart, and its friends were told it came in
+    // The cart (index -> item) and the vending shop open from it (cart index -> goods).
+    std::map<uint16_t, DemoMap::Held> cart;
+    std::string shopTitle;
+    std::map<uint16_t, DemoMap::Goods> shop;
   };
 
   explicit DemoPlayers(std::function<void(const std::string&)> log) : m_log(std::move(log)) {}
@@ -91,7 +99,22 @@ class DemoPlayers {
   void RelayLooks(const Request& request, Player& from,
                   const std::map<uint8_t, uint32_t>& before);
 
+  // Chat rooms, friends and vending between players (demo_players_social.cpp); false for a
+  // request of another kind or one that the player's own map answers.
+  bool OnSocialRequest(const Request& request, Player& from);
+  bool OnVendingRequest(const Request& request, Player& from);
+  // Once `from` is shown (or before it leaves): its friends learn it came (or went), it learns
+  // which of its friends are here, it sees the others' rooms and shops and they see its own.
+  void SocialEntry(Player& from);
+  void SocialExit(Player& from);
+  // The cart given to every player at map entry, and its notices.
+  void SendCart(Player& p);
+
   std::vector<Trade> m_trades;
+  // Friend requests not yet answered: the asking player's id, the asked one's.
+  std::vector<std::pair<uint32_t, uint32_t>> m_friendAsks;
+  // The players' rooms: the room id -> its members (the owner first).
+  std::map<uint32_t, std::vector<uint32_t>> m_rooms;
   std::vector<Party> m_parties;
   uint32_t m_nextPartyId = 71;
   // Invitations not yet answered: the invited player's id and the party's.
