@@ -114,8 +114,9 @@ class DemoDealTest : public DemoMapTest {
   }
 };
 
-// A bolt cast on a present actor is answered with the skill act of one hit a level (the level
-// kept to 1..10); another skill and an id not on the map are answered with nothing.
+// A bolt cast on a present actor is answered with its cast and, once the cast time has passed,
+// the skill act of one hit a level (the level kept to 1..10); another skill and an id not on the
+// map are answered with nothing.
 TEST_F(DemoDealTest, ABoltCastOnAnActorIsAnsweredWithItsHits) {
   auto cast = [](uint16_t skill, uint16_t level, uint32_t target) {
     return Fields(25, {{6, level}, {10, skill}}, {{21, target}});
@@ -127,6 +128,9 @@ TEST_F(DemoDealTest, ABoltCastOnAnActorIsAnsweredWithItsHits) {
   };
   const Case cases[] = {{19, 3, 4, 3},   {14, 1, 0, 1}, {20, 0, 4, 1},
                         {19, 40, 4, 10}, {5, 3, 4, 0},  {19, 3, 99, 0}};
+  map.SetStill(true);
+  uint32_t now = 1000;
+  map.OnTick(peer, now);
   for (const Case& c : cases) {
     const uint32_t target = c.actor < map.Actors().size() ? Id(c.actor) : 424242;
     const auto ids = Ask(0x0072, cast(c.skill, c.level, target));
@@ -136,7 +140,16 @@ TEST_F(DemoDealTest, ABoltCastOnAnActorIsAnsweredWithItsHits) {
       EXPECT_TRUE(ids.empty()) << c.skill << " on " << target;
       continue;
     }
-    ASSERT_EQ(ids, std::vector<uint16_t>{0x01de}) << c.skill;
+    ASSERT_EQ(ids, std::vector<uint16_t>{0x013e}) << c.skill;
+    EXPECT_EQ(ReadU32(&Sent(0x013e)[6]), target);
+    const uint32_t castMs = ReadU32(&Sent(0x013e)[20]);
+    peer.sent.clear();
+    now += castMs - 1;
+    map.OnTick(peer, now);
+    EXPECT_TRUE(peer.sent.empty()) << "the cast is still going";
+    map.OnTick(peer, ++now);
+    ASSERT_FALSE(peer.sent.empty()) << c.skill;
+    EXPECT_EQ(ReadU16(peer.sent[0].data()), 0x01de) << c.skill;
     const Bytes& b = Sent(0x01de);
     EXPECT_EQ(ReadU16(&b[2]), c.skill);
     EXPECT_EQ(ReadU32(&b[4]), 2000001u) << "the caster is the character";
@@ -212,7 +225,8 @@ TEST_F(DemoDealTest, TheKeeperKeepsTheStorage) {
 }
 
 // Every item the map hands out, sells, stores or puts on the stall is named in the demo folder's
-// item tables, with a picture name: none shows as an unknown item.
+// item tables, with a picture name: none shows as an unknown item. Each of the plain goods has its
+// description and its icon too.
 TEST_F(DemoMapTest, EveryItemDealtInIsNamedInTheDemoTables) {
   std::vector<std::vector<std::string>> names, resNames;
   datakit::AddDemoItemRows(&names, &resNames);
@@ -228,6 +242,17 @@ TEST_F(DemoMapTest, EveryItemDealtInIsNamedInTheDemoTables) {
   for (uint16_t id : ids) {
     EXPECT_TRUE(named(names, id)) << id;
     EXPECT_TRUE(named(resNames, id)) << id;
+  }
+  std::string descriptions = "\n";
+  datakit::AddDemoGoodsDescriptions(&descriptions);
+  const std::vector<datakit::SampleFile> icons = datakit::DemoGoodsIcons();
+  for (const datakit::DemoGood& good : datakit::DemoGoods()) {
+    EXPECT_NE(descriptions.find("\n" + std::to_string(good.id) + "#\r\n"), std::string::npos)
+        << good.id;
+    const std::string icon = std::string("texture/유저인터페이스/item/") + good.res + ".bmp";
+    EXPECT_TRUE(std::any_of(icons.begin(), icons.end(),
+                            [&](const datakit::SampleFile& f) { return f.name == icon; }))
+        << good.id;
   }
 }
 
@@ -332,6 +357,10 @@ TEST(DemoMapPacking, CellsAndMovesReadBackWithTheClientsDecoders) {
 TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneComesAndGoes) {
   map.OnRequest(Req(0x007d, Bytes(2)), peer);
   ASSERT_GE(peer.sent.size(), 12u) << "the gear's lists and status follow (DemoGearTest)";
+  // The skill list among them (DemoCombatTest).
+  EXPECT_EQ(std::count_if(peer.sent.begin(), peer.sent.end(),
+                          [](const Bytes& b) { return ReadU16(b.data()) == 0x010f; }),
+            1);
   // Three characters, the shop NPC, the monster, the storage keeper and the guide.
   const int jobs[] = {0, 1, 0, 47, 1004, 47, 66}, kinds[] = {0, 0, 0, 6, 5, 6, 6};
   for (size_t i = 0; i < 7; ++i) {
@@ -1058,13 +1087,14 @@ TEST_F(DemoGearTest, MapEntryListsThePiecesAndTheStatus) {
   ASSERT_GE(ids.size(), 3u);
   EXPECT_EQ(Ids(ids.end() - 3, ids.end()), (Ids{0x00a3, 0x00a4, 0x00bd}));
   const Bytes& plain = Sent(0x00a3);
-  ASSERT_EQ(plain.size(), 4u + 10);
+  ASSERT_EQ(plain.size(), 4u + 3 * 10);
   using Plain = std::tuple<int, int, int, int>;  // index, item, type, count
   std::vector<Plain> got;
   for (size_t at = 4; at < plain.size(); at += 10)
     got.push_back({ReadU16(&plain[at]), ReadU16(&plain[at + 2]), plain[at + 4],
                    int16_t(ReadU16(&plain[at + 6]))});
-  EXPECT_EQ(got, (std::vector<Plain>{{43, 9001, 7, 1}}));
+  // The egg, then the cards and the book (demo_cards_test.cpp).
+  EXPECT_EQ(got, (std::vector<Plain>{{43, 9001, 7, 1}, {80, 4001, 6, 2}, {81, 7001, 3, 1}}));
   EXPECT_EQ(EquipList(), (std::vector<EquipRecord>{{40, 1101, 4, 0x0002, 0},
                                                     {41, 2211, 5, 0x0100, 0},
                                                     {42, 2301, 5, 0x0010, 0}}));

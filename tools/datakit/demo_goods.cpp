@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "datakit/bitmap_writer.h"
+#include "datakit/card_book_kit.h"
 #include "datakit/gear_kit.h"
 #include "datakit/post_kit.h"
 
@@ -74,10 +75,21 @@ void AddDemoGoodsRows(std::vector<std::vector<std::string>>* names,
 }
 
 void AddDemoItemRows(std::vector<std::vector<std::string>>* names,
-                     std::vector<std::vector<std::string>>* resNames) {
+                     std::vector<std::vector<std::string>>* resNames,
+                     std::vector<std::vector<std::string>>* unappraisedNames) {
   AddDemoGoodsRows(names, resNames);
   AddGearTableRows(names, resNames);
   AddPostItemRows(names, resNames);
+  AddCardBookTableRows(names, resNames, unappraisedNames);
+}
+
+void AddDemoGoodsDescriptions(std::string* text) {
+  AddItemDescriptions(text, {
+      {501, {"A sprig of the fen's healing herb.", "Eaten, it closes small wounds."}},
+      {502, {"A bitter red tonic brewed from marsh roots.", "It heals more than a herb."}},
+      {512, {"A small sour apple from the bog's edge.", "It eases hunger and a little pain."}},
+      {601, {"A grey heron's feather.", "Held up to the wind, it carries one a short way."}},
+  });
 }
 
 std::vector<SampleFile> DemoGoodsIcons() {
