@@ -84,7 +84,7 @@ void AddCardBookTableRows(std::vector<std::vector<std::string>>* names,
 std::string CardBookSlotTableText() { return SlotTableText(DemoCardBookItems()); }
 
 void AddCardBookDescriptions(std::string* text) {
-  const std::vector<std::pair<uint16_t, std::vector<std::string>>> descriptions = {
+  const ItemDescriptions descriptions = {
       {kDemoCardId,
        {"A card with a hornet on it.", "Compounded on a weapon, the weapon stings.",
         "Double-click it to choose the weapon."}},
@@ -95,6 +95,10 @@ void AddCardBookDescriptions(std::string* text) {
       {kDemoMagnifierId, {"A lens that appraises an item.", "Double-click it to choose the item."}},
       {kDemoBucklerId, {"A small round shield of fen oak."}},
   };
+  AddItemDescriptions(text, descriptions);
+}
+
+void AddItemDescriptions(std::string* text, const ItemDescriptions& descriptions) {
   for (const auto& [id, lines] : descriptions) {
     *text += std::to_string(id) + "#\r\n";
     for (const std::string& line : lines) *text += ScrambleTableText(line) + "\r\n";

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datakit/gear_kit.h"
@@ -42,6 +43,10 @@ std::string CardBookSlotTableText();
 // The identified descriptions of the card, the slotted sword, the book, the magnifier and the
 // buckler, in the stored (scrambled) form of the description table, appended to `text`.
 void AddCardBookDescriptions(std::string* text);
+// Items' description lines by id, in the stored form of the description table (each line
+// scrambled), appended to `text`.
+using ItemDescriptions = std::vector<std::pair<uint16_t, std::vector<std::string>>>;
+void AddItemDescriptions(std::string* text, const ItemDescriptions& descriptions);
 // The almanac's text as the book window reads it: the page colour, then three pages of lines.
 std::string DemoBookText();
 // Under the data folder: the card, prefix, illustration, book and slot-count tables, the two
