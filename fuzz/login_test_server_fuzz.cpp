@@ -2,15 +2,17 @@
 // first byte of each picks the account, character or map server) are cut into requests by the
 // packet-length table and answered by the login flow, the map server's requests also by the demo
 // map of an entered character (with time passing between chunks, which also lets a walk onto a
-// warp portal change the map, and kills counted toward its quests), whose fighting keeps its
-// values in range. No request may be read past its end or cut to another length than its own,
-// whatever the length fields say. Build and run with fuzz/run.sh login_test_server_fuzz.
+// warp portal change the map, kills counted toward its quests and cards compounded), whose
+// fighting keeps its values in range. No request may be read past its end or cut to another
+// length than its own, whatever the length fields say. Build and run with
+// fuzz/run.sh login_test_server_fuzz.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "chunk_sequence.h"
 #include "core/byte_order.h"
+#include "datakit/card_book_kit.h"
 #include "net/packet_length_table.h"
 #include "testserver/demo_map.h"
 #include "testserver/demo_players.h"
@@ -94,6 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(gear.statusPoints >= 0);
         for (int stat : gear.stats) Check(stat >= 1 && stat <= 99);
         for (const auto& [index, piece] : gear.pieces) Check(piece.count > 0);
+        // The cards: none kept used up; a piece holds no more cards than its slots.
+        for (const auto& [index, thing] : demo.Cards().things) Check(thing.count > 0);
+        for (const auto& [index, piece] : gear.pieces) {
+          int cards = 0;
+          for (uint16_t card : piece.cards) cards += card != 0;
+          Check(cards <= datakit::DemoSlotCount(piece.itemId));
+        }
         // The post: money and items move, never below zero; the box and the lots stay bounded.
         Check(demo.Zeny() >= 0);
         for (const auto& [index, held] : demo.Inventory()) Check(held.count > 0);

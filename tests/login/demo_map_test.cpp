@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "core/byte_order.h"
+#include "datakit/demo_goods.h"
 #include "net/game_packet_decoding.h"
 #include "net/packet_length_table.h"
 #include "support/demo_answers.h"
@@ -221,6 +222,38 @@ TEST_F(DemoDealTest, TheKeeperKeepsTheStorage) {
   EXPECT_EQ(map.Storage().at(1).count, 10);
   EXPECT_EQ(Held(2), 0);
   EXPECT_EQ(Ask(0x0193, Bytes(2)), Ids{0x00f8});
+}
+
+// Every item the map hands out, sells, stores or puts on the stall is named in the demo folder's
+// item tables, with a picture name: none shows as an unknown item. Each of the plain goods has its
+// description and its icon too.
+TEST_F(DemoMapTest, EveryItemDealtInIsNamedInTheDemoTables) {
+  std::vector<std::vector<std::string>> names, resNames;
+  datakit::AddDemoItemRows(&names, &resNames);
+  auto named = [](const std::vector<std::vector<std::string>>& rows, uint16_t id) {
+    return std::any_of(rows.begin(), rows.end(), [&](const std::vector<std::string>& row) {
+      return row.size() == 2 && row[0] == std::to_string(id) && !row[1].empty();
+    });
+  };
+  std::vector<uint16_t> ids = {DemoMap::kItemId};
+  for (const DemoMap::Goods& g : DemoMap::ShopGoods()) ids.push_back(g.itemId);
+  for (const auto& [index, held] : map.Storage()) ids.push_back(held.itemId);
+  for (const auto& [index, goods] : map.Stall()) ids.push_back(goods.itemId);
+  for (uint16_t id : ids) {
+    EXPECT_TRUE(named(names, id)) << id;
+    EXPECT_TRUE(named(resNames, id)) << id;
+  }
+  std::string descriptions = "\n";
+  datakit::AddDemoGoodsDescriptions(&descriptions);
+  const std::vector<datakit::SampleFile> icons = datakit::DemoGoodsIcons();
+  for (const datakit::DemoGood& good : datakit::DemoGoods()) {
+    EXPECT_NE(descriptions.find("\n" + std::to_string(good.id) + "#\r\n"), std::string::npos)
+        << good.id;
+    const std::string icon = std::string("texture/유저인터페이스/item/") + good.res + ".bmp";
+    EXPECT_TRUE(std::any_of(icons.begin(), icons.end(),
+                            [&](const datakit::SampleFile& f) { return f.name == icon; }))
+        << good.id;
+  }
 }
 
 TEST_F(DemoDealTest, TheFirstCharacterTradesAndTheOthersRefuse) {
@@ -1054,13 +1087,14 @@ TEST_F(DemoGearTest, MapEntryListsThePiecesAndTheStatus) {
   ASSERT_GE(ids.size(), 3u);
   EXPECT_EQ(Ids(ids.end() - 3, ids.end()), (Ids{0x00a3, 0x00a4, 0x00bd}));
   const Bytes& plain = Sent(0x00a3);
-  ASSERT_EQ(plain.size(), 4u + 10);
+  ASSERT_EQ(plain.size(), 4u + 3 * 10);
   using Plain = std::tuple<int, int, int, int>;  // index, item, type, count
   std::vector<Plain> got;
   for (size_t at = 4; at < plain.size(); at += 10)
     got.push_back({ReadU16(&plain[at]), ReadU16(&plain[at + 2]), plain[at + 4],
                    int16_t(ReadU16(&plain[at + 6]))});
-  EXPECT_EQ(got, (std::vector<Plain>{{43, 9001, 7, 1}}));
+  // The egg, then the cards and the book (demo_cards_test.cpp).
+  EXPECT_EQ(got, (std::vector<Plain>{{43, 9001, 7, 1}, {80, 4001, 6, 2}, {81, 7001, 3, 1}}));
   EXPECT_EQ(EquipList(), (std::vector<EquipRecord>{{40, 1101, 4, 0x0002, 0},
                                                     {41, 2211, 5, 0x0100, 0},
                                                     {42, 2301, 5, 0x0010, 0}}));

@@ -128,6 +128,14 @@ const std::pair<int, const char*> kPostTexts[] = {
     {1177, "The mail could not be returned."},
 };
 
+// The appraisal's and the card compounding's results.
+const std::pair<int, const char*> kItemResultTexts[] = {
+    {491, "The item was appraised."},
+    {492, "The item could not be appraised."},
+    {493, "The card was compounded."},
+    {494, "The card could not be compounded."},
+};
+
 }  // namespace
 
 bool MsgStringTableText(const std::vector<std::string>& texts, std::string* out) {
@@ -156,6 +164,7 @@ std::vector<std::string> DemoMsgStrings() {
   texts[1292] = "Battle";
   // The mail and auction windows and their answers, in plain ASCII.
   for (const auto& [id, text] : kPostTexts) texts[size_t(id)] = text;
+  for (const auto& [id, text] : kItemResultTexts) texts[size_t(id)] = text;
   return texts;
 }
 

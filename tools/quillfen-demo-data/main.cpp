@@ -4,13 +4,14 @@
 // pictures with a sample skin as a folder and as a .zip in skin/, the title and login windows'
 // pictures, the actor sprites (the shared "shadow" and "cursors" ones, bodies, heads and a
 // headgear for the character previews), the client information naming the local demo servers
-// (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites and
-// the item's names, the gear's items (tables, icons, the worn sword and helm, the companion's
-// sprite and AI scripts), the quests' texts, the effects' textures, sprites and waves with a
-// chimney and a torch on the map away from the start cell, the emotion sprites and damage digits,
-// the character's skill tables, the sounds of blows and level ups, the two maps the warp portals
-// lead to (falling petals on one, fog on the other) with the weather table, and the intro movie
-// (left out with --no-movie).
+// (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites, the
+// goods the demo servers deal in (tables, descriptions, icons), the gear's items (tables, icons, the worn sword and helm, the companion's
+// sprite and AI scripts), the hornet card, the fen almanac, the magnifier and the buckler (tables,
+// descriptions, icons, the card's illustration and the almanac's pages), the quests' texts, the
+// effects' textures, sprites and waves with a chimney and a torch on the map away from the start
+// cell, the emotion sprites and damage digits, the character's skill tables, the sounds of blows
+// and level ups, the two maps the warp portals lead to (falling petals on one, fog on the other)
+// with the weather table, and the intro movie (left out with --no-movie).
 // --still-water writes the map with water that neither moves nor changes its picture, so that
 // frames of it can be compared.
 #include <cstdint>
@@ -22,8 +23,10 @@
 
 #include "datakit/actor_sprite_kit.h"
 #include "datakit/bink_writer.h"
+#include "datakit/card_book_kit.h"
 #include "datakit/client_info_writer.h"
 #include "datakit/demo_fight_kit.h"
+#include "datakit/demo_goods.h"
 #include "datakit/demo_quests.h"
 #include "datakit/effect_kit.h"
 #include "datakit/eot_writer.h"
@@ -121,12 +124,16 @@ int main(int argc, char** argv) {
   SkinWriter::AddTradeWindowPictures(&files);
   for (datakit::SampleFile& f : datakit::MiscUiWriter::Pictures(2)) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::MiscUiWriter::BookSprites()) files.push_back(std::move(f));
-  // The information windows' pictures (the herb's collection picture and the quests' icons among
+  // The information windows' pictures (the goods' collection pictures and the quests' icons among
   // them), the quests' texts and a book.
-  std::vector<std::string> collections = {"herb"};
+  std::vector<std::string> collections;
+  for (const datakit::DemoGood& good : datakit::DemoGoods()) collections.push_back(good.res);
   for (const datakit::GearItem& item : datakit::DemoGearItems()) collections.push_back(item.res);
+  for (const datakit::GearItem& item : datakit::DemoCardBookItems())
+    collections.push_back(item.res);
   for (datakit::SampleFile& f : datakit::MiscUiWriter::InfoWindowPictures(
-           collections, {}, datakit::QuestPictureNames(datakit::DemoQuests())))
+           collections, {datakit::kDemoCardIllust},
+           datakit::QuestPictureNames(datakit::DemoQuests())))
     files.push_back(std::move(f));
   files.push_back(
       {"questID2display.txt", Bytes(datakit::QuestDisplayTableText(datakit::DemoQuests()))});
@@ -158,18 +165,27 @@ int main(int argc, char** argv) {
   for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites())
     files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::LoginUiWriter::MapSprites()) files.push_back(std::move(f));
-  // The item tables: the herb, the gear (the sword, helm and jacket, the pet's things), then the
-  // post's items.
-  std::vector<std::vector<std::string>> itemNames = {{"501", "Healing_Herb"}},
-                                        itemResNames = {{"501", "herb"}};
-  datakit::AddGearTableRows(&itemNames, &itemResNames);
-  datakit::AddPostItemRows(&itemNames, &itemResNames);
-  for (const char* table : {"num2itemdisplaynametable.txt", "idnum2itemdisplaynametable.txt"})
-    files.push_back({table, Bytes(datakit::TextTableText(itemNames))});
+  // The item tables: the goods the map server drops, sells, stores and puts on the stall, the gear
+  // (the sword, helm and jacket, the pet's things), the post's items, then the card and book kit's.
+  std::vector<std::vector<std::string>> itemNames, itemResNames, unappraisedNames;
+  datakit::AddDemoItemRows(&itemNames, &itemResNames, &unappraisedNames);
+  files.push_back({"num2itemdisplaynametable.txt",
+                   Bytes(datakit::TextTableText(itemNames) +
+                         datakit::TextTableText(unappraisedNames))});
+  files.push_back({"idnum2itemdisplaynametable.txt", Bytes(datakit::TextTableText(itemNames))});
   for (const char* table : {"num2itemresnametable.txt", "idnum2itemresnametable.txt"})
     files.push_back({table, Bytes(datakit::TextTableText(itemResNames))});
-  files.push_back({"itemslottable.txt", Bytes(datakit::GearSlotTableText())});
+  files.push_back({"itemslottable.txt",
+                   Bytes(datakit::GearSlotTableText() + datakit::CardBookSlotTableText())});
+  // The descriptions of the goods, the card and the book; the card and book's tables, icons and
+  // the book's pages; the goods' icons.
+  std::string descriptions;
+  datakit::AddDemoGoodsDescriptions(&descriptions);
+  datakit::AddCardBookDescriptions(&descriptions);
+  files.push_back({"idnum2itemdesctable.txt", Bytes(descriptions)});
+  for (datakit::SampleFile& f : datakit::CardBookFiles()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::GearKitFiles()) files.push_back(std::move(f));
+  for (datakit::SampleFile& f : datakit::DemoGoodsIcons()) files.push_back(std::move(f));
   datakit::MapGeneratorDesc map;
   map.name = "demo";
   map.width = map.height = 50;

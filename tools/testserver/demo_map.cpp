@@ -76,6 +76,7 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
   m_warp = nullptr;
   m_post = DemoPost();
   m_gear = DemoGear{};
+  m_cards = DemoCards{};
   m_entered = true;
   m_wanders = 0;
   m_nextWander = 0;
@@ -180,6 +181,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
         peer.Send(Chat(m_actors[0].id, m_actors[0].name + " : I heard \"" + said + "\"", false));
       if (!OnSocialChat(said, peer)) OnGearChat(said, peer);
       OnPostChat(said, peer);
+      OnCardChat(said, peer);
       return;
     }
     case kPickupRequest: {
@@ -195,7 +197,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
     }
     default:
       // The dealing is with the home map's NPCs and characters.
-      if (!OnNpcRequest(r, peer) && !OnPostRequest(r, peer) &&
+      if (!OnCardRequest(r, peer) && !OnNpcRequest(r, peer) && !OnPostRequest(r, peer) &&
           (!AtHome() || !OnDealRequest(r, peer)) && !OnSessionRequest(r, peer) &&
           !OnGearRequest(r, peer) && !OnSocialRequest(r, peer))
         Log("map: " + HexId(r.id));

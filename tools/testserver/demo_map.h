@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "testserver/demo_cards.h"
 #include "testserver/demo_combat.h"
 #include "testserver/demo_mail.h"
 #include "testserver/demo_gear.h"
@@ -125,6 +126,8 @@ class DemoMap {
   // The gear, the stats, the pet and the companion (demo_gear.cpp).
   const DemoGear& Gear() const { return m_gear; }
   const DemoPost& Post() const { return m_post; }
+  // The cards and books carried (demo_cards.cpp).
+  const DemoCards& Cards() const { return m_cards; }
   // The look change of an actor: the part (2 weapon, 3-5 headgears) and its new value.
   static Bytes LookChange(uint32_t actorId, uint8_t part, uint32_t value);
   // Money given (or taken, when negative), then the money notice.
@@ -250,6 +253,12 @@ class DemoMap {
   // calls it. False when the line names neither.
   bool OnGearChat(const std::string& said, Peer& peer);
   void EndTrade();
+  // A card used and the item chosen for it, the magnifier used and the item appraised
+  // (demo_cards.cpp); false for a request of another kind or another item used.
+  bool OnCardRequest(const Request& request, Peer& peer);
+  // A chat line that names the appraisal hands over the magnifiers and the unappraised buckler;
+  // false when the line does not name it.
+  bool OnCardChat(const std::string& said, Peer& peer);
   // The guide's talk and the quest window's requests (demo_npc.cpp); false for a request of
   // another kind or a talk with another NPC.
   bool OnNpcRequest(const Request& request, Peer& peer);
@@ -296,6 +305,7 @@ class DemoMap {
   uint32_t m_warpAt = 0;
   DemoPost m_post;
   DemoGear m_gear;
+  DemoCards m_cards;
 };
 
 }  // namespace testserver
