@@ -12,7 +12,9 @@
 // (pages, a menu, a number and a text asked for) and gives the quests. With the warps on, a
 // portal on each map leads to the next of three maps; the others and the dealing stay on the home
 // map. The post (demo_mail.h): a chat line naming the mail or the auction opens the mailbox or the
-// auction house. Every request is logged in one line.
+// auction house. The item dialogs (demo_cards.h): the cards go into the sword, and chat lines
+// naming the appraisal, the repairs or the refining start those. Every request is logged in one
+// line.
 #pragma once
 
 #include <cstdint>
