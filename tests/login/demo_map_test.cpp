@@ -1162,7 +1162,7 @@ TEST_F(DemoGearTest, TheWeightIsToldAtEntryAndAfterEveryChange) {
     return out;
   };
   // The sword, helm, jacket, egg, two cards and the book; the limit of strength 5.
-  const int32_t start = 500 + 300 + 200 + 200 + 2 * 10 + 100, limit = 20000 + 300 * 5;
+  const int32_t start = 500 + 300 + 200 + 200 + 2 * 10 + 100, limit = 6000 + 150 * 5;
   Ask(0x007d, Bytes(2));
   EXPECT_EQ(weights(), (Values{{25, limit}, {24, start}}));
   Ask(0x0089, Bytes(6));
@@ -1191,8 +1191,8 @@ TEST_F(DemoGearTest, TheWeightIsToldAtEntryAndAfterEveryChange) {
 
   Bytes raise = Fields(5, {{2, 13}});
   raise[4] = 1;
-  EXPECT_EQ((Ask(0x00bb, raise), weights()), (Values{{25, limit + 300}}));
-  EXPECT_EQ((Ask(0x007d, Bytes(2)), weights()), (Values{{25, limit + 300}, {24, carried}}));
+  EXPECT_EQ((Ask(0x00bb, raise), weights()), (Values{{25, limit + 150}}));
+  EXPECT_EQ((Ask(0x007d, Bytes(2)), weights()), (Values{{25, limit + 150}, {24, carried}}));
 }
 
 // The shop's helm bought twice: each piece is an inventory entry of its own after the gear the

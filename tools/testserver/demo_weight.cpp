@@ -12,8 +12,10 @@ namespace {
 
 constexpr uint16_t kStatusValue = 0x00b0;
 constexpr uint16_t kWeightVar = 24, kMaxWeightVar = 25;
-// The limit of a character without strength and the share each point of it adds (tenths).
-constexpr int32_t kBaseMaxWeight = 20000, kMaxWeightPerStr = 300;
+// The limit of a character without strength and the share each point of it adds (tenths): the
+// limits within the demo's reach keep to three digits, as the basic information box has room
+// for beside the money.
+constexpr int32_t kBaseMaxWeight = 6000, kMaxWeightPerStr = 150;
 // An item the table does not name.
 constexpr int32_t kOtherWeight = 10;
 
