@@ -96,12 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(gear.statusPoints >= 0);
         for (int stat : gear.stats) Check(stat >= 1 && stat <= 99);
         for (const auto& [index, piece] : gear.pieces) Check(piece.count > 0);
-        // The cards: none kept used up; a piece holds no more cards than its slots.
+        // The cards: none kept used up; a piece holds no more cards than its slots, and is refined
+        // no higher than the most.
         for (const auto& [index, thing] : demo.Cards().things) Check(thing.count > 0);
         for (const auto& [index, piece] : gear.pieces) {
           int cards = 0;
           for (uint16_t card : piece.cards) cards += card != 0;
           Check(cards <= datakit::DemoSlotCount(piece.itemId));
+          Check(piece.refine <= testserver::DemoCards::kMostRefine);
         }
         // The post: money and items move, never below zero; the box and the lots stay bounded.
         Check(demo.Zeny() >= 0);

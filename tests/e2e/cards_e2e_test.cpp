@@ -6,8 +6,10 @@
 // first of its two slots; the almanac's information window reads it, and the book window turns to
 // its second page. A chat line naming the appraisal hands over the magnifiers and the buckler;
 // a magnifier used lists the buckler under its name before appraisal, and the one chosen is
-// appraised. The lists, the sword's window and the book's page each match a committed image
-// (QUILLFEN_UPDATE_GOLDEN=1 rewrites them).
+// appraised (and, damaged, repaired from the list a chat line naming the repairs opens); one
+// naming the refining lists the sword, which the choice refines. The lists, the
+// sword's window and the book's page each match a committed image (QUILLFEN_UPDATE_GOLDEN=1
+// rewrites them).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,9 +33,11 @@
 #include "session/tables/msg_string_table.h"
 #include "support/demo_map_scene.h"
 #include "support/golden_image.h"
+#include "ui/controls/ui_list_box.h"
 #include "ui/controls/ui_sprite_button.h"
 #include "ui/ui_window_mgr.h"
 #include "windows/items/ui_item_list_wnd.h"
+#include "windows/items/ui_item_select_wnd.h"
 #include "windows/misc/ui_book_wnd.h"
 #include "windows/misc/ui_item_collection_wnd.h"
 
@@ -220,6 +224,38 @@ TEST_F(CardsEndToEnd, TheMagnifierAppraisesTheChosenBuckler) {
   char name[ItemInfo::kNameBufferSize] = {};
   EXPECT_STREQ(buckler.GetFullName(name), "Fen Buckler");
   EXPECT_TRUE(demoMap.Gear().pieces.at(DemoCards::kBuckler).identified);
+}
+
+TEST_F(CardsEndToEnd, TheChosenWeaponIsRefined) {
+  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
+  ASSERT_TRUE(SayToDemo(mode_, "Hero : refine",
+                        [] { return windowMgr.WindowOf(WID_ITEMSELECTWND111) != nullptr; }));
+  auto* list = static_cast<UIItemSelectWnd*>(windowMgr.WindowOf(WID_ITEMSELECTWND111));
+  ASSERT_EQ(list->m_values, (std::vector<int32_t>{DemoGear::kSword}));
+  list->m_list->m_curItem = 0;
+  list->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
+  ASSERT_TRUE(Answer(
+      0x0222, [] { return g_session.GetInventoryItem(DemoGear::kSword).m_refiningLevel == 1; }));
+  char name[ItemInfo::kNameBufferSize] = {};
+  EXPECT_STREQ(g_session.GetInventoryItem(DemoGear::kSword).GetFullName(name),
+               "+1 Short Sword [2]");
+  EXPECT_EQ(demoMap.Gear().pieces.at(DemoGear::kSword).refine, 1);
+}
+
+TEST_F(CardsEndToEnd, TheChosenDamagedPieceIsRepaired) {
+  if (!Begin()) GTEST_SKIP() << "no OpenGL device";
+  ASSERT_TRUE(SayToDemo(mode_, "Hero : appraise",
+                        [] { return g_session.HasInventoryItem(DemoCards::kBuckler); }));
+  EXPECT_EQ(g_session.GetInventoryItem(DemoCards::kBuckler).m_isDamaged, 1);
+  ASSERT_TRUE(SayToDemo(mode_, "Hero : repair",
+                        [] { return windowMgr.WindowOf(WID_ITEMSELECTWND107) != nullptr; }));
+  auto* list = static_cast<UIItemSelectWnd*>(windowMgr.WindowOf(WID_ITEMSELECTWND107));
+  ASSERT_EQ(list->m_keys, (std::vector<int32_t>{DemoCards::kBuckler}));
+  list->m_list->m_curItem = 0;
+  list->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
+  ASSERT_TRUE(Answer(
+      0x01fd, [] { return g_session.GetInventoryItem(DemoCards::kBuckler).m_isDamaged == 0; }));
+  EXPECT_FALSE(demoMap.Gear().pieces.at(DemoCards::kBuckler).damaged);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The demo map's cards and book: both are in the bag at entry; a card used is answered with the
 // weapons that can take it (never a worn one, nor one whose slots are full), the one chosen keeps
 // the card in its card words (the equipment list shows it once worn) and the card leaves the bag;
-// refusals and the cancel. Every answer has the client's length for its id and every request is
-// logged in one line.
+// refusals and the cancel; the appraisal a chat line starts (the magnifiers and the buckler
+// handed over, a magnifier's use, the list, the piece appraised, refusals); the weapons a chat line
+// lists for refining, refined to the most; the damaged gear a chat line lists, repaired. Every
+// answer has the client's length for its id and every request is logged in one line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +60,22 @@ class DemoCardsTest : public ::testing::Test {
     const Bytes& b = peer.sent.back();
     EXPECT_EQ(ReadU16(b.data()), 0x017d);
     return {ReadU16(&b[2]), ReadU16(&b[4]), b[6]};
+  }
+  // The chat line "Hero1 : <text>" said; the answers of `id` to it (all answers stay in
+  // `peer.sent`).
+  std::vector<Bytes> Say(const std::string& text, uint16_t id) {
+    const std::string line = "Hero1 : " + text;
+    Bytes chat(4 + line.size() + 1);
+    WriteU16(chat.data(), 0x00f3);
+    WriteU16(&chat[2], uint16_t(chat.size()));
+    std::copy(line.begin(), line.end(), chat.begin() + 4);
+    peer.sent.clear();
+    log.clear();
+    map.OnRequest({testserver::kMap, 0x00f3, chat}, peer);
+    std::vector<Bytes> answers;
+    for (const Bytes& b : peer.sent)
+      if (ReadU16(b.data()) == id) answers.push_back(b);
+    return answers;
   }
   int32_t Cards() const {
     auto it = map.Cards().things.find(DemoCards::kCard);
@@ -176,19 +194,7 @@ TEST_F(DemoCardsTest, RefusedCompoundsChangeNothing) {
 TEST_F(DemoCardsTest, TheMagnifierAppraisesTheBucklerAChatLineHandsOver) {
   // Nothing to use before the chat line.
   EXPECT_EQ(map.Cards().things.count(DemoCards::kMagnifier), 0u);
-  const std::string said = "Hero1 : appraise";
-  Bytes chat(4 + said.size() + 1);
-  WriteU16(&chat[2], uint16_t(chat.size()));
-  std::copy(said.begin(), said.end(), chat.begin() + 4);
-  WriteU16(chat.data(), 0x00f3);
-  auto say = [&] {
-    peer.sent.clear();
-    map.OnRequest({testserver::kMap, 0x00f3, chat}, peer);
-    std::vector<Bytes> added;
-    for (const Bytes& b : peer.sent)
-      if (ReadU16(b.data()) == 0x00a0) added.push_back(b);
-    return added;
-  };
+  auto say = [&] { return Say("appraise", 0x00a0); };
   const std::vector<Bytes> added = say();
   ASSERT_EQ(added.size(), 2u);
   EXPECT_EQ(ReadU16(&added[0][2]), DemoCards::kMagnifier);
@@ -263,6 +269,93 @@ TEST_F(DemoCardsTest, TheMagnifierAppraisesTheBucklerAChatLineHandsOver) {
       if (ReadU16(&b[at]) == DemoCards::kBuckler) listed = b[at + 5] == 1;
   }
   EXPECT_TRUE(listed);
+}
+
+TEST_F(DemoCardsTest, AChatLineListsTheWeaponsAndTheChosenOneIsRefinedToTheMost) {
+  const std::vector<Bytes> lists = Say("refine", 0x0221);
+  ASSERT_EQ(lists.size(), 1u);
+  const Bytes* list = &lists[0];
+  ASSERT_EQ(list->size(), 4u + 13) << "the sword alone";
+  EXPECT_EQ(ReadU16(&(*list)[4]), DemoGear::kSword);
+  EXPECT_EQ(ReadU16(&(*list)[6]), 1101);
+
+  auto refine = [&](uint32_t index) {
+    Bytes b(6);
+    WriteU16(b.data(), 0x0222);
+    WriteU32(&b[2], index);
+    peer.sent.clear();
+    log.clear();
+    map.OnRequest({testserver::kMap, 0x0222, b}, peer);
+    return qftest::AnswerIdsAtClientLengths(peer.sent);
+  };
+  // Each refine up to the most answers with the sword's new level, then the result naming it.
+  for (int level = 1; level <= DemoCards::kMostRefine; ++level) {
+    ASSERT_EQ(refine(DemoGear::kSword), (Ids{0x0188, 0x0223})) << level;
+    EXPECT_EQ(ReadU16(&peer.sent[0][2]), 0) << "raised";
+    EXPECT_EQ(ReadU16(&peer.sent[0][4]), DemoGear::kSword);
+    EXPECT_EQ(ReadU16(&peer.sent[0][6]), level);
+    EXPECT_EQ(ReadU32(&peer.sent[1][2]), 0u);
+    EXPECT_EQ(ReadU16(&peer.sent[1][6]), 1101);
+    EXPECT_EQ(log.at(0),
+              "map: 0x0222 refine index=40: Short_Sword refined to +" + std::to_string(level));
+  }
+  // At the most, it stays; the helm is no weapon; the window's cancel is not answered.
+  ASSERT_EQ(refine(DemoGear::kSword), (Ids{0x0223}));
+  EXPECT_EQ(ReadU32(&peer.sent[0][2]), 1u);
+  EXPECT_EQ(map.Gear().pieces.at(DemoGear::kSword).refine, DemoCards::kMostRefine);
+  EXPECT_TRUE(refine(DemoGear::kHelm).empty());
+  EXPECT_EQ(log.at(0), "map: 0x0222 refine index=41: not a weapon in the bag");
+  EXPECT_TRUE(refine(0xFFFFFFFFu).empty());
+  EXPECT_EQ(log.at(0), "map: 0x0222 refine index=-1: cancelled");
+  EXPECT_TRUE(refine(0x10028u).empty()) << "an index past 16 bits is none of the bag's";
+
+  // Worn, the sword is neither listed nor refined; its equipment record keeps its level.
+  Ask(0x00a9, 6, {{2, DemoGear::kSword}, {4, 0x0002}});
+  for (const Bytes& b : peer.sent) {
+    if (ReadU16(b.data()) != 0x00a4) continue;
+    for (size_t at = 4; at + 20 <= b.size(); at += 20)
+      if (ReadU16(&b[at]) == DemoGear::kSword) EXPECT_EQ(b[at + 11], DemoCards::kMostRefine);
+  }
+  EXPECT_TRUE(refine(DemoGear::kSword).empty());
+  for (const Bytes& b : Say("refine", 0x0221)) EXPECT_EQ(b.size(), 4u) << "no weapon in the bag";
+}
+
+TEST_F(DemoCardsTest, AChatLineListsTheDamagedGearAndTheChosenPieceIsRepaired) {
+  std::vector<Bytes> lists = Say("repair", 0x01fc);
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0].size(), 4u) << "nothing damaged yet";
+  EXPECT_EQ(log.back(), "map: 0 item(s) to repair");
+  // The buckler comes damaged.
+  ASSERT_EQ(Say("appraise", 0x00a0).size(), 2u);
+  EXPECT_EQ(peer.sent.back()[9], 1) << "damaged";
+  lists = Say("repair", 0x01fc);
+  ASSERT_EQ(lists.size(), 1u);
+  ASSERT_EQ(lists[0].size(), 4u + 13);
+  EXPECT_EQ(ReadU16(&lists[0][4]), DemoCards::kBuckler);
+  EXPECT_EQ(ReadU16(&lists[0][6]), datakit::kDemoBucklerId);
+
+  // The request carries the chosen entry back: its index and item first.
+  auto repair = [&](uint16_t index, uint16_t itemId) {
+    return Ask(0x01fd, 15, {{2, index}, {4, itemId}});
+  };
+  ASSERT_EQ(repair(DemoCards::kBuckler, datakit::kDemoBucklerId), (Ids{0x01fe, 0x00a4}));
+  EXPECT_EQ(ReadU16(&peer.sent[0][2]), DemoCards::kBuckler);
+  EXPECT_EQ(peer.sent[0][4], 0) << "repaired";
+  for (size_t at = 4; at + 20 <= peer.sent[1].size(); at += 20)
+    if (ReadU16(&peer.sent[1][at]) == DemoCards::kBuckler) EXPECT_EQ(peer.sent[1][at + 10], 0);
+  EXPECT_EQ(log.at(0), "map: 0x01fd repair index=83: Fen_Buckler repaired");
+  EXPECT_FALSE(map.Gear().pieces.at(DemoCards::kBuckler).damaged);
+
+  // Whole now, another item's id, nothing there: refused; the cancel not answered.
+  for (const auto& [index, itemId] :
+       std::vector<std::pair<uint16_t, uint16_t>>{{DemoCards::kBuckler, datakit::kDemoBucklerId},
+                                                  {DemoCards::kBuckler, 1101},
+                                                  {99, datakit::kDemoBucklerId}}) {
+    ASSERT_EQ(repair(index, itemId), (Ids{0x01fe})) << index << " " << itemId;
+    EXPECT_EQ(peer.sent[0][4], 1);
+  }
+  EXPECT_TRUE(repair(0xFFFF, 0).empty());
+  EXPECT_EQ(log.at(0), "map: 0x01fd repair index=65535: cancelled");
 }
 
 }  // namespace

@@ -128,12 +128,18 @@ const std::pair<int, const char*> kPostTexts[] = {
     {1177, "The mail could not be returned."},
 };
 
-// The appraisal's and the card compounding's results.
+// The results of the appraisal, the card compounding and the repairs, the weapon refining's title
+// and results (texts the client has none of its own for).
 const std::pair<int, const char*> kItemResultTexts[] = {
     {491, "The item was appraised."},
     {492, "The item could not be appraised."},
     {493, "The card was compounded."},
     {494, "The card could not be compounded."},
+    {813, "The item was repaired."},
+    {814, "The item could not be repaired."},
+    {910, "Refine a weapon"},
+    {911, "%s was refined."},
+    {912, "%s could not be refined further."},
 };
 
 }  // namespace

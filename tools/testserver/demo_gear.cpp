@@ -169,6 +169,8 @@ void DemoMap::SendEquipList(Peer& peer) const {
     b[at + 5] = piece.identified ? 1 : 0;
     WriteU16(&b[at + 6], piece.location);
     WriteU16(&b[at + 8], piece.worn);
+    b[at + 10] = piece.damaged ? 1 : 0;
+    b[at + 11] = piece.refine;
     for (size_t c = 0; c < 4; ++c) WriteU16(&b[at + 12 + 2 * c], piece.cards[c]);
     at += 20;
   }

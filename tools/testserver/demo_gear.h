@@ -23,6 +23,8 @@ struct DemoGear {
     int32_t count = 1;
     uint16_t cards[4] = {};  // the card item ids compounded on it (0: a free word)
     bool identified = true;
+    uint8_t refine = 0;  // the refine level
+    bool damaged = false;
   };
   // The inventory indexes of the pieces (the incubator and the food once handed over): clear of
   // the dealing's indexes, which count up from 2.

@@ -263,11 +263,13 @@ class DemoMap {
   void SendWeight(Peer& peer);
   // Every request, then the weight where it changed.
   void HandleRequest(const Request& request, Peer& peer);
-  // A card used and the item chosen for it, the magnifier used and the item appraised
-  // (demo_cards.cpp); false for a request of another kind or another item used.
+  // A card used and the item chosen for it, the magnifier used and the item appraised, the
+  // weapon chosen to refine, the item chosen to repair (demo_cards.cpp); false for a request of another kind or another
+  // item used.
   bool OnCardRequest(const Request& request, Peer& peer);
-  // A chat line that names the appraisal hands over the magnifiers and the unappraised buckler;
-  // false when the line does not name it.
+  // A chat line that names the appraisal hands over the magnifiers and the unappraised buckler,
+  // one that names the refining lists the weapons, one that names the repairs the damaged gear;
+  // false when the line names none of them.
   bool OnCardChat(const std::string& said, Peer& peer);
   // The guide's talk and the quest window's requests (demo_npc.cpp); false for a request of
   // another kind or a talk with another NPC.
