@@ -1641,9 +1641,12 @@ TEST_F(TwoPlayersTest, OnePlayerBuysFromTheOthersVendingShop) {
   Enter("demo2", b);
   flow.OnRequest(Req(0x007d, Bytes(2)), a);
   ASSERT_EQ(Sent(a, 0x0123).size(), 1u) << "a cart at entry";
-  ASSERT_EQ(Sent(a, 0x0111).size(), 1u) << "the vending skill";
-  EXPECT_EQ(ReadU16(&Sent(a, 0x0111)[0][2]), 41);
-  EXPECT_EQ(ReadU32(&Sent(a, 0x0111)[0][4]), 4u) << "used on oneself";
+  ASSERT_EQ(Sent(a, 0x010f).size(), 1u) << "the skill list";
+  const Bytes skills = Sent(a, 0x010f)[0];
+  bool vending = false;
+  for (size_t at = 4; at + 37 <= skills.size(); at += 37)
+    vending |= ReadU16(&skills[at]) == 41 && ReadU32(&skills[at + 2]) == 4u;
+  EXPECT_TRUE(vending) << "the vending skill, used on oneself, in the list";
   ASSERT_EQ(Sent(a, 0x02b9).size(), 1u);
   EXPECT_EQ(Sent(a, 0x02b9)[0][2], 1) << "on the first shortcut";
   EXPECT_EQ(ReadU32(&Sent(a, 0x02b9)[0][3]), 41u);
