@@ -2,15 +2,17 @@
 // first byte of each picks the account, character or map server) are cut into requests by the
 // packet-length table and answered by the login flow, the map server's requests also by the demo
 // map of an entered character (with time passing between chunks, which also lets a walk onto a
-// warp portal change the map, and kills counted toward its quests). No request may be read past
-// its end or cut to another length than its own, whatever the length fields say. Build and run
-// with fuzz/run.sh login_test_server_fuzz.
+// warp portal change the map, kills counted toward its quests and cards compounded), whose
+// fighting keeps its values in range. No request may be read past its end or cut to another
+// length than its own, whatever the length fields say. Build and run with
+// fuzz/run.sh login_test_server_fuzz.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "chunk_sequence.h"
 #include "core/byte_order.h"
+#include "datakit/card_book_kit.h"
 #include "net/packet_length_table.h"
 #include "testserver/demo_map.h"
 #include "testserver/demo_players.h"
@@ -79,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& [id, quest] : demo.Quests())
           Check(quest.hunted >= 0 && quest.hunted <= testserver::DemoMap::kHuntGoal);
         Check(demo.SelfX() >= 0 && demo.SelfX() < 100 && demo.SelfY() >= 0 && demo.SelfY() < 100);
+        // The fighting keeps the character standing and the monster's hit points in range.
+        const testserver::DemoCombat& c = demo.Combat();
+        Check(c.hp >= 1 && c.hp <= c.maxHp && c.baseLevel >= 1 && c.baseExp >= 0);
+        Check(c.monsterHp >= 0 && c.monsterHp <= testserver::DemoCombat::kMonsterMaxHp);
         Check(players.OnRequest(request, peers[bytes[0] / 3 % 2]));
         // Trades move what is held, never more: no money below zero, no empty stack kept.
         for (const testserver::DemoMap& m : maps) {
@@ -90,6 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(gear.statusPoints >= 0);
         for (int stat : gear.stats) Check(stat >= 1 && stat <= 99);
         for (const auto& [index, piece] : gear.pieces) Check(piece.count > 0);
+        // The cards: none kept used up; a piece holds no more cards than its slots, and is refined
+        // no higher than the most.
+        for (const auto& [index, thing] : demo.Cards().things) Check(thing.count > 0);
+        for (const auto& [index, piece] : gear.pieces) {
+          int cards = 0;
+          for (uint16_t card : piece.cards) cards += card != 0;
+          Check(cards <= datakit::DemoSlotCount(piece.itemId));
+          Check(piece.refine <= testserver::DemoCards::kMostRefine);
+        }
         // The post: money and items move, never below zero; the box and the lots stay bounded.
         Check(demo.Zeny() >= 0);
         for (const auto& [index, held] : demo.Inventory()) Check(held.count > 0);

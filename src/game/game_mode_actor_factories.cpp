@@ -3,6 +3,7 @@
 // markers in the mark's colour, a digit a bare marker and its fading copy an afterimage; beside
 // them the guild-emblem overlay, the monsters' attack sprites and projectiles, and the pick
 // preference of the world input.
+#include "actor/actor_marker_object.h"
 #include "actor/actor_messages.h"
 #include "actor/actor_services.h"
 #include "actor/game_actor.h"
@@ -41,7 +42,7 @@ void GameMode::BindActorFactories(bool on) {
     return marker;
   };
   s.newDigitMarker = [this]() -> WorldObject* {
-    return m_objectMakers.marker ? m_objectMakers.marker() : nullptr;
+    return m_objectMakers.marker ? m_objectMakers.marker() : new ActorMarkerObject();
   };
   s.addFadingCopy = [this](const vector3d& pos, const char* actName, const char* sprName,
                            int32_t baseAction, int32_t frame, float heading) {

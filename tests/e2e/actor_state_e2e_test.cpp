@@ -17,6 +17,7 @@
 #include "actor/local_player.h"
 #include "core/resource_manager.h"
 #include "datakit/effect_kit.h"
+#include "datakit/marker_sprite_kit.h"
 #include "datakit/wave_writer.h"
 #include "engine/renderer.h"
 #include "engine/sound.h"
@@ -104,6 +105,8 @@ TEST_F(ActorStateEndToEnd, StoneSpheresTalkHealAndSound) {
   const std::vector<int16_t> tone = datakit::MakeTone(22050, 1, 2000, 440, 12000);
   data.Write("wav/bell.wav", datakit::WritePcmWave(22050, 1, 16, tone));
   for (const datakit::KitFile& f : datakit::EffectKit()) data.Write(f.path, f.bytes);
+  // The digits the heal's number is drawn with.
+  for (const datakit::KitFile& f : datakit::MarkerSpriteKit()) data.Write(f.path, f.bytes);
   if (!Start(desc, kStateW, kStateH)) GTEST_SKIP() << "no OpenGL device";
   ASSERT_TRUE(InitSoundSystem());
   GameMode mode;

@@ -4,16 +4,20 @@
 // buys them (the money and the inventory show it), and wears the helm from the inventory (seen
 // on the player and in the equipment window); opens and closes every window of the basic
 // information window's menu (its buttons, and Alt+D for the one without a button) and takes the
-// mini-map through its three looks; opens the escape menu and cancels it; walks through the warp
-// portal to the petal map; and quits through the escape menu, which the server grants, so the
-// client ends by itself. Each step is a part of the script: the player's input, then (once the
-// test saw the server's log hold the step's requests) the frames, compared with committed images
-// or with an earlier frame there; a step that breaks fails with its name.
+// mini-map through its three looks; opens the escape menu and cancels it; casts Fire Bolt from
+// the skill window on the monster (its effect and damage over it) until it dies, and once it has
+// come back kills it again, which is a level; walks through the warp portal to the petal map;
+// and quits through the escape menu, which the server grants, so the client ends by itself.
+// Each step is a part of the script: the player's input, then (once the test saw the server's
+// log hold the step's requests) the frames, compared with committed images or with an earlier
+// frame there; a step that breaks fails with its name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/client_shots.h"
@@ -50,6 +54,8 @@ struct TourStep {
   std::vector<std::string> log;
   std::string then;
   std::vector<FrameCheck> frames;
+  // Real time the server needs after the lines before the script goes on (ms).
+  int settleMs = 0;
 };
 
 // The player on the map.
@@ -86,6 +92,15 @@ constexpr Crop kMiddleWindow{185, 300, 280, 120};
 constexpr Crop kShop{0, 120, 560, 312};
 // Where two of the demo map's characters and its monster stand about the start cell.
 constexpr Crop kOthers{384, 128, 96, 128};
+// The demo map's monster about its place.
+constexpr Crop kMonster{416, 196, 64, 64};
+// The basic information window: levels, hit points, experience and money.
+constexpr Crop kBasicInfo{0, 0, 280, 120};
+// How long after the request the demo map's Fire Bolt of level 3 lands, its fire and damage
+// showing over the target (its cast time and a little more, ms).
+constexpr int kBoltLandsMs = 1100;
+// How long the demo map's monster stays dead, and a little more (ms).
+constexpr int kRespawnMs = 6500;
 // The mini-map at the top right with its zoom buttons.
 constexpr Crop kMiniMap{496, 16, 128, 128};
 // The basic information window (the money) and the inventory window below it.
@@ -190,6 +205,35 @@ class DemoTourEndToEnd : public qftest::DemoRun {
                      {},
                      "",
                      {{"escape", kMiddleWindow, ""}, {"escape_closed", kMiddleWindow, first}}});
+    // The skill window in its list layout, moved to the bottom left off the monster; Fire Bolt
+    // used with a double click and cast on the monster. Two bolts kill it, it comes back, and two
+    // more kill it again: the experience of the two kills is a level.
+    const std::string bolt = "move 35 318\nclick\nclick\nwait 5\nmove 447 232\nclick\n";
+    steps.push_back({"cast a fire bolt on the monster",
+                     "move 222 79\nclick\nwait 12\nmove 586 90\nclick\nwait 12\n" +
+                         Drag(450, 211, 70, 241) + bolt,
+                     {"map: 0x0072 skill 19 level 3 on id=110005"},
+                     "wait 5\n" + Shot("bolt"),
+                     {{"bolt", kMonster, first, true}},
+                     kBoltLandsMs});
+    steps.push_back({"kill the monster with a second bolt",
+                     "wait 30\n" + bolt,
+                     {"map: 0x0072 skill 19 level 3 on id=110005",
+                      "map: Hornet killed: 30 base and 20 job experience"},
+                     "wait 30\n" + Shot("killed"),
+                     {{"killed", kBasicInfo, ""}}});
+    steps.push_back({"see the monster come back",
+                     "",
+                     {},
+                     Shot("back"),
+                     {{"back", kMonster, first}},
+                     kRespawnMs});
+    steps.push_back(
+        {"kill it again and reach the next level",
+         bolt + "wait 60\n" + bolt,
+         {"map: Hornet killed: 30 base and 20 job experience", "map: Hero1 reached base level 2"},
+         "wait 30\n" + Shot("level_up") + "move 222 79\nclick\nwait 12\n",
+         {{"level_up", kBasicInfo, ""}}});
     // Two walks up the map and a third onto the portal: the server changes the map to the petal
     // map, where the player stands alone (the others of the demo map gone from about it).
     steps.push_back(
@@ -222,6 +266,7 @@ TEST_F(DemoTourEndToEnd, EveryStepOfTheTourShowsOnTheServerAndInTheFrames) {
       ASSERT_TRUE(WaitForLog(line, 90, from))
           << "step \"" << s.name << "\": the server's log lacks \"" << line << "\"\n"
           << ServerLog().substr(from);
+    if (s.settleMs) std::this_thread::sleep_for(std::chrono::milliseconds(s.settleMs));
     Cue(s.name + " answered");
     for (const FrameCheck& f : s.frames) {
       ASSERT_TRUE(WaitForShot("", f.shot)) << "step \"" << s.name << "\": no frame " << f.shot;

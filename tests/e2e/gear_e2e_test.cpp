@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,7 +29,7 @@
 #include "platform/testing/fake_clock.h"
 #include "session/session.h"
 #include "session/tables/item_database.h"
-#include "support/game_mode_scene.h"
+#include "support/demo_map_scene.h"
 #include "support/golden_image.h"
 #include "testserver/demo_map.h"
 #include "ui/ui_window_mgr.h"
@@ -45,15 +44,7 @@ using testserver::DemoGear;
 constexpr int kGearW = 400, kGearH = 300;
 constexpr int kCell = 12;  // the player's cell
 
-// The demo map's answers, handed to the client through the scripted server.
-class Forwarding : public testserver::Peer {
- public:
-  void Send(const testserver::Bytes& bytes) override { kept.push_back(bytes); }
-  void Close() override {}
-  std::vector<testserver::Bytes> kept;
-};
-
-class GearEndToEnd : public qftest::GameModeScene {
+class GearEndToEnd : public qftest::DemoMapScene {
  protected:
   void TearDown() override {
     if (entered_) {
@@ -75,7 +66,7 @@ class GearEndToEnd : public qftest::GameModeScene {
       g_itemDb.m_items.clear();  // the items of this folder's tables
       GetResourceManager()->UnloadAll();
     }
-    qftest::GameModeScene::TearDown();
+    qftest::DemoMapScene::TearDown();
   }
   // The pictures, the gear's tables and sprites and the AI script written, the scene, a male
   // novice entered on the map as the current mode, and the demo map entered where the player
@@ -121,50 +112,18 @@ class GearEndToEnd : public qftest::GameModeScene {
     float x = 0, z = 0;
     if (!mode_.CellToWorld(kCell, kCell, &x, &z)) return false;
     player_->m_pos = {x, 0, z};
-    map_.SetStill(true);
-    map_.Enter(uint32_t(s.m_accountId), "Hero", kCell, kCell);
-    Forwarding entry;
-    map_.OnRequest(Request(0x007d, testserver::Bytes(2)), entry);
-    for (const testserver::Bytes& b : entry.kept) {
-      const uint16_t id = ReadU16(b.data());
-      if (id != 0x0078 && id != 0x009d && id != 0x0131) EXPECT_TRUE(server->Send(b));
-    }
+    if (!EnterDemoMap(uint32_t(s.m_accountId), kCell, kCell)) return false;
     return PollUntil(mode_, [] { return g_session.HasInventoryItem(DemoGear::kEgg); });
   }
   static std::vector<uint8_t> Text(const std::string& text) { return {text.begin(), text.end()}; }
-  static testserver::Request Request(uint16_t id, testserver::Bytes bytes) {
-    WriteU16(bytes.data(), id);
-    return {testserver::kMap, id, bytes};
-  }
-  // The client's requests of `id` so far (waiting for the first) answered by the demo map, the
-  // answers sent on; then the packets are polled until `done` holds.
+  // The client's requests of `id` answered by the demo map, then `done` polled for.
   template <typename Done>
   bool Answer(uint16_t id, Done done) {
-    const std::vector<qftest::Bytes> asked = WaitForRequests(id);
-    if (asked.empty()) {
-      ADD_FAILURE() << "no request " << std::hex << id;
-      return false;
-    }
-    server->ClearReceived();
-    Forwarding answers;
-    for (const qftest::Bytes& b : asked) map_.OnRequest(Request(id, b), answers);
-    for (const testserver::Bytes& b : answers.kept)
-      if (!server->Send(b)) return false;
-    return PollUntil(mode_, done);
+    return AnswerDemo(mode_, id, done);
   }
-  // A chat line of the player, answered by the demo map (the chat echoes left out).
   template <typename Done>
   bool Say(const std::string& text, Done done) {
-    testserver::Bytes said(4 + text.size() + 1);
-    WriteU16(&said[2], uint16_t(said.size()));
-    std::memcpy(&said[4], text.data(), text.size());
-    Forwarding answers;
-    map_.OnRequest(Request(0x00f3, said), answers);
-    for (const testserver::Bytes& b : answers.kept) {
-      const uint16_t id = ReadU16(b.data());
-      if (id != 0x008d && id != 0x008e && !server->Send(b)) return false;
-    }
-    return PollUntil(mode_, done);
+    return SayToDemo(mode_, text, done);
   }
   // The world drawn and read back, cut to the square around the player's feet.
   std::vector<uint8_t> DrawPlayer(int side) {
@@ -187,7 +146,6 @@ class GearEndToEnd : public qftest::GameModeScene {
 
   GameMode mode_;
   LocalPlayer* player_ = nullptr;
-  testserver::DemoMap map_{nullptr};
   bool entered_ = false;
   // The session's values the test changes, put back by TearDown.
   struct Saved {
@@ -274,7 +232,7 @@ TEST_F(GearEndToEnd, ARaisedStatThePetAndTheCompanionShow) {
   // The pet beside the player, the companion a few cells away (its AI's moves not answered yet).
   qftest::ExpectMatchesGolden(Golden("companions"), 200, 200, DrawPlayer(200));
   server->ClearReceived();
-  const int fromX = map_.Gear().companionX;
+  const int fromX = demoMap.Gear().companionX;
   std::vector<qftest::Bytes> moves;
   {
     // The script runs once every 140 ms of the clock: the first call starts following, a later
@@ -291,7 +249,7 @@ TEST_F(GearEndToEnd, ARaisedStatThePetAndTheCompanionShow) {
   EXPECT_TRUE(companion->m_aiControllers[0]->HasState()) << "the AI script loaded";
   ASSERT_FALSE(moves.empty()) << "the AI asked for no move";
   ASSERT_TRUE(Answer(0x0232, [] { return true; }));
-  EXPECT_NE(map_.Gear().companionX, fromX) << "the map walked the companion";
+  EXPECT_NE(demoMap.Gear().companionX, fromX) << "the map walked the companion";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The game mode's factories: the actor class by job, the markers' set-up messages by kind, the
-// afterimage, the dragged item's id text, and the map's fog switched by its table record.
+// damage digits' markers, the afterimage, the dragged item's id text, and the map's fog switched
+// by its table record.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -160,6 +161,25 @@ TEST_F(GameModeFactories, MarkersAreListedAndSetUpByKind) {
   EXPECT_EQ(real->m_kind, 13);
   EXPECT_EQ(real->m_ownerId, 77);
   EXPECT_EQ(world_.m_objectList.back(), real);
+}
+
+// The damage digits' markers: the maker's, or without one (as in the game) the actor marker
+// itself; none was made there before, so no damage digits ever showed.
+TEST_F(GameModeFactories, DigitMarkersAreMadeWithOrWithoutAMaker) {
+  mode_.BindActorFactories(true);
+  const auto& make = GetActorServices().newDigitMarker;
+  ASSERT_TRUE(make);
+  WorldObject* recorded = make();
+  ASSERT_EQ(markers_.size(), 1u);
+  EXPECT_EQ(recorded, markers_[0]);
+  delete recorded;
+  markers_.clear();
+  for (const datakit::KitFile& f : datakit::MarkerSpriteKit()) kit_.Write(f.path, f.bytes);
+  mode_.m_objectMakers.marker = nullptr;
+  WorldObject* real = make();
+  EXPECT_NE(dynamic_cast<ActorMarkerObject*>(real), nullptr);
+  delete real;
+  mode_.BindActorFactories(false);
 }
 
 TEST_F(GameModeFactories, AnAfterimageIsMadeFromItsSetupAndListed) {

@@ -1,10 +1,14 @@
 // The skill-tree tables from kit files: the two readers' rules, the job chain into lists 0 and
-// 1, the carried maximum level, a looping chain and the position look-up.
+// 1, the carried maximum level, a looping chain and the position look-up; the demo novice's
+// skills named, described and in its tree.
 #include "session/tables/skill_tree_tables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/file.h"
+#include "datakit/demo_fight_kit.h"
 #include "datakit/table_writer.h"
 #include "session/tables/skill_tables.h"
 #include "session_fixture.h"
@@ -136,6 +140,36 @@ TEST_F(SkillTreeBuildTest, MissingFilesLeaveTheTablesEmpty) {
   session->BuildSkillTree();
   EXPECT_TRUE(Ids(0).empty());
   EXPECT_TRUE(Ids(1).empty());
+}
+
+// The demo's tables name, describe and price every skill the demo map server grants the novice,
+// and place them all in the novice's tree, so that the skill window lists each of them.
+TEST_F(SkillTreeBuildTest, TheDemoNovicesSkillsAreNamedAndInItsTree) {
+  for (const datakit::SampleFile& f : datakit::DemoSkillTables())
+    data.Write(f.name, f.bytes);
+  ASSERT_EQ(session->LoadSkillTreeView(), 1);
+  SkillTables tables;
+  tables.Load();
+  session->m_job = 0;
+  session->BuildSkillTree();
+  std::vector<int32_t> ids;
+  for (const datakit::KitSkill& k : datakit::DemoSkills()) {
+    SCOPED_TRACE(k.identifier);
+    ids.push_back(k.id);
+    EXPECT_EQ(Id(k.identifier), k.id);
+    std::string shown = k.name;
+    std::replace(shown.begin(), shown.end(), '_', ' ');
+    EXPECT_STREQ(tables.GetSkillDisplayName(k.id), shown.c_str());
+    const auto& lines = tables.GetSkillDescription(k.id);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), k.description);
+    EXPECT_EQ(tables.HasSkillDescription(k.id), !k.spByLevel.empty());
+    if (!k.spByLevel.empty()) {
+      EXPECT_EQ(tables.GetSkillSpTable(k.id),
+                std::vector<int32_t>(k.spByLevel.begin(), k.spByLevel.end()));
+    }
+    EXPECT_LE(k.level, k.maxLevel);
+  }
+  EXPECT_EQ(Ids(0), ids);
 }
 
 }  // namespace

@@ -14,16 +14,7 @@ namespace datakit {
 
 namespace {
 
-constexpr uint32_t kIconClear = 0xFF00FF;  // the icons' see-through colour
-constexpr int kIconSide = 24;
-
-// A 24 x 24 icon: `dot` gives each pixel's colour (kIconClear outside the shape).
-std::vector<uint8_t> GearIcon(const std::function<uint32_t(int, int)>& dot) {
-  std::vector<uint32_t> px(size_t(kIconSide) * kIconSide);
-  for (int y = 0; y < kIconSide; ++y)
-    for (int x = 0; x < kIconSide; ++x) px[size_t(y) * kIconSide + x] = dot(x, y);
-  return BitmapWriter::Bmp24(kIconSide, kIconSide, px);
-}
+constexpr uint32_t kIconClear = kGearIconClear;
 
 uint32_t SwordIcon(int x, int y) {
   // The blade runs down the falling diagonal to a cross guard, then the grip.
@@ -91,6 +82,13 @@ void AddGearSprite(std::vector<SampleFile>& out, const std::string& stem, const 
 
 }  // namespace
 
+std::vector<uint8_t> GearIcon(const std::function<uint32_t(int, int)>& dot) {
+  std::vector<uint32_t> px(size_t(kGearIconSide) * kGearIconSide);
+  for (int y = 0; y < kGearIconSide; ++y)
+    for (int x = 0; x < kGearIconSide; ++x) px[size_t(y) * kGearIconSide + x] = dot(x, y);
+  return BitmapWriter::Bmp24(kGearIconSide, kGearIconSide, px);
+}
+
 const std::vector<GearItem>& DemoGearItems() {
   static const std::vector<GearItem> items = {
       {1101, 4, 0x0002, 0, "Short_Sword", "short_sword"},
@@ -117,13 +115,15 @@ void AddGearTableRows(std::vector<std::vector<std::string>>* names,
   }
 }
 
-std::string GearSlotTableText() {
+std::string SlotTableText(const std::vector<GearItem>& items) {
   std::string text;
-  for (const GearItem& item : DemoGearItems())
+  for (const GearItem& item : items)
     if (item.location != 0)
       text += std::to_string(item.id) + "#" + std::to_string(item.location) + "#\r\n";
   return text;
 }
+
+std::string GearSlotTableText() { return SlotTableText(DemoGearItems()); }
 
 std::vector<SampleFile> GearKitFiles() {
   std::vector<SampleFile> out;

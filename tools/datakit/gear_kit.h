@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ struct GearItem {
   const char* res = "";   // the resource name of its pictures
 };
 
+// An inventory icon of kGearIconSide square: `dot` gives each pixel's colour (kGearIconClear,
+// the see-through colour, outside the shape).
+constexpr uint32_t kGearIconClear = 0xFF00FF;
+constexpr int kGearIconSide = 24;
+std::vector<uint8_t> GearIcon(const std::function<uint32_t(int, int)>& dot);
+
 // The sword (right hand), the helm (head top), the leather jacket (body), the hornet egg, the pet
 // incubator and the pet food, in that order.
 const std::vector<GearItem>& DemoGearItems();
@@ -30,7 +37,8 @@ const GearItem* FindGearItem(uint16_t id);
 // The gear's rows for the display-name and resource-name tables (id, text), appended.
 void AddGearTableRows(std::vector<std::vector<std::string>>* names,
                       std::vector<std::vector<std::string>>* resNames);
-// itemSlotTable.txt: each wearable item's equip places.
+// itemSlotTable.txt rows: each wearable item's equip places (of `items`; of the gear).
+std::string SlotTableText(const std::vector<GearItem>& items);
 std::string GearSlotTableText();
 // Under the data folder: the icons ("texture/유저인터페이스/item/<res>.bmp"), the novice's sword
 // and its glow for both sexes, the helm (view 40) and the two pictures the equipment window's

@@ -174,6 +174,20 @@ const std::pair<int, const char*> kDemoTexts[] = {
     {1379, "2nd"},
 };
 
+// The results of the appraisal, the card compounding and the repairs, the weapon refining's title
+// and results (texts the client has none of its own for).
+const std::pair<int, const char*> kItemResultTexts[] = {
+    {491, "The item was appraised."},
+    {492, "The item could not be appraised."},
+    {493, "The card was compounded."},
+    {494, "The card could not be compounded."},
+    {813, "The item was repaired."},
+    {814, "The item could not be repaired."},
+    {910, "Refine a weapon"},
+    {911, "%s was refined."},
+    {912, "%s could not be refined further."},
+};
+
 }  // namespace
 
 bool MsgStringTableText(const std::vector<std::string>& texts, std::string* out) {
@@ -202,6 +216,7 @@ std::vector<std::string> DemoMsgStrings() {
   texts[1292] = "Battle";
   // The mail and auction windows and their answers, in plain ASCII.
   for (const auto& [id, text] : kPostTexts) texts[size_t(id)] = text;
+  for (const auto& [id, text] : kItemResultTexts) texts[size_t(id)] = text;
   for (const auto& [id, text] : kDemoTexts) texts[size_t(id)] = text;
   return texts;
 }

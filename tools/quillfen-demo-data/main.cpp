@@ -4,12 +4,14 @@
 // pictures with a sample skin as a folder and as a .zip in skin/, the title and login windows'
 // pictures, the actor sprites (the shared "shadow" and "cursors" ones, bodies, heads and a
 // headgear for the character previews), the client information naming the local demo servers
-// (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites and
-// the item's names, the gear's items (tables, icons, the worn sword and helm, the companion's
-// sprite and AI scripts), the quests' texts, the effects' textures, sprites and waves with a
-// chimney and a torch on the map away from the start cell, the emotion sprites, the two maps the
-// warp portals lead to (falling petals on one, fog on the other) with the weather table, and the
-// intro movie (left out with --no-movie).
+// (127.0.0.1, --port, 6900 by default), the demo map with its NPC, monster and item sprites, the
+// goods the demo servers deal in (tables, descriptions, icons), the gear's items (tables, icons, the worn sword and helm, the companion's
+// sprite and AI scripts), the hornet card, the fen almanac, the magnifier and the buckler (tables,
+// descriptions, icons, the card's illustration and the almanac's pages), the quests' texts, the
+// effects' textures, sprites and waves with a chimney and a torch on the map away from the start
+// cell, the emotion sprites and damage digits, the character's skill tables, the sounds of blows
+// and level ups, the two maps the warp portals lead to (falling petals on one, fog on the other)
+// with the weather table, and the intro movie (left out with --no-movie).
 // --still-water writes the map with water that neither moves nor changes its picture, so that
 // frames of it can be compared.
 #include <cstdint>
@@ -21,7 +23,10 @@
 
 #include "datakit/actor_sprite_kit.h"
 #include "datakit/bink_writer.h"
+#include "datakit/card_book_kit.h"
 #include "datakit/client_info_writer.h"
+#include "datakit/demo_fight_kit.h"
+#include "datakit/demo_goods.h"
 #include "datakit/demo_quests.h"
 #include "datakit/effect_kit.h"
 #include "datakit/eot_writer.h"
@@ -119,12 +124,16 @@ int main(int argc, char** argv) {
   SkinWriter::AddTradeWindowPictures(&files);
   for (datakit::SampleFile& f : datakit::MiscUiWriter::Pictures(2)) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::MiscUiWriter::BookSprites()) files.push_back(std::move(f));
-  // The information windows' pictures (the herb's collection picture and the quests' icons among
+  // The information windows' pictures (the goods' collection pictures and the quests' icons among
   // them), the quests' texts and a book.
-  std::vector<std::string> collections = {"herb"};
+  std::vector<std::string> collections;
+  for (const datakit::DemoGood& good : datakit::DemoGoods()) collections.push_back(good.res);
   for (const datakit::GearItem& item : datakit::DemoGearItems()) collections.push_back(item.res);
+  for (const datakit::GearItem& item : datakit::DemoCardBookItems())
+    collections.push_back(item.res);
   for (datakit::SampleFile& f : datakit::MiscUiWriter::InfoWindowPictures(
-           collections, {}, datakit::QuestPictureNames(datakit::DemoQuests())))
+           collections, {datakit::kDemoCardIllust},
+           datakit::QuestPictureNames(datakit::DemoQuests())))
     files.push_back(std::move(f));
   files.push_back(
       {"questID2display.txt", Bytes(datakit::QuestDisplayTableText(datakit::DemoQuests()))});
@@ -139,7 +148,8 @@ int main(int argc, char** argv) {
       break;
     }
   // The skills' icons and those of the post's items (the mail's and the auction's).
-  std::vector<std::string> icons = {"NV_BASIC", "SM_BASH", "SM_PROVOKE", "MG_FIREBOLT", "AL_HEAL"};
+  std::vector<std::string> icons = {"NV_BASIC", "SM_BASH",     "SM_PROVOKE", "MG_FIREBOLT",
+                                    "AL_HEAL",  "MG_FIREWALL", "SM_ENDURE",  "MC_VENDING"};
   for (const datakit::PostItem& item : datakit::PostItems()) icons.push_back(item.resource);
   for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(icons)) files.push_back(std::move(f));
   // The mail and auction windows' pictures, the capture's slot machine and the world map.
@@ -148,22 +158,34 @@ int main(int argc, char** argv) {
   for (datakit::SampleFile& f : datakit::SlotMachineSprite()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::WorldMapFiles(DemoWorldMapPlaces()))
     files.push_back(std::move(f));
+  // The character's skills: their names, descriptions, SP amounts and the novice's tree.
+  for (datakit::SampleFile& f : datakit::DemoSkillTables()) files.push_back(std::move(f));
+  for (datakit::SampleFile& f : datakit::DemoFightFiles()) files.push_back(std::move(f));
   for (const datakit::KitFile& f : datakit::ActorSpriteKit()) files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites())
     files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::LoginUiWriter::MapSprites()) files.push_back(std::move(f));
-  // The item tables: the herb, the gear (the sword, helm and jacket, the pet's things), then the
-  // post's items.
-  std::vector<std::vector<std::string>> itemNames = {{"501", "Healing_Herb"}},
-                                        itemResNames = {{"501", "herb"}};
-  datakit::AddGearTableRows(&itemNames, &itemResNames);
-  datakit::AddPostItemRows(&itemNames, &itemResNames);
-  for (const char* table : {"num2itemdisplaynametable.txt", "idnum2itemdisplaynametable.txt"})
-    files.push_back({table, Bytes(datakit::TextTableText(itemNames))});
+  // The item tables: the goods the map server drops, sells, stores and puts on the stall, the gear
+  // (the sword, helm and jacket, the pet's things), the post's items, then the card and book kit's.
+  std::vector<std::vector<std::string>> itemNames, itemResNames, unappraisedNames;
+  datakit::AddDemoItemRows(&itemNames, &itemResNames, &unappraisedNames);
+  files.push_back({"num2itemdisplaynametable.txt",
+                   Bytes(datakit::TextTableText(itemNames) +
+                         datakit::TextTableText(unappraisedNames))});
+  files.push_back({"idnum2itemdisplaynametable.txt", Bytes(datakit::TextTableText(itemNames))});
   for (const char* table : {"num2itemresnametable.txt", "idnum2itemresnametable.txt"})
     files.push_back({table, Bytes(datakit::TextTableText(itemResNames))});
-  files.push_back({"itemslottable.txt", Bytes(datakit::GearSlotTableText())});
+  files.push_back({"itemslottable.txt",
+                   Bytes(datakit::GearSlotTableText() + datakit::CardBookSlotTableText())});
+  // The descriptions of the goods, the card and the book; the card and book's tables, icons and
+  // the book's pages; the goods' icons.
+  std::string descriptions;
+  datakit::AddDemoGoodsDescriptions(&descriptions);
+  datakit::AddCardBookDescriptions(&descriptions);
+  files.push_back({"idnum2itemdesctable.txt", Bytes(descriptions)});
+  for (datakit::SampleFile& f : datakit::CardBookFiles()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::GearKitFiles()) files.push_back(std::move(f));
+  for (datakit::SampleFile& f : datakit::DemoGoodsIcons()) files.push_back(std::move(f));
   datakit::MapGeneratorDesc map;
   map.name = "demo";
   map.width = map.height = 50;
@@ -199,9 +221,12 @@ int main(int argc, char** argv) {
       {"wav/spring.wav",
        datakit::WritePcmWave(22050, 1, 16, datakit::MakeTone(22050, 1, 11025, 330, 6000))});
   for (const datakit::KitFile& f : datakit::EffectKit()) files.push_back({f.path, f.bytes});
-  // The emotions: the marks over actors and the pictures of the emotion list.
+  // The emotions: the marks over actors and the pictures of the emotion list; the digits of the
+  // damage numbers.
   for (const datakit::KitFile& f : datakit::MarkerSpriteKit())
-    if (f.path.find("/emotion") != std::string::npos) files.push_back({f.path, f.bytes});
+    if (f.path.find("/emotion") != std::string::npos ||
+        f.path.find("/숫자.") != std::string::npos)
+      files.push_back({f.path, f.bytes});
   for (datakit::SampleFile& f : datakit::MapGenerator::Files(map)) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::MiniMapWriter::Pictures(map)) files.push_back(std::move(f));
   // The maps the warp portals lead to, and the petal map's weather.

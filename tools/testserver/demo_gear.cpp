@@ -119,7 +119,8 @@ std::string Hex4(uint32_t v) {
 
 int OnMap(int v) { return std::clamp(v, 1, kGearMapCells - 2); }
 
-// Whether `said` holds `word` (lower case) as a word of its own, in any case.
+}  // namespace
+
 bool SaysWord(const std::string& said, const std::string& word) {
   std::string current;
   for (size_t i = 0; i <= said.size(); ++i) {
@@ -133,8 +134,6 @@ bool SaysWord(const std::string& said, const std::string& word) {
   }
   return false;
 }
-
-}  // namespace
 
 // The kit's items in the order of their indexes: sword, helm, jacket, egg, incubator, food.
 static DemoGear::Piece PieceOf(size_t item, int32_t count) {
@@ -167,9 +166,12 @@ void DemoMap::SendEquipList(Peer& peer) const {
     WriteU16(&b[at], index);
     WriteU16(&b[at + 2], piece.itemId);
     b[at + 4] = piece.type;
-    b[at + 5] = 1;  // identified
+    b[at + 5] = piece.identified ? 1 : 0;
     WriteU16(&b[at + 6], piece.location);
     WriteU16(&b[at + 8], piece.worn);
+    b[at + 10] = piece.damaged ? 1 : 0;
+    b[at + 11] = piece.refine;
+    for (size_t c = 0; c < 4; ++c) WriteU16(&b[at + 12 + 2 * c], piece.cards[c]);
     at += 20;
   }
   peer.Send(b);
@@ -185,6 +187,10 @@ void DemoMap::SendGearEntry(Peer& peer) {
       plain.push_back({index, {piece.itemId, piece.count}});
       types.push_back(piece.type);
     }
+  for (const auto& [index, thing] : m_cards.things) {
+    plain.push_back({index, {thing.itemId, thing.count}});
+    types.push_back(thing.type);
+  }
   Bytes list = GearPacket(kNormalList, 4 + 10 * plain.size());
   WriteU16(&list[2], uint16_t(list.size()));
   for (size_t i = 0; i < plain.size(); ++i) {
@@ -226,7 +232,8 @@ bool DemoMap::OnGearRequest(const Request& r, Peer& peer) {
       const uint16_t index = ReadU16(&p[2]), place = ReadU16(&p[4]);
       auto it = g.pieces.find(index);
       std::string line = "map: 0x00a9 wear index=" + std::to_string(index) + " at " + Hex4(place);
-      if (it == g.pieces.end() || (it->second.location & place) == 0) {
+      // An unappraised piece is not worn.
+      if (it == g.pieces.end() || (it->second.location & place) == 0 || !it->second.identified) {
         Log(line + ": refused");
         peer.Send(Ack(kWearAck, index, 0, 0));
         return true;

@@ -11,6 +11,9 @@
 
 namespace testserver {
 
+// Whether `said` holds `word` (lower case) as a word of its own, in any case.
+bool SaysWord(const std::string& said, const std::string& word);
+
 struct DemoGear {
   struct Piece {
     uint16_t itemId = 0;
@@ -18,6 +21,10 @@ struct DemoGear {
     uint16_t location = 0;  // where it can be worn (0: not wearable)
     uint16_t worn = 0;      // where it is worn now
     int32_t count = 1;
+    uint16_t cards[4] = {};  // the card item ids compounded on it (0: a free word)
+    bool identified = true;
+    uint8_t refine = 0;  // the refine level
+    bool damaged = false;
   };
   // The inventory indexes of the pieces (the incubator and the food once handed over): clear of
   // the dealing's indexes, which count up from 2.

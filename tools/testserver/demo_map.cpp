@@ -15,10 +15,7 @@ constexpr uint16_t kMoveRequest = 0x00a7, kChatRequest = 0x00f3, kPickupRequest 
 constexpr uint16_t kStandEntry = 0x0078, kNotifyTime = 0x007f, kActorVanish = 0x0080;
 constexpr uint16_t kActorMove = 0x0086, kMoveAck = 0x0087, kNotifyChat = 0x008d;
 constexpr uint16_t kOwnChat = 0x008e, kNameAck = 0x0095, kItemEntry = 0x009d;
-constexpr uint16_t kItemDisappear = 0x00a1, kUseSkill = 0x0072, kSkillAct = 0x01de;
-// The bolts, answered on an actor of the map with one hit a level.
-constexpr uint16_t kBoltSkills[] = {14, 19, 20};
-constexpr int kMaxBoltLevel = 10;
+constexpr uint16_t kItemDisappear = 0x00a1;
 constexpr uint32_t kWanderMs = 3000;
 constexpr int kMapCells = 100;
 
@@ -72,12 +69,16 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
   m_storage = {{1, {909, 10}}, {2, {512, 3}}};
   m_stall = {{2, {502, 180, 5}}, {3, {909, 8, 20}}};
   EndTrade();
+  m_combat = DemoCombat();
   m_talk = Talk::None;
   m_quests = {{kMeetQuest, {}}};
   m_mapName = m_homeMap;
   m_warp = nullptr;
   m_post = DemoPost();
   m_gear = DemoGear{};
+  m_cards = DemoCards{};
+  m_sentWeight = m_sentMaxWeight = -1;
+  m_mapLoaded = false;
   m_entered = true;
   m_wanders = 0;
   m_nextWander = 0;
@@ -107,6 +108,17 @@ Bytes DemoMap::Chat(uint32_t speaker, const std::string& text, bool own) {
 }
 
 void DemoMap::OnRequest(const Request& r, Peer& peer) {
+  if (r.id == kMapLoaded) {
+    // Every map loaded (the first, and each after a warp) is told the weight anew.
+    m_sentWeight = m_sentMaxWeight = -1;
+    m_mapLoaded = true;
+  }
+  HandleRequest(r, peer);
+  if (m_entered && m_mapLoaded) SendWeight(peer);
+}
+
+void DemoMap::HandleRequest(const Request& r, Peer& peer) {
+  if (OnCombatRequest(r, peer)) return;
   const Bytes& p = r.bytes;
   if (OnWarpRequest(r, peer)) return;
   switch (r.id) {
@@ -129,6 +141,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       SendDealEntry(peer);
       SendQuestEntry(peer);
       SendSocialEntry(peer);
+      SendCombatEntry(peer);
       SendGearEntry(peer);
       return;
     }
@@ -180,6 +193,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
         peer.Send(Chat(m_actors[0].id, m_actors[0].name + " : I heard \"" + said + "\"", false));
       if (!OnSocialChat(said, peer)) OnGearChat(said, peer);
       OnPostChat(said, peer);
+      OnCardChat(said, peer);
       return;
     }
     case kPickupRequest: {
@@ -193,37 +207,9 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
       peer.Send(gone);
       return;
     }
-    case kUseSkill: {
-      if (p.size() < 25) return;
-      const uint16_t level = ReadU16(&p[6]), skill = ReadU16(&p[10]);
-      const uint32_t target = ReadU32(&p[21]);
-      Log("map: 0x0072 skill " + std::to_string(skill) + " level " + std::to_string(level) +
-          " on id=" + std::to_string(target));
-      if (!AtHome() ||
-          std::find(std::begin(kBoltSkills), std::end(kBoltSkills), skill) == std::end(kBoltSkills))
-        return;
-      const auto on = std::find_if(m_actors.begin(), m_actors.end(), [target](const Actor& a) {
-        return a.id == target && a.present;
-      });
-      if (on == m_actors.end()) return;
-      const int hits = std::clamp(int(level), 1, kMaxBoltLevel);
-      Bytes b = Zeroed(33, kSkillAct);
-      WriteU16(&b[2], skill);
-      WriteU32(&b[4], m_accountId);
-      WriteU32(&b[8], target);
-      WriteU32(&b[12], m_tick);
-      WriteU32(&b[16], 300);  // the caster's motion
-      WriteU32(&b[20], 200);  // the target's flinch
-      WriteU32(&b[24], uint32_t(12 * hits));
-      WriteU16(&b[28], uint16_t(hits));
-      WriteU16(&b[30], uint16_t(hits));
-      b[32] = 8;  // a hit a level
-      peer.Send(b);
-      return;
-    }
     default:
       // The dealing is with the home map's NPCs and characters.
-      if (!OnNpcRequest(r, peer) && !OnPostRequest(r, peer) &&
+      if (!OnCardRequest(r, peer) && !OnNpcRequest(r, peer) && !OnPostRequest(r, peer) &&
           (!AtHome() || !OnDealRequest(r, peer)) && !OnSessionRequest(r, peer) &&
           !OnGearRequest(r, peer) && !OnSocialRequest(r, peer))
         Log("map: " + HexId(r.id));
@@ -233,6 +219,8 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
 
 void DemoMap::OnTick(Peer& peer, uint32_t nowMs) {
   m_tick = nowMs;
+  if (m_entered) OnCombatTick(peer);
+  if (m_entered && m_mapLoaded) SendWeight(peer);
   WarpIfArrived(peer, nowMs);
   if (!m_entered || m_still || !AtHome()) return;
   if (m_nextWander == 0) m_nextWander = nowMs + kWanderMs;

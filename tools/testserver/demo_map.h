@@ -1,7 +1,8 @@
 // DemoMap: the demo's map server once a character is accepted. Three other characters, three NPCs
 // and a monster stand about the start cell; the characters and the monster wander a few cells
 // every few seconds and one character leaves and comes back; a walk request is answered with the
-// move acknowledgement, a bolt cast on an actor is answered with its hits (one a level), a chat
+// move acknowledgement, the monster can be fought (attacks and skills; it dies and comes back,
+// giving experience and levels) and a skill list is shown, a chat
 // line comes back to the speaker and is answered by a second character, a ground item lies
 // beside the start cell and can be picked up into the inventory, and the time and name requests
 // are answered. The dealing: the first NPC keeps a shop that buys and sells, the second the
@@ -11,7 +12,9 @@
 // (pages, a menu, a number and a text asked for) and gives the quests. With the warps on, a
 // portal on each map leads to the next of three maps; the others and the dealing stay on the home
 // map. The post (demo_mail.h): a chat line naming the mail or the auction opens the mailbox or the
-// auction house. Every request is logged in one line.
+// auction house. The item dialogs (demo_cards.h): the cards go into the sword, and chat lines
+// naming the appraisal, the repairs or the refining start those. Every request is logged in one
+// line.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "testserver/demo_cards.h"
+#include "testserver/demo_combat.h"
 #include "testserver/demo_mail.h"
 #include "testserver/demo_gear.h"
 #include "testserver/test_server.h"
@@ -46,7 +51,7 @@ class DemoMap {
   // vends, the third comes and goes), then the shop NPC (job 47), the monster (job 1004) and the
   // storage keeper (job 47), then the guide (job 66).
   static constexpr size_t kComingAndGoing = 2, kNpc = 3, kTrader = 0, kVendor = 1, kKeeper = 5,
-                          kGuide = 6;
+                          kGuide = 6, kMonster = 4;
   static constexpr uint32_t kItemObjectId = 120001;
   static constexpr uint16_t kItemId = 501;
   // The character's money at entry.
@@ -120,14 +125,24 @@ class DemoMap {
   static Bytes ItemAdded(uint16_t index, int32_t count, uint16_t itemId, uint8_t type);
   // The item type the lists give an item id of the dealing.
   static uint8_t ItemType(uint16_t itemId);
+  // The weight of one piece of an item, what the character carries and the most it may carry,
+  // in tenths as the status values give them (demo_weight.cpp).
+  static int32_t ItemWeight(uint16_t itemId);
+  int32_t CarriedWeight() const;
+  int32_t MaxWeight() const;
   // The gear, the stats, the pet and the companion (demo_gear.cpp).
   const DemoGear& Gear() const { return m_gear; }
   const DemoPost& Post() const { return m_post; }
+  // The cards and books carried (demo_cards.cpp).
+  const DemoCards& Cards() const { return m_cards; }
   // The look change of an actor: the part (2 weapon, 3-5 headgears) and its new value.
   static Bytes LookChange(uint32_t actorId, uint8_t part, uint32_t value);
   // Money given (or taken, when negative), then the money notice.
   void AddZeny(Peer& peer, int32_t amount);
 
+  // The character's level and hit points as it enters (level 1 with 40 of 40 unless set).
+  void SetCharacter(int baseLevel, int32_t hp, int32_t maxHp);
+  const DemoCombat& Combat() const { return m_combat; }
   // The social side (demo_social.cpp). The character's own chat room (id 0: none), the room it
   // sits in (0: none), its friends and its guild (id 0: none; founded by the character, the first
   // character joins it as a member).
@@ -204,6 +219,23 @@ class DemoMap {
   bool OnPostRequest(const Request& request, Peer& peer);
   bool OnPostChat(const std::string& said, Peer& peer);
   void SendStorageCount(Peer& peer) const;
+  // The fighting (demo_combat.cpp): attacks, skills cast on actors, the ground and oneself, and
+  // the monster's death and return; false for a request of another kind.
+  bool OnCombatRequest(const Request& request, Peer& peer);
+  // What the fighting shows at map entry: the skill list.
+  void SendCombatEntry(Peer& peer) const;
+  // The events due by now.
+  void OnCombatTick(Peer& peer);
+  // One blow of the character at the monster, and its blow back.
+  void Strike(Peer& peer);
+  // The monster takes `damage`; true when it died of it (then the experience is given and its
+  // return is due).
+  bool Hurt(Peer& peer, int32_t damage);
+  void GainExperience(Peer& peer);
+  // A cast taking effect: the bolt's hits, the wall's units, the guard's status.
+  void BoltLands(Peer& peer, uint16_t skill, int hits, uint32_t target);
+  void LayWall(Peer& peer, uint16_t skill, int level, int x, int y);
+  void Endure(Peer& peer, int level);
   // The gear's requests (wear, take off, raise a stat, the pet's and the companion's); false
   // for a request of another kind.
   bool OnGearRequest(const Request& request, Peer& peer);
@@ -228,6 +260,19 @@ class DemoMap {
   // calls it. False when the line names neither.
   bool OnGearChat(const std::string& said, Peer& peer);
   void EndTrade();
+  // The limit and the weight carried, each when it differs from what the client was last told
+  // (both after the map is loaded).
+  void SendWeight(Peer& peer);
+  // Every request, then the weight where it changed.
+  void HandleRequest(const Request& request, Peer& peer);
+  // A card used and the item chosen for it, the magnifier used and the item appraised, the
+  // weapon chosen to refine, the item chosen to repair (demo_cards.cpp); false for a request of another kind or another
+  // item used.
+  bool OnCardRequest(const Request& request, Peer& peer);
+  // A chat line that names the appraisal hands over the magnifiers and the unappraised buckler,
+  // one that names the refining lists the weapons, one that names the repairs the damaged gear;
+  // false when the line names none of them.
+  bool OnCardChat(const std::string& said, Peer& peer);
   // The guide's talk and the quest window's requests (demo_npc.cpp); false for a request of
   // another kind or a talk with another NPC.
   bool OnNpcRequest(const Request& request, Peer& peer);
@@ -257,6 +302,7 @@ class DemoMap {
   bool m_trading = false, m_tradeConfirmed = false;
   std::map<uint16_t, int32_t> m_offered;
   int32_t m_offeredZeny = 0;
+  DemoCombat m_combat;
   Room m_room;
   uint32_t m_joinedRoom = 0;
   std::vector<Friend> m_friends;
@@ -273,6 +319,10 @@ class DemoMap {
   uint32_t m_warpAt = 0;
   DemoPost m_post;
   DemoGear m_gear;
+  DemoCards m_cards;
+  // The weight and limit the client was last told (-1: not yet, the map is not loaded).
+  int32_t m_sentWeight = -1, m_sentMaxWeight = -1;
+  bool m_mapLoaded = false;
 };
 
 }  // namespace testserver

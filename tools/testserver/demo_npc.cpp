@@ -26,7 +26,9 @@ constexpr uint16_t kNpcSay = 0x00b4, kNpcNext = 0x00b5, kNpcClose = 0x00b6, kNpc
 // The gift: two of the herbs the demo's tables name.
 constexpr uint16_t kGiftItem = 501;
 constexpr int32_t kGiftCount = 2;
-constexpr size_t kHuntBytes = 30, kHuntNameBytes = 24, kMostTextBytes = 200;
+// A quest's record in the quest list and in the hunts' list; a hunt.
+constexpr size_t kQuestBytes = 5, kMissionBytes = 104, kHuntBytes = 30, kHuntNameBytes = 24;
+constexpr size_t kMostTextBytes = 200;
 // The menu's entries, in the order the client numbers them from 1.
 constexpr const char* kMenu = "A gift, please:A task for me:Guess my number:Learn my name:Farewell";
 enum Choice : uint8_t { kGift = 1, kTask, kNumber, kName, kFarewell };
@@ -82,20 +84,20 @@ std::string TextOf(const Bytes& p, size_t at) {
 }  // namespace
 
 void DemoMap::SendQuestEntry(Peer& peer) const {
-  Bytes list = NpcPacket(kQuestList, 8 + 5 * m_quests.size());
+  Bytes list = NpcPacket(kQuestList, 8 + kQuestBytes * m_quests.size());
   WriteU16(&list[2], uint16_t(list.size()));
   WriteU32(&list[4], uint32_t(m_quests.size()));
-  Bytes missions = NpcPacket(kQuestMissions, 8 + 104 * m_quests.size());
+  Bytes missions = NpcPacket(kQuestMissions, 8 + kMissionBytes * m_quests.size());
   WriteU16(&missions[2], uint16_t(missions.size()));
   WriteU32(&missions[4], uint32_t(m_quests.size()));
   size_t at = 8, mission = 8;
   for (const auto& [id, q] : m_quests) {
     WriteU32(&list[at], id);
     list[at + 4] = q.active ? 1 : 0;
-    at += 5;
+    at += kQuestBytes;
     WriteU32(&missions[mission], id);
     PutHunts(missions, mission + 8, id, q, HuntName(m_actors));
-    mission += 104;
+    mission += kMissionBytes;
   }
   peer.Send(list);
   peer.Send(missions);

@@ -305,6 +305,7 @@ void LoginFlow::OnMapRequest(const Request& request, Peer& peer) {
       player.head = c.m_head;
       player.hp = int16_t(c.m_hp);
       player.maxHp = int16_t(c.m_maxHp);
+      session.demo->SetCharacter(c.m_level, c.m_hp, c.m_maxHp);
     }
   player.sex = m_options.sex;
   m_players.Add(player);
