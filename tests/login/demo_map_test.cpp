@@ -1084,8 +1084,9 @@ TEST_F(DemoGearTest, MapEntryListsThePiecesAndTheStatus) {
   using Ids = std::vector<uint16_t>;
   peer.sent.clear();
   const Ids ids = Ask(0x007d, Bytes(2));
-  ASSERT_GE(ids.size(), 3u);
-  EXPECT_EQ(Ids(ids.end() - 3, ids.end()), (Ids{0x00a3, 0x00a4, 0x00bd}));
+  ASSERT_GE(ids.size(), 5u);
+  EXPECT_EQ(Ids(ids.end() - 5, ids.end()), (Ids{0x00a3, 0x00a4, 0x00bd, 0x00b0, 0x00b0}))
+      << "the lists, the stats, then the weight limit and the weight";
   const Bytes& plain = Sent(0x00a3);
   ASSERT_EQ(plain.size(), 4u + 3 * 10);
   using Plain = std::tuple<int, int, int, int>;  // index, item, type, count
@@ -1147,6 +1148,53 @@ TEST_F(DemoGearTest, WearingAnswersWithThePlacesTheLookAndTheList) {
   EXPECT_EQ(log.back(), "map: 0x00a9 wear index=42 at 0x0010: Leather_Jacket worn");
 }
 
+// The weight limit and the weight carried (status values 25 and 24, in tenths): both at map
+// entry and after a map is loaded again, the weight again after each change of what is held
+// (bought, stored, picked up, sold), the limit after a raise of strength; nothing when a request
+// changes neither.
+TEST_F(DemoGearTest, TheWeightIsToldAtEntryAndAfterEveryChange) {
+  using Values = std::vector<std::pair<int, int32_t>>;
+  const auto weights = [&] {
+    Values out;
+    for (const Bytes& b : peer.sent)
+      if (ReadU16(b.data()) == 0x00b0 && (ReadU16(&b[2]) == 24 || ReadU16(&b[2]) == 25))
+        out.push_back({ReadU16(&b[2]), int32_t(ReadU32(&b[4]))});
+    return out;
+  };
+  // The sword, helm, jacket, egg, two cards and the book; the limit of strength 5.
+  const int32_t start = 500 + 300 + 200 + 200 + 2 * 10 + 100, limit = 6000 + 150 * 5;
+  Ask(0x007d, Bytes(2));
+  EXPECT_EQ(weights(), (Values{{25, limit}, {24, start}}));
+  Ask(0x0089, Bytes(6));
+  EXPECT_EQ(weights(), Values{}) << "the time asked: nothing held changed";
+
+  const Bytes shop = Fields(7, {}, {{2, Id(DemoMap::kNpc)}});
+  Ask(0x00c5, shop);
+  int32_t carried = start + 3 * DemoMap::ItemWeight(502);
+  EXPECT_EQ((Ask(0x00c8, PairsRequest(4, {{3, 502}})), weights()), (Values{{24, carried}}));
+  EXPECT_EQ(map.CarriedWeight(), carried);
+  Ask(0x0090, Fields(7, {}, {{2, Id(DemoMap::kKeeper)}}));
+  carried += 2 * DemoMap::ItemWeight(512);
+  EXPECT_EQ((Ask(0x00f7, Fields(22, {{14, 2}}, {{18, 2}})), weights()), (Values{{24, carried}}))
+      << "two apples out of the storage";
+  Ask(0x0193, Bytes(2));
+  carried += DemoMap::ItemWeight(DemoMap::kItemId);
+  EXPECT_EQ((Ask(0x00f5, Fields(8, {}, {{4, DemoMap::kItemObjectId}})), weights()),
+            (Values{{24, carried}}))
+      << "the ground item picked up";
+  Bytes sell = shop;
+  sell[6] = 1;
+  Ask(0x00c5, sell);
+  carried -= DemoMap::ItemWeight(502);
+  EXPECT_EQ((Ask(0x00c9, PairsRequest(4, {{2, 1}})), weights()), (Values{{24, carried}}))
+      << "one tonic sold";
+
+  Bytes raise = Fields(5, {{2, 13}});
+  raise[4] = 1;
+  EXPECT_EQ((Ask(0x00bb, raise), weights()), (Values{{25, limit + 150}}));
+  EXPECT_EQ((Ask(0x007d, Bytes(2)), weights()), (Values{{25, limit + 150}, {24, carried}}));
+}
+
 // The shop's helm bought twice: each piece is an inventory entry of its own after the gear the
 // character came with, listed with where it can be worn, and is worn like that gear.
 TEST_F(DemoGearTest, GearBoughtFromTheShopIsWornLikeTheGearCarried) {
@@ -1154,7 +1202,8 @@ TEST_F(DemoGearTest, GearBoughtFromTheShopIsWornLikeTheGearCarried) {
   ASSERT_EQ(DemoMap::ShopGoods().back().itemId, 2211);
   Ask(0x00c5, Fields(7, {}, {{2, Id(DemoMap::kNpc)}}));
   EXPECT_EQ(Sent(0x00c6)[4 + 11 * 3 + 8], 5) << "the helm's type in the goods";
-  EXPECT_EQ(Ask(0x00c8, PairsRequest(4, {{2, 2211}})), (Ids{0x00a0, 0x00a0, 0x00b1, 0x00ca}));
+  EXPECT_EQ(Ask(0x00c8, PairsRequest(4, {{2, 2211}})),
+            (Ids{0x00a0, 0x00a0, 0x00b1, 0x00ca, 0x00b0}));
   EXPECT_EQ(peer.sent[2], Zeny(5000 - 800));
   std::vector<std::vector<int>> added;  // index, count, item, place, type
   for (size_t i = 0; i < 2; ++i) {
@@ -1200,7 +1249,7 @@ TEST_F(DemoGearTest, RaisingAStatSpendsItsCostUntilThePointsRunOut) {
   int points = 48;
   for (int value = 6; value <= 22; ++value) {
     SCOPED_TRACE(value);
-    ASSERT_EQ(raise(13, 1), (Ids{0x00bc, 0x00b0, 0x00be}));
+    ASSERT_EQ(raise(13, 1), (Ids{0x00bc, 0x00b0, 0x00be, 0x00b0})) << "strength: a new limit";
     const Bytes& ack = Sent(0x00bc);
     EXPECT_EQ((std::vector<int>{ReadU16(&ack[2]), ack[4], ack[5]}),
               (std::vector<int>{13, 1, value}));
@@ -1237,7 +1286,8 @@ TEST_F(DemoGearTest, TheIncubatorGivesTheEggChoiceAndTheEggHatchesThePet) {
   const auto command = [&](uint8_t c) { return Ask(0x01a1, Bytes{0, 0, c}); };
   EXPECT_TRUE(command(1).empty()) << "no pet yet";
   EXPECT_TRUE(use(44).empty()) << "no incubator yet";
-  ASSERT_EQ(Ask(0x00f3, Said("Hero1 : a pet, please")), (Ids{0x008e, 0x008d, 0x00a0, 0x00a0}));
+  ASSERT_EQ(Ask(0x00f3, Said("Hero1 : a pet, please")),
+            (Ids{0x008e, 0x008d, 0x00a0, 0x00a0, 0x00b0}));
   EXPECT_EQ(log.back(), "map: Rowan hands over a pet incubator and five pet foods");
   using Added = std::tuple<int, int, int, int>;  // index, count, item, type
   std::vector<Added> added;
@@ -1250,7 +1300,7 @@ TEST_F(DemoGearTest, TheIncubatorGivesTheEggChoiceAndTheEggHatchesThePet) {
   ASSERT_EQ(use(45), Ids{0x00a8});
   EXPECT_EQ((std::vector<int>{ReadU16(&Sent(0x00a8)[4]), Sent(0x00a8)[6]}),
             (std::vector<int>{5, 0}));
-  ASSERT_EQ(use(44), (Ids{0x00a8, 0x01a6}));
+  ASSERT_EQ(use(44), (Ids{0x00a8, 0x01a6, 0x00b0})) << "the incubator used up: lighter";
   EXPECT_EQ((std::vector<int>{ReadU16(&Sent(0x00a8)[2]), ReadU16(&Sent(0x00a8)[4]),
                               Sent(0x00a8)[6]}),
             (std::vector<int>{44, 0, 1}));
@@ -1279,14 +1329,14 @@ TEST_F(DemoGearTest, TheIncubatorGivesTheEggChoiceAndTheEggHatchesThePet) {
   EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x0095)[6]), "Buzz");
   // A map loaded again (after a change of map) shows it beside the character once more.
   const Ids loaded = Ask(0x007d, Bytes(2));
-  ASSERT_GE(loaded.size(), 6u);
-  EXPECT_EQ(Ids(loaded.end() - 6, loaded.end()),
-            (Ids{0x00a3, 0x00a4, 0x00bd, 0x0078, 0x01a4, 0x01a2}));
+  ASSERT_GE(loaded.size(), 8u);
+  EXPECT_EQ(Ids(loaded.end() - 8, loaded.end()),
+            (Ids{0x00a3, 0x00a4, 0x00bd, 0x0078, 0x01a4, 0x01a2, 0x00b0, 0x00b0}));
 
   // Five foods: 60, 80, 100, 100, 100; then none left.
   const int fullness[] = {60, 80, 100, 100, 100};
   for (int f : fullness) {
-    ASSERT_EQ(command(1), (Ids{0x00af, 0x01a3, 0x01a4, 0x01a4})) << f;
+    ASSERT_EQ(command(1), (Ids{0x00af, 0x01a3, 0x01a4, 0x01a4, 0x00b0})) << f;
     EXPECT_EQ(Sent(0x00af), (Bytes{0xaf, 0, 45, 0, 1, 0}));
     EXPECT_EQ(Sent(0x01a3), (Bytes{0xa3, 0x01, 1, 0x19, 0x02}));
     EXPECT_EQ((std::vector<int>{Sent(0x01a4)[2], int(ReadU32(&Sent(0x01a4)[7]))}),
@@ -1350,7 +1400,7 @@ TEST_F(DemoGearTest, AChatLineCallsTheCompanionWhoseMovesAreAnswered) {
   EXPECT_EQ(command(1), Ids{0x022f});
   EXPECT_EQ(Sent(0x022f)[2], 0) << "no food yet";
   Ask(0x00f3, Said("Hero1 : pet"));
-  EXPECT_EQ(command(1), (Ids{0x00af, 0x022f, 0x0230}));
+  EXPECT_EQ(command(1), (Ids{0x00af, 0x022f, 0x0230, 0x00b0})) << "a food eaten: lighter";
   EXPECT_EQ(Sent(0x022f)[2], 1);
   EXPECT_EQ(ReadU32(&Sent(0x0230)[8]), 70u);
   EXPECT_EQ(command(0), Ids{0x022e});
@@ -1591,9 +1641,12 @@ TEST_F(TwoPlayersTest, OnePlayerBuysFromTheOthersVendingShop) {
   Enter("demo2", b);
   flow.OnRequest(Req(0x007d, Bytes(2)), a);
   ASSERT_EQ(Sent(a, 0x0123).size(), 1u) << "a cart at entry";
-  ASSERT_EQ(Sent(a, 0x0111).size(), 1u) << "the vending skill";
-  EXPECT_EQ(ReadU16(&Sent(a, 0x0111)[0][2]), 41);
-  EXPECT_EQ(ReadU32(&Sent(a, 0x0111)[0][4]), 4u) << "used on oneself";
+  ASSERT_EQ(Sent(a, 0x010f).size(), 1u) << "the skill list";
+  const Bytes skills = Sent(a, 0x010f)[0];
+  bool vending = false;
+  for (size_t at = 4; at + 37 <= skills.size(); at += 37)
+    vending |= ReadU16(&skills[at]) == 41 && ReadU32(&skills[at + 2]) == 4u;
+  EXPECT_TRUE(vending) << "the vending skill, used on oneself, in the list";
   ASSERT_EQ(Sent(a, 0x02b9).size(), 1u);
   EXPECT_EQ(Sent(a, 0x02b9)[0][2], 1) << "on the first shortcut";
   EXPECT_EQ(ReadU32(&Sent(a, 0x02b9)[0][3]), 41u);

@@ -20,6 +20,9 @@ const std::vector<KitSkill>& DemoSkills() {
       {8, "SM_ENDURE", "Endure",
        {"Endure", "Target: oneself", "Keeps standing through blows for a while."},
        4, 1, 10, {10, 10, 10, 10, 10, 10, 10, 10, 10, 10}, 0, 3},
+      {41, "MC_VENDING", "Vending",
+       {"Vending", "Target: oneself", "Opens a shop of the cart's goods to the passers-by."},
+       4, 5, 10, {30, 30, 30, 30, 30, 30, 30, 30, 30, 30}, 0, 4},
   };
   // clang-format on
   return skills;

@@ -25,7 +25,7 @@ struct KitSkill {
 };
 
 // The novice's skills of the demo: the basic skill, a bolt on a target, a fire wall on the
-// ground and a guard on oneself.
+// ground, a guard on oneself and the vending of the cart's goods.
 const std::vector<KitSkill>& DemoSkills();
 
 // skillnametable.txt, skilldesctable2.txt, leveluseskillspamount.txt and skilltreeview.txt of

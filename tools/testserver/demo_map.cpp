@@ -77,6 +77,8 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
   m_post = DemoPost();
   m_gear = DemoGear{};
   m_cards = DemoCards{};
+  m_sentWeight = m_sentMaxWeight = -1;
+  m_mapLoaded = false;
   m_entered = true;
   m_wanders = 0;
   m_nextWander = 0;
@@ -106,6 +108,16 @@ Bytes DemoMap::Chat(uint32_t speaker, const std::string& text, bool own) {
 }
 
 void DemoMap::OnRequest(const Request& r, Peer& peer) {
+  if (r.id == kMapLoaded) {
+    // Every map loaded (the first, and each after a warp) is told the weight anew.
+    m_sentWeight = m_sentMaxWeight = -1;
+    m_mapLoaded = true;
+  }
+  HandleRequest(r, peer);
+  if (m_entered && m_mapLoaded) SendWeight(peer);
+}
+
+void DemoMap::HandleRequest(const Request& r, Peer& peer) {
   if (OnCombatRequest(r, peer)) return;
   const Bytes& p = r.bytes;
   if (OnWarpRequest(r, peer)) return;
@@ -208,6 +220,7 @@ void DemoMap::OnRequest(const Request& r, Peer& peer) {
 void DemoMap::OnTick(Peer& peer, uint32_t nowMs) {
   m_tick = nowMs;
   if (m_entered) OnCombatTick(peer);
+  if (m_entered && m_mapLoaded) SendWeight(peer);
   WarpIfArrived(peer, nowMs);
   if (!m_entered || m_still || !AtHome()) return;
   if (m_nextWander == 0) m_nextWander = nowMs + kWanderMs;

@@ -12,7 +12,9 @@
 // (pages, a menu, a number and a text asked for) and gives the quests. With the warps on, a
 // portal on each map leads to the next of three maps; the others and the dealing stay on the home
 // map. The post (demo_mail.h): a chat line naming the mail or the auction opens the mailbox or the
-// auction house. Every request is logged in one line.
+// auction house. The item dialogs (demo_cards.h): the cards go into the sword, and chat lines
+// naming the appraisal, the repairs or the refining start those. Every request is logged in one
+// line.
 #pragma once
 
 #include <cstdint>
@@ -123,6 +125,11 @@ class DemoMap {
   static Bytes ItemAdded(uint16_t index, int32_t count, uint16_t itemId, uint8_t type);
   // The item type the lists give an item id of the dealing.
   static uint8_t ItemType(uint16_t itemId);
+  // The weight of one piece of an item, what the character carries and the most it may carry,
+  // in tenths as the status values give them (demo_weight.cpp).
+  static int32_t ItemWeight(uint16_t itemId);
+  int32_t CarriedWeight() const;
+  int32_t MaxWeight() const;
   // The gear, the stats, the pet and the companion (demo_gear.cpp).
   const DemoGear& Gear() const { return m_gear; }
   const DemoPost& Post() const { return m_post; }
@@ -253,6 +260,11 @@ class DemoMap {
   // calls it. False when the line names neither.
   bool OnGearChat(const std::string& said, Peer& peer);
   void EndTrade();
+  // The limit and the weight carried, each when it differs from what the client was last told
+  // (both after the map is loaded).
+  void SendWeight(Peer& peer);
+  // Every request, then the weight where it changed.
+  void HandleRequest(const Request& request, Peer& peer);
   // A card used and the item chosen for it, the magnifier used and the item appraised, the
   // weapon chosen to refine, the item chosen to repair (demo_cards.cpp); false for a request of another kind or another
   // item used.
@@ -308,6 +320,9 @@ class DemoMap {
   DemoPost m_post;
   DemoGear m_gear;
   DemoCards m_cards;
+  // The weight and limit the client was last told (-1: not yet, the map is not loaded).
+  int32_t m_sentWeight = -1, m_sentMaxWeight = -1;
+  bool m_mapLoaded = false;
 };
 
 }  // namespace testserver

@@ -32,9 +32,8 @@ constexpr uint16_t kCartInfo = 0x0121, kCartList = 0x0123, kCartRemoved = 0x0125
                    kShopSetUp = 0x012d, kShopSign = 0x0131, kShopSignOff = 0x0132,
                    kShopList = 0x0133, kPurchaseRefused = 0x0135, kOwnShopList = 0x0136,
                    kShopSold = 0x0137;
-constexpr uint16_t kSkillAdded = 0x0111, kShortcutList = 0x02b9;
-constexpr uint16_t kVendingSkill = 41, kVendingLevel = 5, kVendingSp = 30;
-constexpr uint32_t kOnSelf = 4;
+constexpr uint16_t kShortcutList = 0x02b9;
+constexpr uint16_t kVendingSkill = 41, kVendingLevel = 5;
 constexpr uint8_t kShortcutSkill = 1;
 constexpr size_t kShortcutSlots = 27, kShortcutSlotSize = 7;
 constexpr int kFewestSlots = 3, kMostSlots = 13;
@@ -91,15 +90,8 @@ Bytes ShopGoodsList(uint16_t id, const DemoPlayers::Player& vendor) {
 }  // namespace
 
 void DemoPlayers::SendCart(Player& p) {
-  // The vending skill, on the shortcut bar's first slot (F1): it opens the shop's set-up.
-  Bytes skill = NewPacket(kSkillAdded, 39);
-  WriteU16(&skill[2], kVendingSkill);
-  WriteU32(&skill[4], kOnSelf);
-  WriteU16(&skill[8], kVendingLevel);
-  WriteU16(&skill[10], kVendingSp);
-  WriteU16(&skill[12], 1);
-  WriteFieldText(skill, 14, "MC_VENDING", 24);
-  p.peer->Send(skill);
+  // The vending skill (in the map's skill list) on the shortcut bar's first slot (F1): it opens
+  // the shop's set-up.
   Bytes shortcuts = NewPacket(kShortcutList, 2 + kShortcutSlots * kShortcutSlotSize);
   shortcuts[2] = kShortcutSkill;
   WriteU32(&shortcuts[3], kVendingSkill);
