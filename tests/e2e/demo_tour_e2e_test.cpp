@@ -79,7 +79,7 @@ const MenuWindow kMenuWindows[] = {
     {"options", 259, 31, {185, 300, 280, 112}},
     {"inventory", 222, 55, {0, 120, 280, 100}},
     {"equipment", 259, 55, kEquipmentWindow},
-    // The skill window above its bottom row, where an actor's sprite can show through.
+    // The skill window above its bottom row, where its own character animates in real time.
     {"skills", 222, 79, {48, 80, 564, 292}},
     {"chat_room", 222, 103, {185, 300, 280, 120}},
     {"friends", 259, 103, {300, 200, 140, 180}},

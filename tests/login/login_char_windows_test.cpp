@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "core/client_info.h"
 #include "core/device_settings.h"
@@ -18,6 +19,7 @@
 #include "login/ui_change_name_wnd.h"
 #include "login/ui_select_char_for_integration_wnd.h"
 #include "datakit/login_packets.h"
+#include "datakit/login_ui_writer.h"
 #include "net/server_connection.h"
 #include "support/scripted_server.h"
 #include "ui/controls/ui_button.h"
@@ -296,6 +298,29 @@ TEST(MakeCharRules, StatArrowsHairAndHexagon) {
   const uint8_t strOne[6] = {1, 5, 5, 9, 5, 5};
   EXPECT_EQ(StatHexagonVertices(strOne)[0], (std::array<int, 2>{288, 158}));
   EXPECT_EQ(StatHexagonVertices(strOne)[3], (std::array<int, 2>{288, 244}));
+}
+
+// Every hair style the make window steps to, either way, has the data kit's head sprite for both
+// sexes: none leaves the preview without a head.
+TEST(MakeCharRules, EveryHairStyleHasTheKitsHead) {
+  std::set<std::string> names;
+  for (const datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites()) names.insert(f.name);
+  std::set<int32_t> styles;
+  for (bool next : {true, false}) {
+    int32_t style = 1;
+    do {
+      styles.insert(style);
+      style = NextHairStyle(style, next);
+    } while (style != 1 && styles.size() < 1000);
+  }
+  EXPECT_EQ(*styles.rbegin(), datakit::kHairStyles);
+  for (int32_t style : styles)
+    for (const char* sex : {"남", "여"})
+      for (const char* ext : {".spr", ".act"}) {
+        const std::string name = std::string("sprite/인간족/머리통/") + sex + "/" +
+                                 std::to_string(style) + "_" + sex + ext;
+        EXPECT_TRUE(names.count(name)) << name;
+      }
 }
 
 TEST(MakeCharRules, NewNameChecks) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "datakit/actor_sprite_kit.h"
 #include "datakit/bitmap_writer.h"
@@ -418,20 +419,28 @@ std::vector<SampleFile> LoginUiWriter::PreviewSprites() {
     AddSprite(f, std::string("인간족/몸통/남/") + job.folder + "_남", body(job.male), bodyAct);
     AddSprite(f, std::string("인간족/몸통/여/") + job.folder + "_여", body(job.female), bodyAct);
   }
-  // Hair numbers 1, 2 and 4 (the first styles of both sexes) and 13, 14 (the make window's).
+  // Every hair number the make window steps through (kHairStyles): 1, 2 and 4 are the first styles
+  // of both sexes, 13 and 14 the make window's first choices; the others take their shade from a
+  // ring of hair colours and are long every third number.
+  struct Hair {
+    uint32_t colour;
+    bool longHair;
+  };
+  const std::map<int, Hair> named = {{1, {0x302018, false}},
+                                     {2, {0x5A3A20, false}},
+                                     {4, {0x803020, true}},
+                                     {13, {0xE0C060, true}},
+                                     {14, {0x404870, false}}};
+  const uint32_t shades[] = {0x201810, 0x6A4A2A, 0xA05028, 0xC8A050, 0x707070,
+                             0x503060, 0x2A4A6A, 0x8A2A2A, 0xD8D0C0};
   for (const char* sex : {"남", "여"}) {
-    const struct {
-      const char* number;
-      uint32_t colour;
-      bool longHair;
-    } hairs[] = {{"1", 0x302018, false},
-                 {"2", 0x5A3A20, false},
-                 {"4", 0x803020, true},
-                 {"13", 0xE0C060, true},
-                 {"14", 0x404870, false}};
-    for (const auto& hair : hairs)
-      AddSprite(f, std::string("인간족/머리통/") + sex + "/" + hair.number + "_" + sex,
+    for (int number = 1; number <= kHairStyles; ++number) {
+      const auto it = named.find(number);
+      const Hair hair = it != named.end() ? it->second
+                                          : Hair{shades[number % 9], number % 3 == 0};
+      AddSprite(f, std::string("인간족/머리통/") + sex + "/" + std::to_string(number) + "_" + sex,
                 head(hair.colour, hair.longHair), headAct);
+    }
     // View id 5: a flowered hairband over the head.
     SprDesc band = Sprite(Image(28, 10,
                                 [](int x, int y) {

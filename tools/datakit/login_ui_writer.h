@@ -13,12 +13,15 @@
 
 namespace datakit {
 
+// The hair numbers the make window steps through: 1 to kHairStyles.
+constexpr int kHairStyles = 23;
+
 class LoginUiWriter {
  public:
   // The pictures, named under the data folder ("texture/유저인터페이스/...", UTF-8).
   static std::vector<SampleFile> Pictures();
-  // Bodies of the novice and the swordsman of both sexes, heads of the hair numbers 1, 2, 4, 13
-  // and 14 of both sexes and one upper headgear (view id 5): standing, walking and sitting over
+  // Bodies of the novice and the swordsman of both sexes, heads of every hair number (1 to
+  // kHairStyles) of both sexes and one upper headgear (view id 5): standing, walking and sitting over
   // eight directions, with attach points ("sprite/인간족/...", "sprite/악세사리/...").
   static std::vector<SampleFile> PreviewSprites();
   // The demo map's other sprites: the NPCs of job 47 (a robed guide) and job 66 (a pathfinder

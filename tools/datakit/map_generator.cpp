@@ -9,9 +9,27 @@
 
 namespace datakit {
 
+namespace {
+
+// How far the seed moves the map's ground from the home map's (seed 7, which lays it unmoved):
+// the hills' waves shift by whole tiles within their periods (about 18 tiles across, 23 down)
+// and the texture checks change their size (4 to 6 tiles) and which texture starts them.
+struct GroundShift {
+  int hillsX, hillsZ, checkSize, checkStart;
+};
+
+GroundShift ShiftOf(uint32_t seed) {
+  const uint32_t s = seed - 7u;
+  return {int(s * 7u % 18u), int(s * 11u % 23u), 4 + int(s % 3u), int(s / 3u % 2u)};
+}
+
+}  // namespace
+
 float MapGenerator::Height(const MapGeneratorDesc& d, int cx, int cz, int tileRow) {
   // Rolling hills; the rows past the middle lie 8 lower (y down), a cliff along the middle.
-  const float hills = 6.0f * std::sin(float(cx) * 0.35f) * std::cos(float(cz) * 0.27f);
+  const GroundShift shift = ShiftOf(d.seed);
+  const float hills = 6.0f * std::sin(float(cx + shift.hillsX) * 0.35f) *
+                      std::cos(float(cz + shift.hillsZ) * 0.27f);
   return hills + (tileRow > d.height / 2 ? 8.0f : 0.0f);
 }
 
@@ -23,6 +41,7 @@ std::vector<SampleFile> MapGenerator::Files(const MapGeneratorDesc& d) {
     return state >> 8;
   };
 
+  const GroundShift shift = ShiftOf(d.seed);
   GndDesc gnd;
   gnd.width = d.width;
   gnd.height = d.height;
@@ -39,7 +58,7 @@ std::vector<SampleFile> MapGenerator::Files(const MapGeneratorDesc& d) {
       }
       gnd.lightmaps.push_back(lm);
       GndSurfaceDesc s;
-      s.texture = int16_t((tx / 4 + tz / 4) % 2);
+      s.texture = int16_t((tx / shift.checkSize + tz / shift.checkSize + shift.checkStart) % 2);
       s.lightmap = uint16_t(i);
       s.color = 0xFFFFFFFF;
       gnd.surfaces.push_back(s);

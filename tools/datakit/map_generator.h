@@ -1,7 +1,8 @@
 // MapGenerator: a consistent map for tests, tools and benchmarks: a world file that places the
-// sample house at seeded positions, a ground of rolling hills with one cliff row and a light map
-// per tile, the altitude grid at twice the ground's resolution following the same heights, a water
-// plane that some hollows dip under with its 32 textures, and the model and textures it uses.
+// sample house at seeded positions, a ground of rolling hills and texture checks (both laid out
+// by the seed) with one cliff row and a light map per tile, the altitude grid at twice the
+// ground's resolution following the same heights, a water plane that some hollows dip under with
+// its 32 textures, and the model and textures it uses.
 #pragma once
 
 #include <cstdint>

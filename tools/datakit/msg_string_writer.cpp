@@ -181,6 +181,8 @@ const std::pair<int, const char*> kItemResultTexts[] = {
     {492, "The item could not be appraised."},
     {493, "The card was compounded."},
     {494, "The card could not be compounded."},
+    {498, "The refining succeeded."},
+    {499, "The refining failed."},
     {813, "The item was repaired."},
     {814, "The item could not be repaired."},
     {910, "Refine a weapon"},
