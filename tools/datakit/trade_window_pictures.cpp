@@ -2,10 +2,11 @@
 // title bars and backgrounds, the slot highlight, the raise arrow, the release and cart-items
 // buttons, the exchange and close buttons and the disabled forms (OK and cancel are among the
 // standard files); each piece a flat colour of its own, so a drawn window shows which piece lies
-// where.
+// where. The status window's first page names its values in the login pictures' letter set.
 #include <string>
 
 #include "datakit/bitmap_writer.h"
+#include "datakit/login_ui_writer.h"
 #include "datakit/skin_writer.h"
 
 namespace datakit {
@@ -14,6 +15,27 @@ namespace {
 
 std::vector<uint8_t> TradeFlatPiece(int w, int h, uint32_t rgb) {
   return BitmapWriter::Bmp24(w, h, std::vector<uint32_t>(size_t(w) * h, rgb));
+}
+
+// The status window's first page (280 x 103, drawn 17 below the window's top): the six stats'
+// names down the left, the attack side's names and the points and guild down the middle, the
+// defence side's down the right, each on the row its value is drawn on.
+std::vector<uint8_t> StatusPageBackground() {
+  constexpr int kW = 280, kH = 103, kTop = 17;
+  constexpr uint32_t kPaper = 0xE6EAF2, kInk = 0x303850;
+  std::vector<uint32_t> px(size_t(kW) * kH, kPaper);
+  const struct {
+    int x;
+    const char* names[6];
+  } columns[] = {{25, {"STR", "AGI", "VIT", "INT", "DEX", "LUK"}},
+                 {118, {"ATK", "MATK", "HIT", "CRITICAL", "STATUS POINT", "GUILD"}},
+                 {199, {"DEF", "MDEF", "FLEE", "ASPD", nullptr, nullptr}}};
+  for (const auto& column : columns)
+    for (int row = 0; row < 6; ++row)
+      if (column.names[row])  // the rows' text starts 22 + 16 k down the window; 7 dots high
+        LoginUiWriter::DrawText(px, kW, column.x, 22 + 16 * row - kTop + 3, column.names[row],
+                                kInk);
+  return BitmapWriter::Bmp24(kW, kH, px);
 }
 
 }  // namespace
@@ -31,7 +53,6 @@ void SkinWriter::AddTradeWindowPictures(std::vector<SampleFile>* files) {
       {"basic_interface/titlebar_fix2.bmp", 560, 17, 0x40609A},
       {"basic_interface/equipwin_bg.bmp", 280, 130, 0xDCE2EC},
       {"basic_interface/equipwin_bg2.bmp", 280, 150, 0xE2E8F0},
-      {"basic_interface/statwin0_bg.bmp", 280, 103, 0xE6EAF2},
       {"basic_interface/statwin2_bg.bmp", 280, 103, 0xEAE6F2},
       {"basic_interface/exchange_bg.bmp", 280, 103, 0xE4ECE4},
       {"basic_interface/exchange_bg2.bmp", 560, 360, 0xE0E8E0},
@@ -44,6 +65,7 @@ void SkinWriter::AddTradeWindowPictures(std::vector<SampleFile>* files) {
       {"btn_exchange_dis.bmp", 42, 20, 0xA8A8A8},
   };
   for (const auto& p : pieces) add(p.name, TradeFlatPiece(p.w, p.h, p.rgb));
+  add("basic_interface/statwin0_bg.bmp", StatusPageBackground());
   const struct {
     const char* base;
     uint32_t normal, over, pressed;

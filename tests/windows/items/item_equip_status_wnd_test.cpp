@@ -5,9 +5,11 @@
 // hostile look values; the status window's raise buttons, attack speed, help and pages.
 #include <gtest/gtest.h>
 
+#include "core/byte_order.h"
 #include "core/file.h"
 #include "core/resource_manager.h"
 #include "datakit/actor_sprite_kit.h"
+#include "datakit/skin_writer.h"
 #include "engine/dib_draw_surface.h"
 #include "ui/controls/ui_button.h"
 #include "ui/wnd_info.h"
@@ -297,6 +299,42 @@ TEST(StatusView, RaiseButtonsAttackSpeedAndHelp) {
   EXPECT_EQ(by, 38 - 19);
   EXPECT_EQ(statusview::HelpAt(200, 75, &bx, &by), 263);
   EXPECT_EQ(statusview::HelpAt(199, 86, &bx, &by), 0);
+}
+
+// The kit's first status page names every value where the window's help areas lie (the page is
+// drawn 17 below the window's top): each area holds ink, and a row without an area holds none.
+TEST(StatusView, TheKitsFirstPageNamesEachHelpArea) {
+  std::vector<datakit::SampleFile> files;
+  datakit::SkinWriter::AddTradeWindowPictures(&files);
+  std::vector<uint8_t> bmp;
+  for (const datakit::SampleFile& f : files)
+    if (f.name == "texture/유저인터페이스/basic_interface/statwin0_bg.bmp") bmp = f.bytes;
+  ASSERT_GT(bmp.size(), 54u);
+  const int w = int(ReadU32(&bmp[18])), h = int(ReadU32(&bmp[22]));
+  const size_t stride = (size_t(w) * 3 + 3) & ~size_t(3);
+  ASSERT_EQ(bmp.size(), 54 + stride * size_t(h));
+  const auto pixel = [&](int x, int y) {  // bottom-up rows of blue, green, red
+    const uint8_t* p = &bmp[54 + stride * size_t(h - 1 - y) + size_t(x) * 3];
+    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+  };
+  const uint32_t paper = pixel(0, 0);
+  const auto inked = [&](int x0, int y0, int x1, int y1) {  // window coordinates
+    int n = 0;
+    for (int y = std::max(y0, 17); y < std::min(y1, 17 + h); ++y)
+      for (int x = x0; x < std::min(x1, w); ++x) n += pixel(x, y - 17) != paper;
+    return n;
+  };
+  int areas = 0;
+  for (int y = 17; y < 17 + h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int bx = 0, by = 0;
+      const int32_t msg = statusview::HelpAt(x, y, &bx, &by);
+      if (msg == 0 || bx != x || by + 19 != y) continue;  // each area once, at its corner
+      ++areas;
+      EXPECT_GT(inked(bx, y, bx + 28, y + 13), 10) << "help " << msg << " at " << x << "," << y;
+    }
+  EXPECT_EQ(areas, 16);
+  EXPECT_EQ(inked(199, 86, 280, 120), 0) << "the right column ends at the attack speed";
 }
 
 class StatusWindow : public itemtest::ItemWindowTest {
