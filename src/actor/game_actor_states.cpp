@@ -532,6 +532,9 @@ int GameActor::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b,
         DetachDisplayObject(sender);
         m_attachedObjects.erase(it);
       }
+      // A running total's digit that ended by itself must not be taken away again by the next
+      // total.
+      m_totalDigits.remove(sender);
       return 0;
     }
     case OM_SET_CELL:

@@ -299,6 +299,12 @@ TEST_F(ActionTest, DigitsStandRightToLeftAndClampToSixPlaces) {
   a->ShowDigits(3, -1, 22);
   EXPECT_EQ(Digits().size(), 1u);  // the two removed from the world
   EXPECT_EQ(a->m_attachedObjects.size(), before + 1);
+  // A total's digit that ends by itself tells its owner as it is deleted; the next total must
+  // not reach for it again (here it stays alive, so reaching for it would delete it).
+  a->SendMsg(Digits()[0], OM_MARKER_GONE, 0, 0, 0);
+  a->ShowDigits(7, -1, 22);
+  EXPECT_EQ(Digits().size(), 2u);
+  EXPECT_EQ(a->m_attachedObjects.size(), before + 1);
 }
 
 TEST_F(ActionTest, MissesMarkTheAttackerOrShowTheDodge) {
