@@ -20,6 +20,7 @@
 #include "datakit/effect_kit.h"
 #include "effect/effect_object.h"
 #include "datakit/map_generator.h"
+#include "datakit/warp_maps.h"
 #include "datakit/wave_writer.h"
 #include "engine/3d_device.h"
 #include "engine/renderer.h"
@@ -46,29 +47,14 @@ constexpr int32_t kEffectMix[] = {84, 157, 7, 389, 375, 379, 397, 203, 63, 196};
 class DemoScene : public qftest::GameModeScene {
  public:
   bool Open() {
-    datakit::MapGeneratorDesc map;
-    map.name = "demo";
-    map.width = map.height = 50;
-    map.models = 24;
-    map.seed = 7;
-    map.stillWater = true;
-    datakit::RswObjectDesc chimney;
-    chimney.type = 4;
-    chimney.name = "chimney";
-    chimney.pos[0] = chimney.pos[2] = -180;
-    chimney.effectId = 44;
-    chimney.period = 20;
-    datakit::RswObjectDesc torch = chimney;
-    torch.name = "torch";
-    torch.pos[0] = 180;
-    torch.effectId = 47;
-    torch.period = 250;
-    map.extraObjects = {chimney, torch};
+    const datakit::MapGeneratorDesc map = datakit::DemoMapDesc(true);
     for (const datakit::KitFile& f : datakit::EffectKit()) data.Write(f.path, f.bytes);
     // The kit's body sprite names a silent wave on each frame.
     for (int i = 0; i < 4; ++i)
       data.Write("wav/frame" + std::to_string(i) + ".wav",
                  datakit::WritePcmWave(22050, 1, 16, std::vector<int16_t>(64, 0)));
+    // The demo map's spring, silent here.
+    data.Write("wav/spring.wav", datakit::WritePcmWave(22050, 1, 16, std::vector<int16_t>(64, 0)));
     if (!Start(map, 800, 600)) return false;
     g_session.FillJobResourceNames();
     g_session.SetStartPosition(25, 25, 0);

@@ -18,8 +18,7 @@
 #include "game/requests/request_messages.h"
 #include "session/guild_info.h"
 #include "session/session.h"
-#include "support/game_mode_scene.h"
-#include "testserver/demo_map.h"
+#include "support/demo_map_scene.h"
 #include "ui/ui_window_mgr.h"
 #include "world/world.h"
 
@@ -29,15 +28,7 @@ constexpr int kSceneW = 640, kSceneH = 480;
 constexpr int kCell = 12;  // the player's cell
 constexpr uint32_t kRowanId = 110001;
 
-// The demo map's answers, handed to the client through the scripted server.
-class Forwarding : public testserver::Peer {
- public:
-  void Send(const testserver::Bytes& bytes) override { kept.push_back(bytes); }
-  void Close() override {}
-  std::vector<testserver::Bytes> kept;
-};
-
-class SocialDemoEndToEnd : public qftest::GameModeScene {
+class SocialDemoEndToEnd : public qftest::DemoMapScene {
  protected:
   void TearDown() override {
     if (entered_) {
@@ -48,7 +39,7 @@ class SocialDemoEndToEnd : public qftest::GameModeScene {
       g_session.ClearFriends();
       g_guildInfo.Reset();
     }
-    qftest::GameModeScene::TearDown();
+    qftest::DemoMapScene::TearDown();
   }
   // The pictures, the scene, a novice "Hero" entered on the map as the current mode, and the demo
   // map entered where the player stands with its whole entry answered. False without an OpenGL
@@ -76,39 +67,18 @@ class SocialDemoEndToEnd : public qftest::GameModeScene {
     g_guildInfo.Reset();
     EnterCurrent(mode_);
     entered_ = true;
-    map_.SetStill(true);
-    map_.Enter(uint32_t(g_session.m_accountId), "Hero", kCell, kCell);
-    Forwarding entry;
-    map_.OnRequest(Request(0x007d, testserver::Bytes(2)), entry);
+    // The whole entry: Rowan and his room's sign are part of it.
+    demoMap.SetStill(true);
+    demoMap.Enter(uint32_t(g_session.m_accountId), "Hero", kCell, kCell);
+    qftest::KeptAnswers entry;
+    demoMap.OnRequest(DemoRequest(0x007d, testserver::Bytes(2)), entry);
     for (const testserver::Bytes& b : entry.kept) EXPECT_TRUE(server->Send(b));
     return PollUntil(mode_, [this] {
       const GameActor* rowan = mode_.m_world->FindActor(kRowanId);
       return rowan && rowan->m_chatRoomSignWnd;
     });
   }
-  static testserver::Request Request(uint16_t id, testserver::Bytes bytes) {
-    WriteU16(bytes.data(), id);
-    return {testserver::kMap, id, bytes};
-  }
-  // The client's requests of `id` so far (waiting for the first) answered by the demo map, the
-  // answers sent on; then the packets are polled until `done` holds.
-  template <typename Done>
-  bool Answer(uint16_t id, Done done) {
-    const std::vector<qftest::Bytes> asked = WaitForRequests(id);
-    if (asked.empty()) {
-      ADD_FAILURE() << "no request " << std::hex << id;
-      return false;
-    }
-    server->ClearReceived();
-    Forwarding answers;
-    for (const qftest::Bytes& b : asked) map_.OnRequest(Request(id, b), answers);
-    for (const testserver::Bytes& b : answers.kept)
-      if (!server->Send(b)) return false;
-    return PollUntil(mode_, done);
-  }
-
   GameMode mode_;
-  testserver::DemoMap map_{nullptr};
   int32_t savedAccount_ = 0;
   bool entered_ = false;
 };
@@ -121,11 +91,11 @@ TEST_F(SocialDemoEndToEnd, RowansRoomIsJoinedAndLeft) {
   server->ClearReceived();
   mode_.SendMsg(MM_REQ_JOIN_CHATROOM, testserver::DemoMap::kDemoRoomId,
                 reinterpret_cast<intptr_t>(""), 0);
-  ASSERT_TRUE(Answer(0x00d9, [] { return windowMgr.WindowOf(WID_CHATROOMWND) != nullptr; }))
+  ASSERT_TRUE(AnswerDemo(mode_, 0x00d9, [] { return windowMgr.WindowOf(WID_CHATROOMWND) != nullptr; }))
       << "the join did not open the room window";
 
   mode_.SendMsg(MM_REQ_LEAVE_CHATROOM, 0, 0, 0);
-  ASSERT_TRUE(Answer(0x00e3, [] { return windowMgr.WindowOf(WID_CHATROOMWND) == nullptr; }))
+  ASSERT_TRUE(AnswerDemo(mode_, 0x00e3, [] { return windowMgr.WindowOf(WID_CHATROOMWND) == nullptr; }))
       << "the leave did not close the room window";
 }
 
@@ -134,16 +104,16 @@ TEST_F(SocialDemoEndToEnd, AFoundedGuildFillsItsPagesAndAFriendJoinsTheList) {
 
   server->ClearReceived();
   mode_.SendMsg(MM_REQ_CREATE_GUILD, reinterpret_cast<intptr_t>("Wolves"), 0, 0);
-  ASSERT_TRUE(Answer(0x0165, [] { return g_guildInfo.m_guildId != 0; }))
+  ASSERT_TRUE(AnswerDemo(mode_, 0x0165, [] { return g_guildInfo.m_guildId != 0; }))
       << "no membership after founding";
   EXPECT_EQ(g_session.m_guildId, g_guildInfo.m_guildId);
   EXPECT_EQ(g_guildInfo.m_canEditGuild, 1) << "the founder is the master";
 
   mode_.SendMsg(MM_REQ_GUILD_INFO, 0, 0, 0);
-  ASSERT_TRUE(Answer(0x014f, [] { return g_guildInfo.m_guildName == "Wolves"; }));
+  ASSERT_TRUE(AnswerDemo(mode_, 0x014f, [] { return g_guildInfo.m_guildName == "Wolves"; }));
   EXPECT_EQ(g_guildInfo.m_masterName, "Hero");
   mode_.SendMsg(MM_REQ_GUILD_INFO, 1, 0, 0);
-  ASSERT_TRUE(Answer(0x014f, [] { return g_guildInfo.m_members.size() >= 2; }));
+  ASSERT_TRUE(AnswerDemo(mode_, 0x014f, [] { return g_guildInfo.m_members.size() >= 2; }));
   std::vector<std::string> names;
   for (const auto& m : g_guildInfo.m_members) names.push_back(m.m_name);
   EXPECT_NE(std::find(names.begin(), names.end(), "Hero"), names.end());
@@ -151,7 +121,7 @@ TEST_F(SocialDemoEndToEnd, AFoundedGuildFillsItsPagesAndAFriendJoinsTheList) {
 
   // Rowan asked by name: on the list and online.
   windowMgr.SendPacket0202("Rowan");
-  ASSERT_TRUE(Answer(0x0202, [] { return g_session.GetFriendCount() == 1; }))
+  ASSERT_TRUE(AnswerDemo(mode_, 0x0202, [] { return g_session.GetFriendCount() == 1; }))
       << "the friend did not join the list";
   const PartyFriendInfo rowan = g_session.GetFriendAt(0);
   EXPECT_EQ(rowan.m_name, "Rowan");

@@ -14,6 +14,10 @@ namespace datakit {
 inline constexpr const char* kPetalMapName = "sakura";
 inline constexpr const char* kFogMapName = "einbroch";
 
+// The demo map itself ("demo", 50 x 50 tiles): a smoking chimney and a torch far enough from the
+// start cell that they start only when the character walks over, and a spring that murmurs once a
+// second while the character is within reach ("wav/spring.wav", which the folder must hold).
+MapGeneratorDesc DemoMapDesc(bool stillWater);
 // The generated maps: the petal map, then the fog map (50 x 50 tiles, few models).
 std::vector<MapGeneratorDesc> WarpMaps(bool stillWater);
 // The "etcinfo.txt" of the demo folder: the petal map's weather.

@@ -186,37 +186,7 @@ int main(int argc, char** argv) {
   for (datakit::SampleFile& f : datakit::CardBookFiles()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::GearKitFiles()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::DemoGoodsIcons()) files.push_back(std::move(f));
-  datakit::MapGeneratorDesc map;
-  map.name = "demo";
-  map.width = map.height = 50;
-  map.models = 24;
-  map.seed = 7;
-  map.stillWater = stillWater;
-  // A smoking chimney and a torch (twice the size, two frames a picture) far enough from the start
-  // cell that they start only when the character walks over.
-  datakit::RswObjectDesc chimney;
-  chimney.type = 4;
-  chimney.name = "chimney";
-  chimney.pos[0] = -180;
-  chimney.pos[2] = -180;
-  chimney.effectId = 44;
-  chimney.period = 20;
-  datakit::RswObjectDesc torch = chimney;
-  torch.name = "torch";
-  torch.pos[0] = 180;
-  torch.effectId = 47;
-  torch.period = 250;
-  torch.params[0] = torch.params[1] = 2;
-  // A spring that murmurs once a second while the character is within reach of it.
-  datakit::RswObjectDesc spring;
-  spring.type = 3;
-  spring.name = "spring";
-  spring.fileName = "spring.wav";
-  spring.pos[2] = 180;
-  spring.volume = 1;
-  spring.range = 40;
-  spring.cycle = 1;
-  map.extraObjects = {chimney, torch, spring};
+  const datakit::MapGeneratorDesc map = datakit::DemoMapDesc(stillWater);
   files.push_back(
       {"wav/spring.wav",
        datakit::WritePcmWave(22050, 1, 16, datakit::MakeTone(22050, 1, 11025, 330, 6000))});
