@@ -111,10 +111,10 @@ class CardsEndToEnd : public qftest::DemoMapScene {
     files.push_back({"msgStringTable.txt", Text(messages)});
     for (const datakit::SampleFile& f : files) data.Write(f.name, f.bytes);
     if (!Start(desc, kCardsW, kCardsH)) return false;
-    // The demo's service: its descriptions are stored scrambled.
+    // The demo's English service, which reads the description tables as they are.
     savedService_ = g_clientInfo.m_serviceType;
     savedAccount_ = g_session.m_accountId;
-    g_clientInfo.m_serviceType = SERVICE_KOREA;
+    g_clientInfo.m_serviceType = SERVICE_AMERICA;
     ResetMsgStringTable();
     LoadMsgStringTable();
     g_itemDb.Load();

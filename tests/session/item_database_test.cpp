@@ -9,6 +9,8 @@
 
 #include "core/client_info.h"
 #include "support/temp_game_root.h"
+#include "datakit/card_book_kit.h"
+#include "datakit/demo_goods.h"
 #include "datakit/table_writer.h"
 #include "session/tables/code_page_text.h"
 #include "session/tables/table_scramble.h"
@@ -137,4 +139,18 @@ TEST_F(ItemDatabaseTest, KoreanDescriptionsAreStoredScrambled) {
   Write("Num2itemDescTable.txt", CrLfLines({"501", ScrambleTableText("Heals 45 HP.")}));
   db_.Load();
   EXPECT_EQ(DescTexts(db_.GetItemDbEntry(501).m_unidentifiedDesc), (Lines{"Heals 45 HP."}));
+}
+
+// The demo's folder serves an English service, which reads its description tables as they are:
+// the data kit's lines must come back word for word.
+TEST_F(ItemDatabaseTest, TheDataKitsDescriptionsReadPlainOnTheDemosService) {
+  std::string text;
+  datakit::AddDemoGoodsDescriptions(&text);
+  datakit::AddCardBookDescriptions(&text);
+  Write("IdNum2itemDescTable.txt", text);
+  db_.Load();
+  EXPECT_EQ(DescTexts(db_.GetItemDbEntry(502).m_identifiedDesc),
+            (Lines{"A bitter red tonic brewed from marsh roots.", "It heals more than a herb."}));
+  EXPECT_EQ(DescTexts(db_.GetItemDbEntry(1101).m_identifiedDesc),
+            (Lines{"A short blade for a beginner.", "It has two card slots."}));
 }

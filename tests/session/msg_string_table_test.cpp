@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -143,7 +144,8 @@ TEST_F(MsgTableTest, KoreanServiceTakesTheIdsItLacksFromTheFile) {
 }
 
 // The data kit's table gives every id a text on both kinds of service (so no window shows
-// "NO MSG"), keeps the built-in texts, and gives its own texts the placeholders code fills.
+// "NO MSG"); the Korean service keeps its built-in texts, and the kit's texts carry the
+// placeholders code fills.
 TEST_F(MsgTableTest, TheDataKitTableLeavesNoIdWithoutText) {
   const std::vector<std::string> texts = datakit::DemoMsgStrings();
   ASSERT_EQ(texts.size(), static_cast<size_t>(MSG_COUNT));
@@ -157,7 +159,7 @@ TEST_F(MsgTableTest, TheDataKitTableLeavesNoIdWithoutText) {
     for (int32_t id = 0; id < MSG_COUNT; ++id) {
       ASSERT_STRNE(GetMsgStr(id), "NO MSG") << "service " << service << ", id " << id;
     }
-    EXPECT_STREQ(GetMsgStr(446), Korean("더블"));
+    EXPECT_STREQ(GetMsgStr(446), service == SERVICE_KOREA ? Korean("더블") : "Double");
     EXPECT_STREQ(GetMsgStr(1395), texts[1395].c_str());
   }
 
@@ -191,13 +193,38 @@ TEST_F(MsgTableTest, TheDataKitTableReadsOnTheDemosService) {
   ASSERT_TRUE(datakit::WriteDemoMsgStringTable((root_.Path() / "data").string()));
   Use(SERVICE_AMERICA, 0);
   LoadMsgStringTable();
-  // The login boxes, map entry, shop, pick-up, equipment, status, skill, option and chat-room
-  // texts.
-  for (int32_t id : {2, 22, 54, 92, 104, 105, 106, 121, 125, 153, 166, 186, 200, 201, 265, 267,
-                     283, 284, 326, 696, 1362, 1378}) {
+  // No id holds a byte the English fonts would draw as a stray Latin letter.
+  for (int32_t id = 0; id < MSG_COUNT; ++id) {
+    for (unsigned char c : std::string(GetMsgStr(id)))
+      ASSERT_TRUE(c >= 0x20 && c < 0x7F) << id << ": " << GetMsgStr(id);
+  }
+  // The login boxes, server list, map entry, shop, pick-up, equipment, status, skill, option,
+  // chat-room, party, guild, friend, storage, player-menu and chat-line texts.
+  for (int32_t id : {2,   6,   10,  17,  18,  22,  54,  64,  73,  81,  90,  92,  94,  98,   99,
+                     104, 105, 106, 121, 125, 153, 161, 166, 168, 169, 171, 185, 186, 200,  201,
+                     265, 267, 283, 284, 291, 292, 293, 315, 326, 328, 329, 330, 331, 332,  333,
+                     334, 335, 336, 337, 338, 339, 351, 358, 360, 377, 391, 392, 483, 599,  696,
+                     812, 821, 1360, 1362, 1378}) {
     const std::string text = GetMsgStr(id);
     EXPECT_EQ(text.rfind("Message ", 0), std::string::npos) << id << ": " << text;
-    for (unsigned char c : text) ASSERT_TRUE(c >= 0x20 && c < 0x7F) << id << ": " << text;
+  }
+  // Where the client has a built-in text, the English one fills the same conversions in the same
+  // order (the Korean text is what the callers were written against).
+  auto conversions = [](const char* text) {
+    std::string kinds;
+    for (const char* p = text; p[0] && p[1]; ++p) {
+      if (p[0] != '%') continue;
+      if (p[1] == 's' || p[1] == 'd') kinds += p[1];
+      ++p;
+    }
+    return kinds;
+  };
+  const BuiltinMsg* builtin = GetBuiltinMsgTable();
+  for (int32_t id = 0; id < MSG_COUNT; ++id) {
+    if (id >= 455 && id <= 457) continue;
+    if (std::strcmp(builtin[id].text, "NO MSG") == 0) continue;
+    EXPECT_EQ(conversions(GetMsgStr(id)), conversions(builtin[id].text))
+        << id << ": " << GetMsgStr(id);
   }
   ResetMsgStringTable();
   Use(SERVICE_KOREA, 0);

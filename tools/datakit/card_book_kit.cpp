@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "datakit/table_writer.h"
-#include "session/tables/table_scramble.h"
 #include "windows/misc/ui_book_wnd.h"
 
 namespace datakit {
@@ -101,7 +100,7 @@ void AddCardBookDescriptions(std::string* text) {
 void AddItemDescriptions(std::string* text, const ItemDescriptions& descriptions) {
   for (const auto& [id, lines] : descriptions) {
     *text += std::to_string(id) + "#\r\n";
-    for (const std::string& line : lines) *text += ScrambleTableText(line) + "\r\n";
+    for (const std::string& line : lines) *text += line + "\r\n";
     *text += "#\r\n";
   }
 }

@@ -43,8 +43,8 @@ std::string CardBookSlotTableText();
 // The identified descriptions of the card, the slotted sword, the book, the magnifier and the
 // buckler, in the stored (scrambled) form of the description table, appended to `text`.
 void AddCardBookDescriptions(std::string* text);
-// Items' description lines by id, in the stored form of the description table (each line
-// scrambled), appended to `text`.
+// Items' description lines by id, as the demo's English service reads the description table
+// (plain lines: only the Korean service stores them scrambled), appended to `text`.
 using ItemDescriptions = std::vector<std::pair<uint16_t, std::vector<std::string>>>;
 void AddItemDescriptions(std::string* text, const ItemDescriptions& descriptions);
 // The almanac's text as the book window reads it: the page colour, then three pages of lines.

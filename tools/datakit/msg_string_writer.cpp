@@ -2,11 +2,11 @@
 #include "datakit/msg_string_writer.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
+#include "datakit/msg_texts_english.h"
 #include "session/tables/msg_string_table.h"
 
 namespace datakit {
@@ -33,7 +33,8 @@ bool In(const int (&ids)[N], int id) {
   return false;
 }
 
-// "Message <id>" with the id's placeholders: plain ASCII, which every demo font draws.
+// "Message <id>" with the id's placeholders, for the ids no part of the client shows: plain
+// ASCII, which every demo font draws, and plainly not a text should one ever reach the screen.
 std::string OwnText(int id) {
   const char* arguments = "";
   if (In(kOneText, id)) {
@@ -128,10 +129,8 @@ const std::pair<int, const char*> kPostTexts[] = {
     {1177, "The mail could not be returned."},
 };
 
-// The texts the demo's login boxes, map entry, shop, trade, party, chat room, equipment, status,
-// skill and option windows draw, in plain ASCII: the demo is an English service, whose fonts read
-// the table in code page 1252, so the built-in Korean texts of these ids would show as Latin
-// letters.
+// The demo's own texts of its login boxes, map entry, shop, trade, party, chat room, equipment,
+// status, skill and option windows.
 const std::pair<int, const char*> kDemoTexts[] = {
     {2, "Cannot connect to the server."},
     {22, "Welcome! Never tell anyone your password."},
@@ -205,10 +204,11 @@ bool MsgStringTableText(const std::vector<std::string>& texts, std::string* out)
 
 std::vector<std::string> DemoMsgStrings() {
   std::vector<std::string> texts(MSG_COUNT);
-  const BuiltinMsg* builtin = GetBuiltinMsgTable();
+  // The demo is an English service whose fonts read the table in code page 1252: every text is
+  // English, never a built-in Korean one.
   for (int id = 0; id < MSG_COUNT; ++id) {
-    const char* text = builtin[id].text;
-    texts[id] = std::strcmp(text, "NO MSG") != 0 ? text : OwnText(id);
+    const char* text = EnglishMsgText(id);
+    texts[id] = text ? text : OwnText(id);
   }
   texts[455] = "127.0.0.1";
   texts[456] = "6900";
@@ -216,7 +216,7 @@ std::vector<std::string> DemoMsgStrings() {
   // The chat window's two tabs.
   texts[1291] = "Chat";
   texts[1292] = "Battle";
-  // The mail and auction windows and their answers, in plain ASCII.
+  // The mail and auction windows and their answers.
   for (const auto& [id, text] : kPostTexts) texts[size_t(id)] = text;
   for (const auto& [id, text] : kItemResultTexts) texts[size_t(id)] = text;
   for (const auto& [id, text] : kDemoTexts) texts[size_t(id)] = text;

@@ -11,9 +11,10 @@ namespace datakit {
 // False when a text holds '#', CR or LF, which the file cannot carry.
 bool MsgStringTableText(const std::vector<std::string>& texts, std::string* out);
 
-// A text for every message id (code page 949): the client's built-in text where it has one, else
-// a text of our own that carries the placeholders the client fills that id with. Ids 455-457 (a
-// server address, its port and a web page) hold the demo's loopback values.
+// A text for every message id, for the demo's English service (plain ASCII, code page 1252): the
+// English text of each id the client shows, with the conversions its callers fill in their order,
+// and "Message <id>" with those conversions for the ids nothing shows. Ids 455-457 (a server
+// address, its port and a web page) hold the demo's loopback values.
 std::vector<std::string> DemoMsgStrings();
 
 // Writes DemoMsgStrings as msgStringTable.txt into a data folder (a host path); false when the
