@@ -82,7 +82,7 @@ void Session::InitState() {
   std::copy(std::begin(kHomunStatus), std::end(kHomunStatus), m_homun.status.begin());
   m_merc = CompanionBlock();
   std::copy(std::begin(kMercStatus), std::end(kMercStatus), m_merc.status.begin());
-  std::strncpy(m_merc.name, Korean("용병"), sizeof m_merc.name - 1);
+  std::strncpy(m_merc.name, ServiceText("용병", "Mercenary"), sizeof m_merc.name - 1);
   m_autoReplyOn = 0;
   m_mailSent = 0;
   m_auctionState = 0;

@@ -139,9 +139,8 @@ TEST_F(NoticeTextPackets, BillingLinesByServiceAndPlan) {
       {SERVICE_KOREA, 2006, later, remain,
        Korean("프리미엄 정액 요금제") + std::string(" + Exp UP + Item UP") +
            Korean(" (종료일시 : 2026/03/14 , 남은시간 : 3 시간 25 분 7 초)")},
-      {SERVICE_INDONESIA, 2008, later, 0,
-       Korean("프리미엄 정액 요금제") + std::string(" + Death Down") +
-           Korean(" (종료일시 : 2026/03/14 )")},
+      // Other services read the line in their own code page: English, never Korean bytes.
+      {SERVICE_INDONESIA, 2008, later, 0, "Premium plan + Death Down (ends : 2026/03/14 )"},
       {SERVICE_KOREA, 2000, earlier, 61,
        Korean("프리미엄 정액 요금제") + std::string(Korean(" (남은시간 : 0 시간 1 분 1 초)"))},
       {SERVICE_KOREA, 100, later, remain,
@@ -151,7 +150,8 @@ TEST_F(NoticeTextPackets, BillingLinesByServiceAndPlan) {
        Korean("귀하는 정액요금제 사용자 입니다. (종료일시 : 2026/03/14 )")},
       {SERVICE_KOREA, 100, later, -5, ""},
       {SERVICE_INDONESIA, 100, earlier, remain,
-       Korean("귀하는 정량요금제 사용자 입니다. (남은시간 : 3 시간 25 분 7 초)")},
+       "You are on a metered plan. (time left : 3 hours 25 minutes 7 seconds)"},
+      {SERVICE_AMERICA, 5, later, 0, "The plan could not be asked for."},
       {SERVICE_KOREA, 100, earlier, 0, Korean("귀하는 무료요금제 사용자 입니다.")},
       {SERVICE_KOREA, 100, earlier, -1, ""},
       {SERVICE_KOREA, 1000, later, 0, Korean("PC방의 요금제 정보는 요청할 수 없습니다.")},

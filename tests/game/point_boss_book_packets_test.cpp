@@ -240,7 +240,7 @@ TEST_F(PointBossBookPackets, BookOpensItsWindowOrSaysItIsMissing) {
   EXPECT_EQ(windows_.Of(WID_BOOKWND).size(), 1u);
   EXPECT_TRUE(notice_.ShowedChat());
   EXPECT_EQ(notice_.Lines(),
-            (std::vector<std::string>{std::string(Korean("책이 없습니다")) + "/ff"}));
+            (std::vector<std::string>{"There is no such book./ff"}));
 
   CLanguage german;
   german.m_languageFolder = "german\\";

@@ -39,7 +39,7 @@ TEST_F(RankNoticePackets, RankTablesOfEveryIdAndKind) {
       {0x0282, 284, 4050, "============ TAIMING RANK ===============", "9b9bcd", "cdcdff"},
       {0x0282, 284, 4051, "========== DEATHKNIGHT RANK ===========", "50505", "9b9b9b"},
       {0x0282, 284, 4052, "========== COLLECTOR RANK ===========", "9bcdcd", "cdffff"},
-      {0x0238, 282, 0, Korean("=========== 학살자 RANK =============="), "9b9b9b", "cdcdcd"},
+      {0x0238, 282, 0, "=========== SLAYER RANK ==============", "9b9b9b", "cdcdcd"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.id << " " << c.kind);

@@ -62,7 +62,7 @@ TEST_F(ItemDatabaseTest, CombinedRecordsReplaceTheSeparateNameTables) {
 TEST_F(ItemDatabaseTest, RecordCutShortShowsTheMessageAndStops) {
   Write("item.txt", CrLfLines({"501#", "Red#", "desc#", "Other#", "x#", "502#", "Cut#", "no end"}));
   qftest::MessageBoxScript boxes;
-  boxes.Expect(Korean("item.txt 스크립트를 확인해주세요."));
+  boxes.Expect("Please check the item.txt script.");
   db_.Load();
   EXPECT_STREQ(db_.GetItemDbEntry(501).m_unidentifiedName, "Other");
   EXPECT_STREQ(db_.GetItemDbEntry(502).m_identifiedName, "Cut");

@@ -51,11 +51,12 @@ std::string BillingText(int32_t flags, int32_t expire, int32_t remain) {
   plat::ToLocalTime(expire, &end);
   const bool runs = plat::CalendarTime() < int64_t(expire);
   const int h = remain / 3600, m = remain / 60 % 60, s = remain % 60;
-  const char* dateAndTime = Korean(" (종료일시 : %04d/%02d/%02d , 남은시간 : %d 시간 %d 분 %d 초)");
+  const char* dateAndTime = ServiceText(" (종료일시 : %04d/%02d/%02d , 남은시간 : %d 시간 %d 분 %d 초)",
+                  " (ends : %04d/%02d/%02d , time left : %d hours %d minutes %d seconds)");
   if (flags >= 2000 && flags <= 2016) {
     // The premium plans count their options from 2000: 2016 is the advanced package.
     const int32_t bits = flags - 2000;
-    std::string text = Korean("프리미엄 정액 요금제");
+    std::string text = ServiceText("프리미엄 정액 요금제", "Premium plan");
     if (bits & 0x10) return text + " + Advanced Package";
     if (bits & 0x02) text += " + Exp UP";
     if (bits & 0x04) text += " + Item UP";
@@ -63,30 +64,34 @@ std::string BillingText(int32_t flags, int32_t expire, int32_t remain) {
     if (runs && remain > 0)
       text += Printed(dateAndTime, end.year, end.month, end.day, h, m, s);
     else if (runs && remain == 0)
-      text += Printed(Korean(" (종료일시 : %04d/%02d/%02d )"), end.year, end.month, end.day);
+      text += Printed(ServiceText(" (종료일시 : %04d/%02d/%02d )", " (ends : %04d/%02d/%02d )"), end.year, end.month, end.day);
     else if (!runs && remain > 0)
-      text += Printed(Korean(" (남은시간 : %d 시간 %d 분 %d 초)"), h, m, s);
+      text += Printed(ServiceText(" (남은시간 : %d 시간 %d 분 %d 초)",
+                                       " (time left : %d hours %d minutes %d seconds)"), h, m, s);
     return text;
   }
   switch (flags) {
     case 100:
       if (runs && remain > 0)
-        return Korean("귀하는 혼합요금제 사용자 입니다.") +
+        return ServiceText("귀하는 혼합요금제 사용자 입니다.", "You are on a mixed plan.") +
                Printed(dateAndTime, end.year, end.month, end.day, h, m, s);
       if (runs && remain == 0)
-        return Printed(Korean("귀하는 정액요금제 사용자 입니다. (종료일시 : %04d/%02d/%02d )"),
+        return Printed(ServiceText("귀하는 정액요금제 사용자 입니다. (종료일시 : %04d/%02d/%02d )",
+                                   "You are on a flat-rate plan. (ends : %04d/%02d/%02d )"),
                        end.year, end.month, end.day);
       if (!runs && remain > 0)
-        return Printed(Korean("귀하는 정량요금제 사용자 입니다. (남은시간 : %d 시간 %d 분 %d 초)"),
+        return Printed(ServiceText("귀하는 정량요금제 사용자 입니다. (남은시간 : %d 시간 %d 분 %d 초)",
+                           "You are on a metered plan. (time left : %d hours %d minutes %d seconds)"),
                        h, m, s);
-      if (!runs && remain == 0) return Korean("귀하는 무료요금제 사용자 입니다.");
+      if (!runs && remain == 0) return ServiceText("귀하는 무료요금제 사용자 입니다.", "You are on a free plan.");
       return "";
     case 1000:
-      return Korean("PC방의 요금제 정보는 요청할 수 없습니다.");
+      return ServiceText("PC방의 요금제 정보는 요청할 수 없습니다.",
+                         "The plan of an internet cafe cannot be asked for.");
     case 10000:
-      return Korean("귀하는 옴브렐 2시간 무료요금제 사용자 입니다.");
+      return ServiceText("귀하는 옴브렐 2시간 무료요금제 사용자 입니다.", "You are on the two-hour free plan.");
     default:
-      return Korean("과금정보 요청에 실패 했습니다.");
+      return ServiceText("과금정보 요청에 실패 했습니다.", "The plan could not be asked for.");
   }
 }
 

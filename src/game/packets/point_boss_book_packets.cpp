@@ -33,7 +33,8 @@ constexpr uint32_t kBossNameBytes = 51;
 constexpr int32_t kBookWndMsg = 94, kBookWndArg = 221;
 
 notice::RankTable SlayerRank() {
-  return {Korean("=========== 학살자 RANK =============="),
+  return {ServiceText("=========== 학살자 RANK ==============",
+                      "=========== SLAYER RANK =============="),
           "======================================", 0x9B9B9B, kSlayerLineColour};
 }
 
@@ -186,7 +187,7 @@ void GameMode::OnReadBook(PacketView packet) {
   if (GetServiceType() == SERVICE_GERMANY && g_language) name = g_language->m_languageFolder + name;
   File file;
   if (!file.Open(name.c_str(), File::kModeRead)) {
-    ShowChatLine(Korean("책이 없습니다"), notice::kRed, 0, 0);
+    ShowChatLine(ServiceText("책이 없습니다", "There is no such book."), notice::kRed, 0, 0);
     return;
   }
   file.Close();

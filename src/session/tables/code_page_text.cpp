@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "core/client_info.h"
 #include "platform/codepage.h"
@@ -87,6 +88,21 @@ const char* Korean(const char* utf8) {
   static std::unordered_map<std::string, std::string> pool;
   auto it = pool.find(utf8);
   if (it == pool.end()) it = pool.emplace(utf8, plat::codepage::Utf8ToCp(utf8, 949)).first;
+  return it->second.c_str();
+}
+
+const char* ServiceText(const char* utf8, const char* otherwise) {
+  // By code page and text: a service switch in tests gets its own forms.
+  static std::unordered_map<std::string, std::string> pool;
+  // The Korean service's own texts are code page 949, also before its language settings apply.
+  const int32_t codePage = GetServiceType() == SERVICE_KOREA ? 949 : g_codePage;
+  const std::string key = std::to_string(codePage) + '|' + utf8;
+  auto it = pool.find(key);
+  if (it == pool.end()) {
+    std::string text;
+    if (!plat::codepage::FromUtf8(static_cast<uint32_t>(codePage), utf8, &text)) text = otherwise;
+    it = pool.emplace(key, std::move(text)).first;
+  }
   return it->second.c_str();
 }
 

@@ -25,5 +25,9 @@ void LowerCaseByChars(char* text);
 // The code-page-949 form of a UTF-8 literal, converted once and kept until exit (the built-in
 // Korean texts are written in UTF-8 in the source).
 const char* Korean(const char* utf8);
+// A built-in text of the client (a UTF-8 literal) in the service's code page (g_codePage), kept
+// until exit; `otherwise` (plain ASCII, which every code page writes) when that code page has no
+// form of it: no service's font is ever handed another code page's bytes.
+const char* ServiceText(const char* utf8, const char* otherwise);
 // A copy of `text` kept until exit; equal texts share one copy.
 const char* InternText(const std::string& text);

@@ -97,7 +97,7 @@ void ItemDatabase::ReadRecords(const char* fileName) {
       }
     }
     if (!complete) {
-      ShowErrorMsg(Korean("item.txt 스크립트를 확인해주세요."));
+      ShowErrorMsg(ServiceText("item.txt 스크립트를 확인해주세요.", "Please check the item.txt script."));
       return;
     }
   }

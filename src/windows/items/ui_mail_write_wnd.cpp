@@ -301,13 +301,14 @@ void UIMailWriteWnd::Send() {
   }
   Invalidate();
   if (bad) {
-    RedLine(Korean("불량단어가 검출되어 메일을 보낼수 없습니다."));
+    RedLine(ServiceText("불량단어가 검출되어 메일을 보낼수 없습니다.",
+                        "A forbidden word was found: the mail cannot be sent."));
     return;
   }
   const std::string receiver = m_receiverEdit->GetText();
   // A name cut to the request's field could name another character.
   if (receiver.size() > mailbox::kMaxReceiverBytes) {
-    RedLine(Korean("받는이의 이름이 너무 깁니다."));
+    RedLine(ServiceText("받는이의 이름이 너무 깁니다.", "The receiver's name is too long."));
     windowMgr.SetFocus(m_receiverEdit);
     return;
   }

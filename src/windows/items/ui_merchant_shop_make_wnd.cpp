@@ -264,7 +264,8 @@ void UIMerchantShopMakeWnd::CarryOutDrop() {
 
 void UIMerchantShopMakeWnd::Open() {
   if (windowMgr.WindowOf(WID_CHATROOMWND) || windowMgr.WindowOf(kChatRoomMakeWnd)) {
-    windowMgr.ErrorMsg(Korean("상점과 채팅방을 동시에 열수 없습니다."));
+    windowMgr.ErrorMsg(ServiceText("상점과 채팅방을 동시에 열수 없습니다.",
+                                   "A shop and a chat room cannot be open at the same time."));
     return;
   }
   const int32_t service = GetServiceType();

@@ -210,11 +210,13 @@ void UIItemCollectionWnd::ShowPetLines(const PetEggInfo* pet) {
   std::vector<std::string> lines;
   if (m_petLevel != -1) {
     lines.push_back(m_petName);
-    lines.push_back(Korean(m_petRenamed ? "이름 변경됨" : "이름 변경되지않음"));
-    lines.push_back(Korean("레벨 : ") + std::to_string(m_petLevel));
-    lines.push_back(Korean("만복도 : ") + GetPetHungerText(m_petFullness));
-    lines.push_back(Korean("친밀도 : ") + GetPetIntimacyText(m_petIntimacy));
-    lines.push_back(Korean(m_petAccessory ? "악세사리 : 장착됨" : "악세사리 : 장착안됨"));
+    lines.push_back((m_petRenamed ? ServiceText("이름 변경됨", "Renamed")
+                                : ServiceText("이름 변경되지않음", "Not renamed")));
+    lines.push_back(ServiceText("레벨 : ", "Level : ") + std::to_string(m_petLevel));
+    lines.push_back(ServiceText("만복도 : ", "Fullness : ") + GetPetHungerText(m_petFullness));
+    lines.push_back(ServiceText("친밀도 : ", "Intimacy : ") + GetPetIntimacyText(m_petIntimacy));
+    lines.push_back((m_petAccessory ? ServiceText("악세사리 : 장착됨", "Accessory : worn")
+                                 : ServiceText("악세사리 : 장착안됨", "Accessory : not worn")));
   }
   for (const char* text : m_item.GetDescription()) lines.push_back(text ? text : "");
   PlaceButtons();
@@ -249,7 +251,7 @@ void UIItemCollectionWnd::OpenBook(int32_t button) {
     return;
   }
   windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
-  windowMgr.SendMsg(UIMGR_CHATLINE, reinterpret_cast<intptr_t>(Korean("책이 없습니다")),
+  windowMgr.SendMsg(UIMGR_CHATLINE, reinterpret_cast<intptr_t>(ServiceText("책이 없습니다", "There is no such book.")),
                     kIcNoBookColour, 0, 0);
 }
 

@@ -157,7 +157,7 @@ void UIWorldMapWnd::DrawPartyAreas(const std::string& currentMap) {
     TextOutWithOutline(CentredX(GetTextWidth(label.c_str(), 0, 0, 12, 1), area.rect),
                        area.rect.top + 2, label.c_str(), 0, kWhite, kBlack, 0, 12, 1);
     if (area.mapName == currentMap) {
-      const char* star = Korean("★");
+      const char* star = ServiceText("★", "*");
       TextOutWithOutline(CentredX(GetTextWidth(star, 0, 0, 12, 1), area.rect), area.rect.top + 16,
                          star, 0, kStarColor, kWhite, 0, 12, 1);
     }

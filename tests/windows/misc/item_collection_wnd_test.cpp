@@ -5,6 +5,7 @@
 
 #include <ctime>
 
+#include "core/client_info.h"
 #include "game/game_mode.h"
 #include "session/tables/code_page_text.h"
 #include "ui/controls/ui_button.h"
@@ -215,7 +216,7 @@ TEST_F(ItemCollectionWndTest, ReadingAPresentBookOpensTheReaderAMissingOneSaysSo
   w->SendMsg(nullptr, UM_COMMAND, UIItemCollectionWnd::kIdRead, 0, 0, 0);
   EXPECT_FALSE(Open(WID_BOOKWND));
   ASSERT_EQ(InfoChatLines().size(), 1u);
-  EXPECT_EQ(InfoChatLines()[0].first, Korean("책이 없습니다"));
+  EXPECT_EQ(InfoChatLines()[0].first, "There is no such book.");
   EXPECT_EQ(InfoChatLines()[0].second, 0x0000FFu);
 
   data.Write("book/7001.txt", "first line\r\nsecond line");
@@ -251,22 +252,38 @@ TEST_F(ItemCollectionWndTest, RentedItemShowsItsEndFirst) {
   EXPECT_EQ(lines[1], "A plain blade.");
 }
 
+// The egg's lines are the service's own: Korean on the Korean service, English elsewhere (never
+// code page 949 bytes in a Latin font).
 TEST_F(ItemCollectionWndTest, PetLinesOfAnEgg) {
-  UIItemCollectionWnd* w = Show(Item(kSword), 1);
-  PetEggInfo pet;
-  pet.level = 5;
-  pet.hunger = 80;
-  pet.intimacy = 500;
-  pet.accessory = 1;
-  pet.name = std::string(30, 'N');  // longer than the record keeps
-  w->SendMsg(nullptr, UM_SHOW_PET_INFO, reinterpret_cast<intptr_t>(&pet), 0, 0, 0);
-  const std::vector<std::string> lines = Lines();
-  ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines[0], std::string(24, 'N'));
-  EXPECT_EQ(lines[1], Korean("이름 변경되지않음"));
-  EXPECT_EQ(lines[2], std::string(Korean("레벨 : ")) + "5");
-  EXPECT_EQ(lines[5], Korean("악세사리 : 장착됨"));
-  EXPECT_EQ(lines[6], "A plain blade.");
+  const int32_t saved = g_clientInfo.m_serviceType;
+  const struct {
+    int32_t service;
+    std::string unrenamed, level, accessory;
+  } cases[] = {
+      {SERVICE_KOREA, Korean("이름 변경되지않음"), Korean("레벨 : "), Korean("악세사리 : 장착됨")},
+      {SERVICE_AMERICA, "Not renamed", "Level : ", "Accessory : worn"},
+  };
+  UIItemCollectionWnd* w = nullptr;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.service);
+    g_clientInfo.m_serviceType = c.service;
+    w = Show(Item(kSword), 1);
+    PetEggInfo pet;
+    pet.level = 5;
+    pet.hunger = 80;
+    pet.intimacy = 500;
+    pet.accessory = 1;
+    pet.name = std::string(30, 'N');  // longer than the record keeps
+    w->SendMsg(nullptr, UM_SHOW_PET_INFO, reinterpret_cast<intptr_t>(&pet), 0, 0, 0);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], std::string(24, 'N'));
+    EXPECT_EQ(lines[1], c.unrenamed);
+    EXPECT_EQ(lines[2], c.level + "5");
+    EXPECT_EQ(lines[5], c.accessory);
+    EXPECT_EQ(lines[6], "A plain blade.");
+  }
+  g_clientInfo.m_serviceType = saved;
   // A new item forgets the pet.
   w = Show(Item(kBook), 1);
   w->SendMsg(nullptr, UM_SHOW_PET_INFO, 0, 0, 0, 0);
