@@ -3,11 +3,13 @@
 #include "effect/effect_env.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/mode_manager.h"
 #include "effect/primitives/effect_primitive.h"
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
+#include "platform/message_box.h"
 #include "ui/ui_window_mgr.h"
 #include "world/ground.h"
 #include "world/view.h"
@@ -62,7 +64,7 @@ void Notice(const char* text) {
 void Trace(const char* text) {
   EffectEnv& env = GetEffectEnv();
   if (env.trace) return env.trace(text);
-  std::fprintf(stderr, "effect: %s\n", text);
+  plat::WriteDiagnostic(std::string("effect: ") + (text ? text : ""));
 }
 
 void DrawCell(const matrix& view, int cellX, int cellY, uint32_t colour, CTexture* texture,

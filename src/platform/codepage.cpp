@@ -6,6 +6,7 @@
 #include <iconv.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -197,6 +198,26 @@ std::string Utf8ToCp(std::string_view utf8, uint32_t codePage) {
 std::string CpToUtf8(std::string_view bytes, uint32_t codePage) {
   std::string out;
   if (!ToUtf8(codePage, bytes, &out)) return std::string(bytes);
+  return out;
+}
+
+std::string DiagnosticToUtf8(std::string_view bytes) {
+  std::string out;
+  if (Convert("UTF-8", "UTF-8", bytes.data(), bytes.size(), &out)) return out;
+  for (uint32_t codePage : {949u, DefaultCodePage()}) {
+    if (ToUtf8(codePage, bytes, &out)) return out;
+  }
+  // Byte by byte: ASCII stays, every other byte is spelled out.
+  out.clear();
+  for (unsigned char c : bytes) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+    }
+  }
   return out;
 }
 

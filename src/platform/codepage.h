@@ -42,4 +42,10 @@ void ToUtf16Replacing(uint32_t codePage, std::string_view in, std::u16string* ou
 std::string Utf8ToCp(std::string_view utf8, uint32_t codePage = DefaultCodePage());
 std::string CpToUtf8(std::string_view bytes, uint32_t codePage = DefaultCodePage());
 
+// The UTF-8 form of a diagnostic text (what the client writes to stderr or a system box): kept
+// when it already is UTF-8; else read as code page 949 (the game's file names and built-in
+// texts), else as the service's code page (DefaultCodePage); a byte none of these reads is
+// written as \xNN.
+std::string DiagnosticToUtf8(std::string_view bytes);
+
 }  // namespace plat::codepage

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/codepage.h"
+
 namespace plat {
 namespace {
 
@@ -18,12 +20,12 @@ std::function<std::string(std::string_view)> g_toUtf8;
 
 int ShowReal(const MessageBoxCall& call,
              const std::function<std::string(std::string_view)>& toUtf8) {
-  std::string text = toUtf8 ? toUtf8(call.text) : call.text;
-  std::string caption = toUtf8 ? toUtf8(call.caption) : call.caption;
   if (HeadlessProfile()) {
-    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    WriteDiagnostic("[" + call.caption + "] " + call.text);
     return kIdOk;
   }
+  std::string text = toUtf8 ? toUtf8(call.text) : codepage::DiagnosticToUtf8(call.text);
+  std::string caption = toUtf8 ? toUtf8(call.caption) : codepage::DiagnosticToUtf8(call.caption);
   // The first button answers the return key unless the second is asked for; the last one
   // answers escape.
   const bool copyExit = (call.flags & 0x0F) == kMbCopyExit;
@@ -48,13 +50,18 @@ int ShowReal(const MessageBoxCall& call,
   data.buttons = buttons;
   int pressed = -1;
   if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
-    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    WriteDiagnostic("[" + call.caption + "] " + call.text);
     return kIdOk;
   }
   return pressed;
 }
 
 }  // namespace
+
+void WriteDiagnostic(std::string_view line) {
+  const std::string text = codepage::DiagnosticToUtf8(line) + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
 
 bool HeadlessProfile() {
   if (const char* h = std::getenv("QUILLFEN_HEADLESS"); h && *h && std::strcmp(h, "0") != 0)

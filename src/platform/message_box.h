@@ -48,8 +48,12 @@ void SetMessageBoxHandler(MessageBoxHandler handler);
 // The window that owns boxes (set by the window layer; null for none).
 void SetMessageBoxOwner(void* nativeWindow);
 
+// Writes one diagnostic line to stderr, its code-page bytes as UTF-8 (codepage::DiagnosticToUtf8):
+// the one place the client writes diagnostics.
+void WriteDiagnostic(std::string_view line);
+
 // Converts the code-page bytes of box texts to UTF-8 for display (set by the text layer;
-// without one, bytes pass through).
+// without one, codepage::DiagnosticToUtf8 reads them).
 void SetMessageBoxTextConverter(std::function<std::string(std::string_view)> toUtf8);
 
 }  // namespace plat

@@ -71,3 +71,24 @@ TEST(CodepageTest, ReplacingConversionKeepsTheValidCharactersAroundBadBytes) {
     EXPECT_EQ(out, c.expected) << c.codePage << " " << c.bytes;
   }
 }
+
+// Diagnostics reach stderr as UTF-8: Korean file names and texts (code page 949) are read as
+// such, texts of the service's code page by that code page, UTF-8 stays, and a byte nothing reads
+// is spelled out rather than written raw.
+TEST(CodepageTest, DiagnosticsAreWrittenAsUtf8) {
+  const uint32_t saved = DefaultCodePage();
+  SetDefaultCodePage(1252);
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"Spr :: Cannot find File : plain.spr", "Spr :: Cannot find File : plain.spr"},
+      {"sprite\\\xC0\xCC\xC6\xD1\xC6\xAE.spr", "sprite\\이팩트.spr"},
+      {"already UTF-8: 이팩트", "already UTF-8: 이팩트"},
+      {"caf\xE9 au lait", "café au lait"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DiagnosticToUtf8(c.in), c.out) << c.in;
+  // Neither 949 nor the service's 874 reads 0xFF after 'x'.
+  SetDefaultCodePage(874);
+  EXPECT_EQ(DiagnosticToUtf8("x\xFFy"), "x\\xFFy");
+  SetDefaultCodePage(saved);
+}

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "core/resource_manager.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
+#include "platform/message_box.h"
 #include "session/session.h"
 
 C3dGrannyAnimCache g_grannyAnimCache;
@@ -44,7 +46,8 @@ granny::File* ReadFile(const char* path, bool* missing, granny::Status* why) {
 // A file the layer cannot read at all fails quietly, with this one line: the player cannot mend
 // it, and a box at start-up (the guild flag) or per skeletal actor would stop the game.
 void TraceUnsupported(const char* path) {
-  std::fprintf(stderr, "skeletal model: %s: format not supported, not loaded\n", path);
+  plat::WriteDiagnostic(std::string("skeletal model: ") + (path ? path : "") +
+                        ": format not supported, not loaded");
 }
 
 void FreeSections(granny::File* file) {
