@@ -2,9 +2,12 @@
 // charset's code page and drawn through the cached fonts.
 #include "engine/text_drawer.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "core/client_info.h"
 #include "platform/codepage.h"
@@ -36,6 +39,34 @@ const std::u16string& Widen(const char* text, int length, int charset) {
                                    std::string_view(text, static_cast<size_t>(length)),
                                    &g_wideBuffer);
   return g_wideBuffer;
+}
+
+// Under test, QUILLFEN_TEXT_LOG names a file that gets every distinct run drawn, once, as
+// "<service type> <code page> <text>" with the bytes outside printable ASCII written \xNN: the
+// end-to-end runs read it to find texts that a service's font cannot show.
+void RecordDrawnRun(const char* text, int length, int charset) {
+  static std::FILE* log = [] {
+    const char* path = std::getenv("QUILLFEN_TEXT_LOG");
+    return path && *path ? std::fopen(path, "a") : nullptr;
+  }();
+  if (!log) return;
+  std::string line = std::to_string(GetServiceType()) + " " +
+                     std::to_string(GetCodePageFromCharset(charset)) + " ";
+  for (int i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      line += static_cast<char>(c);
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      line += escaped;
+    }
+  }
+  static std::unordered_set<std::string> recorded;
+  if (!recorded.insert(line).second) return;
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), log);
+  std::fflush(log);
 }
 
 }  // namespace
@@ -114,6 +145,7 @@ void CTextDrawer::SetFont(int kind, int height, int bold) {
 void CTextDrawer::DrawTextRun(int x, int y, const char* text, int length, int charset) {
   const int n = TextBytes(text, length);
   if (!m_hasDC || n == 0) return;
+  RecordDrawnRun(text, n, charset);
   const std::u16string& wide = Widen(text, n, charset);
   plat::font::Target target{m_dc.bits,          m_dc.pitch,   m_dc.width,  m_dc.height,
                             m_dc.bytesPerPixel, m_dc.redMask, m_dc.greenMask, m_dc.blueMask};

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "support/golden_image.h"
@@ -10,6 +11,50 @@
 namespace qftest {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The log of the texts a client drew, in its folder.
+constexpr const char kTextLog[] = "texts.log";
+
+bool HoldsPlaceholder(const std::string& text) {
+  if (text.find("NO MSG") != std::string::npos) return true;
+  for (size_t at = text.find("Message "); at != std::string::npos;
+       at = text.find("Message ", at + 1)) {
+    const size_t digit = at + 8;
+    if (digit < text.size() && text[digit] >= '0' && text[digit] <= '9') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> UnreadableTexts(const std::string& log) {
+  std::vector<std::string> problems;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t first = line.find(' '), second = line.find(' ', first + 1);
+    if (first == std::string::npos || second == std::string::npos) continue;
+    const int service = std::atoi(line.c_str());
+    const std::string text = line.substr(second + 1);
+    if (service != 0 && text.find("\\x") != std::string::npos)
+      problems.push_back("bytes of another code page on service " + std::to_string(service) +
+                         ": " + text);
+    if (HoldsPlaceholder(text)) problems.push_back("a placeholder on the screen: " + text);
+  }
+  return problems;
+}
+
+void DemoRun::ExpectReadableTexts() const {
+  if (dir_.empty()) return;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(dir_, error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->path().filename() != kTextLog) continue;
+    for (const std::string& problem : UnreadableTexts(ReadText(it->path())))
+      ADD_FAILURE() << it->path().parent_path().filename().string() << ": " << problem;
+  }
+}
 
 void DemoRun::SetUp() {
   const char* build = std::getenv("QUILLFEN_BUILD_DIR");
@@ -25,6 +70,7 @@ void DemoRun::TearDown() {
     if (client) client->RequestStop();
   clients_.clear();
   server_.reset();
+  ExpectReadableTexts();
   if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
 }
 
@@ -35,7 +81,8 @@ std::vector<std::string> DemoRun::Env(const std::string& who) const {
           "SDL_AUDIODRIVER=dummy",
           "LIBGL_ALWAYS_SOFTWARE=1",
           "QUILLFEN_HEADLESS=1",
-          "QUILLFEN_AUDIO=none"};
+          "QUILLFEN_AUDIO=none",
+          "QUILLFEN_TEXT_LOG=" + (Folder(who) / kTextLog).string()};
 }
 
 int DemoRun::Run(const std::string& program, const std::vector<std::string>& args,

@@ -21,6 +21,13 @@
 
 namespace qftest {
 
+// The problems of a text log a client wrote under QUILLFEN_TEXT_LOG (one drawn text a line:
+// "<service type> <code page> <text>", bytes outside printable ASCII as \xNN): a text drawn on a
+// service other than the Korean one holding a byte outside printable ASCII (the English texts of
+// the demo use no other letter: such a byte is another code page's text drawn as Latin letters),
+// and a placeholder ("Message <id>", "NO MSG") that reached the screen. One line a problem.
+std::vector<std::string> UnreadableTexts(const std::string& log);
+
 class DemoRun : public ::testing::Test {
  protected:
   // The temporary folder is named after `prefix` (e.g. "qf-login-e2e").
@@ -95,6 +102,9 @@ class DemoRun : public ::testing::Test {
   std::map<std::string, std::unique_ptr<plat::proc::ChildProcess>> clients_;
 
  private:
+  // Fails for every problem of the text logs of the clients (UnreadableTexts).
+  void ExpectReadableTexts() const;
+
   std::string prefix_;
 };
 
