@@ -220,17 +220,24 @@ std::string DemoRun::Login(const std::string& account, const std::string& passwo
 }
 
 std::string DemoRun::ToTheMap(const std::string& account) const {
-  return "wait 40\n"
-         "key 13\n"  // the one server of the service list
-         "wait 30\n" +
+  // Each server answer is waited for by the window it opens; the frames after it only let the
+  // window settle.
+  return "window UISelectServiceWnd\n"  // the service list
+         "wait 10\n"
+         "key 13\n"  // its one server
+         "window UILoginWnd\n"
+         "wait 10\n" +
          Login(account, password_) +
          "key 13\n"
-         "wait 90\n"
-         "key 13\n"  // the character server of the list
-         "wait 90\n"
+         "window UISelectServiceWnd\n"  // the character server list, once the login is accepted
+         "wait 10\n"
+         "key 13\n"
+         "window UISelectCharWnd\n"  // the character list
+         "wait 30\n"
          "move 150 200\n"  // the first character, played
          "click\n"
          "key 13\n"
+         "window UIBasicInfoWnd\n"  // the map loaded: the basic information window
          "wait 120\n";
 }
 
