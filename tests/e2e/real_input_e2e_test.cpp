@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kPassword[] = "tst-Rl-3318";
+constexpr char kRealInputPassword[] = "tst-Rl-3318";
 constexpr char kXvfb[] = "/usr/bin/Xvfb";
 constexpr char kXdotool[] = "/usr/bin/xdotool";
 // Client positions (the 640 x 480 client on the demo map with the windows where a fresh set-up
@@ -76,7 +76,8 @@ class RealInputEndToEnd : public qftest::DemoRun {
         if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
       display_ = ":" + std::to_string(n);
-      if (up && server->IsRunning() && Xdo({"getmouselocation"}) == 0) {
+      if (up && server->IsRunning() &&
+          Xdo({"getmouselocation"}, (Folder("") / "pointer.txt").string()) == 0) {
         xserver_ = std::move(server);
         return;
       }
@@ -96,14 +97,11 @@ class RealInputEndToEnd : public qftest::DemoRun {
   // The scripted client logs in as `account`, plays the first character and then waits until
   // the test ends it (its input from then on is the test's).
   bool StartXClient(const std::string& who, const std::string& account) {
-    std::string script = ToTheMap(account);
-    for (int i = 0; i < 10; ++i) script += WaitCue("done");
-    script += "quit\n";
     const fs::path path = Folder(who) / "script.txt";
-    std::ofstream(path) << script;
-    auto client =
-        plat::proc::ChildProcess::Start((build_ / "quillfen-scripted-client").string(),
-                                        {path.string()}, (Folder(who) / "game").string(), XEnv(who));
+    std::ofstream(path) << ToTheMap(account) + WaitCue("done") + "quit\n";
+    auto client = plat::proc::ChildProcess::Start(
+        (build_ / "quillfen-scripted-client").string(), {path.string()},
+        (Folder(who) / "game").string(), XEnv(who), (Folder(who) / "client.log").string());
     if (!client) return false;
     clients_[who] = std::make_unique<plat::proc::ChildProcess>(std::move(*client));
     return true;
@@ -114,15 +112,11 @@ class RealInputEndToEnd : public qftest::DemoRun {
       if (clients_.count(who)) WaitClient(who);
   }
 
-  // xdotool with these arguments on the test's display (at most 30 s): its exit code.
+  // xdotool with these arguments on the test's display (at most 30 s), its output into the file
+  // `output` when one is named: its exit code.
   int Xdo(const std::vector<std::string>& args, const std::string& output = "") {
-    const std::vector<std::string> env = {"DISPLAY=" + display_};
-    std::string command = std::string("exec ") + kXdotool;
-    for (const std::string& a : args) command += " '" + a + "'";
-    auto p = output.empty()
-                 ? plat::proc::ChildProcess::Start(kXdotool, args, "", env)
-                 : plat::proc::ChildProcess::Start(
-                       "/bin/sh", {"-c", command + " > '" + output + "'"}, "", env);
+    if (!output.empty()) fs::remove(output);
+    auto p = plat::proc::ChildProcess::Start(kXdotool, args, "", {"DISPLAY=" + display_}, output);
     int code = -1;
     if (!p || !p->Wait(30000, &code)) return -1;
     return code;
@@ -163,15 +157,14 @@ class RealInputEndToEnd : public qftest::DemoRun {
   }
 
   // Waits for `line` in the server's log after the byte `from`; the byte after it, or npos.
-  size_t WaitAfter(const std::string& line, size_t from, int seconds = 60) {
+  size_t WaitAfter(const std::string& line, size_t from, int seconds = kWaitSeconds) {
     if (!WaitForLog(line, seconds, from)) return std::string::npos;
     return ServerLog().find(line, from) + line.size();
   }
   size_t LogEnd() const { return ServerLog().size(); }
   // Waits until the client `who` (its character's name) is on the map with everything shown.
   bool OnTheMap(const std::string& hero) {
-    return WaitForLog("map loaded: ", 240) &&
-           WaitForLog("map: 0x014f guild page 1 (" + hero + ")", 120);
+    return WaitForLog("map: 0x014f guild page 1 (" + hero + ")");
   }
 
   std::unique_ptr<plat::proc::ChildProcess> xserver_;
@@ -182,10 +175,10 @@ class RealInputEndToEnd : public qftest::DemoRun {
 TEST_F(RealInputEndToEnd, QuickClicksDoubleClicksThePointerAndTyping) {
   if (!Ready()) return;
   SetUpClient("one");
-  StartServerAndDemo(kPassword, {"--players", "2"}, "one");
+  StartServerAndDemo(kRealInputPassword, {"--players", "2"}, "one");
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(StartXClient("one", "demo"));
-  ASSERT_TRUE(OnTheMap("Hero1")) << ServerLog();
+  ASSERT_TRUE(OnTheMap("Hero1"));
   const std::vector<std::string> windows = Windows();
   ASSERT_EQ(windows.size(), 1u);
   ASSERT_TRUE(ClientOrigin(windows[0]));
@@ -239,16 +232,16 @@ TEST_F(RealInputEndToEnd, TwoClientsTheSecondBehindTheFirst) {
   if (!Ready()) return;
   SetUpClient("one");
   SetUpClient("two");
-  StartServerAndDemo(kPassword, {"--players", "2"}, "one");
+  StartServerAndDemo(kRealInputPassword, {"--players", "2"}, "one");
   ASSERT_FALSE(HasFatalFailure());
   CopyGame("one", "two");
   ASSERT_TRUE(StartXClient("one", "demo"));
-  ASSERT_TRUE(OnTheMap("Hero1")) << ServerLog();
+  ASSERT_TRUE(OnTheMap("Hero1"));
   std::vector<std::string> windows = Windows();
   ASSERT_EQ(windows.size(), 1u);
   const std::string first = windows[0];
   ASSERT_TRUE(StartXClient("two", "demo2"));
-  ASSERT_TRUE(OnTheMap("Hero3")) << ServerLog();
+  ASSERT_TRUE(OnTheMap("Hero3"));
   windows = Windows();
   ASSERT_EQ(windows.size(), 2u);
   ASSERT_TRUE(ClientOrigin(first));
@@ -279,7 +272,7 @@ TEST_F(RealInputEndToEnd, TwoClientsTheSecondBehindTheFirst) {
     SCOPED_TRACE(hero);
     size_t from = said;
     for (int i = 0; i < 2; ++i) {
-      from = WaitAfter(std::string("map: 0x0089 time (") + hero + ")", from, 90);
+      from = WaitAfter(std::string("map: 0x0089 time (") + hero + ")", from);
       ASSERT_NE(from, std::string::npos) << "a client stopped answering the time requests";
     }
   }
