@@ -186,7 +186,9 @@ TEST_F(LoginEndToEnd, AMissingMapIsNamedAndLeadsBackToTheCharacterList) {
   StartClient(ToTheMap() + "wait 30\n" + aside + Shot("map_missing") + "key 13\n" +
               WaitCue("back") + "wait 60\n" + aside + Shot("chars_again") + "quit\n");
   ASSERT_TRUE(WaitForShot("", "map_missing")) << ServerLog();
-  ExpectShot("map_missing", kAboveTheStrip);
+  // The box alone: the game's windows above it (a list that fills in with time) are left out.
+  constexpr Crop kTheBox{184, 204, 284, 96};
+  ExpectShot("map_missing", kTheBox);
   ASSERT_TRUE(WaitForLog("map: 0x00b2 restart kind 1", 60)) << ServerLog();
   const size_t restart = ServerLog().find("map: 0x00b2 restart kind 1");
   ASSERT_TRUE(WaitForLog("char: 0x0065 enter", 60, restart)) << ServerLog();
