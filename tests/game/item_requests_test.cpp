@@ -14,6 +14,7 @@
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "game/requests/request_messages.h"
+#include "platform/message_box.h"
 #include "platform/testing/fake_clock.h"
 #include "session/session.h"
 #include "session/tables/item_database.h"
@@ -299,6 +300,23 @@ TEST_F(ItemRequestsTest, ADragShowsTheSpriteOfTheItemFolder) {
   }
   for (const char* t : tables) std::filesystem::remove(kit_.Root() / "data" / t);
   LoadItemTables();  // the tables empty again for the other tests
+}
+
+// An item whose sprite the data lacks: the drag reports it once, not on every frame it draws.
+TEST_F(ItemRequestsTest, AMissingDragSpriteIsReportedOnce) {
+  int reports = 0;
+  plat::SetMessageBoxHandler([&reports](const plat::MessageBoxCall&) {
+    ++reports;
+    return 1;
+  });
+  mode_.SendMsg(MM_DRAG_INVENTORY_ITEM, 4, 3, 0);
+  ASSERT_NE(mode_.m_dragType, 0);
+  mode_.DrawDragSprite();
+  const int first = reports;
+  for (int frame = 0; frame < 5; ++frame) mode_.DrawDragSprite();
+  plat::SetMessageBoxHandler(nullptr);
+  EXPECT_GT(first, 0) << "the missing sprite is told";
+  EXPECT_EQ(reports, first) << "and not again while the drag lasts";
 }
 
 TEST_F(ItemRequestsTest, DropOverTheWorld) {
