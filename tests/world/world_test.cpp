@@ -214,6 +214,42 @@ TEST_F(WorldTest, NearModelsNowFarOnesNearestFirstOnTheNextTick) {
   EXPECT_FALSE(holds(&world_.m_modelTree, world_.ModelAt(4)));  // off the ground: in no bin
 }
 
+// A resource that tells when it is released.
+class ExitProbeRes : public Resource {
+ public:
+  explicit ExitProbeRes(bool loaded = false) : loaded_(loaded) {}
+  ~ExitProbeRes() override {
+    if (loaded_) std::fputs("a resource was released at exit\n", stderr);
+  }
+  Resource* Clone() override { return new ExitProbeRes(true); }
+  bool Load(const char*) override { return true; }
+
+ private:
+  bool loaded_;
+};
+
+// The process may end with a map still loaded and no tear-down run (a tool, a benchmark, an exit
+// from a handler). Whatever order the globals happen to be made and destroyed in, nothing still
+// loaded is released through them then: its models' textures would go back to a texture cache
+// and a device that may be gone already.
+TEST_F(WorldTest, ProcessEndsCleanlyWithTheMapStillLoaded) {
+  AddModel(10, 0);
+  AddModel(400, 0);
+  WriteWorld();
+  data_.Write("exit.prb", std::vector<uint8_t>{1});
+  EXPECT_EXIT(
+      {
+        if (!world_.Load()) std::_Exit(3);
+        world_.WaitModelThread();
+        if (g_textureCache.GetCount() == 0) std::_Exit(4);  // the models hold their textures
+        static ExitProbeRes prototype;
+        GetResourceManager()->RegisterType("prb", "", &prototype);
+        if (!GetResourceManager()->GetRes("exit.prb", false)) std::_Exit(5);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("released at exit")));
+}
+
 TEST_F(WorldTest, TicksBinWhatTheLoaderPublished) {
   for (int i = 0; i < 20; ++i) AddModel(300 + float(i), 0);
   WriteWorld();
