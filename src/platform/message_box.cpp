@@ -18,10 +18,18 @@ MessageBoxHandler g_handler;
 void* g_owner = nullptr;
 std::function<std::string(std::string_view)> g_toUtf8;
 
+// The box's text on stderr, one line per box: texts that end in a line break of their own ("...
+// Can't find file %s\n") would leave an empty line after each. It goes through WriteDiagnostic,
+// so code-page bytes come out as UTF-8.
+void PrintBox(const std::string& caption, std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  WriteDiagnostic("[" + caption + "] " + text);
+}
+
 int ShowReal(const MessageBoxCall& call,
              const std::function<std::string(std::string_view)>& toUtf8) {
   if (HeadlessProfile()) {
-    WriteDiagnostic("[" + call.caption + "] " + call.text);
+    PrintBox(call.caption, call.text);
     return kIdOk;
   }
   std::string text = toUtf8 ? toUtf8(call.text) : codepage::DiagnosticToUtf8(call.text);
@@ -50,7 +58,7 @@ int ShowReal(const MessageBoxCall& call,
   data.buttons = buttons;
   int pressed = -1;
   if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
-    WriteDiagnostic("[" + call.caption + "] " + call.text);
+    PrintBox(call.caption, call.text);
     return kIdOk;
   }
   return pressed;
