@@ -43,6 +43,15 @@ bool Exists(const fs::path& p) {
   return fs::exists(p, error);
 }
 
+// A display's lock names a living server: a server killed outright leaves its lock behind, and
+// Xvfb itself takes over a lock whose process is gone.
+bool HeldLock(const fs::path& lock) {
+  std::ifstream in(lock);
+  long pid = 0;
+  if (!(in >> pid) || pid <= 0) return Exists(lock);
+  return Exists("/proc/" + std::to_string(pid));
+}
+
 class RealInputEndToEnd : public qftest::DemoRun {
  protected:
   RealInputEndToEnd() : DemoRun("qf-real-input") {}
@@ -55,7 +64,14 @@ class RealInputEndToEnd : public qftest::DemoRun {
   }
   void TearDown() override {
     DemoRun::TearDown();
+    const bool owned = xserver_ != nullptr;
     xserver_.reset();
+    // The test's own server, ended outright, leaves its lock and socket: they go with it.
+    if (owned) {
+      std::error_code error;
+      fs::remove("/tmp/.X" + display_.substr(1) + "-lock", error);
+      fs::remove("/tmp/.X11-unix/X" + display_.substr(1), error);
+    }
   }
 
   // Xvfb on a display number from 40 to 99 that no other server holds.
@@ -63,7 +79,7 @@ class RealInputEndToEnd : public qftest::DemoRun {
     // Tests started side by side begin at different numbers.
     const auto seed = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int n = 40 + int(seed % 60), tries = 0; tries < 60; ++tries, n = 40 + (n - 39) % 60) {
-      if (Exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+      if (HeldLock("/tmp/.X" + std::to_string(n) + "-lock")) continue;
       const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
       auto x = plat::proc::ChildProcess::Start(
           kXvfb, {":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
