@@ -429,8 +429,8 @@ TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneCome
   EXPECT_EQ(ReadU16(peer.sent[10].data()), 0x02b1);
   EXPECT_EQ(ReadU16(peer.sent[11].data()), 0x02b2);
 
-  // Time passes: a move every three seconds (never an NPC's); every fourth step the third
-  // character leaves, and is back at the next.
+  // Time passes: a move every three seconds (never an NPC's, nor a sign holder's); every fourth
+  // step the third character leaves, and is back at the next.
   peer.sent.clear();
   std::vector<uint16_t> ids;
   for (uint32_t t = 1000; t <= 1000 + 3000 * 6; t += 500) map.OnTick(peer, t);
@@ -444,6 +444,9 @@ TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneCome
     EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kNpc].id);
     EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kKeeper].id);
     EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kGuide].id);
+    // Nor the holders of the room and the stall, whose signs must stay under the pointer.
+    EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kTrader].id);
+    EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kVendor].id);
     EXPECT_EQ(int(b.size()), GetPacketLength(0x0086));
     const MoveData d = UnpackMoveData(&b[6]);
     EXPECT_LE(std::abs(d.destX - d.startX), 3);
