@@ -1399,6 +1399,7 @@ TEST_F(DemoGearTest, TheIncubatorGivesTheEggChoiceAndTheEggHatchesThePet) {
   ASSERT_TRUE(ReadStandEntry(PacketView(Sent(0x0078).data(), 55), 0, &pet));
   EXPECT_EQ((std::vector<int>{int(pet.actorId), pet.job, pet.objectKind}),
             (std::vector<int>{130001, 1004, 7}));
+  EXPECT_EQ(pet.head, 100) << "marked as a pet: the client picks it as one and gives its menu";
   EXPECT_EQ((std::vector<int>{Sent(0x01a4)[2], int(ReadU32(&Sent(0x01a4)[3]))}),
             (std::vector<int>{0, 130001}));
   EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x01a2)[2]), "Buzz");
@@ -1695,6 +1696,11 @@ TEST_F(TwoPlayersTest, RoomsAndFriendsBetweenPlayers) {
   ask(0x00d9, IdRequest(room), b);
   ask(0x00e3, Bytes(2), a);
   for (RecordingPeer* p : {&a, &b}) EXPECT_EQ(Sent(*p, 0x00d8).size(), 1u) << "closed";
+  // The owner hears its own departure too: that notice is what closes its room window.
+  for (RecordingPeer* p : {&a, &b}) {
+    ASSERT_EQ(Sent(*p, 0x00dd).size(), 1u);
+    EXPECT_EQ(TextOf(Sent(*p, 0x00dd)[0], 4), "Hero1");
+  }
   ask(0x00d9, IdRequest(room), b);
   EXPECT_TRUE(Sent(b, 0x00db).empty());
 
