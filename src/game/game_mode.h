@@ -104,7 +104,7 @@ struct DragInfo {
   int32_t itemType = 0;
   int32_t value3 = 0;
   uint8_t identified = 0;
-  std::string iconName;    // the item's (or skill's) icon resource name
+  std::string iconName;    // the drag sprite: "아이템\" + the item's (or skill's) icon name
   std::string itemIdText;  // the item id as decimal text
   std::string skillName;
   int32_t skillLevel = 0;

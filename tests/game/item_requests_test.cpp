@@ -12,6 +12,9 @@
 #include "game/requests/request_messages.h"
 #include "platform/testing/fake_clock.h"
 #include "session/session.h"
+#include "session/tables/item_database.h"
+#include "session/tables/code_page_text.h"
+#include "session/tables/skill_tables.h"
 #include "session/tables/msg_string_table.h"
 #include "support/actor_kit_folder.h"
 #include "support/numbered_msg_table.h"
@@ -262,6 +265,21 @@ TEST_F(ItemRequestsTest, DragKindsFillTheRecordFromTheirList) {
   mode_.SendMsg(MM_CANCEL_DRAG, 0, 0, 0);
   EXPECT_EQ(mode_.m_dragType, 0);
   EXPECT_EQ(mode_.m_dragInfo.index, 0);
+}
+
+// The sprite drawn under the pointer is the item sprite ("아이템\" folder) of the icon name, the
+// one the data names for the item and the skill; an item without a resource name drags none.
+TEST_F(ItemRequestsTest, TheDragSpriteIsTheItemSpriteOfTheIconName) {
+  g_itemDb.m_items[1201].m_identifiedResName = "knife";
+  mode_.SendMsg(MM_DRAG_INVENTORY_ITEM, 2, 1, 0);
+  EXPECT_EQ(mode_.m_dragInfo.iconName, std::string(Korean("아이템\\")) + "knife");
+  mode_.SendMsg(MM_DRAG_ITEM_BY_ID, reinterpret_cast<intptr_t>("1201"), 0, 0);
+  EXPECT_EQ(mode_.m_dragInfo.iconName, std::string(Korean("아이템\\")) + "knife");
+  mode_.SendMsg(MM_DRAG_INVENTORY_ITEM, 4, 1, 0);
+  EXPECT_EQ(mode_.m_dragInfo.iconName, "");
+  mode_.SendMsg(MM_DRAG_SKILL, 28, reinterpret_cast<intptr_t>("Heal"), 5);
+  EXPECT_EQ(mode_.m_dragInfo.iconName, std::string(Korean("아이템\\")) + GetSkillIdName(28));
+  g_itemDb.m_items.erase(1201);
 }
 
 TEST_F(ItemRequestsTest, DropOverTheWorld) {

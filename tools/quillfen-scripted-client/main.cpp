@@ -14,6 +14,11 @@
 //   shot FILE        this frame as a PPM image (the whole screen)
 //   waitfor FILE     frames pass until FILE exists (at most 60 s): the test's cue
 //   quit             the window's close box
+//
+// Message boxes go to stderr as in any headless run. A box that reports a file the client cannot
+// find (every asset reader's and the resource manager's "Cannot find File" / "Can't find file")
+// makes the run fail: the client then ends with exit code 3 whatever the script did, so an
+// end-to-end run cannot pass over a picture or a motion the data folder lacks.
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -28,6 +33,8 @@
 #include "datakit/frame_writer.h"
 #include "engine/renderer.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/testing/input.h"
 #include "platform/window.h"
@@ -147,6 +154,29 @@ class ScriptedServices : public DefaultAppServices {
   int moveX_ = 0, moveY_ = 0;
 };
 
+// True for the text of a box that reports a missing file.
+bool ReportsMissingFile(const std::string& text) {
+  return text.find("Cannot find File") != std::string::npos ||
+         text.find("Can't find file") != std::string::npos;
+}
+
+int g_missingFiles = 0;
+
+int AnswerBox(const plat::MessageBoxCall& call) {
+  std::string text, caption;
+  const uint32_t cp = plat::codepage::DefaultCodePage();
+  if (!plat::codepage::ToUtf8(cp, call.text, &text)) text = call.text;
+  if (!plat::codepage::ToUtf8(cp, call.caption, &caption)) caption = call.caption;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  if (ReportsMissingFile(call.text)) {
+    ++g_missingFiles;
+    std::fprintf(stderr, "scripted client: missing file: %s\n", text.c_str());
+  } else {
+    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+  }
+  return plat::kIdOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,11 +190,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   SetAppServices(&services);
+  plat::SetMessageBoxHandler(AnswerBox);
   plat::proc::InstallQuitSignalHandlers();
   std::string commandLine;
   for (int i = 2; i < argc; ++i) {
     if (i > 2) commandLine += ' ';
     commandLine += argv[i];
   }
-  return WinMain(commandLine, plat::win::kSwShowNormal);
+  const int code = WinMain(commandLine, plat::win::kSwShowNormal);
+  if (g_missingFiles > 0) {
+    std::fprintf(stderr, "scripted client: %d reports of a missing file\n", g_missingFiles);
+    return 3;
+  }
+  return code;
 }
