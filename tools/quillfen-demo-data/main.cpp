@@ -32,6 +32,7 @@
 #include "datakit/eot_writer.h"
 #include "datakit/gear_kit.h"
 #include "datakit/hud_ui_writer.h"
+#include "datakit/item_sprite_kit.h"
 #include "datakit/login_ui_writer.h"
 #include "datakit/map_generator.h"
 #include "datakit/marker_sprite_kit.h"
@@ -207,6 +208,8 @@ int main(int argc, char** argv) {
       files.push_back(std::move(f));
   }
   files.push_back({"etcinfo.txt", Bytes(datakit::DemoEtcInfoText())});
+  // The item sprites of every item and skill icon (on the ground, under the dragging pointer).
+  for (datakit::SampleFile& f : datakit::ItemSpritesFromIcons(files)) files.push_back(std::move(f));
   if (!SkinWriter::WriteFolder((game / "data").string(), files) ||
       !datakit::WriteFileBytes(
           (game / "data" / "sclientinfo.xml").string(),

@@ -1,0 +1,17 @@
+// The item sprites of a data folder made from its item icons: the picture the client draws for an
+// item on the ground and for an item or skill dragged under the pointer ("sprite/아이템/<name>").
+#pragma once
+
+#include <vector>
+
+#include "datakit/model_samples.h"
+
+namespace datakit {
+
+// For every 24-bit item icon among `files` ("texture/유저인터페이스/item/<name>.bmp", the goods',
+// the gear's and the skills' icons alike) whose sprite is not among them yet, the sprite pair
+// "sprite/아이템/<name>.spr" and ".act": the icon's picture (its magenta see-through) as a palette
+// image in one action of one frame, centred on the point it is drawn at.
+std::vector<SampleFile> ItemSpritesFromIcons(const std::vector<SampleFile>& files);
+
+}  // namespace datakit
