@@ -49,17 +49,30 @@ bool ReadBmp24(const std::vector<uint8_t>& b, SprRgbaImageDesc* out) {
   return true;
 }
 
-// The picture as a palette image (index 0 the see-through): its colours, or, past 255 of them,
-// the colours cut to fewer bits until they fit.
-SprDesc PaletteSprite(const SprRgbaImageDesc& img) {
+bool StartsWith(const std::string& s, const std::string& prefix) {
+  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
+SprDesc PaletteSpriteOf(const SprRgbaImageDesc& img) {
   SprDesc spr;
   for (const uint32_t mask : {0xFFFFFFu, 0xF8F8F8u, 0xF0F0F0u, 0xE0E0E0u, 0xC0C0C0u}) {
     std::map<uint32_t, uint8_t> colours;
     SprPalImageDesc pal{img.width, img.height, std::vector<uint8_t>(img.pixels.size(), 0)};
     bool fits = true;
     for (size_t i = 0; i < img.pixels.size() && fits; ++i) {
-      if ((img.pixels[i] >> 24) == 0) continue;
-      const uint32_t c = img.pixels[i] & mask;
+      const uint32_t a = img.pixels[i] >> 24;
+      if (a < 26) continue;
+      uint32_t c = 0;
+      for (int shift : {0, 8, 16}) c |= (((img.pixels[i] >> shift) & 0xFF) * a / 255) << shift;
+      c &= mask;
       auto it = colours.find(c);
       if (it == colours.end()) {
         if (colours.size() == 255) {
@@ -79,18 +92,6 @@ SprDesc PaletteSprite(const SprRgbaImageDesc& img) {
   return spr;
 }
 
-bool StartsWith(const std::string& s, const std::string& prefix) {
-  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-
-}  // namespace
-
 std::vector<SampleFile> ItemSpritesFromIcons(const std::vector<SampleFile>& files) {
   const std::string icons = kIconFolder, sprites = kSpriteFolder;
   std::set<std::string> present;  // lower-cased stems of the sprites already there
@@ -107,7 +108,7 @@ std::vector<SampleFile> ItemSpritesFromIcons(const std::vector<SampleFile>& file
     if (stem.find('/') != std::string::npos || !present.insert(Lower(stem)).second) continue;
     SprRgbaImageDesc icon;
     if (!ReadBmp24(f.bytes, &icon)) continue;
-    const SprDesc spr = PaletteSprite(icon);
+    const SprDesc spr = PaletteSpriteOf(icon);
     if (spr.palImages.empty()) continue;
     ActDesc act;
     act.actions.push_back({ActFrameDesc{}});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "datakit/model_samples.h"
+#include "datakit/sprite_writer.h"
 
 namespace datakit {
 
@@ -13,5 +14,10 @@ namespace datakit {
 // "sprite/아이템/<name>.spr" and ".act": the icon's picture (its magenta see-through) as a palette
 // image in one action of one frame, centred on the point it is drawn at.
 std::vector<SampleFile> ItemSpritesFromIcons(const std::vector<SampleFile>& files);
+
+// A picture as a sprite of one palette image: pixels of an alpha below a tenth are the
+// see-through index 0, the others keep their colour weighed by their alpha (over black); past
+// 255 colours they are cut to fewer bits until they fit.
+SprDesc PaletteSpriteOf(const SprRgbaImageDesc& picture);
 
 }  // namespace datakit

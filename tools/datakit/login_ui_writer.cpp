@@ -542,7 +542,8 @@ std::vector<SampleFile> LoginUiWriter::MapSprites() {
   AddSprite(f, "몬스터/hornet", bee, beeAct);
 
   // The creature of a monster class the tables do not name ("1_ETC_01", the class names'
-  // default): a round grey-green blob with two eyes; the same groups as the hornet, on the ground.
+  // default, so that such a monster is seen and can be clicked): a round grey-green blob with two
+  // eyes; the same groups as the hornet, on the ground.
   // Palette: 1 body, 2 outline, 3 eye, 4 shine.
   auto blob = [](int squash) {
     return Image(32, 28, [squash](int x, int y) {
@@ -572,7 +573,11 @@ std::vector<SampleFile> LoginUiWriter::MapSprites() {
       etcAct.delays.push_back(group == 1 ? 3.0f : 4.0f);
     }
   AddSprite(f, "몬스터/1_ETC_01", etc, etcAct);
-  AddSprite(f, "NPC/1_ETC_01", etc, etcAct);
+  // The NPC of that class is the hidden one: the sprite every object starts with until its own
+  // is set (effect parts, markers) and the NPCs meant to be unseen; a clear picture of an NPC's
+  // size, so nothing of it shows.
+  SprDesc hidden = Sprite(Image(20, 30, [](int, int) { return 0; }), {0x000000});
+  AddSprite(f, "NPC/1_ETC_01", hidden, Standing(-10, -30, 20, 30, false, 0, 0));
 
   // The herb: three leaves on a stem. Palette: 1 leaf, 2 dark leaf, 3 stem.
   SprDesc herb = Sprite(Image(20, 20,
