@@ -25,6 +25,7 @@
 #include "datakit/actor_sprite_kit.h"
 #include "effect/effect_object.h"
 #include "engine/formats/gat_res.h"
+#include "game/game_mode.h"
 #include "net/game_packet_decoding.h"
 #include "platform/fs.h"
 #include "platform/message_box.h"
@@ -232,6 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     in.Fill(fields, 28);
     intptr_t a = fields[0], b = fields[1], c = fields[2];
     std::string text;
+    ChatRoomInfo room;
     int32_t effectQuery = fields[3];
     switch (message) {
       case OM_MOVE:
@@ -248,8 +250,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         a = reinterpret_cast<intptr_t>(fields);
         b = fields[28 % 32] & 3;
         break;
+      case OM_CHATROOM_SIGN_ON:  // the sign reads the room as the game mode passes it
+        room.m_chatRoomTitle.assign(reinterpret_cast<const char*>(fields),
+                                    size_t(uint8_t(fields[4])) % 100);
+        room.m_chatRoomPublic = fields[5] % 4;
+        room.m_chatRoomValue2 = fields[6];
+        room.m_chatRoomLimit = fields[7];
+        room.m_chatRoomValue4 = fields[8];
+        a = reinterpret_cast<intptr_t>(&room);
+        break;
       case OM_SHOW_BALLOON:
-      case OM_CHATROOM_SIGN_ON:
       case OM_STORE_SIGN_ON:
         text.assign(reinterpret_cast<const char*>(fields), size_t(uint8_t(fields[4])) % 100);
         a = reinterpret_cast<intptr_t>(text.c_str());

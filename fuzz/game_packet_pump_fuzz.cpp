@@ -1,6 +1,7 @@
 // libFuzzer target for the game packet pump: the input is a few flags and a sequence of chunks,
 // each fed to a connection's receive buffer as a socket would, followed by one pump frame with
-// every hook recording (one of them re-entering the pump as a modal box would). Every frame must
+// every hook recording (one of them re-entering the pump as a modal box would, and modal boxes
+// answered by the frame). Every frame must
 // leave no complete packet behind (but the frame that takes the account id), and nothing may be
 // read past a packet (ASan) whatever its length fields and masks say. Build and run with
 // fuzz/run.sh game_packet_pump_fuzz (a clang build of the client library).
@@ -16,6 +17,8 @@
 #include "net/packet_length_table.h"
 #include "platform/testing/fake_clock.h"
 #include "support/recording_game_mode.h"
+#include "ui/ui_window.h"
+#include "ui/ui_window_mgr.h"
 
 namespace {
 
@@ -23,9 +26,15 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-// Re-enters the pump from one hook, once, as a handler that runs frames would.
+// Re-enters the pump from one hook, once, as a handler that runs frames would. A handler that
+// opens a modal box runs frames until it is answered: the frame answers it as the player would
+// (OK or Cancel by the input's flags), so no input waits for a click that never comes.
 class FuzzGameMode : public qftest::RecordingGameMode {
  public:
+  explicit FuzzGameMode(int32_t answer) : m_answer(answer) {}
+  void OnUpdate() override {
+    if (windowMgr.GetModalWindow()) windowMgr.m_modalResult = m_answer;
+  }
   void OnNoticeText(const std::string& text, int32_t fontHeight, uint32_t colour) override {
     RecordingGameMode::OnNoticeText(text, fontHeight, colour);
     if (!m_nested && !text.empty() && text[0] == 'R') {
@@ -36,6 +45,7 @@ class FuzzGameMode : public qftest::RecordingGameMode {
   }
 
  private:
+  int32_t m_answer;
   bool m_nested = false;
 };
 
@@ -67,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clock.Set(static_cast<uint32_t>(data[1]) * 600000u);  // up to 42 hours
 
   qftest::FedConnection connection;
-  FuzzGameMode mode;
+  FuzzGameMode mode((flags & 4) ? ID_CANCEL : ID_OK);
   mode.SetConnection(&connection);
   g_modeMgr.m_curMode = &mode;
 

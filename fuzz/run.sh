@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with clang (ASan + UBSan) and runs it.
 # Usage: fuzz/run.sh <target> [seconds]   (target: a fuzz/<target>.cpp file)
+# An input that runs longer than FUZZ_TIMEOUT seconds (default 25) is a finding (a stall), so
+# every run ends within its time.
 # The sources each target needs are listed below; the corpus lives in build-fuzz/<target>.corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=$1
 seconds=${2:-60}
+timeout=${FUZZ_TIMEOUT:-25}
 # The file layer and the field readers under the model and effect readers.
 model_common="src/engine/formats/key_track.cpp src/engine/formats/asset_fields.cpp src/core/math/matrix.cpp src/core/resource.cpp src/core/resource_manager.cpp src/core/file.cpp src/core/hashed_name.cpp src/core/archive.cpp src/core/archive_set.cpp src/core/archive_descrambler.cpp src/core/mapped_file.cpp src/core/error_msg.cpp src/platform/clock.cpp src/platform/message_box.cpp src/platform/fs.cpp src/platform/codepage.cpp"
 # The mail and auction record readers with the code-page stepping under the body's cut.
@@ -27,7 +30,7 @@ declare -A sources=(
   [eot_load_fuzz]="src/platform/font.cpp src/platform/font_freetype.cpp"
   [zip_skin_fuzz]="src/ui/zip_skin.cpp src/platform/fs.cpp src/platform/folder.cpp src/platform/codepage.cpp"
   [saved_chat_log_fuzz]="src/ui/controls/saved_chat_log.cpp src/core/crypto/md5_context.cpp src/core/crypto/secure_wipe.cpp src/platform/file_save.cpp src/platform/fs.cpp src/platform/codepage.cpp"
-  [ai_script_loader_fuzz]="src/actor/ai/ai_lua_sandbox.cpp src/platform/fs.cpp src/platform/codepage.cpp src/platform/settings.cpp src/platform/message_box.cpp"
+  [ai_script_loader_fuzz]="src/actor/ai/ai_lua_sandbox.cpp src/platform/fs.cpp src/platform/codepage.cpp src/platform/settings.cpp src/platform/message_box.cpp src/platform/clock.cpp"
   [actor_text_fuzz]="src/actor/text_board_layout.cpp src/actor/ground_item_label.cpp"
   [guild_emblem_fuzz]="src/windows/social/guild/guild_emblem_upload.cpp src/core/file_list.cpp src/platform/folder.cpp src/engine/formats/bitmap_res.cpp src/platform/image.cpp src/core/resource.cpp src/core/resource_manager.cpp src/core/file.cpp src/core/hashed_name.cpp src/core/archive.cpp src/core/archive_set.cpp src/core/archive_descrambler.cpp src/core/mapped_file.cpp src/core/error_msg.cpp src/platform/clock.cpp src/platform/message_box.cpp src/platform/fs.cpp src/platform/codepage.cpp"
   [social_text_fuzz]="src/windows/social/chat_text_rules.cpp src/session/tables/code_page_text.cpp src/platform/fs.cpp src/platform/codepage.cpp"
@@ -64,7 +67,7 @@ if [[ -n "${library_targets[$target]:-}" ]]; then
   cp build-fuzz/lib/"$target" build-fuzz/"$target"
   seeds=()
   [[ -d fuzz/seeds/"$target" ]] && seeds=(fuzz/seeds/"$target")
-  exec build-fuzz/"$target" -artifact_prefix=build-fuzz/"$target"- -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+  exec build-fuzz/"$target" -artifact_prefix=build-fuzz/"$target"- -max_total_time="$seconds" -timeout="$timeout" -max_len=65536 -rss_limit_mb=2048 \
     build-fuzz/"$target".corpus "${seeds[@]}"
 fi
 [[ -n "${sources[$target]:-}" ]] || { echo "unknown fuzz target: $target" >&2; exit 2; }
@@ -105,5 +108,5 @@ PY
   seeds+=("$out")
 fi
 # No input may make a reader allocate 128 MB at once (FUZZ_MALLOC_LIMIT_MB changes it).
-build-fuzz/"$target" -artifact_prefix=build-fuzz/"$target"- -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+build-fuzz/"$target" -artifact_prefix=build-fuzz/"$target"- -max_total_time="$seconds" -timeout="$timeout" -max_len=65536 -rss_limit_mb=2048 \
   -malloc_limit_mb="${FUZZ_MALLOC_LIMIT_MB:-128}" build-fuzz/"$target".corpus "${seeds[@]}"

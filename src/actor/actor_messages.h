@@ -69,7 +69,7 @@ enum ActorMessage : int {
   OM_ITEM_USED = 20,
   OM_EMOTION = 21,          // a: emotion number (34: the persistent one)
   OM_FLY_TO = 29,           // to the falcon: a vector3d* point
-  OM_CHATROOM_SIGN_ON = 32,  // a: title
+  OM_CHATROOM_SIGN_ON = 32,  // a: the room (ChatRoomInfo)
   OM_CHATROOM_SIGN_OFF = 33,
   OM_SET_HP = 34,  // a: hp; b: max hp (a party member's bar)
   OM_HIDE_HP_BAR = 35,

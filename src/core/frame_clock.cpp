@@ -25,7 +25,12 @@ void SetFrameRate(uint32_t framesPerSecond) {
 uint32_t GetElapsedFrames() {
   uint32_t n = (plat::TimeMs() - g_clockBase) / g_step;
   g_clockBase += n * g_step;
-  return g_frameSkip ? n : 1;
+  if (!g_frameSkip) return 1;
+  // Once one world step costs more than a step of time, every frame would owe more steps than
+  // the one before and the client would never draw again (a crowded map, a busy machine); a long
+  // stall would be paid back in one frame of thousands of steps. Past the cap the owed time is
+  // dropped: the world runs slower than real time, but frames keep coming.
+  return n > kMaxStepsPerFrame ? kMaxStepsPerFrame : n;
 }
 
 int ShouldRender() { return 1; }

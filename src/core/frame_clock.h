@@ -5,12 +5,16 @@
 
 extern int32_t g_frameSkip;  // 1: catch up with real time; 0: one step per drawn frame
 
+// The most world steps one frame runs to catch up (10 steps: 160 ms at 60 steps a second, so a
+// frame rate of about 6 a second still keeps real time).
+constexpr uint32_t kMaxStepsPerFrame = 10;
+
 // Clock base = now.
 void ResetFrameTimer();
 // Clock base = now; step = 1000 / frames per second (whole milliseconds).
 void SetFrameRate(uint32_t framesPerSecond);
-// The whole steps elapsed since the last call (the remainder is kept), or 1 while g_frameSkip is
-// off.
+// The whole steps elapsed since the last call (the remainder is kept), at most kMaxStepsPerFrame
+// (the time owed beyond them is dropped), or 1 while g_frameSkip is off.
 uint32_t GetElapsedFrames();
 int ShouldRender();
 uint32_t GetFrameStep();

@@ -1,5 +1,7 @@
 // The guild emblem file cache of the session: Session::GetEmblemFileName and
-// Session::SaveEmblemFile over the "_tmpEmblem" folder of the game folder.
+// Session::SaveEmblemFile over the "_tmpEmblem" folder of the game folder, which is kept within
+// a count and a size.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +16,31 @@ namespace {
 
 // The emblem folder, a game path: the game folder is the working folder.
 const char kEmblemFolder[] = "_tmpEmblem\\";
+// The folder's bounds: far more guilds than one map shows, but a server naming new guild ids
+// without end cannot fill the disk (an emblem is at most some 20 KB).
+constexpr size_t kMaxEmblemFiles = 512;
+constexpr uint64_t kMaxEmblemBytes = uint64_t{8} << 20;
+
+// Removes the oldest emblem files (by modification time) until the folder is within its bounds;
+// the file just written (`keep`) stays.
+void BoundEmblemFolder(const std::string& keep) {
+  std::vector<plat::fs::PlainFileInfo> files = plat::fs::FindPlainFiles(kEmblemFolder, "*.ebm");
+  uint64_t bytes = 0;
+  for (const auto& f : files) bytes += f.size;
+  if (files.size() <= kMaxEmblemFiles && bytes <= kMaxEmblemBytes) return;
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+    return a.modifiedNs != b.modifiedNs ? a.modifiedNs < b.modifiedNs : a.name < b.name;
+  });
+  size_t count = files.size();
+  for (const auto& f : files) {
+    if (count <= kMaxEmblemFiles && bytes <= kMaxEmblemBytes) break;
+    if (f.name == keep) continue;
+    if (plat::fs::RemoveFile(std::string(kEmblemFolder) + f.name)) {
+      --count;
+      bytes -= f.size;
+    }
+  }
+}
 
 }  // namespace
 
@@ -47,4 +74,5 @@ void Session::SaveEmblemFile(const uint8_t* bytes, uint32_t count, int32_t guild
   if (!file.CreateReadWrite(path)) return;  // skipped without a message
   if (bytes && count) file.Write(bytes, count);
   file.Close();
+  BoundEmblemFolder(path + (sizeof kEmblemFolder - 1));
 }

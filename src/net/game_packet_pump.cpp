@@ -103,9 +103,16 @@ void GameMode::DispatchPacket(PacketView packet) {
     case PacketCase::kDefault:
       break;
   }
-  // Unknown here: nothing buffered can be trusted, pending output included.
+  // Unknown here: its length is unknown, so nothing received after it can be framed and what is
+  // buffered goes; the stream is taken up again with the next bytes that arrive. The requests
+  // still queued for the server are the player's and go out as they would have.
+  ServerConnection* connection = m_connection ? m_connection : GetServerConnection();
+  const uint32_t dropped = connection->GetReceiveBuffer().Size();
   m_packetStats.Count(id, PacketOutcome::kUnknown);
-  (m_connection ? m_connection : GetServerConnection())->ResetBuffers();
+  connection->DiscardReceived();
+  if (m_packetStats.Get(id, PacketOutcome::kUnknown) == 1)  // each id named once
+    std::fprintf(stderr, "Unknown packet id 0x%04x from the map server: %u received bytes dropped\n",
+                 unsigned(id), unsigned(dropped + packet.Size()));
 }
 
 void GameMode::OnUnbuiltPacket(PacketView packet) {

@@ -1,6 +1,7 @@
 // SocketConnection: connect, poll (receive before send), hold and send delay over plat::net.
 #include "net/socket_connection.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/error_msg.h"
@@ -92,6 +93,8 @@ void SocketConnection::ResetBuffers() {
   m_holdBuffer.Reset(kBufferCapacity);
 }
 
+void SocketConnection::DiscardReceived() { m_receiveBuffer.Reset(kBufferCapacity); }
+
 void SocketConnection::Close() {
   if (IsOpen()) DropSocket();
 }
@@ -128,21 +131,32 @@ bool SocketConnection::Flush() {
   return true;
 }
 
+// Reads until the socket would block, at most until the receive buffer holds kBufferCapacity
+// bytes (40 KiB), so it never grows by receiving: a map's whole burst (its actor and item entries
+// of some dozens of bytes each, a 20 KiB list packet) is taken in one frame, and the pump frames
+// what it holds every frame, leaving less than its largest packet behind. Reading a chunk per
+// frame made a burst of a few hundred kilobytes take a minute on a slow frame rate.
 bool SocketConnection::Receive() {
   if (net::WaitReady(m_socket, false, 0) != net::Readiness::kReady) return true;
   uint8_t chunk[kReceiveChunk];
-  int error = net::kErrNone;
-  int received = net::Recv(m_socket, chunk, kReceiveChunk, error);
-  if (received > 0) {
-    if (m_receiveBuffer.Append(static_cast<uint32_t>(received), chunk)) return true;
-    LoseConnection();  // nothing has framed the received bytes for gigabytes
+  while (m_receiveBuffer.Size() < kBufferCapacity) {
+    const int room = static_cast<int>(
+        std::min<uint32_t>(kBufferCapacity - m_receiveBuffer.Size(), kReceiveChunk));
+    int error = net::kErrNone;
+    const int received = net::Recv(m_socket, chunk, room, error);
+    if (received > 0) {
+      m_receiveBuffer.Append(static_cast<uint32_t>(received), chunk);
+      if (received < room) return true;  // drained for now
+      continue;
+    }
+    if (received < 0 && (error == net::kErrWouldBlock || error == net::kErrNotConn)) return true;
+    // The server closed the connection, it was reset, or the connection attempt failed (refused
+    // or timed out: the readiness poll reports the socket's error, which recv returns). Bytes
+    // read before stay buffered for the pump.
+    LoseConnection();
     return false;
   }
-  if (received < 0 && (error == net::kErrWouldBlock || error == net::kErrNotConn)) return true;
-  // The server closed the connection, it was reset, or the connection attempt failed (refused or
-  // timed out: the readiness poll reports the socket's error, which recv returns).
-  LoseConnection();
-  return false;
+  return true;
 }
 
 void SocketConnection::ReleaseHeld() {

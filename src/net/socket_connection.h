@@ -18,8 +18,9 @@ class SocketConnection {
  public:
   // Size of each buffer after a reset; buffers grow past it only for bursts.
   static constexpr uint32_t kBufferCapacity = 0xA000;
-  // Bytes taken from the socket per poll at most.
-  static constexpr int kReceiveChunk = 2048;
+  // Bytes asked of the socket per read; a poll reads until the socket has no more or the receive
+  // buffer holds kBufferCapacity bytes.
+  static constexpr int kReceiveChunk = 8192;
   // The most bytes queued for the peer (send and hold buffers together); far above anything the
   // client sends, so only a peer that stopped reading reaches it, and the connection is lost.
   static constexpr uint32_t kMaxQueuedBytes = 1u << 20;
@@ -32,7 +33,7 @@ class SocketConnection {
   // Releases held bytes to the current socket, closes it, and starts a non-blocking connection.
   // True when the attempt is under way (or done); the outcome shows in later polls.
   bool Connect(const ServerAddress& address);
-  // Receives (at most one chunk), then flushes. True while the connection is usable or absent;
+  // Receives what has arrived (up to a full receive buffer), then flushes. True while the connection is usable or absent;
   // false once when it was lost: during this call, or in a send or release since the last poll.
   bool Poll();
   // Queues whole packets: to the hold buffer while holding, else to the send buffer with an
@@ -45,6 +46,9 @@ class SocketConnection {
   int ReadRaw(void* destination, int length);
   // Empties the receive, send and hold buffers (back to kBufferCapacity).
   void ResetBuffers();
+  // Empties the receive buffer alone (back to kBufferCapacity): what was received cannot be
+  // framed any more, but the requests still queued for the server are the player's own.
+  void DiscardReceived();
   // Closes the socket; the send and hold buffers are emptied, received bytes stay.
   void Close();
   // Nothing is sent while the clock is not later than `deadlineMs` (a map server must not hear

@@ -100,6 +100,28 @@ std::vector<std::string> FindEntries(std::string_view folder, std::string_view p
   return names;
 }
 
+std::vector<PlainFileInfo> FindPlainFiles(std::string_view folder, std::string_view pattern) {
+  std::vector<PlainFileInfo> files;
+  const auto host = HostPath(folder);
+  if (!host) return files;
+  DIR* d = opendir(host->c_str());
+  if (!d) return files;
+  const int dirFd = dirfd(d);
+  const uint32_t codePage = codepage::DefaultCodePage();
+  std::string converted;
+  while (dirent* e = readdir(d)) {
+    const std::string_view raw(e->d_name);
+    struct stat st;
+    if (fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    std::string name = codepage::FromUtf8(codePage, raw, &converted) ? converted : std::string(raw);
+    if (!Matches(pattern, name)) continue;
+    files.push_back({std::move(name), uint64_t(st.st_size),
+                     int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
+  }
+  closedir(d);
+  return files;
+}
+
 bool IsPlainFile(std::string_view path) {
   const auto host = HostPath(path);
   struct stat st;

@@ -16,6 +16,16 @@ namespace plat::fs {
 // folder does not exist or the path is refused.
 std::vector<std::string> FindEntries(std::string_view folder, std::string_view pattern);
 
+// A plain file found by FindPlainFiles.
+struct PlainFileInfo {
+  std::string name;     // in the default code page, as FindEntries gives it
+  uint64_t size = 0;    // bytes
+  int64_t modifiedNs = 0;  // last modification, nanoseconds since the epoch
+};
+// The plain files (no links, folders or devices) of the game folder `folder` that match
+// `pattern` as in FindEntries, with their sizes and modification times, in the system's order.
+std::vector<PlainFileInfo> FindPlainFiles(std::string_view folder, std::string_view pattern);
+
 // True when the game path names a plain file itself (a symbolic link is not one).
 bool IsPlainFile(std::string_view path);
 // Reads the plain file `path` whole into `out` when it holds 1 to `maxBytes` bytes. The size is

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -162,6 +164,38 @@ bool OsFile::OpenRead(std::string_view gamePath) {
   if (!host) return false;
   fd_ = OpenRegularFile(host->c_str(), nullptr);
   return fd_ >= 0;
+}
+
+bool OsFile::OpenReadInside(std::string_view gamePath, std::string_view folder) {
+  Close();
+  auto host = HostPath(gamePath);
+  auto folderHost = HostPath(folder);
+  if (!host || !folderHost) return false;
+  char* realFolder = ::realpath(folderHost->c_str(), nullptr);
+  if (!realFolder) return false;
+  std::string inside = realFolder;
+  std::free(realFolder);
+  if (inside.empty() || inside.back() != '/') inside += '/';
+  // O_NONBLOCK: a FIFO in the folder must not block the open (it is refused as no regular file).
+  const int fd = open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  // The opened file's own path, every link resolved.
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  std::vector<char> real(4096);
+  const ssize_t n = ::readlink(link, real.data(), real.size());
+  if (n <= 0 || size_t(n) >= real.size() ||
+      std::string_view(real.data(), size_t(n)).substr(0, inside.size()) != inside) {
+    close(fd);
+    return false;
+  }
+  fd_ = fd;
+  return true;
 }
 
 bool OsFile::CreateReadWrite(std::string_view gamePath) {

@@ -39,6 +39,10 @@ class OsFile {
 
   // Opens an existing file for reading.
   bool OpenRead(std::string_view gamePath);
+  // Opens an existing file for reading only when it lies inside the game folder `folder` once
+  // every symbolic link is resolved: a link inside the folder may name another file of it, never
+  // one outside. Checked on the opened file, so a link changed meanwhile cannot slip past.
+  bool OpenReadInside(std::string_view gamePath, std::string_view folder);
   // Creates (or truncates) a file for reading and writing.
   bool CreateReadWrite(std::string_view gamePath);
   // Creates a file that does not exist yet; false when it exists (never truncated) or cannot be

@@ -31,11 +31,13 @@ void SetProcessRunner(ProcessRunner* runner);
 class ChildProcess {
  public:
   // Starts `program` in `workingDir` (empty: the current one) with the environment plus
-  // `environment` entries ("NAME=value", replacing same-named ones).
+  // `environment` entries ("NAME=value", replacing same-named ones). With `outputFile`, its
+  // standard output and error are appended to that file (made when missing) instead of ours.
   static std::optional<ChildProcess> Start(const std::string& program,
                                            const std::vector<std::string>& args,
                                            const std::string& workingDir,
-                                           const std::vector<std::string>& environment);
+                                           const std::vector<std::string>& environment,
+                                           const std::string& outputFile = "");
   ChildProcess(ChildProcess&& other) noexcept : pid_(other.pid_) { other.pid_ = -1; }
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

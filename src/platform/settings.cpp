@@ -247,13 +247,29 @@ std::string KeepAside(const std::string& path) {
 std::mutex g_noticeMutex;
 bool g_noticeShown = false;
 
-void TellBadFile(const std::string& path, const std::string& keptAs) {
+// Why a settings file was refused, for the notice: `err` from ReadWholeFile (0 when it was read
+// but is malformed, with the parser's `parseError`).
+std::string BadFileReason(int err, const std::string& parseError) {
+  switch (err) {
+    case 0:
+      return "It is no settings file (" + parseError + "). ";
+    case EFBIG:
+      return "It is larger than the " + std::to_string(kMaxFileSize >> 20) +
+             " MiB a settings file may have. ";
+    case EINVAL:
+      return "It is no regular file. ";
+    default:
+      return std::string(std::strerror(err)) + ". ";
+  }
+}
+
+void TellBadFile(const std::string& path, const std::string& keptAs, const std::string& reason) {
   {
     std::lock_guard<std::mutex> lock(g_noticeMutex);
     if (g_noticeShown) return;
     g_noticeShown = true;
   }
-  std::string text = "The settings file " + path + " could not be read. ";
+  std::string text = "The settings file " + path + " could not be read. " + reason;
   if (keptAs.empty())
     text += "It is left as it is and will not be changed; default settings are used.";
   else
@@ -296,17 +312,18 @@ void SettingsStore::EnsureLoadedLocked() {
   loaded_ = true;
   stamp_ = now;
   keys_.clear();
-  std::string text;
+  std::string text, parseError;
   int err = 0;
   if (!ReadWholeFile(path_, text, err)) {
     if (err == ENOENT) return;
   } else {
     KeyMap parsed;
-    if (ParseInto(text, parsed, nullptr)) {
+    if (ParseInto(text, parsed, &parseError)) {
       keys_ = std::move(parsed);
       return;
     }
   }
+  const std::string reason = BadFileReason(err, parseError);
   // Unreadable or malformed: keep the file aside and start from defaults.
   std::string keptAs = KeepAside(path_);
   if (keptAs.empty()) readOnly_ = true;
@@ -314,7 +331,7 @@ void SettingsStore::EnsureLoadedLocked() {
   std::string path = path_;
   // The notice must not run under the store's lock (a box handler may read settings).
   mutex_.unlock();
-  TellBadFile(path, keptAs);
+  TellBadFile(path, keptAs, reason);
   mutex_.lock();
 }
 
@@ -580,6 +597,11 @@ bool SettingsStore::ParseInto(std::string_view text, KeyMap& out, std::string* e
     current->values[Fold(name)] = std::move(v);
   }
   return true;
+}
+
+void ResetBadSettingsNoticeForTest() {
+  std::lock_guard<std::mutex> lock(g_noticeMutex);
+  g_noticeShown = false;
 }
 
 std::string SettingsDirectory() {

@@ -112,6 +112,8 @@ SettingsStore& Settings();
 void UseSettingsStore(SettingsStore* store);
 // The folder of the default settings file.
 std::string SettingsDirectory();
+// Test seam: the notice about a bad settings file (shown once per process) may show again.
+void ResetBadSettingsNoticeForTest();
 
 // An open key of the process's store, as a registry key handle is used: open (read) fails when
 // the key is missing; create opens it, making it when needed. Values written through a key are

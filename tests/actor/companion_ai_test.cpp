@@ -6,6 +6,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -25,6 +26,7 @@
 #include "game/game_mode.h"
 #include "net/server_connection.h"
 #include "platform/clock.h"
+#include "platform/testing/fake_clock.h"
 #include "session/session.h"
 #include "support/message_box_script.h"
 #include "support/scripted_server.h"
@@ -62,6 +64,11 @@ class AiSandboxTest : public ::testing::Test {
 TEST_F(AiSandboxTest, SharedScriptsReachNoShellNativeCodeOrOutsideFile) {
   root_.Write("secret.lua", "leaked = true");
   root_.Write("AI/bytes.lua", std::string("\x1bLua\x51") + std::string(20, '\0'));
+  // Links inside the AI folder: one to a file outside the game folder's AI folder, one to a file
+  // inside it.
+  root_.Write("AI/inside.lua", "inside = 'yes'");
+  std::filesystem::create_symlink(root_.Path() / "secret.lua", root_.Path() / "AI" / "out.lua");
+  std::filesystem::create_symlink("inside.lua", root_.Path() / "AI" / "in.lua");
   struct Case {
     const char* chunk;
     const char* error;  // part of the error text
@@ -89,6 +96,9 @@ TEST_F(AiSandboxTest, SharedScriptsReachNoShellNativeCodeOrOutsideFile) {
       {"dofile('AI/bytes.lua')", "precompiled"},
       {"load(function() return nil end)", "load"},
       {"newproxy(true)", "newproxy"},
+      {"assert(io.open('AI/out.lua')):read('*a')", "cannot read AI/out.lua"},
+      {"dofile('AI/out.lua')", "cannot read AI/out.lua"},
+      {"require('AI/out')", "could not load package"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chunk);
@@ -100,6 +110,8 @@ TEST_F(AiSandboxTest, SharedScriptsReachNoShellNativeCodeOrOutsideFile) {
   EXPECT_FALSE(std::filesystem::exists(root_.Path() / "x"));
   EXPECT_FALSE(std::filesystem::exists(root_.Path() / "AI" / "new.txt"));
   EXPECT_EQ(GlobalText("leaked"), "<nil>");
+  ASSERT_TRUE(Run("dofile('AI/in.lua')"));
+  EXPECT_EQ(GlobalText("inside"), "yes");
 }
 
 TEST_F(AiSandboxTest, RunawayScriptsAreStoppedAndTheStateGoesOn) {
@@ -113,6 +125,14 @@ TEST_F(AiSandboxTest, RunawayScriptsAreStoppedAndTheStateGoesOn) {
       {"local t = {} local i = 0 while true do i = i + 1 t[i] = {i} end", "not enough memory"},
       {"local s = 'x' while true do s = s .. s end", "not enough memory"},
       {"string.find(string.rep('a', 4000), string.rep('a*', 8) .. 'b')", "pattern too complex"},
+      // Library calls whose work the instruction count cannot see: a repeat count past the
+      // budget, a result past the memory, searches of a long literal through a long text.
+      {"string.rep('', 2147483647)", "instruction budget"},
+      {"local s = ('x'):rep(1000000) s = s:rep(100)", "too large"},
+      {"string.find(string.rep('a', 200000), string.rep('a', 100000) .. 'b', 1, true)",
+       "pattern too complex"},
+      {"string.match(string.rep('a', 40000), string.rep('a', 20000) .. 'b')",
+       "pattern too complex"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chunk);
@@ -126,6 +146,31 @@ TEST_F(AiSandboxTest, RunawayScriptsAreStoppedAndTheStateGoesOn) {
   // Ordinary pattern work on short texts passes the guard.
   ASSERT_TRUE(Run("found = string.find('move 12 34', '(%d+) (%d+)')"));
   EXPECT_EQ(GlobalText("found"), "6");
+  ASSERT_TRUE(Run("plain = string.find(string.rep('ab', 5000) .. 'c', 'abc', 1, true)"
+                  " rep = ('ab'):rep(3) .. string.rep('x', 0) .. string.rep('y', -1)"
+                  "   .. ('z'):rep(2.9)"));
+  EXPECT_EQ(GlobalText("plain"), "9999");
+  ASSERT_TRUE(Run("trimmed = string.gsub(string.rep(' ', 40) .. 'x' .. string.rep(' ', 40),"
+                  " '^%s*(.-)%s*$', '%1')"));
+  EXPECT_EQ(GlobalText("trimmed"), "x");
+  EXPECT_EQ(GlobalText("rep"), "abababzz");
+}
+
+// print writes a burst of 64 KiB at most and then earns 1 KiB a second; what it drops is said
+// once.
+TEST_F(AiSandboxTest, PrintOutputIsBounded) {
+  plat::testing::FakeClock clock(1000);
+  testing::internal::CaptureStdout();
+  std::string error;
+  const bool flooded =
+      Run("local s = string.rep('p', 16383) for i = 1, 100 do print(s) end", &error);
+  clock.Advance(4000);
+  const bool after = Run("print('after', 1, nil)", &error);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(flooded && after) << error;
+  EXPECT_LE(out.size(), size_t{65536} + 100);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 6);  // 4 lines, the cut, the last
+  EXPECT_EQ(out.substr(out.size() - 12), "after\t1\tnil\n");
 }
 
 TEST_F(AiSandboxTest, LoadingKeepsTheScriptsLibraryBehaviour) {
@@ -354,6 +399,32 @@ TEST_F(CompanionAiTest, CallsAtMostEvery140Ms) {
   kit_.clock.Advance(140);
   c->RunAiFrame(kHomunId);
   EXPECT_EQ(Global(*c, "calls"), 3);
+}
+
+// A script whose calls take long (here each call spends 300 ms of the clock) is called less
+// often: it takes at most about a fifth of the time, and is still called.
+int SpendClock(lua_State* L) {
+  auto* clock = static_cast<plat::testing::FakeClock*>(lua_touserdata(L, lua_upvalueindex(1)));
+  clock->Advance(uint32_t(luaL_checknumber(L, 1)));
+  return 0;
+}
+
+TEST_F(CompanionAiTest, ASlowScriptIsCalledLessOften) {
+  auto c = Load("Spend(300)");
+  ASSERT_TRUE(c->Sandbox().Register("Spend", SpendClock, &kit_.clock));
+  const uint32_t start = kit_.clock.TimeMs();
+  while (kit_.clock.TimeMs() - start < 20000) {
+    kit_.clock.Advance(10);  // a frame
+    EXPECT_EQ(c->RunAiFrame(kHomunId), 0);
+  }
+  const double calls = Global(*c, "calls");
+  EXPECT_GE(calls, 5);
+  EXPECT_LE(calls * 300, 20000 * 0.25) << calls << " calls";
+  // Quick calls keep the interval.
+  auto quick = Load("Spend(20)");
+  ASSERT_TRUE(quick->Sandbox().Register("Spend", SpendClock, &kit_.clock));
+  for (int i = 0; i < 10; ++i) Frame(*quick);
+  EXPECT_EQ(Global(*quick, "calls"), 10);
 }
 
 TEST_F(CompanionAiTest, NoCallDuringAnAttackMotion) {

@@ -1,5 +1,5 @@
-// Frame clock: whole steps with the remainder kept, frame skipping off, clock wrap; the wait for
-// the frame time.
+// Frame clock: whole steps with the remainder kept, the cap on the steps of one frame, frame
+// skipping off, clock wrap; the wait for the frame time.
 #include "core/frame_clock.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +19,9 @@ TEST(FrameClock, CountsWholeStepsAndKeepsTheRemainder) {
       {1000, 1, 15, 0, 0, 0},         // within one step twice: 0
       {1000, 0, 40, 1, 8, 1},         // skipping off: 1 per call, the base still advances 32
       {0xFFFFFFF0u, 1, 32, 2, 0, 0},  // across the 32-bit wrap
+      {1000, 1, 30000, 10, 8, 0},     // a 30 s stall: the cap, the owed time dropped
+      {1000, 1, 170, 10, 6, 1},       // 10 steps and 10 ms kept; the 11th step ran late
+      {1000, 0, 30000, 1, 16, 1},     // skipping off: still one
   };
   for (const Case& c : cases) {
     plat::testing::FakeClock clock(c.start);

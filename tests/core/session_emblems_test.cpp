@@ -1,9 +1,11 @@
 // The session's emblem file cache: names of built-in and stored emblems, replacement of a guild's
 // earlier files on save, the own guild's emblem version, and server names that would leave the
-// emblem folder, with or without a double-byte lead byte before the separator.
+// emblem folder, with or without a double-byte lead byte before the separator, and the folder's
+// bounds.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -121,6 +123,36 @@ TEST_F(SessionEmblemTest, ALeadByteNeverShieldsASeparator) {
   for (const auto& e : fs::recursive_directory_iterator(data.Root())) {
     EXPECT_EQ(e.path().parent_path(), e.is_directory() ? data.Root() : Folder()) << e.path();
   }
+}
+
+// A server naming new guild ids without end cannot fill the disk: the folder keeps 512 emblems
+// and 8 MiB at most, the oldest going first, the one just saved staying; other files stay.
+TEST_F(SessionEmblemTest, TheFolderIsBoundedByCountAndBytesOldestFirst) {
+  const auto base = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  auto putAged = [&](const std::string& name, const std::string& text, int age) {
+    Put(name, text);
+    fs::last_write_time(Folder() / name, base - std::chrono::seconds(age));
+  };
+  for (int i = 0; i < 600; ++i) putAged("A_" + std::to_string(1000 + i) + "_1.ebm", "x", 600 - i);
+  putAged("notes.txt", std::string(100, 'n'), 9999);
+  Save("new", 7, 1);
+  size_t ebm = 0;
+  for (const auto& e : fs::directory_iterator(Folder())) ebm += e.path().extension() == ".ebm";
+  EXPECT_EQ(ebm, 512u);
+  EXPECT_FALSE(fs::exists(Folder() / "A_1000_1.ebm"));  // the oldest 89 went
+  EXPECT_FALSE(fs::exists(Folder() / "A_1088_1.ebm"));
+  EXPECT_TRUE(fs::exists(Folder() / "A_1089_1.ebm"));
+  EXPECT_EQ(Contents("A_7_1.ebm"), "new");
+  EXPECT_TRUE(fs::exists(Folder() / "notes.txt"));
+
+  for (const auto& e : fs::directory_iterator(Folder())) fs::remove(e.path());
+  const std::string mib(size_t{1} << 20, 'm');
+  for (int i = 0; i < 9; ++i) putAged("A_" + std::to_string(2000 + i) + "_1.ebm", mib, 100 - i);
+  Save(mib, 8, 1);  // 10 MiB: the two oldest go
+  EXPECT_FALSE(fs::exists(Folder() / "A_2000_1.ebm"));
+  EXPECT_FALSE(fs::exists(Folder() / "A_2001_1.ebm"));
+  EXPECT_TRUE(fs::exists(Folder() / "A_2002_1.ebm"));
+  EXPECT_TRUE(fs::exists(Folder() / "A_8_1.ebm"));
 }
 
 TEST_F(SessionEmblemTest, SavedEmblemLoadsByItsName) {

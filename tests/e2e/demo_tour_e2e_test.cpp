@@ -14,10 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/client_shots.h"
@@ -54,8 +52,6 @@ struct TourStep {
   std::vector<std::string> log;
   std::string then;
   std::vector<FrameCheck> frames;
-  // Real time the server needs after the lines before the script goes on (ms).
-  int settleMs = 0;
 };
 
 // The player on the map.
@@ -96,11 +92,6 @@ constexpr Crop kOthers{384, 128, 96, 128};
 constexpr Crop kMonster{416, 196, 64, 64};
 // The basic information window: levels, hit points, experience and money.
 constexpr Crop kBasicInfo{0, 0, 280, 120};
-// How long after the request the demo map's Fire Bolt of level 3 lands, its fire and damage
-// showing over the target (its cast time and a little more, ms).
-constexpr int kBoltLandsMs = 1100;
-// How long the demo map's monster stays dead, and a little more (ms).
-constexpr int kRespawnMs = 6500;
 // The mini-map at the top right with its zoom buttons.
 constexpr Crop kMiniMap{496, 16, 128, 128};
 // The basic information window (the money) and the inventory window below it.
@@ -209,36 +200,51 @@ class DemoTourEndToEnd : public qftest::DemoRun {
     // used with a double click and cast on the monster. Two bolts kill it, it comes back, and two
     // more kill it again: the experience of the two kills is a level.
     const std::string bolt = "move 35 318\nclick\nclick\nwait 5\nmove 447 232\nclick\n";
+    // Each bolt's step waits for the server's line of its landing: the fire and the damage show
+    // over the monster from then on, and the next cast may follow.
+    const std::string lands = "map: skill 19 lands on id=110005";
     steps.push_back({"cast a fire bolt on the monster",
                      "move 222 79\nclick\nwait 12\nmove 586 90\nclick\nwait 12\n" +
                          Drag(450, 211, 70, 241) + bolt,
-                     {"map: 0x0072 skill 19 level 3 on id=110005"},
-                     "wait 5\n" + Shot("bolt"),
-                     {{"bolt", kMonster, first, true}},
-                     kBoltLandsMs});
+                     {"map: 0x0072 skill 19 level 3 on id=110005", lands},
+                     "wait 15\n" + Shot("bolt"),
+                     {{"bolt", kMonster, first, true}}});
     steps.push_back({"kill the monster with a second bolt",
                      "wait 30\n" + bolt,
-                     {"map: 0x0072 skill 19 level 3 on id=110005",
+                     {"map: 0x0072 skill 19 level 3 on id=110005", lands,
                       "map: Hornet killed: 30 base and 20 job experience"},
                      "wait 30\n" + Shot("killed"),
                      {{"killed", kBasicInfo, ""}}});
+    // The monster stands again once the server says so; the frames after it let it appear.
     steps.push_back({"see the monster come back",
                      "",
-                     {},
-                     Shot("back"),
-                     {{"back", kMonster, first}},
-                     kRespawnMs});
+                     {"map: Hornet stands again"},
+                     "wait 30\n" + Shot("back"),
+                     {{"back", kMonster, first}}});
+    steps.push_back({"cast a bolt on the monster come back",
+                     bolt,
+                     {"map: 0x0072 skill 19 level 3 on id=110005", lands},
+                     "",
+                     {}});
     steps.push_back(
         {"kill it again and reach the next level",
-         bolt + "wait 60\n" + bolt,
-         {"map: Hornet killed: 30 base and 20 job experience", "map: Hero1 reached base level 2"},
+         "wait 30\n" + bolt,
+         {lands, "map: Hornet killed: 30 base and 20 job experience",
+          "map: Hero1 reached base level 2"},
          "wait 30\n" + Shot("level_up") + "move 222 79\nclick\nwait 12\n",
          {{"level_up", kBasicInfo, ""}}});
-    // Two walks up the map and a third onto the portal: the server changes the map to the petal
-    // map, where the player stands alone (the others of the demo map gone from about it).
+    // Two walks up the map and a third onto the portal, each once the server has the last
+    // (the frames after it let the walk end): the server changes the map to the petal map,
+    // where the player stands alone (the others of the demo map gone from about it).
+    for (const char* at : {"360 110", "320 110"})
+      steps.push_back({std::string("walk up the map to ") + at,
+                       std::string("move ") + at + "\nclick\n",
+                       {"map: 0x00a7 walk to "},
+                       "wait 90\n",
+                       {}});
     steps.push_back(
         {"walk through the portal to the petal map",
-         "move 360 110\nclick\nwait 90\nmove 320 110\nclick\nwait 90\nmove 272 168\nclick\n",
+         "move 272 168\nclick\n",
          {"map: 0x0091 warp from demo 50,66 to sakura 50,50",
           "map: 0x007d map loaded: sakura: a warp portal to einbroch at 56,56"},
          "wait 60\n" + Shot("warped"),
@@ -256,27 +262,28 @@ TEST_F(DemoTourEndToEnd, EveryStepOfTheTourShowsOnTheServerAndInTheFrames) {
   for (const TourStep& s : steps)
     script += s.act + WaitCue(s.name + " answered") + s.then + WaitCue(s.name);
   ASSERT_TRUE(StartClient("", script));
-  ASSERT_TRUE(WaitForLog("map: 0x007d map loaded: ")) << "the player did not enter the map\n"
-                                                      << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: 0x007d map loaded: ")) << "the player did not enter the map";
   // The client waits at each step's end until its cue: the step's lines come after `from`.
   size_t from = ServerLog().size();
   for (const TourStep& s : steps) {
     SCOPED_TRACE("step \"" + s.name + "\"");
-    for (const std::string& line : s.log)
-      ASSERT_TRUE(WaitForLog(line, 90, from))
-          << "step \"" << s.name << "\": the server's log lacks \"" << line << "\"\n"
-          << ServerLog().substr(from);
-    if (s.settleMs) std::this_thread::sleep_for(std::chrono::milliseconds(s.settleMs));
+    // Each line after the one before: a step may wait for the same line twice.
+    size_t at = from;
+    for (const std::string& line : s.log) {
+      ASSERT_TRUE(WaitForLog(line, kWaitSeconds, at))
+          << "step \"" << s.name << "\": the server's log lacks \"" << line << "\"";
+      at = ServerLog().find(line, at) + line.size();
+    }
     Cue(s.name + " answered");
     for (const FrameCheck& f : s.frames) {
-      ASSERT_TRUE(WaitForShot("", f.shot)) << "step \"" << s.name << "\": no frame " << f.shot;
+      ASSERT_TRUE(WaitForShot("", f.shot)) << "step \"" << s.name << "\"";
       Check(f);
     }
     from = ServerLog().size();
     Cue(s.name);
   }
   WaitClient("");
-  EXPECT_TRUE(WaitForLog("map: client closed", 5)) << ServerLog();
+  EXPECT_TRUE(WaitForLog("map: client closed"));
   EXPECT_EQ(ServerLog().find(kPassword), std::string::npos);
 }
 

@@ -17,6 +17,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/client_shots.h"
 #include "support/demo_run.h"
@@ -53,6 +56,14 @@ class LoginEndToEnd : public qftest::DemoRun {
   static std::string Login(const std::string& password) { return DemoRun::Login("demo", password); }
   // Logs in with the first character of the list and waits on the map until it has settled.
   std::string ToTheMap() const { return DemoRun::ToTheMap("demo"); }
+  // The service list's one server chosen: the login window.
+  static std::string ToTheLogin() {
+    return "window UISelectServiceWnd\n"
+           "wait 10\n"
+           "key 13\n"
+           "window UILoginWnd\n"
+           "wait 10\n";
+  }
 };
 
 TEST_F(LoginEndToEnd, LogsInMakesACharacterWalksPicksUpAndChats) {
@@ -61,48 +72,60 @@ TEST_F(LoginEndToEnd, LogsInMakesACharacterWalksPicksUpAndChats) {
   std::ofstream(dir_ / "config" / "settings.reg", std::ios::app)
       << "\n[HKEY_LOCAL_MACHINE\\Software\\Brannox Soft\\Quillfen\\ShortCutList]\n"
          "\"0\"=sz:\"Hello from the demo\"\n";
-  RunClient("wait 40\n"
-            "key 13\n"  // the one server of the service list
-            "wait 30\n" +
-            Login(kPassword) + "wait 2\n" + Shot("window") +
-            "key 13\n"
-            "wait 90\n"
-            "key 13\n"  // the character server of the list
-            "wait 90\n" +
-            Shot("select") +
-            "move 480 200\n"  // the empty third slot, then Enter makes a character there
-            "click\n"
-            "wait 3\n"
-            "key 13\n"
-            "wait 40\n" +
-            Shot("make") +
-            "type Newbie\n"
-            "key 13\n"
-            "wait 90\n"
-            "move 150 200\n"  // the first character, played
-            "click\n"
-            "key 13\n"
-            "wait 120\n" +
-            Shot("map") +
-            "move 400 300\n"  // the ground below and right of the player: a walk there
-            "click\n"
-            "wait 90\n" +
-            Shot("walked") +
-            "move 352 245\n"  // the herb on the ground: walked to and picked up
-            "click\n"
-            "wait 90\n" +
-            Shot("picked") +
-            "keydown 18\n"  // Alt+1: the first chat shortcut's line said on the map
-            "key 49\n"
-            "keyup 18\n"
-            "wait 30\n"
-            "key 13\n"  // Enter: the chat window's line, typed, and Enter sends it
-            "wait 5\n"
-            "type Typed on the map\n"
-            "wait 5\n"
-            "key 13\n"
-            "wait 60\n" +
-            Shot("chat") + "quit\n");
+  // Each answer of the server is waited for by the window it opens or by a cue once the
+  // server's log holds the request; the frames after it let the picture settle.
+  StartClient(ToTheLogin() + Login(kPassword) + "wait 2\n" + Shot("window") +
+              "key 13\n"
+              "window UISelectServiceWnd\n"  // the character server list
+              "wait 10\n"
+              "key 13\n"
+              "window UISelectCharWnd\n"  // the character list
+              "wait 60\n" +
+              Shot("select") +
+              "move 480 200\n"  // the empty third slot, then Enter makes a character there
+              "click\n"
+              "wait 3\n"
+              "key 13\n"
+              "window UIMakeCharWnd\n"
+              "wait 40\n" +
+              Shot("make") +
+              "type Newbie\n"
+              "key 13\n"
+              "window UISelectCharWnd\n"  // the list again, with the new character
+              "wait 30\n"
+              "move 150 200\n"  // the first character, played
+              "click\n"
+              "key 13\n"
+              "window UIBasicInfoWnd\n"  // on the map
+              "wait 120\n" +
+              Shot("map") +
+              "move 400 300\n"  // the ground below and right of the player: a walk there
+              "click\n" +
+              WaitCue("walk") + "wait 90\n" + Shot("walked") +
+              "move 352 245\n"  // the herb on the ground: walked to and picked up
+              "click\n" +
+              WaitCue("pick up") + "wait 60\n" + Shot("picked") +
+              "keydown 18\n"  // Alt+1: the first chat shortcut's line said on the map
+              "key 49\n"
+              "keyup 18\n" +
+              WaitCue("shortcut line") +
+              "wait 30\n"
+              "key 13\n"  // Enter: the chat window's line, typed, and Enter sends it
+              "wait 5\n"
+              "type Typed on the map\n"
+              "wait 5\n"
+              "key 13\n" +
+              WaitCue("typed line") + "wait 60\n" + Shot("chat") + "quit\n");
+  for (const auto& [cue, line] :
+       std::vector<std::pair<std::string, std::string>>{
+           {"walk", "map: 0x00a7 walk to "},
+           {"pick up", "map: 0x00f5 pick up id=120001"},
+           {"shortcut line", " : Hello from the demo\""},
+           {"typed line", " : Typed on the map\""}}) {
+    ASSERT_TRUE(WaitForLog(line));
+    Cue(cue);
+  }
+  WaitClient();
   ExpectShot("window");
   ExpectShot("select");
   ExpectShot("make");
@@ -131,23 +154,19 @@ TEST_F(LoginEndToEnd, LogsInMakesACharacterWalksPicksUpAndChats) {
 
 TEST_F(LoginEndToEnd, RefusalAndLostServerShowTheirBoxes) {
   StartServerAndDemo();
-  RunClient("wait 40\n"
-            "key 13\n"
-            "wait 30\n" +
-            Login("wrong") +
-            "key 13\n"
-            "wait 60\n" +
-            Shot("refused") + "quit\n");
+  StartClient(ToTheLogin() + Login("wrong") + "key 13\n" + WaitCue("refused") + "wait 60\n" +
+              Shot("refused") + "quit\n");
+  ASSERT_TRUE(WaitForLog("account: refused with code 1"));
+  Cue("refused");
+  WaitClient();
   ExpectShot("refused");
   EXPECT_NE(ServerLog().find("account: 0x0064 login account=demo"), std::string::npos);
   // The server gone: the next login cannot connect, and says so.
   server_->RequestStop();
   int code = -1;
   ASSERT_TRUE(server_->Wait(20000, &code));
-  RunClient("wait 40\n"
-            "key 13\n"
-            "wait 30\n" +
-            Login(kPassword) +
+  // The connection is refused at once, on this machine: the box needs no other process.
+  RunClient(ToTheLogin() + Login(kPassword) +
             "key 13\n"
             "wait 60\n" +
             Shot("lost") + "quit\n");
@@ -160,9 +179,10 @@ TEST_F(LoginEndToEnd, ServerKilledOnTheMapShowsTheLostConnectionAndTheLoginWindo
   StartServerAndDemo();
   StartClient(ToTheMap() + WaitCue("server-gone") + "wait 60\n" + Shot("map_lost") +
               "key 13\n"
-              "wait 90\n" +
+              "window UILoginWnd\n"  // the login window again
+              "wait 60\n" +
               Shot("login_again") + "quit\n");
-  ASSERT_TRUE(WaitForLog("map: 0x0089 time", 60)) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: 0x0089 time"));
   const std::string settings = ReadText(dir_ / "config" / "settings.reg");
   server_.reset();  // killed
   Cue("server-gone");

@@ -81,20 +81,21 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
   // trades the herb it picked up to the second.
   ASSERT_TRUE(StartClient("a", ToTheMap("demo") +
                             "move 450 318\n"  // the herb on the ground: walked to and picked up
-                            "click\n"
-                            "wait 90\n" +
-                            Shot("a", "alone") + WaitCue("b-in") + "wait 60\n" +
+                            "click\n" +
+                            WaitCue("a-picked-up") + "wait 60\n" + Shot("a", "alone") + WaitCue("b-in") + "wait 60\n" +
                             Shot("a", "together") + WaitCue("b-walked") + "wait 90\n" +
                             Shot("a", "walked") + Say("Hello from Hero1") + "wait 30\n" +
                             Say("/organize Band") +
-                            "wait 40\n"
+                            "window UIPartySettingWnd\n"
+                            "wait 20\n"
                             "move 488 411\n"  // the party settings window's OK
                             "click\n"
                             "wait 40\n" +
                             Shot("a", "party") + Say("/invite Hero3") + WaitCue("joined") +
                             "wait 40\n" + Shot("a", "members") + kClosePartyWindow +
                             "move 476 205\n"  // over the second, whose name the client asks for
-                            "wait 20\n" +
+                            "wait 5\n" +
+                            WaitCue("named") +
                             Say("/deal Hero3") + WaitCue("trade-open") + "wait 30\n" +
                             kOpenInventory + kOfferFirstItem + Shot("a", "offered") + kTradeOk +
                             WaitCue("both-locked") + "wait 10\n" + kTradeExchange +
@@ -102,15 +103,16 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
                             Shot("a", "traded") + WaitCue("vend") + kSetUpShop +
                             Shot("a", "shop") + WaitCue("sold") + "wait 30\n" +
                             Shot("a", "sold") + WaitCue("done") + "quit\n"));
-  ASSERT_TRUE(WaitForShot("a", "alone")) << ServerLog();
-  ASSERT_NE(ServerLog().find("map: accepted"), std::string::npos) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: 0x00f5 pick up "));
+  Cue("a-picked-up");
+  ASSERT_TRUE(WaitForShot("a", "alone"));
+  ASSERT_NE(ServerLog().find("map: accepted"), std::string::npos) << Logs();
 
   ASSERT_TRUE(StartClient("b", ToTheMap("demo2") + Shot("b", "together") +
                             // The empty ground right of the herb, so the walk picks nothing up.
                             "move 520 300\n"
-                            "click\n"
-                            "wait 90\n" +
-                            Shot("b", "walked") + WaitCue("a-said") + "wait 30\n" +
+                            "click\n" +
+                            WaitCue("b-walk") + "wait 90\n" + Shot("b", "walked") + WaitCue("a-said") + "wait 30\n" +
                             Shot("b", "chat") + WaitCue("invited") +
                             "wait 30\n"
                             "move 409 305\n"  // the invitation window's OK
@@ -129,35 +131,37 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
                             Shot("b", "goods") + kBuyFirstGood + kOpenInventory +
                             Shot("b", "bought") + WaitCue("done-b") + "quit\n"));
   // Step 1: the second enters and both see each other.
-  ASSERT_TRUE(WaitForLog("map: Hero3 and Hero1 see each other")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: Hero3 and Hero1 see each other"));
   Cue("b-in");
   // Step 2: the second walks (and has arrived); the first sees the walk.
-  ASSERT_TRUE(WaitForLog("map: Hero3 walks to ")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: Hero3 walks to "));
+  Cue("b-walk");
   ASSERT_TRUE(WaitForShot("b", "walked"));
   Cue("b-walked");
   // Step 3: the first's chat line reaches the second.
-  ASSERT_TRUE(WaitForLog("map: Hero1 says \"Hero1 : Hello from Hero1\" to the others"))
-      << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: Hero1 says \"Hero1 : Hello from Hero1\" to the others"));
   Cue("a-said");
   // Step 4: the first makes a party and invites the second, who accepts.
-  ASSERT_TRUE(WaitForLog("map: 0x01e8 Hero1 makes the party \"Band\"")) << ServerLog();
-  ASSERT_TRUE(WaitForLog("map: 0x02c4 Hero1 invites Hero3")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: 0x01e8 Hero1 makes the party \"Band\""));
+  ASSERT_TRUE(WaitForLog("map: 0x02c4 Hero1 invites Hero3"));
   Cue("invited");
-  ASSERT_TRUE(WaitForLog("map: Hero3 joined the party \"Band\"")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: Hero3 joined the party \"Band\""));
   Cue("joined");
   ASSERT_TRUE(WaitForShot("a", "members"));
-  // Step 5: the first asks the second to trade, who accepts.
-  ASSERT_TRUE(WaitForLog("map: 0x00e4 Hero1 asks Hero3 to trade")) << ServerLog();
+  // Step 5: the first asks the second to trade (by the name the client learnt), who accepts.
+  ASSERT_TRUE(WaitForLog("(Hero3, asked by Hero1)"));
+  Cue("named");
+  ASSERT_TRUE(WaitForLog("map: 0x00e4 Hero1 asks Hero3 to trade"));
   Cue("trade-asked");
-  ASSERT_TRUE(WaitForLog("map: 0x00e6 Hero3 accepts the trade with Hero1")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: 0x00e6 Hero3 accepts the trade with Hero1"));
   Cue("trade-open");
   // Step 6: the first puts in its herb, both lock and exchange; the herb changes hands.
-  ASSERT_TRUE(WaitForLog("map: 0x00e8 Hero1 puts in index=2 count=1")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: 0x00e8 Hero1 puts in index=2 count=1"));
   Cue("a-offered");
-  ASSERT_TRUE(WaitForLog("map: 0x00eb Hero1 confirms the trade")) << ServerLog();
-  ASSERT_TRUE(WaitForLog("map: 0x00eb Hero3 confirms the trade")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: 0x00eb Hero1 confirms the trade"));
+  ASSERT_TRUE(WaitForLog("map: 0x00eb Hero3 confirms the trade"));
   Cue("both-locked");
-  ASSERT_TRUE(WaitForLog("map: trade: Hero1 gave Hero3 1 x item 501")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: trade: Hero1 gave Hero3 1 x item 501"));
   Cue("traded");
   ASSERT_TRUE(WaitForShot("a", "traded"));
   ASSERT_TRUE(WaitForShot("b", "traded"));
@@ -166,20 +170,19 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
   // Step 7: the first sets up its vending shop from the cart and opens it; the second sees its
   // sign, asks for its goods and buys the lure; the sold-out shop closes.
   Cue("vend");
-  ASSERT_TRUE(WaitForLog("map: 0x0072 Hero1 sets up a shop of 7 slots")) << ServerLog();
-  ASSERT_TRUE(WaitForLog("map: 0x01b2 Hero1 opens the shop \"Lures\" of 1 goods")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: 0x0072 Hero1 sets up a shop of 7 slots"));
+  ASSERT_TRUE(WaitForLog("map: 0x01b2 Hero1 opens the shop \"Lures\" of 1 goods"));
   Cue("shop-open");
-  ASSERT_TRUE(WaitForLog("map: 0x0130 Hero3 looks at the shop of Hero1")) << ServerLog();
-  ASSERT_TRUE(WaitForLog("map: 0x0134 Hero3 buys from Hero1")) << ServerLog();
-  ASSERT_TRUE(WaitForLog("map: vending: Hero1 sold Hero3 1 x item 630 for 300 zeny"))
-      << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: 0x0130 Hero3 looks at the shop of Hero1"));
+  ASSERT_TRUE(WaitForLog("map: 0x0134 Hero3 buys from Hero1"));
+  ASSERT_TRUE(WaitForLog("map: vending: Hero1 sold Hero3 1 x item 630 for 300 zeny"));
   Cue("sold");
-  ASSERT_TRUE(WaitForLog("map: 0x012e Hero1 closes the shop")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: 0x012e Hero1 closes the shop"));
   ASSERT_TRUE(WaitForShot("a", "sold"));
   ASSERT_TRUE(WaitForShot("b", "bought"));
   Cue("done-b");
   WaitClient("b");
-  ASSERT_TRUE(WaitForLog("map: Hero3 left, seen by the others")) << ServerLog();
+  ASSERT_TRUE(WaitForLog("map: Hero3 left, seen by the others"));
   Cue("done");
   WaitClient("a");
 

@@ -236,6 +236,7 @@ TEST_F(DemoCombatTest, KillsGiveExperienceAndLevelsAndTheMonsterComesBack) {
     EXPECT_TRUE(Ask(0x0072, Skill(19, 1, Monster())).empty());
     EXPECT_TRUE(Tick(5999).empty());
     EXPECT_EQ(Tick(1), (std::vector<uint16_t>{0x0080, 0x0078}));
+    EXPECT_EQ(log.back(), "map: Hornet stands again");
     EXPECT_EQ(peer.sent[0][6], 0) << "out of sight";
     EXPECT_EQ(ReadU32(&peer.sent[1][3]), Monster());
     EXPECT_TRUE(map.Actors()[DemoMap::kMonster].present);
@@ -271,6 +272,9 @@ TEST_F(DemoCombatTest, BoltsKillTheMonsterToo) {
     const std::vector<uint16_t> landed = Tick(ReadU32(&peer.sent[0][20]));
     ASSERT_FALSE(landed.empty());
     EXPECT_EQ(landed[0], 0x01de);
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "map: skill 19 lands on id=" + std::to_string(Monster()) + " for 36 damage"),
+              log.end());
     EXPECT_EQ(All(0x0080).size(), bolt == 2 ? 1u : 0u) << bolt;
   }
   EXPECT_EQ(map.Combat().kills, 1);

@@ -1,6 +1,7 @@
 // The packet pump end to end, in process: the real ServerConnection against the scripted loopback
 // server, a recorded mixed stream in uneven chunks and a hostile script. The pump's counts must
-// match what was sent and the loss must be reported once.
+// match what was sent and the loss must be reported once; an unknown id keeps the player's
+// requests.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "core/client_info.h"
 #include "core/mode_manager.h"
 #include "login/login_mode.h"
+#include "platform/testing/fake_clock.h"
 #include "support/game_packet_writer.h"
 #include "support/recording_game_mode.h"
 #include "support/scripted_server.h"
@@ -153,6 +155,40 @@ TEST_F(PumpEndToEnd, HostileScript) {
   mode.PollPackets();
   EXPECT_EQ(mode.disconnects, 1);
   for (const std::string& e : mode.events) EXPECT_NE(e, "act 400>2 6");
+}
+
+// A server of a newer protocol answers a sit and sends, in the same segment, a 25-byte packet
+// whose id the client does not list. What came with it is lost (its length is unknown), but the
+// requests the player made stay queued and reach the server, in order, with the ones made after.
+TEST_F(PumpEndToEnd, UnknownIdKeepsThePlayersRequests) {
+  plat::testing::FakeClock clock(10000);
+  ASSERT_TRUE(server.Accept());
+  connection.SetSendDelayDeadline(clock.TimeMs() + 1000);  // the map server's first second
+  Bytes sitRequest = qftest::FixedPacket(0x0190, 19, 0);  // the action request
+  sitRequest[18] = 2;                                    // sit down
+  connection.Send(static_cast<int>(sitRequest.size()), sitRequest.data());
+  NotifyActFields sat{};
+  sat.sourceId = 150000;
+  sat.action = 2;
+  Bytes newer = qftest::FixedPacket(0x0A00, 25, 0x5A);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(server.Send(Concat({qftest::NotifyActPacket(sat), newer})));
+  PumpUntilDrained();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(mode.events, (std::vector<std::string>{"act 150000>0 0"}));
+  EXPECT_NE(said.find("0x0a00"), std::string::npos) << said;
+  EXPECT_EQ(mode.GetPacketStats().Get(0x0A00, PacketOutcome::kUnknown), 1u);
+  EXPECT_EQ(connection.GetSendBuffer().Size(), sitRequest.size());
+
+  clock.Advance(1001);
+  Bytes stand = qftest::FixedPacket(0x0190, 19, 0);
+  stand[18] = 3;  // stand up again
+  connection.Send(static_cast<int>(stand.size()), stand.data());
+  ASSERT_TRUE(server.WaitForBytes(sitRequest.size() + stand.size()));
+  EXPECT_EQ(server.Received(), Concat({sitRequest, stand}));
+  ASSERT_TRUE(server.Send(qftest::NotifyActPacket(sat)));
+  PumpUntilDrained();
+  EXPECT_EQ(mode.events.size(), 2u);  // the stream is in step again
 }
 
 }  // namespace

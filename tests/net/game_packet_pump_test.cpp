@@ -1,8 +1,9 @@
 // GameMode::PollPackets on a connection fed by the test, with recording hooks: packets in order
-// and a half left for later, the account-id wait, the default dropping every buffer, ignored
+// and a half left for later, the account-id wait, the default dropping what was received, ignored
 // ids, every handler built, short decoded packets, and the hourly play-time notice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -109,8 +110,9 @@ TEST_F(PumpTest, AccountIdWait) {
 }
 
 // An id the game mode has no case for (a login reply, an id below the table, one with the high bit
-// set) drops the receive buffer and any pending output; the stream takes up afresh after it.
-TEST_F(PumpTest, DefaultDropsEveryBuffer) {
+// set) drops what was received, which can no longer be framed, but not the requests queued for the
+// server; the drop is counted, the id named once on stderr, and the stream takes up afresh.
+TEST_F(PumpTest, DefaultDropsTheReceivedBytesAndKeepsTheRequests) {
   for (uint16_t id : {0x0074, 0x0064, 0x8000, 0xFFFF, 0x0436, 0x0072}) {
     SCOPED_TRACE(id);
     qftest::ScriptedServer server;
@@ -124,15 +126,25 @@ TEST_F(PumpTest, DefaultDropsEveryBuffer) {
     qftest::RecordingGameMode m;
     m.SetConnection(&linked);
     linked.Feed(Concat({ActPacket(1), TablePacket(id, 0), ActPacket(2)}));
+    testing::internal::CaptureStderr();
     m.PollPackets();
+    linked.Feed(Concat({TablePacket(id, 0), ActPacket(3)}));
+    m.PollPackets();
+    const std::string said = testing::internal::GetCapturedStderr();
+    char name[16];
+    std::snprintf(name, sizeof name, "0x%04x", unsigned(id));
+    EXPECT_NE(said.find(name), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(m.events, (PumpEvents{"act 1>22 66"}));
     EXPECT_EQ(linked.GetReceiveBuffer().Size(), 0u);
-    EXPECT_EQ(linked.GetHoldBuffer().Size(), 0u);
-    EXPECT_EQ(linked.GetSendBuffer().Size(), 0u);
-    EXPECT_EQ(m.GetPacketStats().Get(id, PacketOutcome::kUnknown), 1u);
-    linked.Feed(ActPacket(3));
+    EXPECT_EQ(linked.GetHoldBuffer().Size(), request.size());
+    EXPECT_EQ(m.GetPacketStats().Get(id, PacketOutcome::kUnknown), 2u);
+    linked.Feed(ActPacket(4));
     m.PollPackets();
-    EXPECT_EQ(m.events.back(), "act 3>22 66");
+    EXPECT_EQ(m.events.back(), "act 4>22 66");
+    linked.SetHold(false);
+    EXPECT_TRUE(server.WaitForBytes(request.size()));
+    EXPECT_EQ(server.Received(), request);
   }
 }
 

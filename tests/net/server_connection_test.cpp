@@ -1,5 +1,5 @@
 // ServerConnection against the scripted loopback server: connecting, holding, the send delay,
-// losses, the receive chunk limit, raw reads, closing, buffer growth, framing errors and the cap
+// losses, reading up to a full receive buffer, raw reads, closing, buffer growth, framing errors and the cap
 // on queued bytes.
 #include "net/server_connection.h"
 
@@ -156,20 +156,27 @@ TEST(ServerConnection, ServerGoingAwayIsReportedOnce) {
   }
 }
 
-TEST(ServerConnection, ReceivesAtMostOneChunkPerPoll) {
+// A poll takes everything that arrived, up to a full receive buffer: the buffer never grows by
+// receiving, and the rest comes with the next poll after the pump took packets out.
+TEST(ServerConnection, ReceivesWhatArrivedUpToAFullBuffer) {
   Link link;
   ASSERT_TRUE(link.up);
   ScriptedServer& server = link.server;
   ServerConnection& c = link.c;
-  Bytes burst(5000);
+  constexpr uint32_t kFull = SocketConnection::kBufferCapacity;
+  Bytes burst(50000);
   for (size_t i = 0; i < burst.size(); ++i) burst[i] = static_cast<uint8_t>(i * 7);
   ASSERT_TRUE(server.Send(burst));
-  for (uint32_t expected : {2048u, 4096u, 5000u, 5000u}) {
-    EXPECT_TRUE(c.Poll());
-    EXPECT_EQ(c.GetReceiveBuffer().Size(), expected);
-  }
-  Bytes got(5000);
-  ASSERT_EQ(c.ReadRaw(got.data(), 5000), 5000);
+  EXPECT_TRUE(c.Poll());
+  EXPECT_EQ(c.GetReceiveBuffer().Size(), kFull);
+  EXPECT_TRUE(c.Poll());  // a full buffer takes nothing more
+  EXPECT_EQ(c.GetReceiveBuffer().Size(), kFull);
+  Bytes got(burst.size());
+  ASSERT_EQ(c.ReadRaw(got.data(), 30000), 30000);
+  EXPECT_TRUE(c.Poll());
+  EXPECT_EQ(c.GetReceiveBuffer().Size(), burst.size() - 30000);
+  EXPECT_EQ(c.GetReceiveBuffer().Capacity(), kFull);
+  ASSERT_EQ(c.ReadRaw(got.data() + 30000, 20000), 20000);
   EXPECT_EQ(got, burst);
 }
 

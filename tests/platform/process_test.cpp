@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 namespace {
 
 TEST(Process, RunWaitsAndReportsTheExitCode) {
@@ -47,6 +52,29 @@ TEST(Process, ChildProcessStopsOnRequest) {
   ASSERT_TRUE(env);
   ASSERT_TRUE(env->Wait(10000, &code));
   EXPECT_EQ(0, code);
+}
+
+// A child's output and errors go to the named file, appended, both on their own lines: a test
+// shows the end of a program's log when it fails.
+TEST(Process, ChildProcessOutputGoesToTheFile) {
+  char tmpl[] = "/tmp/qf-process-XXXXXX";
+  ASSERT_TRUE(mkdtemp(tmpl));
+  const std::filesystem::path dir = tmpl, log = dir / "out.log";
+  std::ofstream(log) << "before\n";
+  for (const char* line : {"one", "two"}) {
+    auto child = plat::proc::ChildProcess::Start(
+        "/bin/sh", {"-c", std::string("echo ") + line + "; echo " + line + "-error >&2"}, "/", {},
+        log.string());
+    ASSERT_TRUE(child);
+    int code = -1;
+    ASSERT_TRUE(child->Wait(10000, &code));
+    EXPECT_EQ(0, code);
+  }
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ("before\none\none-error\ntwo\ntwo-error\n", text.str());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

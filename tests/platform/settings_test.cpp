@@ -225,31 +225,36 @@ TEST_F(SettingsFileTest, BadFileIsKeptAsideNeverOverwrittenAndToldOnce) {
   EXPECT_EQ(1u, boxes.Calls().size());
 }
 
-// What is no settings file (a FIFO, a device, a huge file) is never read: it is kept aside and
-// the defaults are used, and the next save writes a proper file.
+// What is no settings file (a FIFO, a device, a huge file) is never read: it is kept aside, the
+// defaults are used, the notice says why, and the next save writes a proper file.
 TEST_F(SettingsFileTest, FilesThatAreNoSettingsFileAreKeptAsideUnread) {
   struct Case {
     const char* what;
     std::function<void(const std::string&)> make;
     fs::file_type kept;
+    const char* why;
   } cases[] = {
       {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-       fs::file_type::fifo},
+       fs::file_type::fifo, "It is no regular file."},
       {"link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
-       fs::file_type::symlink},
+       fs::file_type::symlink, "It is no regular file."},
       {"17 MiB file",
        [](const std::string& p) {
-         std::ofstream(p) << "[HKEY_LOCAL_MACHINE\\Software]\n";
-         fs::resize_file(p, 17u << 20);  // sparse: costs no disk
+         std::ofstream out(p);
+         out << "[HKEY_LOCAL_MACHINE\\Software]\n\"BIG\"=hex:";
+         for (int i = 0; i < (6 << 20) - 1; ++i) out << "00,";
+         out << "00\n";  // a valid file of 18 MiB
        },
-       fs::file_type::regular},
+       fs::file_type::regular, "It is larger than the 16 MiB a settings file may have."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dir_ + "/sub");
     fs::create_directories(dir_ + "/sub");
     c.make(path_);
+    plat::ResetBadSettingsNoticeForTest();
     qftest::MessageBoxScript boxes;
+    boxes.Expect(c.why);
     {
       plat::SettingsStore store(path_);
       EXPECT_FALSE(store.KeyExists(plat::Hive::kLocalMachine, "Software"));
@@ -259,6 +264,7 @@ TEST_F(SettingsFileTest, FilesThatAreNoSettingsFileAreKeptAsideUnread) {
     EXPECT_EQ(fs::symlink_status(path_ + ".bad").type(), c.kept);
     EXPECT_EQ(fs::symlink_status(path_).type(), fs::file_type::regular);
     EXPECT_NE(ReadFile(path_).find("Quillfen]"), std::string::npos);
+    EXPECT_EQ(boxes.Calls().size(), 1u);
   }
 }
 

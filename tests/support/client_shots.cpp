@@ -51,14 +51,21 @@ double ChangedShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
   return double(changed) / double(a.size() / 3);
 }
 
-unsigned WaitForAccountPort(const std::filesystem::path& log) {
-  unsigned account = 0, chars = 0, map = 0;
-  for (int i = 0; i < 2000 && !account; ++i) {
-    std::sscanf(ReadText(log).c_str(), "listening on 127.0.0.1: account %u, character %u, map %u",
-                &account, &chars, &map);
-    if (!account) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+unsigned WaitForAccountPort(const std::filesystem::path& log, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    // Only a whole first line: one still being written may hold half a port number.
+    const std::string text = ReadText(log);
+    const size_t end = text.find('\n');
+    unsigned account = 0, chars = 0, map = 0;
+    if (end != std::string::npos &&
+        std::sscanf(text.substr(0, end).c_str(),
+                    "listening on 127.0.0.1: account %u, character %u, map %u", &account, &chars,
+                    &map) == 3)
+      return account;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return account;
+  return 0;
 }
 
 }  // namespace qftest

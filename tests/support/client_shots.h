@@ -24,7 +24,7 @@ bool ReadShot(const std::filesystem::path& p, Crop crop, int* w, int* h, std::ve
 // The share of averaged pixels that differ by more than 24 in a channel.
 double ChangedShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
 // The account server's port that the test server program's first line in its log `log` names,
-// once it has written it (0 after 20 s).
-unsigned WaitForAccountPort(const std::filesystem::path& log);
+// once it has written that line whole (0 after `seconds`).
+unsigned WaitForAccountPort(const std::filesystem::path& log, int seconds = 120);
 
 }  // namespace qftest

@@ -1,10 +1,12 @@
 #include "support/demo_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 
+#include "datakit/frame_writer.h"
 #include "support/golden_image.h"
 
 namespace qftest {
@@ -42,7 +44,7 @@ int DemoRun::Run(const std::string& program, const std::vector<std::string>& arg
                  const std::string& who) {
   auto p = plat::proc::ChildProcess::Start((build_ / program).string(), args, "", Env(who));
   int code = -1;
-  if (!p || !p->Wait(60000, &code)) return -1;
+  if (!p || !p->Wait(kRunMs, &code)) return -1;
   return code;
 }
 
@@ -59,11 +61,11 @@ void DemoRun::StartServerAndDemo(const std::string& password, const std::vector<
   args.insert(args.end(), extra.begin(), extra.end());
   args.insert(args.end(), {"--still", "--log", log.string()});
   auto server = plat::proc::ChildProcess::Start((build_ / "quillfen-testserver").string(), args, "",
-                                                Env(who));
+                                                Env(who), (dir_ / "server-output.log").string());
   ASSERT_TRUE(server);
   server_ = std::make_unique<plat::proc::ChildProcess>(std::move(*server));
   const unsigned account = WaitForAccountPort(log);
-  ASSERT_NE(account, 0u) << "the test server did not start";
+  ASSERT_NE(account, 0u) << "the test server did not start\n" << Logs();
   ASSERT_EQ(0, Run("quillfen-demo-data",
                    {"--no-movie", "--still-water", "--port", std::to_string(account),
                     (Folder(who) / "game").string()},
@@ -76,12 +78,13 @@ void DemoRun::CopyGame(const std::string& from, const std::string& who) {
 
 bool DemoRun::StartClient(const std::string& who, const std::string& script) {
   const fs::path path = Folder(who) / "script.txt";
-  std::ofstream(path) << script;
-  auto client =
-      plat::proc::ChildProcess::Start((build_ / "quillfen-scripted-client").string(),
-                                      {path.string()}, (Folder(who) / "game").string(), Env(who));
+  if (!datakit::WriteFileWhole(path.string(), script)) return false;
+  auto client = plat::proc::ChildProcess::Start(
+      (build_ / "quillfen-scripted-client").string(), {path.string()},
+      (Folder(who) / "game").string(), Env(who), (Folder(who) / "client.log").string());
   if (!client) return false;
   clients_[who] = std::make_unique<plat::proc::ChildProcess>(std::move(*client));
+  started_.insert(who);
   return true;
 }
 
@@ -89,9 +92,41 @@ void DemoRun::WaitClient(const std::string& who) {
   auto it = clients_.find(who);
   ASSERT_TRUE(it != clients_.end() && it->second) << "no client " << who;
   int code = -1;
-  ASSERT_TRUE(it->second->Wait(120000, &code)) << "the client did not end";
-  EXPECT_EQ(code, 0);
+  ASSERT_TRUE(it->second->Wait(kClientEndMs, &code))
+      << "the client " << Name(who) << " did not end within " << kClientEndMs / 1000 << " s\n"
+      << Logs();
+  EXPECT_EQ(code, 0) << "the client " << Name(who) << " ended with code " << code << "\n"
+                     << Logs();
   clients_.erase(it);
+}
+
+namespace {
+
+// The log's whole lines: a line still being appended is not there yet.
+std::string WholeLines(std::string text) {
+  text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+  return text;
+}
+
+// The last `count` lines of a text.
+std::string LastLines(const std::string& text, int count) {
+  size_t at = text.size();
+  if (at && text[at - 1] == '\n') --at;
+  while (at > 0 && count > 0)
+    if (text[--at] == '\n') --count;
+  return text.substr(at == 0 || count > 0 ? 0 : at + 1);
+}
+
+}  // namespace
+
+std::string DemoRun::ServerLog() const { return WholeLines(ReadText(dir_ / "server.log")); }
+
+std::string DemoRun::Logs() const {
+  std::string out = "--- the last lines of the server's log:\n" + LastLines(ServerLog(), kLogLines);
+  for (const std::string& who : started_)
+    out += "--- the last lines of the client " + Name(who) + "'s output:\n" +
+           LastLines(ReadText(Folder(who) / "client.log"), kLogLines);
+  return out;
 }
 
 bool DemoRun::WaitForLog(const std::string& line, int seconds, size_t from) {
@@ -99,22 +134,46 @@ bool DemoRun::WaitForLog(const std::string& line, int seconds, size_t from) {
     const std::string log = ServerLog();
     return log.size() >= from && log.find(line, from) != std::string::npos;
   };
-  for (int i = 0; i < seconds * 100; ++i) {
+  // A client that has ended sends nothing more, but the server may still be logging what it sent
+  // last: a little more time, then the wait is over.
+  const auto start = std::chrono::steady_clock::now();
+  auto deadline = start + std::chrono::seconds(seconds);
+  bool ended = false;
+  while (std::chrono::steady_clock::now() < deadline) {
     if (found()) return true;
-    for (auto& [who, client] : clients_)
-      if (client && !client->IsRunning()) return found();
+    if (!ended)
+      for (auto& [who, client] : clients_)
+        if (client && !client->IsRunning()) {
+          ended = true;
+          deadline = std::min(deadline, std::chrono::steady_clock::now() + kAfterEndGrace);
+          break;
+        }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  if (found()) return true;
+  ADD_FAILURE() << "waited " << seconds << " s for the server's log to hold \"" << line << "\""
+                << (ended ? " (a client had ended)" : "") << "\n"
+                << Logs();
   return false;
 }
 
-bool DemoRun::WaitForShot(const std::string& who, const std::string& name) {
+bool DemoRun::WaitForShot(const std::string& who, const std::string& name, int seconds) {
+  // The client writes a frame under another name and renames it: once there, it is whole.
   const fs::path p = ShotPath(who, name);
-  for (int i = 0; i < 9000; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  const auto there = [&] {
     std::error_code error;
-    if (fs::exists(p, error) && fs::file_size(p, error) >= 640u * 480 * 3) return true;
+    return fs::exists(p, error);
+  };
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (there()) return true;
+    const auto it = clients_.find(who);
+    if (it != clients_.end() && it->second && !it->second->IsRunning()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  if (there()) return true;
+  ADD_FAILURE() << "waited " << seconds << " s for the frame " << Name(who) << "/" << name
+                << "\n" << Logs();
   return false;
 }
 
@@ -129,7 +188,9 @@ std::string CueFile(std::string name) {
 
 }  // namespace
 
-void DemoRun::Cue(const std::string& name) const { std::ofstream(dir_ / CueFile(name)) << "go\n"; }
+void DemoRun::Cue(const std::string& name) const {
+  ASSERT_TRUE(datakit::WriteFileWhole((dir_ / CueFile(name)).string(), "go\n")) << "cue " << name;
+}
 
 std::string DemoRun::WaitCue(const std::string& name) const {
   return "waitfor " + (dir_ / CueFile(name)).string() + "\n";
@@ -139,7 +200,7 @@ std::vector<uint8_t> DemoRun::Frame(const std::string& who, const std::string& n
   int w = 0, h = 0;
   std::vector<uint8_t> small;
   EXPECT_TRUE(ReadShot(ShotPath(who, name), crop, &w, &h, &small))
-      << "no frame " << (who.empty() ? "" : who + "/") << name;
+      << "no frame " << Name(who) << "/" << name << "\n" << Logs();
   return small;
 }
 
@@ -148,7 +209,8 @@ std::vector<uint8_t> DemoRun::ExpectFrame(const std::string& who, const std::str
   SCOPED_TRACE("frame " + name);
   int w = 0, h = 0;
   std::vector<uint8_t> small;
-  EXPECT_TRUE(ReadShot(ShotPath(who, name), crop, &w, &h, &small)) << "no frame " << name;
+  EXPECT_TRUE(ReadShot(ShotPath(who, name), crop, &w, &h, &small))
+      << "no frame " << Name(who) << "/" << name << "\n" << Logs();
   if (!small.empty()) ExpectMatchesGolden(golden, w, h, small);
   return small;
 }
@@ -158,17 +220,24 @@ std::string DemoRun::Login(const std::string& account, const std::string& passwo
 }
 
 std::string DemoRun::ToTheMap(const std::string& account) const {
-  return "wait 40\n"
-         "key 13\n"  // the one server of the service list
-         "wait 30\n" +
+  // Each server answer is waited for by the window it opens; the frames after it only let the
+  // window settle.
+  return "window UISelectServiceWnd\n"  // the service list
+         "wait 10\n"
+         "key 13\n"  // its one server
+         "window UILoginWnd\n"
+         "wait 10\n" +
          Login(account, password_) +
          "key 13\n"
-         "wait 90\n"
-         "key 13\n"  // the character server of the list
-         "wait 90\n"
+         "window UISelectServiceWnd\n"  // the character server list, once the login is accepted
+         "wait 10\n"
+         "key 13\n"
+         "window UISelectCharWnd\n"  // the character list
+         "wait 30\n"
          "move 150 200\n"  // the first character, played
          "click\n"
          "key 13\n"
+         "window UIBasicInfoWnd\n"  // the map loaded: the basic information window
          "wait 120\n";
 }
 

@@ -5,13 +5,20 @@
 // and compares their frames (averaged over 4 x 4 pixel blocks) with committed images; a frame
 // that fails goes to $TMPDIR/quillfen-failed-frames/. A client is named by its folder under the
 // temporary folder; the empty name is the temporary folder itself.
+//
+// Every wait is for an event (a log line, a whole frame, a process end) with a deadline meant for
+// a loaded 2-core machine; a wait that fails says what it waited for and shows the end of the
+// server's log and of every client's output (client.log in its folder).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,7 +42,15 @@ class DemoRun : public ::testing::Test {
     return who.empty() ? dir_ : dir_ / who;
   }
   std::vector<std::string> Env(const std::string& who) const;
-  // Runs a program of the build folder to its end (at most 60 s): its exit code, -1 if none.
+  // Deadlines: a program run to its end, a client's end after its last cue, a log line or a
+  // frame, and the time the server's log still has once a client has ended.
+  static constexpr uint32_t kRunMs = 180000, kClientEndMs = 300000;
+  static constexpr int kWaitSeconds = 180;
+  static constexpr std::chrono::seconds kAfterEndGrace{15};
+  // How many lines of each log a failure shows.
+  static constexpr int kLogLines = 20;
+
+  // Runs a program of the build folder to its end (at most kRunMs): its exit code, -1 if none.
   int Run(const std::string& program, const std::vector<std::string>& args,
           const std::string& who = "");
   // The settings program's first run for the client `who` (its folder made).
@@ -48,8 +63,9 @@ class DemoRun : public ::testing::Test {
   // A copy of the game folder of `from` for `who`.
   void CopyGame(const std::string& from, const std::string& who);
 
-  // Starts the scripted client `who` in its game folder with `script`; WaitClient waits for its
-  // end (at most 120 s; the script's last step closes it) and expects exit code 0.
+  // Starts the scripted client `who` in its game folder with `script`, its output in client.log
+  // there; WaitClient waits for its end (at most kClientEndMs; the script's last step closes it)
+  // and expects exit code 0.
   bool StartClient(const std::string& who, const std::string& script);
   void WaitClient(const std::string& who);
   void RunClient(const std::string& who, const std::string& script) {
@@ -57,12 +73,16 @@ class DemoRun : public ::testing::Test {
     WaitClient(who);
   }
 
-  std::string ServerLog() const { return ReadText(dir_ / "server.log"); }
+  // The whole lines of the server's log (a line still being written is left out).
+  std::string ServerLog() const;
+  // The last kLogLines lines of the server's log and of each started client's output.
+  std::string Logs() const;
   // Waits (at most `seconds`) until the server's log holds `line` at or after the byte `from`;
-  // gives up early when a started client has ended.
-  bool WaitForLog(const std::string& line, int seconds = 90, size_t from = 0);
-  // Waits (at most 90 s) until the client `who` has written the whole frame `name`.
-  bool WaitForShot(const std::string& who, const std::string& name);
+  // gives up kAfterEndGrace after a started client has ended. A failure when it gives up.
+  bool WaitForLog(const std::string& line, int seconds = kWaitSeconds, size_t from = 0);
+  // Waits (at most `seconds`, or until the client has ended) until the client `who` has written
+  // the frame `name` (whole: the client renames it into place). A failure when it gives up.
+  bool WaitForShot(const std::string& who, const std::string& name, int seconds = kWaitSeconds);
 
   // The cue files: Cue writes it, WaitCue is the script's step waiting for it. A name may hold
   // spaces (a step's name); the file's name has dashes there.
@@ -95,7 +115,10 @@ class DemoRun : public ::testing::Test {
   std::map<std::string, std::unique_ptr<plat::proc::ChildProcess>> clients_;
 
  private:
+  static std::string Name(const std::string& who) { return who.empty() ? "\"\"" : who; }
+
   std::string prefix_;
+  std::set<std::string> started_;
 };
 
 }  // namespace qftest

@@ -5,44 +5,20 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
-#include "engine/3d_device.h"
+#include "datakit/frame_writer.h"
 
 namespace qftest {
 
-std::vector<uint8_t> ReadBackRgb(int w, int h) {
-  plat::gpu::Surface* target = g_3dDevice.GetRenderTarget();
-  plat::gpu::LockedRect lr;
-  if (!target || target->Lock(nullptr, plat::gpu::kLockReadOnly, &lr) != 0) return {};
-  std::vector<uint8_t> rgb(size_t(w) * h * 3);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint32_t v = plat::gpu::ReadPixelValue(lr.bits + size_t(y) * lr.pitch + size_t(x) * 4, 4);
-      uint8_t* o = &rgb[(size_t(y) * w + x) * 3];
-      o[0] = uint8_t(v >> 16);
-      o[1] = uint8_t(v >> 8);
-      o[2] = uint8_t(v);
-    }
-  target->Unlock();
-  return rgb;
-}
+std::vector<uint8_t> ReadBackRgb(int w, int h) { return datakit::ReadRenderTargetRgb(0, 0, w, h); }
 
 bool ReadPpm(const std::filesystem::path& p, int* w, int* h, std::vector<uint8_t>* rgb) {
-  std::ifstream in(p, std::ios::binary);
-  std::string magic;
-  int max = 0;
-  if (!(in >> magic >> *w >> *h >> max) || magic != "P6" || max != 255) return false;
-  in.get();
-  rgb->resize(size_t(*w) * *h * 3);
-  return bool(in.read(reinterpret_cast<char*>(rgb->data()), std::streamsize(rgb->size())));
+  return datakit::ReadPpm(p.string(), w, h, rgb);
 }
 
 void WritePpm(const std::filesystem::path& p, int w, int h, const std::vector<uint8_t>& rgb) {
-  std::ofstream out(p, std::ios::binary);
-  out << "P6\n" << w << " " << h << "\n255\n";
-  out.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
+  datakit::WritePpm(p.string(), w, h, rgb);
 }
 
 void ExpectMatchesGolden(const std::filesystem::path& golden, int w, int h,

@@ -1,9 +1,12 @@
 #include "datakit/frame_writer.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "engine/3d_device.h"
 
@@ -49,10 +52,26 @@ bool ReadPpm(const std::string& path, int* w, int* h, std::vector<uint8_t>* rgb)
 }
 
 bool WritePpm(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << w << " " << h << "\n255\n";
-  out.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
-  return bool(out);
+  std::string bytes = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+  bytes.append(reinterpret_cast<const char*>(rgb.data()), rgb.size());
+  return WriteFileWhole(path, bytes);
+}
+
+bool WriteFileWhole(const std::string& path, std::string_view bytes) {
+  // Unique per writer, so two processes writing the same name never share a temporary file.
+  static std::atomic<unsigned> counter{0};
+  const std::string tmp = path + ".part-" + std::to_string(std::random_device{}()) + "-" +
+                          std::to_string(counter.fetch_add(1));
+  std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.close();
+  std::error_code error;
+  if (out) {
+    std::filesystem::rename(tmp, path, error);
+    if (!error) return true;
+  }
+  std::filesystem::remove(tmp, error);
+  return false;
 }
 
 long PixelsOff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int channel) {

@@ -4,7 +4,12 @@
 // frame as a PPM image. Usage: quillfen-scripted-client SCRIPT [client options]
 //
 // Script lines (one step per frame; '#' starts a comment):
-//   wait N           N frames (at least N x 16 ms)
+//   wait N           N frames (at least N x 16 ms): for what the client does by itself; what
+//                    another process does is waited for with waitfor or window
+//   window CLASS     frames pass until a window of the class CLASS is listed and shown (at
+//                    most 600 s): e.g. a server's answer in the login (UISelectServiceWnd, the
+//                    server list; UISelectCharWnd, the character list) and the map entered
+//                    (UIBasicInfoWnd)
 //   move X Y         the mouse to (X, Y): all the way to the top left, then on to the point
 //   down, up, click  the left button (click: down, then up on the next frame)
 //   key VK           a key pressed and released (its virtual-key code)
@@ -12,7 +17,7 @@
 //   keyup VK         a held key released
 //   type TEXT        text typed (the rest of the line)
 //   shot FILE        this frame as a PPM image (the whole screen)
-//   waitfor FILE     frames pass until FILE exists (at most 60 s): the test's cue
+//   waitfor FILE     frames pass until FILE exists (at most 600 s): the test's cue
 //   quit             the window's close box
 //
 // Message boxes go to stderr as in any headless run. A box that reports a file the client cannot
@@ -26,6 +31,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 
 #include "core/app_globals.h"
 #include "core/app_services.h"
@@ -38,6 +44,8 @@
 #include "platform/process.h"
 #include "platform/testing/input.h"
 #include "platform/window.h"
+#include "ui/ui_window.h"
+#include "ui/ui_window_mgr.h"
 
 namespace {
 
@@ -84,9 +92,18 @@ class ScriptedServices : public DefaultAppServices {
     }
     if (!waitFile_.empty()) {
       std::error_code error;
-      if (!std::filesystem::exists(waitFile_, error) && plat::TimeMs() - waitStart_ < 60000)
+      if (!std::filesystem::exists(waitFile_, error) && plat::TimeMs() - waitStart_ < kWaitMs)
         return "";
+      if (plat::TimeMs() - waitStart_ >= kWaitMs)
+        std::fprintf(stderr, "scripted client: gave up waiting for %s\n", waitFile_.c_str());
       waitFile_.clear();
+    }
+    if (!waitWindow_.empty()) {
+      if (!WindowShown(waitWindow_) && plat::TimeMs() - waitStart_ < kWaitMs) return "";
+      if (plat::TimeMs() - waitStart_ >= kWaitMs)
+        std::fprintf(stderr, "scripted client: gave up waiting for a window %s\n",
+                     waitWindow_.c_str());
+      waitWindow_.clear();
     }
     if (releaseNext_) {
       Input::PostMouseButton(w, 0, false);
@@ -134,6 +151,9 @@ class ScriptedServices : public DefaultAppServices {
     } else if (op == "waitfor") {
       in >> waitFile_;
       waitStart_ = plat::TimeMs();
+    } else if (op == "window") {
+      in >> waitWindow_;
+      waitStart_ = plat::TimeMs();
     } else if (op == "shot") {
       std::string file;
       in >> file;
@@ -146,9 +166,24 @@ class ScriptedServices : public DefaultAppServices {
     return "";
   }
 
+  // The window manager lists a shown window of the class (its type's name ends with the
+  // class's name: the windows' classes sit in the global namespace).
+  static bool WindowShown(const std::string& cls) {
+    for (UIWindow* w : windowMgr.GetWindows()) {
+      if (!w || !w->m_show) continue;
+      const std::string name = typeid(*w).name();
+      if (name.size() >= cls.size() && name.compare(name.size() - cls.size(), cls.size(), cls) == 0)
+        return true;
+    }
+    return false;
+  }
+
+  // How long a step waits for another process at most: longer than any test's own deadline.
+  static constexpr uint32_t kWaitMs = 600000;
+
   std::deque<std::string> steps_;
   int waitFrames_ = 0;
-  std::string waitFile_;
+  std::string waitFile_, waitWindow_;
   uint32_t waitStart_ = 0;
   bool releaseNext_ = false, moveTo_ = false;
   int moveX_ = 0, moveY_ = 0;

@@ -230,6 +230,7 @@ bool DemoMap::Hurt(Peer& peer, int32_t damage) {
                             WriteU32(&gone[2], m.id);
                             to.Send(gone);
                             to.Send(StandEntry(m));
+                            Log("map: " + m.name + " stands again");
                           }});
   return true;
 }
@@ -286,6 +287,9 @@ void DemoMap::BoltLands(Peer& peer, uint16_t skill, int hits, uint32_t target) {
   WriteU16(&b[30], uint16_t(hits));
   b[32] = 8;  // a hit a level
   peer.Send(b);
+  // A test watching the client waits for this line rather than for the cast time.
+  Log("map: skill " + std::to_string(skill) + " lands on id=" + std::to_string(target) + " for " +
+      std::to_string(damage) + " damage");
   if (target == m_actors[kMonster].id) Hurt(peer, damage);
 }
 

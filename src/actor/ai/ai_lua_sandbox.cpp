@@ -5,12 +5,15 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "core/client_info.h"
+#include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/settings.h"
 
@@ -20,6 +23,8 @@ constexpr int kAiHookStep = 1000;
 constexpr const char* kAiFileMeta = "quillfen.aifile";
 constexpr const char* kAiDefaultPath = "?;?.lua";  // the path template of the scripts' require
 constexpr double kAiPatternWork = 2e8;             // steps a pattern match may take at worst
+constexpr size_t kAiPrintBurst = 64 << 10;         // bytes print may write at once
+constexpr uint64_t kAiPrintPerSecond = 1 << 10;    // and after that, on average
 
 // ---- loading text chunks ----
 
@@ -35,6 +40,11 @@ int AiLoadTextChunk(lua_State* L, const char* text, size_t size, const char* chu
     return LUA_ERRSYNTAX;
   }
   return luaL_loadbuffer(L, text + start, size - start, chunkName);
+}
+
+// The AI folder of a resolved script path, spelled as the path spells it ("AI", "ai", ...).
+std::string_view AiFolderOf(const std::string& gamePath) {
+  return std::string_view(gamePath).substr(0, 2);
 }
 
 size_t AiMemoryLeft(lua_State* L) {
@@ -381,17 +391,19 @@ int AiPatternQuantifiers(const char* p, size_t size) {
   return count;
 }
 
-// Upvalue 1: the library's function; argument 4 of find set: a plain search.
+// Upvalue 1: the library's function; argument 4 of find set: a plain search. The work of a match
+// grows with the subject's length to the power of the quantifiers plus one, and a search compares
+// the pattern's literal bytes at every position of the subject (plain searches too): beyond
+// kAiPatternWork either way the call is refused, as the instruction budget cannot see inside it.
 int AiGuardedPattern(lua_State* L) {
   size_t subject = 0, pattern = 0;
   luaL_checklstring(L, 1, &subject);
   const char* p = luaL_checklstring(L, 2, &pattern);
   const bool plain = lua_toboolean(L, lua_upvalueindex(2)) && lua_toboolean(L, 4);
-  if (!plain) {
-    const int q = AiPatternQuantifiers(p, pattern);
-    if (q > 0 && std::pow(double(subject) + 1, q + 1) > kAiPatternWork)
-      return luaL_error(L, "pattern too complex for a text of %d bytes", int(subject));
-  }
+  const int q = plain ? 0 : AiPatternQuantifiers(p, pattern);
+  if ((q > 0 && std::pow(double(subject) + 1, q + 1) > kAiPatternWork) ||
+      (double(subject) + 1) * (double(pattern) + 1) > kAiPatternWork)
+    return luaL_error(L, "pattern too complex for a text of %d bytes", int(subject));
   const int n = lua_gettop(L);
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
@@ -399,8 +411,69 @@ int AiGuardedPattern(lua_State* L) {
   return lua_gettop(L);
 }
 
+// string.rep with its work counted: each repeat is a step of the entry's budget, and the result
+// must fit the memory left, so neither an empty text repeated two billion times nor a huge result
+// runs for seconds inside one library call.
+int AiRep(lua_State* L) {
+  size_t length = 0;
+  const char* text = luaL_checklstring(L, 1, &length);
+  const lua_Number count = luaL_checknumber(L, 2);
+  if (!(count >= 1)) {  // none, a negative count or NaN
+    lua_pushliteral(L, "");
+    return 1;
+  }
+  AiLuaSandbox* s = AiLuaSandbox::Of(L);
+  if (!s->Charge(count >= 1e18 ? uint64_t(1e18) : uint64_t(count)))
+    return luaL_error(L, "%s", AiLuaSandbox::kBudgetMessage);
+  const size_t n = size_t(count);
+  if (length == 0) {
+    lua_pushliteral(L, "");
+    return 1;
+  }
+  if (n > AiMemoryLeft(L) / length) return luaL_error(L, "string.rep: the result is too large");
+  const size_t total = length * n;
+  char* out = static_cast<char*>(lua_newuserdata(L, total));
+  std::memcpy(out, text, length);
+  for (size_t done = length; done < total;) {  // doubling copies
+    const size_t step = std::min(done, total - done);
+    std::memcpy(out + done, out, step);
+    done += step;
+  }
+  lua_pushlstring(L, out, total);
+  lua_remove(L, -2);
+  return 1;
+}
+
+// print with its output bounded: each state may write kAiPrintBurst bytes at once, and earns
+// kAiPrintPerSecond more each second up to that; what would exceed it is dropped, with one line
+// saying so, so a script cannot fill the disk that standard output goes to.
+int AiPrint(lua_State* L) {
+  const int n = lua_gettop(L);
+  lua_getglobal(L, "tostring");
+  const int tostring = lua_gettop(L);
+  luaL_Buffer line;
+  luaL_buffinit(L, &line);
+  for (int i = 1; i <= n; ++i) {
+    lua_pushvalue(L, tostring);
+    lua_pushvalue(L, i);
+    lua_call(L, 1, 1);
+    if (!lua_isstring(L, -1)) return luaL_error(L, "`tostring' must return a string to `print'");
+    if (i > 1) luaL_addchar(&line, '\t');
+    // The buffer keeps its parts on the stack: the value goes in from the top.
+    luaL_addvalue(&line);
+  }
+  luaL_addchar(&line, '\n');
+  luaL_pushresult(&line);
+  size_t size = 0;
+  const char* text = lua_tolstring(L, -1, &size);
+  AiLuaSandbox::Of(L)->PrintBounded(text, size);
+  return 0;
+}
+
 void AiGuardPatterns(lua_State* L) {
   lua_getglobal(L, "string");
+  lua_pushcfunction(L, AiRep);
+  lua_setfield(L, -2, "rep");
   for (const char* name : {"find", "match", "gmatch", "gfind", "gsub"}) {
     lua_getfield(L, -1, name);
     if (lua_isnil(L, -1)) {
@@ -433,6 +506,8 @@ int AiOpenLibraries(lua_State* L) {
     lua_pushcfunction(L, r->func);
     lua_setglobal(L, r->name);
   }
+  lua_pushcfunction(L, AiPrint);
+  lua_setglobal(L, "print");
   for (const char* name : {"load", "newproxy"}) {
     lua_pushnil(L);
     lua_setglobal(L, name);
@@ -544,7 +619,38 @@ void AiLuaSandbox::CountHook(lua_State* L, lua_Debug*) {
     // From now on every instruction fails, so a script's own pcall cannot swallow the stop.
     lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
   }
-  luaL_error(L, "the AI script ran past its instruction budget");
+  luaL_error(L, "%s", kBudgetMessage);
+}
+
+bool AiLuaSandbox::Charge(uint64_t steps) {
+  if (!m_exceeded) {
+    m_executed += steps;
+    if (m_executed <= m_limits.instructionBudget) return true;
+    m_exceeded = true;
+    if (m_state) lua_sethook(m_state, CountHook, LUA_MASKCOUNT, 1);
+  }
+  return false;
+}
+
+void AiLuaSandbox::PrintBounded(const char* text, size_t size) {
+  const uint32_t now = plat::TimeMs();
+  if (!m_printStarted) {
+    m_printStarted = true;
+    m_printAllowance = kAiPrintBurst;
+  } else {
+    const uint64_t earned = uint64_t(now - m_printTime) * kAiPrintPerSecond / 1000;
+    m_printAllowance = size_t(std::min<uint64_t>(kAiPrintBurst, m_printAllowance + earned));
+  }
+  m_printTime = now;
+  if (size <= m_printAllowance) {
+    m_printAllowance -= size;
+    m_printCut = false;
+    std::fwrite(text, 1, size, stdout);
+    return;
+  }
+  if (m_printCut) return;
+  m_printCut = true;
+  std::fputs("(the AI script's print output is cut: too much)\n", stdout);
 }
 
 void AiLuaSandbox::StartEntry() {
@@ -660,7 +766,7 @@ bool AiLuaSandbox::ScriptFileSize(std::string_view path, size_t maxBytes, size_t
     return false;
   }
   plat::fs::OsFile file;
-  if (!file.OpenRead(*gamePath)) {
+  if (!file.OpenReadInside(*gamePath, AiFolderOf(*gamePath))) {
     *error = "cannot read " + shown;
     return false;
   }
@@ -676,7 +782,7 @@ bool AiLuaSandbox::ReadScriptInto(std::string_view path, char* dest, size_t capa
                                   size_t* got) {
   std::optional<std::string> gamePath = ResolveScriptPath(path);
   plat::fs::OsFile file;
-  if (!gamePath || !file.OpenRead(*gamePath)) return false;
+  if (!gamePath || !file.OpenReadInside(*gamePath, AiFolderOf(*gamePath))) return false;
   uint32_t read = 0;
   if (capacity != 0 && !file.Read(dest, uint32_t(capacity), &read)) return false;
   *got = read;

@@ -69,6 +69,12 @@ class AiLuaSandbox {
   static AiLuaSandbox* Of(lua_State* L);
   // Restarts the instruction count (each entry from the client gets the whole budget).
   void StartEntry();
+  // Counts `steps` of work a library function does against the entry's budget; false (and every
+  // later instruction of the entry fails) when it runs past the budget.
+  bool Charge(uint64_t steps);
+  // Writes a line of print to standard output within the state's output allowance.
+  void PrintBounded(const char* text, size_t size);
+  static constexpr const char* kBudgetMessage = "the AI script ran past its instruction budget";
   size_t MemoryLimit() const { return m_limits.memoryLimit; }
 
  private:
@@ -81,4 +87,9 @@ class AiLuaSandbox {
   size_t m_used = 0;
   uint64_t m_executed = 0;
   bool m_exceeded = false;
+  // print's allowance: bytes it may write now, earned since m_printTime.
+  bool m_printStarted = false;
+  bool m_printCut = false;
+  size_t m_printAllowance = 0;
+  uint32_t m_printTime = 0;
 };

@@ -128,10 +128,18 @@ int CompanionAiController::RunAiFrame(uint32_t gid) {
     return 0;
   }
   if (now - m_lastRun < kRunInterval) return 0;
+  if (m_resting && !TimeReached(now, m_restUntil)) return 0;
+  m_resting = false;
   m_lastRun = now;
   if (!m_sandbox.IsOpen()) return 0;
   std::string error;
-  if (m_sandbox.CallGlobal("AI", double(gid), &error)) {
+  const bool ran = m_sandbox.CallGlobal("AI", double(gid), &error);
+  const uint32_t end = plat::TimeMs();
+  if (end - now > kRunInterval / kRestFactor) {
+    m_resting = true;
+    m_restUntil = end + (end - now) * kRestFactor;
+  }
+  if (ran) {
     m_shownError.clear();
     m_backoff = 0;
     return 0;

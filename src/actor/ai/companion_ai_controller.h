@@ -2,7 +2,7 @@
 // loads the companion's script into a sandbox, registers the native functions the scripts call
 // and calls the script's global "AI" with the companion's game id at most once every 140 ms. A
 // failing script shows its error once per distinct text, leaves the companion idle and is tried
-// again when its file changes or after a growing back-off.
+// again when its file changes or after a growing back-off; a slow one is called less often.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,10 @@ class CompanionAiController {
   static constexpr uint32_t kRunInterval = 140;
   static constexpr uint32_t kFirstBackoff = 1000;
   static constexpr uint32_t kMaxBackoff = 32000;
+  // A script may take a fifth of the time at most: after a call longer than a quarter of the
+  // interval the next waits four times that call's length from its end, so a script just under
+  // its budget cannot hold the frames.
+  static constexpr uint32_t kRestFactor = 4;
 
   explicit CompanionAiController(int kind);
   virtual ~CompanionAiController();
@@ -54,6 +58,8 @@ class CompanionAiController {
   std::string m_shownError;
   std::string m_failedStamp;  // the script file's size and time when it failed
   uint32_t m_retryAt = 0;
+  uint32_t m_restUntil = 0;  // no call before this after a long one
+  bool m_resting = false;
   uint32_t m_backoff = 0;
   bool m_waiting = false;
 };
