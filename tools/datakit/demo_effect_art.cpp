@@ -53,6 +53,28 @@ void AddDigits(std::vector<SampleFile>& out) {
   out.push_back({"sprite/이팩트/숫자.act", SpriteWriter::Act(act)});
 }
 
+// The ground shadow: a dark ellipse (24 x 12) drawn half through, in place of the kit's box.
+void AddShadow(std::vector<SampleFile>& out) {
+  constexpr int kW = 24, kH = 12;
+  SprDesc spr;
+  spr.palette[1] = {0, 0, 0};
+  SprPalImageDesc img{kW, kH, std::vector<uint8_t>(kW * kH, 0)};
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const float u = (float(x) + 0.5f - kW / 2.0f) / (kW / 2.0f);
+      const float v = (float(y) + 0.5f - kH / 2.0f) / (kH / 2.0f);
+      if (u * u + v * v < 1) img.indices[size_t(y * kW + x)] = 1;
+    }
+  spr.palImages.push_back(std::move(img));
+  ActDesc act;
+  act.actions.push_back({ActFrameDesc{}});
+  act.actions[0][0].layers.push_back(KitLayer(-kW / 2, -kH / 2, kW, kH));
+  act.actions[0][0].layers[0].alpha = 128;
+  act.delays.push_back(4.0f);
+  out.push_back({"sprite/shadow.spr", SpriteWriter::Spr(spr)});
+  out.push_back({"sprite/shadow.act", SpriteWriter::Act(act)});
+}
+
 std::string SlashPath(std::string name) {
   for (char& c : name)
     if (c == '\\') c = '/';
@@ -99,6 +121,7 @@ std::vector<SampleFile> DemoEffectArt() {
     }
   }
   AddDigits(out);
+  AddShadow(out);
   return out;
 }
 

@@ -13,7 +13,7 @@ namespace datakit {
 // effect art draws it for its name (clear where it covers nothing: a .tga's alpha, a bitmap's
 // magenta), and the sprite as four frames of that picture, centred; then the damage digits
 // ("sprite/이팩트/숫자", digits 0 to 9 as frames 0 to 9 of action 0, white with a dark edge, which
-// the digit's colour tints).
+// the digit's colour tints) and the ground shadow as a dark ellipse.
 std::vector<SampleFile> DemoEffectArt();
 
 }  // namespace datakit

@@ -339,6 +339,19 @@ std::vector<uint32_t> NamedEffectPixels(const std::string& utf8Name) {
       rgb[0] = 0.3f + 0.7f * v, rgb[1] = 0.3f + 0.7f * v, rgb[2] = 0.35f + 0.6f * v;
       *cover = std::hypot(x, y) < 0.95f ? 1 : 0;
     };
+  } else if (HasAny(n, {"cloud", "fog", "smoke", "mist", "구름", "연기", "안개"})) {
+    // A soft grey-white puff of a few lobes: fog and smoke are not coloured glows.
+    const float tilt = float(hash % 7) * 0.1f;
+    shade = [=](float x, float y, float rgb[3], float* cover) {
+      float d = std::hypot(x, y * 1.2f);
+      for (int i = 0; i < 3; ++i) {
+        const float a = tilt + float(i) * 2.1f;
+        d = std::min(d, std::hypot(x - 0.35f * std::cos(a), y - 0.3f * std::sin(a)) * 1.5f);
+      }
+      const float v = std::max(0.0f, 1 - d);
+      rgb[0] = rgb[1] = 0.78f + 0.2f * v, rgb[2] = 0.82f + 0.18f * v;
+      *cover = v * v * 0.8f;
+    };
   } else if (HasAny(n, {"sakura", "petal", "maple", "꽃잎", "단풍"})) {
     // A falling petal (a maple leaf's colour for maple): a pointed oval with a darker vein.
     const bool maple = HasAny(n, {"maple", "단풍"});
