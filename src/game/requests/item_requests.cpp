@@ -50,12 +50,6 @@ constexpr int32_t kArrowSlot = 15;
 
 bool WindowOpen(int32_t windowId) { return windowMgr.WindowOf(windowId) != nullptr; }
 
-// The drag sprite of an item or skill icon: the item sprite of that name ("아이템\" + name); none
-// for an empty name.
-std::string IconSpritePath(const char* name) {
-  return name && *name ? Session::GetItemSprPath(name) : std::string();
-}
-
 // The record of an item of a list, when the list has that index.
 void FillFromItem(DragInfo* d, const ItemInfo& item) {
   d->index = item.m_itemIndex;
@@ -66,8 +60,7 @@ void FillFromItem(DragInfo* d, const ItemInfo& item) {
   d->value3 = item.m_refiningLevel;
   d->identified = item.m_isIdentified;
   d->itemIdText = item.m_itemName;
-  d->iconName =
-      IconSpritePath(g_session.GetItemResName(item.m_itemName.c_str(), item.m_isIdentified != 0));
+  d->iconName = g_session.GetItemIconName(item.m_itemName.c_str(), item.m_isIdentified != 0);
   for (size_t i = 0; i < 4; ++i) d->cards[i] = item.m_cards[i];
   d->price = item.m_price;
   d->discountPrice = item.m_discountPrice;
@@ -110,7 +103,7 @@ bool GameMode::SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t
     m_dragInfo.index = int32_t(a);
     m_dragInfo.skillName = RequestWriter::BoundedText(reinterpret_cast<const char*>(b), 256);
     m_dragInfo.skillLevel = int32_t(c);
-    m_dragInfo.iconName = IconSpritePath(GetSkillIdName(int32_t(a)));
+    m_dragInfo.iconName = Session::GetSkillIconName(m_dragInfo.skillName.c_str());
     m_dragInfo.identified = 0;
   };
   // A list drag: the record when the list has an item at the index, else an empty drag.
@@ -210,8 +203,7 @@ bool GameMode::SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t
       startDrag(14);
       m_dragInfo.itemIdText = RequestWriter::BoundedText(reinterpret_cast<const char*>(a), 64);
       m_dragInfo.identified = 1;
-      m_dragInfo.iconName =
-          IconSpritePath(g_session.GetItemResName(m_dragInfo.itemIdText.c_str(), true));
+      m_dragInfo.iconName = g_session.GetItemIconName(m_dragInfo.itemIdText.c_str(), true);
       return true;
     }
     case MM_DRAG_MAIL_ITEM: {
