@@ -19,11 +19,15 @@
 //   shot FILE        this frame as a PPM image (the whole screen)
 //   waitfor FILE     frames pass until FILE exists (at most 600 s): the test's cue
 //   quit             the window's close box
+//   missing NAME     not a step: read before the run starts, wherever the line stands; a box
+//                    naming NAME (e.g. "nosuchmap.rsw") is a missing file the test asks for and
+//                    does not fail the run
 //
 // Message boxes go to stderr as in any headless run. A box that reports a file the client cannot
 // find (every asset reader's and the resource manager's "Cannot find File" / "Can't find file")
 // makes the run fail: the client then ends with exit code 3 whatever the script did, so an
-// end-to-end run cannot pass over a picture or a motion the data folder lacks.
+// end-to-end run cannot pass over a picture or a motion the data folder lacks (only the files the
+// script's "missing" lines name may be reported).
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -32,6 +36,7 @@
 #include <sstream>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "core/app_globals.h"
 #include "core/app_services.h"
@@ -51,6 +56,9 @@ namespace {
 
 using plat::testing::Input;
 
+// The file names the script's "missing" lines name.
+std::vector<std::string> g_expectedMissing;
+
 class ScriptedServices : public DefaultAppServices {
  public:
   bool Load(const std::string& path) {
@@ -61,7 +69,10 @@ class ScriptedServices : public DefaultAppServices {
       if (const size_t hash = line.find('#'); hash != std::string::npos && line.rfind("type", 0) != 0)
         line.resize(hash);
       while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-      if (!line.empty()) steps_.push_back(line);
+      if (line.rfind("missing ", 0) == 0)
+        g_expectedMissing.push_back(line.substr(8));
+      else if (!line.empty())
+        steps_.push_back(line);
     }
     return true;
   }
@@ -203,7 +214,10 @@ int AnswerBox(const plat::MessageBoxCall& call) {
   if (!plat::codepage::ToUtf8(cp, call.text, &text)) text = call.text;
   if (!plat::codepage::ToUtf8(cp, call.caption, &caption)) caption = call.caption;
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  if (ReportsMissingFile(call.text)) {
+  bool expected = false;
+  for (const std::string& name : g_expectedMissing)
+    expected = expected || (!name.empty() && text.find(name) != std::string::npos);
+  if (ReportsMissingFile(call.text) && !expected) {
     ++g_missingFiles;
     std::fprintf(stderr, "scripted client: missing file: %s\n", text.c_str());
   } else {
