@@ -486,6 +486,14 @@ void UISkillListWnd::OnDraw() {
   m_fullRedraw = 0;
 }
 
+void UISkillListWnd::DrawSkillIcon(const SkillInfo& r, int x, int y) {
+  const std::string icon = std::string("item\\") + (r.m_idName ? r.m_idName : "") + ".bmp";
+  if (r.m_level == 0)
+    hud::DrawUIBitmapGreyed(this, x, y, icon.c_str());
+  else
+    hud::DrawUIBitmap(this, x, y, icon.c_str());
+}
+
 void UISkillListWnd::DrawList() {
   const std::list<SkillInfo>& list = CurrentList();
   const std::list<SkillInfo>& session = g_session.m_skillTreeLists[size_t(m_curTab & 1)];
@@ -506,8 +514,7 @@ void UISkillListWnd::DrawList() {
                                              : ChipColour(6, 2);
       DrawBox(104, y + 2, 164, 28, box);
     }
-    const std::string icon = std::string("item\\") + (r.m_idName ? r.m_idName : "") + ".bmp";
-    hud::DrawUIBitmap(this, x + 4, y + 4, icon.c_str());
+    DrawSkillIcon(r, x + 4, y + 4);
     const int n = x + 72;
     TextOutA(n, y + 5, GetSkillDisplayName(r.m_skillId), 0, 0, 12, kSkBlack);
     if (r.m_level != 0) {
@@ -575,14 +582,22 @@ void UISkillListWnd::DrawTree() {
       DrawBox(x + 3, y + 3, 26, 26, kSkRaisable);
       DrawBoxFrame(x + 2, y + 2, 28, 28, kSkRaisableEdge);
     }
-    const std::string icon = std::string("item\\") + (r.m_idName ? r.m_idName : "") + ".bmp";
-    hud::DrawUIBitmap(this, x + 4, y + 4, icon.c_str());
+    DrawSkillIcon(r, x + 4, y + 4);
     if (r.m_level != 0) {
       char text[32];
       if (HasUseLevels(r.m_skillId)) {
+        // Three parts centred together over the icon's 24 pixels; only the use level is red.
         const int32_t use = g_session.GetSkillUseLevel(r.m_skillId);
-        std::snprintf(text, sizeof text, "%d/%d", use, r.m_level);
-        TextOutA(x + 4, y + 30, text, 0, 0, 11, use < r.m_level ? kSkRed : kSkBlack);
+        char level[16];
+        std::snprintf(text, sizeof text, "%d", use);
+        std::snprintf(level, sizeof level, "%d", r.m_level);
+        const int useWidth = GetTextWidth(text, 0, 0, 11, 0);
+        const int slashWidth = GetTextWidth("/", 0, 0, 11, 0);
+        const int total = useWidth + slashWidth + GetTextWidth(level, 0, 0, 11, 0);
+        const int left = x + 4 + (24 - total) / 2;
+        TextOutA(left, y + 30, text, 0, 0, 11, use < r.m_level ? kSkRed : kSkBlack);
+        TextOutA(left + useWidth, y + 30, "/", 0, 0, 11, kSkBlack);
+        TextOutA(left + useWidth + slashWidth, y + 30, level, 0, 0, 11, kSkBlack);
       } else {
         std::snprintf(text, sizeof text, "%d", r.m_level);
         TextOutA(x + 4 + (24 - GetTextWidth(text, 0, 0, 11, 0)) / 2, y + 30, text, 0, 0, 11,
