@@ -103,22 +103,24 @@ TEST_F(CompanionSkillWndTest, TheGripSizesSnapToRowsAndWidthsAndTheLayoutKeepsTh
     EXPECT_EQ(w->m_useButton->m_x, c.width - 107);
     EXPECT_EQ(w->m_closeButton->m_y, c.height - 24);
   }
-  // A narrow window is kept as it is the next time it opens.
+  // A window narrowed below 280 comes back at the default (360, 200, 280 x 240 asked).
   w->SendMsg(nullptr, UM_PANEL_RESIZE, UIPanel::kBottom, 200, 200, 0);
   windowMgr.DeleteWindow(WID_HOMUNSKILLLISTWND);
   NextInputPass();
   w = Show(WID_HOMUNSKILLLISTWND);
-  EXPECT_EQ(w->m_w, 248);
-  EXPECT_EQ(w->m_h, 184);
+  EXPECT_EQ(w->m_w, 280);
+  EXPECT_EQ(w->m_h, 216);
+  EXPECT_EQ(w->m_x, 360);
 }
 
-TEST_F(CompanionSkillWndTest, TheLayoutCheckTakesTheWidthsTheGripMakes) {
+TEST_F(CompanionSkillWndTest, TheLayoutCheckRefusesWidthsBelow280AndHeightsBelow120) {
   struct Case {
     int w, h;
     bool kept;
   };
-  const Case cases[] = {{248, 120, true},  {312, 280, true},  {280, 240, true},
-                        {247, 120, false}, {313, 120, false}, {280, 119, false}};
+  // A window narrowed to 248 by the grip comes back at the default.
+  const Case cases[] = {{280, 120, true},  {312, 280, true},  {280, 240, true},
+                        {248, 120, false}, {279, 240, false}, {280, 119, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
     windowMgr.m_mercSkillListWndInfo = ShowWndInfo{{10, 10, c.w, c.h}, 0};
