@@ -11,7 +11,9 @@
 #include "engine/formats/bitmap_res.h"
 #include "game/requests/request_messages.h"
 #include "hud_fixture.h"
+#include "platform/message_box.h"
 #include "session/tables/skill_tables.h"
+#include "support/message_box_script.h"
 #include "support/numbered_msg_table.h"
 #include "support/request_recorder.h"
 #include "support/temp_data_folder.h"
@@ -153,6 +155,19 @@ TEST_F(SkillListTest, UseLevelArrowsClampBetweenOneAndTheLevel) {
   }
 }
 
+TEST_F(SkillListTest, LeavingTheSkillAreaKeepsTheHoverAndClosesTheDescription) {
+  g_session.m_bShowSkillDescript = 1;
+  UISkillListWnd* w = Open();
+  w->OnMouseHover(50, 72);
+  EXPECT_EQ(w->m_hoverIndex, 1);
+  EXPECT_NE(windowMgr.WindowOf(WID_SKILLDESCRIBEWND), nullptr);
+  w->OnMouseHover(20, 72);  // left of the list
+  EXPECT_EQ(w->m_hoverIndex, 1);
+  Frame(-100, -100);  // the deletion takes effect at the next input pass
+  EXPECT_EQ(windowMgr.WindowOf(WID_SKILLDESCRIBEWND), nullptr);
+  g_session.m_bShowSkillDescript = 0;
+}
+
 TEST_F(SkillListTest, HitIndexOfTheListAndTheTree) {
   UISkillListWnd* w = Open();
   ASSERT_EQ(w->m_h, 304);  // seven visible rows
@@ -225,8 +240,17 @@ class SkillListDrawing : public SkillListTest {
     GetResourceManager()->UnloadAll();
     data.Write("texture/유저인터페이스/item/TEST_SKILL.bmp",
                datakit::BitmapWriter::Bmp24(24, 24, std::vector<uint32_t>(24 * 24, kIcon)));
+    // The tree also draws the own character, whose sprites this folder lacks: their missing-file
+    // boxes are not what these tests look at.
+    plat::SetMessageBoxHandler([](const plat::MessageBoxCall& call) {
+      const bool missing = call.text.find("Cannot find File") != std::string::npos ||
+                           call.text.find("Can't find file") != std::string::npos;
+      if (!missing) ADD_FAILURE() << "unexpected message box " << call.text;
+      return plat::kIdOk;
+    });
   }
   void TearDown() override {
+    qftest::InstallUnexpectedMessageBoxHandler();
     GetResourceManager()->UnloadAll();
     SkillListTest::TearDown();
   }
@@ -250,6 +274,18 @@ TEST_F(SkillListDrawing, UnlearnedIconsAreGreyInTheListAndTheTree) {
   w->OnDraw();
   EXPECT_EQ(Pixel(w, 3 * 68 + 80, 50), kIcon & 0xFFFFFF);
   EXPECT_EQ(Pixel(w, 4 * 68 + 80, 50), grey);
+}
+
+TEST_F(SkillListDrawing, TheBottomBarCountsItsTilesByTheMiddlePicturesWidth) {
+  // A 10-pixel middle piece still steps by 5: ceil((280 - 17 - 24) / 10) = 24 tiles, the last at
+  // 17 + 12 + 5 * 23 = 144, so nothing of it lies at x 200.
+  constexpr uint32_t kMid = 0xFF30A050;
+  data.Write("texture/유저인터페이스/basic_interface/skill_botbar_mid.bmp",
+             datakit::BitmapWriter::Bmp24(10, 32, std::vector<uint32_t>(10 * 32, kMid)));
+  UISkillListWnd* w = Open();
+  w->OnDraw();
+  EXPECT_EQ(Pixel(w, 150, w->m_h - 20), kMid & 0xFFFFFF);
+  EXPECT_NE(Pixel(w, 200, w->m_h - 20), kMid & 0xFFFFFF);
 }
 
 TEST_F(SkillListDrawing, TreeLevelTextIsCentredAndOnlyTheUseLevelIsRed) {

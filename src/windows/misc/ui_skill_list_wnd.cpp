@@ -421,7 +421,6 @@ void UISkillListWnd::OnMouseHover(int x, int y) {
   const int index = HitIndex(x, y);
   if (index < 0) {
     windowMgr.DeleteWindow(WID_SKILLDESCRIBEWND);
-    if (m_hoverIndex != -1) m_hoverIndex = -1, m_fullRedraw = 1, Invalidate();
     return;
   }
   if (index != m_hoverIndex) {
@@ -461,11 +460,15 @@ void UISkillListWnd::OnDraw() {
   DrawBox(a, 20, m_w - a, m_h - 52, kSkWhite);
   DrawBoxFrame(a, 0, m_w - a, m_h, kSkTabColour);
   DrawBoxFrame(a + 2, 2, m_w - a - 4, m_h - 4, kSkTabColour);
+  // Both middle pieces step by 5 pixels; the bottom one counts its tiles by its own width.
   const int tiles = (m_w - a - 24 + 4) / 5;
-  for (int i = 0; i < tiles; ++i) {
+  for (int i = 0; i < tiles; ++i)
     hud::DrawUIBitmap(this, a + 12 + 5 * i, 0, "basic_interface\\skill_upbar_mid.bmp");
+  const int bottomWidth = hud::UIBitmapWidth("basic_interface\\skill_botbar_mid.bmp");
+  const int bottomTiles =
+      bottomWidth > 0 ? (m_w - a - 24 + bottomWidth - 1) / bottomWidth : 0;
+  for (int i = 0; i < bottomTiles; ++i)
     hud::DrawUIBitmap(this, a + 12 + 5 * i, m_h - 32, "basic_interface\\skill_botbar_mid.bmp");
-  }
   hud::DrawUIBitmap(this, a, 0, "basic_interface\\skill_upbar_left.bmp");
   hud::DrawUIBitmap(this, m_w - hud::UIBitmapWidth("basic_interface\\skill_upbar_right.bmp"), 0,
                     "basic_interface\\skill_upbar_right.bmp");
