@@ -143,7 +143,7 @@ TEST_F(ChatWndTest, DoubleClickedNameBecomesTheWhisperPartner) {
   chat->SendMsg(nullptr, UM_REMOVE_WHISPER_NAME, Text("Ann"), 0, 0, 0);
   EXPECT_EQ(chat->m_whisperIndex, 0);
   EXPECT_TRUE(chat->m_whisperNames.empty());
-  EXPECT_STREQ(chat->m_whisperNameEdit->GetText(), "");
+  EXPECT_STREQ(chat->m_whisperNameEdit->GetText(), "Ann");  // only the list forgets the name
   // An empty list opens no drop-down and says so in red.
   chat->SendMsg(nullptr, UM_COMMAND, ID_CHAT_WHISPER_LIST, 0, 0, 0);
   EXPECT_EQ(windowMgr.WindowOf(WID_TEXTLISTWND), nullptr);
