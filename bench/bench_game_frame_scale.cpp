@@ -6,6 +6,11 @@
 // their states) replayed by a bare OpenGL program batched by state: what the frame costs at the
 // least on this device. "Time" is wall time per frame, "CPU" the main thread's; the effects' own
 // main-thread cost per effect is the difference of the two effect counts over 150.
+// Where the main thread's time goes (500 actors, 200 effects, Mesa's software renderer): the
+// present, where the frame's batched vertices reach the driver (about 45%: the driver copies and
+// transforms them on this thread, which the bare replay's prepared buffers mostly skip), the
+// view's pass into the render lists (about 20%: ground, water, sprites, effects), the scene's
+// flush (about 19%: the depth-keyed sort about 11%, the draws about 9%), the world tick (3%).
 // Run by hand, in the order given (each pair grows the scene before it is measured):
 //   SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 build/bench/bench_game_frame_scale
 #include <benchmark/benchmark.h>
