@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,10 @@ class BigMapScene : public qftest::GameModeScene {
   }
   // Exactly `count` effects: the ones running end, then new ones start on the actors in turn.
   void SetEffects(int count) {
-    for (EffectObject* e : effects) e->SendMsg(nullptr, OM_SET_DURATION, 0, 0, 0);
+    // Only those still in the world are told: an effect of a kind that ends by itself is gone.
+    const std::set<WorldObject*> ours(effects.begin(), effects.end());
+    for (WorldObject* o : mode->m_world->m_objectList)
+      if (ours.count(o)) o->SendMsg(nullptr, OM_SET_DURATION, 0, 0, 0);
     effects.clear();
     for (int tick = 0; tick < 3; ++tick) mode->m_world->Update();
     // On the actors nearest the player first, again from the nearest when each has one.
