@@ -199,8 +199,9 @@ TEST_F(MsgTableTest, TheDataKitTableReadsOnTheDemosService) {
       ASSERT_TRUE(c >= 0x20 && c < 0x7F) << id << ": " << GetMsgStr(id);
   }
   // The login boxes, server list, map entry, shop, pick-up, equipment, status, skill, option,
-  // chat-room, party, guild, friend, storage, player-menu and chat-line texts.
-  for (int32_t id : {2,   6,   10,  17,  18,  22,  54,  64,  73,  81,  90,  92,  94,  98,   99,
+  // chat-room, party, guild, friend, storage, player-menu, trade-refusal (no such partner, an
+  // offer refused) and chat-line texts.
+  for (int32_t id : {2,   6,   10,  17,  18,  22,  54,  64,  71,  73,  81,  90,  92,  94,  98,   99,
                      104, 105, 106, 121, 125, 153, 161, 166, 168, 169, 171, 185, 186, 200,  201,
                      265, 267, 283, 284, 291, 292, 293, 315, 326, 328, 329, 330, 331, 332,  333,
                      334, 335, 336, 337, 338, 339, 351, 358, 360, 377, 391, 392, 483, 599,  696,
