@@ -191,6 +191,8 @@ void GameMode::OnInit(const char* mapName) {
   // Bound before the load: the local player it makes stands on the ground's height and
   // launches its status effect, and both need the world.
   BindActorServices(m_world, m_view);
+  m_world->m_startCellX = g_session.m_startX;
+  m_world->m_startCellY = g_session.m_startY;
   m_worldLoadFailed = !m_world->Load();
   m_showCellGrid = 0;
   SetupCamera();
