@@ -320,6 +320,7 @@ void GameMode::EnterMap() {
   RequestTime(true);
   // 10. The held weather went with the old map's objects; the new map's weather starts.
   g_weather.ForgetHeldEffect();
+  g_weather.m_modelGroundLight = true;
   g_weather.ApplyMapWeather(m_mapName);
   StartMapWeather();
   // 11. The companions of the last map are forgotten.

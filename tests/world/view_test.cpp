@@ -8,7 +8,9 @@
 #include "core/math/trig_tables.h"
 #include "core/option_services.h"
 #include "engine/formats/gat_res.h"
+#include "effect/weather_manager.h"
 #include "engine/renderer.h"
+#include "world/ground.h"
 #include "platform/testing/fake_clock.h"
 #include "support/actor_kit_folder.h"
 #include "support/recording_device_fixture.h"
@@ -153,6 +155,37 @@ TEST_F(ViewTest, AModelInTwoBinsIsDrawnAndAnimatedOncePerFrame) {
     EXPECT_EQ(model->m_animFrame, frame) << "one step per frame, however many bins hold it";
   }
   world_.m_modelTree.DeleteChildren();
+}
+
+// The weather's colours, the ground-light switch and the player's blindness reach the ground, the
+// water and every model drawn in the frame.
+TEST_F(ViewTest, WeatherAndBlindnessReachGroundAndModels) {
+  float savedLight[3], savedAmbient[3];
+  std::copy(g_weather.m_lightColor, g_weather.m_lightColor + 3, savedLight);
+  std::copy(g_weather.m_ambient, g_weather.m_ambient + 3, savedAmbient);
+  const float scene[3] = {0.5f, 0.6f, 0.7f}, base[3] = {0.2f, 0.3f, 0.4f};
+  std::copy(scene, scene + 3, g_weather.m_lightColor);
+  std::copy(base, base + 3, g_weather.m_ambient);
+  g_weather.m_modelGroundLight = false;
+  world_.m_ground = std::make_unique<Ground>();
+  world_.m_ground->m_playerBlind = true;
+  view_.Update();
+  view_.Render();
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_FLOAT_EQ(world_.m_ground->m_sceneColour[c], scene[c]);
+    EXPECT_FLOAT_EQ(world_.m_ground->m_baseColour[c], base[c]);
+  }
+  const ModelShading s = view_.CurrentShading();
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_FLOAT_EQ(s.scene[c], scene[c]);
+    EXPECT_FLOAT_EQ(s.base[c], base[c]);
+  }
+  EXPECT_FALSE(s.groundLight);
+  EXPECT_TRUE(s.playerBlind);
+  world_.m_ground.reset();
+  std::copy(savedLight, savedLight + 3, g_weather.m_lightColor);
+  std::copy(savedAmbient, savedAmbient + 3, g_weather.m_ambient);
+  g_weather.m_modelGroundLight = true;
 }
 
 // Each frame hands the renderer the unit direction from the eye to the look-at point (y grows
