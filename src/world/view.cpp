@@ -197,8 +197,6 @@ void View::Update() {
 }
 
 void View::DrawModel(WorldModel* model, bool clip, uint32_t frame) {
-  // Every drawn model animates once a frame, whichever kind of bin it was found in.
-  model->Animate();
   model->Render(m_viewMatrix, clip, m_shading);
   model->m_drawnFrame = int32_t(frame);
 }
@@ -231,6 +229,8 @@ void View::Render() {
     for (WorldModel* m : bin->m_models) {
       if (m->m_drawnFrame == int32_t(frame)) continue;
       const auto side = m_culler.TestOrientedBox(m->m_centre, m->m_axes, m->m_halfSize);
+      // Only the models met in a partly-inside bin advance their animation.
+      m->Animate();
       if (side == FrustumCuller::kOutside) {
         m->m_drawnFrame = int32_t(frame);
         continue;

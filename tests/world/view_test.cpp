@@ -134,27 +134,36 @@ TEST_F(ViewTest, FrustumSides) {
   EXPECT_EQ(f.TestBox(view_.m_eye, {1, 1, 1}), FrustumCuller::kOutside);  // before the near plane
 }
 
-TEST_F(ViewTest, AModelInTwoBinsIsDrawnAndAnimatedOncePerFrame) {
+// A model in several bins is drawn once a frame; it animates one step a frame when it is met in a
+// partly-inside bin, and not at all when every bin holding it is fully inside the view.
+TEST_F(ViewTest, AModelInSeveralBinsIsDrawnOnceAndAnimatesOnlyFromPartlyInsideBins) {
   view_.Update();
-  world_.m_modelTree.m_min = {-160, 0, -160};
-  world_.m_modelTree.m_max = {159, 0, 159};
-  world_.m_modelTree.Subdivide(0);
-  auto model = std::make_unique<WorldModel>();
-  model->m_centre = {0, 0, 0};
-  model->m_halfSize = {3, 3, 3};
-  model->m_animType = 2;
-  model->m_animLength = 100;
-  model->m_animSpeed = 0.01f;
-  for (auto& c : world_.m_modelTree.m_children) c->Insert(model.get(), 1);
-  // Tight heights so the bins near the look-at point are in view.
-  world_.m_modelTree.UpdateHeights(0);
-  for (int frame = 1; frame <= 2; ++frame) {
-    renderer_->m_frameCount = uint32_t(frame);
-    view_.Render();
-    EXPECT_EQ(model->m_drawnFrame, frame);
-    EXPECT_EQ(model->m_animFrame, frame) << "one step per frame, however many bins hold it";
+  struct Case {
+    float half;    // the model's half size: a small one lies in bins fully in view only
+    int animated;  // steps per frame
+  } cases[] = {{3, 0}, {4000, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.half);
+    world_.m_modelTree.m_min = {-5000, 0, -5000};
+    world_.m_modelTree.m_max = {4999, 0, 4999};
+    world_.m_modelTree.Subdivide(0);
+    auto model = std::make_unique<WorldModel>();
+    model->m_centre = {0, 0, 0};
+    model->m_halfSize = {c.half, 3, c.half};
+    model->m_animType = 2;
+    model->m_animLength = 100;
+    model->m_animSpeed = 0.01f;
+    for (auto& child : world_.m_modelTree.m_children) child->Insert(model.get(), 1);
+    // Tight heights so the bins near the look-at point are in view.
+    world_.m_modelTree.UpdateHeights(0);
+    for (int frame = 1; frame <= 2; ++frame) {
+      renderer_->m_frameCount = uint32_t(frame + 10 * int(c.half));
+      view_.Render();
+      EXPECT_EQ(model->m_drawnFrame, int32_t(renderer_->m_frameCount));
+      EXPECT_EQ(model->m_animFrame, frame * c.animated);
+    }
+    world_.m_modelTree.DeleteChildren();
   }
-  world_.m_modelTree.DeleteChildren();
 }
 
 // The weather's colours, the ground-light switch and the player's blindness reach the ground, the
