@@ -285,8 +285,7 @@ void GameActor::ApplyStatus(int32_t status, bool on) {
       SendMsg(nullptr, OM_STOP_EFFECT, 442, 0, 0);
       break;
     case 134:
-      actor_link::PlayWave(Korean("effect\\T_벽튕김.wav"), m_pos.x, m_pos.y, m_pos.z, 250, 40,
-                           1.0f);
+      actor_link::PlayWaveFromPlayer(Korean("effect\\T_벽튕김.wav"), m_pos);
       LaunchEffect(426, none, 0);
       if (HasEffect(442)) SendMsg(nullptr, OM_STOP_EFFECT, 442, 0, 0);
       break;

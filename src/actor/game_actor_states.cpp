@@ -31,7 +31,7 @@ constexpr int kMercenaryInfoWnd = 132, kMercenarySkillListWnd = 133;
 bool IsLocalActor(const GameActor& a) { return a.m_gid == uint32_t(g_session.m_accountId); }
 
 void ActorSound(const GameActor& a, const char* name) {
-  actor_link::PlayWave(name, a.m_pos.x, a.m_pos.y, a.m_pos.z, 250, 40, 1.0f);
+  actor_link::PlayWaveFromPlayer(name, a.m_pos);
 }
 
 void SetRgb(GameActor* a, int r, int g, int b) { a->SetColor(-1, r, g, b); }

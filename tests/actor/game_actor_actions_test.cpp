@@ -816,3 +816,28 @@ TEST_F(ActionTest, TheOwnCompanionsVanishWithTheirRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hit, status and option sounds stand where the actor stands as heard from the local player, on
+// the ground plane: a fight far from the map's centre is heard as well as one near it.
+TEST_F(ActionTest, HitStatusAndOptionSoundsArePlacedFromThePlayer) {
+  kit_.playerPos = {1000, 7, -500};
+  TestActor* a = Actor(2000, 1002);
+  a->m_pos = {1030, -40, -520};
+  kit_.sounds.clear();
+  HitNotice n;
+  n.damage = 10;
+  a->ShowHit(OM_HIT, n);
+  a->ApplyStatus(134, true);
+  a->SetOptionState(0, OPT_SIGHT, 0, true);
+  ASSERT_EQ(kit_.sounds.size(), 3u) << testing::PrintToString(kit_.SoundNames());
+  for (const auto& s : kit_.sounds) {
+    SCOPED_TRACE(s.name);
+    EXPECT_FLOAT_EQ(s.x, 30);
+    EXPECT_FLOAT_EQ(s.y, 0);
+    EXPECT_FLOAT_EQ(s.z, -20);
+  }
+}
+
+}  // namespace
