@@ -345,7 +345,8 @@ void GameActor::ShowBalloon(const char* text, uint32_t colour) {
     windowMgr.PushWindow(box);
     m_balloonWnd = box;
   }
-  box->m_fontStyle = m_textStyle;
+  // The own balloon takes the style the map server gave the session (a signed byte).
+  box->m_fontStyle = m_gid == uint32_t(g_session.m_accountId) ? int16_t(int8_t(g_session.m_balloonFont)) : m_textStyle;
   box->SetText(text, '#');
   if (colour) box->m_textColor = colour;
   m_balloonWidth = box->m_w;
@@ -451,13 +452,13 @@ bool GameActor::HandleDisplayMsg(WorldObject* sender, int message, intptr_t a, i
     }
     case OM_CHATROOM_SIGN_ON: {
       if (!m_chatRoomSignWnd) m_chatRoomSignWnd = PushSign(new UIChatRoomSign);
-      m_chatRoomSignWnd->SendMsg(nullptr, UM_SET_ROOM_INFO, a, m_balloonFont, 0, 0);
+      m_chatRoomSignWnd->SendMsg(nullptr, UM_SET_ROOM_INFO, a, m_textStyle, 0, 0);
       PlaceSign(m_chatRoomSignWnd, m_screenX, m_screenY);
       return true;
     }
     case OM_STORE_SIGN_ON: {
       if (!m_shopSignWnd) m_shopSignWnd = PushSign(new UIShopSign);
-      m_shopSignWnd->SendMsg(nullptr, UM_SET_SHOP_TITLE, a, m_balloonFont, 0, 0);
+      m_shopSignWnd->SendMsg(nullptr, UM_SET_SHOP_TITLE, a, m_textStyle, 0, 0);
       m_shopSignWnd->SendMsg(nullptr, UM_SETNAID, intptr_t(int32_t(m_gid)), 0, 0, 0);
       PlaceSign(m_shopSignWnd, m_screenX, m_screenY);
       return true;

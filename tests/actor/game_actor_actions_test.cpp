@@ -22,6 +22,7 @@
 #include "support/recording_actor_factories.h"
 #include "support/scripted_server.h"
 #include "world/pick_tree.h"
+#include "ui/controls/ui_text_box.h"
 
 namespace {
 
@@ -838,6 +839,28 @@ TEST_F(ActionTest, HitStatusAndOptionSoundsArePlacedFromThePlayer) {
     EXPECT_FLOAT_EQ(s.y, 0);
     EXPECT_FLOAT_EQ(s.z, -20);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An overhead chat balloon takes the text style its actor's entry gave it; the player's own takes
+// the session's style from the map server, a signed byte.
+TEST_F(ActionTest, BalloonsTakeTheirTextStyle) {
+  const int32_t savedFont = g_session.m_balloonFont;
+  g_session.m_balloonFont = 0xFE;
+  TestActor* other = Actor(2001, 1002);
+  other->m_textStyle = 3;
+  TestActor* own = Actor(kOwnId, 0);
+  own->m_textStyle = 5;
+  for (auto [actor, style] : {std::pair<TestActor*, int>{other, 3}, {own, -2}}) {
+    actor->SendMsg(nullptr, OM_SHOW_BALLOON, reinterpret_cast<intptr_t>("hello"), 0, 0);
+    auto* box = dynamic_cast<UIAlignedTextBox*>(actor->m_balloonWnd);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_fontStyle, style);
+  }
+  g_session.m_balloonFont = savedFont;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/game_mode.h"
 #include "login/login_mode.h"
 #include "platform/testing/fake_clock.h"
+#include "support/login_screen_folder.h"
 #include "support/message_box_script.h"
 
 namespace {
@@ -20,6 +21,7 @@ class ModeManagerTest : public ::testing::Test {
   void TearDown() override { qftest::ResetAppState(); }
   plat::testing::FakeClock clock_{1000};
   qftest::FakeAppServices services_;
+  qftest::LoginScreenFolder data_;  // what the login frames draw
 };
 
 TEST_F(ModeManagerTest, SubStateWaitsForModalWindowAndLoginCountsFrames) {

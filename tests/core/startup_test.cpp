@@ -20,6 +20,7 @@
 #include "platform/testing/recording_process_runner.h"
 #include "platform/window.h"
 #include "support/message_box_script.h"
+#include "support/login_screen_folder.h"
 
 namespace {
 
@@ -304,6 +305,7 @@ class WinMainTest : public SettingsFixture {
   }
   plat::testing::FakeClock clock_{5000};
   qftest::FakeAppServices services_;
+  qftest::LoginScreenFolder data_;  // what the login frames draw
 };
 
 TEST_F(WinMainTest, StartsInOrderRunsTheLoginModeAndTearsDownInOrder) {
