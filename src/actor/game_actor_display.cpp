@@ -648,8 +648,8 @@ void GameActor::AddPickBox(const PickBox& box, int screenX, int screenY) {
     r->m_top = float(top);
     r->m_right = float(right);
     r->m_bottom = float(bottom);
-    // The sprite's box carries no depth: the priority alone orders overlapping actors.
-    r->m_priorityA = r->m_priorityB = float(priority);
+    // The nearer of two overlapping actors of one kind wins.
+    r->m_priorityA = r->m_priorityB = float(priority) + box.depth;
     r->m_id = int32_t(m_gid);
     r->m_kind = job;
     r->m_type = kind;

@@ -257,6 +257,7 @@ void GameObject::BeginPass(const matrix& view, LayerPass* pass) {
   pass->e = 0.000036f * m_pixelRatio;
   pass->scale = P;
   pass->box = EmptyBox();
+  pass->box.depth = rhw;
   float lr = 1, lg = 1, lb = 1;
   GetLightColor(&lr, &lg, &lb);
   pass->A = static_cast<float>(m_color >> 24 & 0xFF);

@@ -689,6 +689,27 @@ TEST_F(ActionTest, PickPriorityByKindGuildAndPreference) {
   g_pickTree.Clear();
 }
 
+// Two monsters drawn over each other: a click picks the one in front (the larger 1/w), whichever
+// registered first.
+TEST_F(ActionTest, AClickInACrowdPicksTheActorInFront) {
+  GetActorServices().mapFlag = [](int) { return 0u; };
+  GetActorServices().pickPreferenceInverted = [] { return false; };
+  GameActor* front = Actor(18000, 1002);
+  GameActor* back = Actor(18001, 1002);
+  for (bool frontFirst : {true, false}) {
+    g_pickTree.Clear();
+    g_pickTree.Build(0, 0, 0, 640, 480);
+    const PickBox nearBox{100, 100, 160, 200, 1.0f / 200}, farBox{100, 100, 160, 200, 1.0f / 300};
+    if (frontFirst) front->AddPickBox(nearBox, 130, 150);
+    back->AddPickBox(farBox, 130, 150);
+    if (!frontFirst) front->AddPickBox(nearBox, 130, 150);
+    const PickRect* hit = g_pickTree.HitTest(130, 150);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->m_id, int32_t(front->m_gid)) << frontFirst;
+  }
+  g_pickTree.Clear();
+}
+
 }  // namespace
 
 namespace {

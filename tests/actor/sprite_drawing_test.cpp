@@ -120,6 +120,7 @@ TEST_F(SpriteDrawingTest, ALayerCoversItsImageAroundTheFootPoint) {
   EXPECT_EQ(o.lastBox.left, int(sx_) - 10);
   EXPECT_EQ(o.lastBox.bottom, int(sy_) + 11);
   EXPECT_EQ(o.pickX, int(sx_));
+  EXPECT_FLOAT_EQ(o.lastBox.depth, 1.0f / depth_) << "the box carries the drawing's 1/w";
   // Without collecting, the box stays empty but is still handed over.
   renderer_->ResetLists();
   o.m_collectPickBox = 0;
