@@ -837,6 +837,20 @@ TEST_F(ActionTest, TheOwnCompanionsVanishWithTheirRecords) {
   g_session.m_merc = CompanionBlock();
 }
 
+TEST_F(ActionTest, AVanishedTargetIsNoLongerTheCompanionsTarget) {
+  GameActor* prey = Actor(20010, 1002);
+  GameActor* other = Actor(20011, 1002);
+  g_session.m_homun.targetId = 20010;
+  g_session.m_merc.targetId = 20010;
+  other->SendMsg(nullptr, OM_DIE_VANISH, 0, 0, 0);
+  EXPECT_EQ(g_session.m_homun.targetId, 20010);
+  prey->SendMsg(nullptr, OM_DIE_VANISH, 0, 0, 0);
+  EXPECT_EQ(g_session.m_homun.targetId, 0);
+  EXPECT_EQ(g_session.m_merc.targetId, 0);
+  g_session.m_homun = CompanionBlock();
+  g_session.m_merc = CompanionBlock();
+}
+
 }  // namespace
 
 namespace {
