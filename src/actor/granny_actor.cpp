@@ -9,10 +9,13 @@
 #include "actor/actor_services.h"
 #include "core/mode_manager.h"
 #include "core/resource_manager.h"
+#include "effect/weather_manager.h"
+#include "engine/formats/ebm_res.h"
 #include "engine/formats/granny_model_res.h"
 #include "engine/texture.h"
 #include "game/game_mode.h"
 #include "platform/clock.h"
+#include "session/session.h"
 
 namespace {
 
@@ -185,7 +188,11 @@ void GrannyActor::SetJobAndSex(int32_t job, int32_t sex) {
     if (m_modelRes) m_modelRes->m_radius1 = m_modelRes->m_radius2 = 30.0f;
   } else if (job == kGrannyGuildFlag) {
     m_modelKind = 2;
-    if (GameMode* gm = g_modeMgr.GetGameMode()) gm->SendMsg(kGrannyModeMsgEmblem, m_guildId, 0, 0);
+    // The emblem is fetched only when its file is not here yet.
+    std::string emblem;
+    g_session.GetEmblemFileName(&emblem, m_guildId, m_emblemVersion);
+    if (!GetResourceManager()->Exists(emblem.c_str()))
+      if (GameMode* gm = g_modeMgr.GetGameMode()) gm->SendMsg(kGrannyModeMsgEmblem, m_guildId, 0, 0);
   } else {
     m_modelKind = 0;
   }
@@ -226,6 +233,7 @@ void GrannyActor::ProcessAnimation() {
 
 bool GrannyActor::OnProcess() {
   ProcessAnimation();
+  ProcessSightEffects();
   ProcessTimedMsgs();
   const bool result = ProcessState();
   if (m_heading > 360) m_heading = float(int(m_heading) % 360);
@@ -253,20 +261,60 @@ void GrannyActor::DrawMeshes(const matrix& view) {
   if (m_modelKind == 2) {
     const matrix model = GrannyModelMatrix(m_modelName, m_displayHeading, m_pos);
     const vector3d light = Normalised(TransformPoint({0, 0, 1}, view));
-    if (!m_emblemTexture) m_emblemTexture = new CTexture(24, 24, TF_ARGB8888);
+    if (!m_emblemTexture) m_emblemTexture = MakeEmblemTexture();
     QueueMeshes(m_modelRes, m_meshFaces, model, view, light, 100, 155, m_alpha, m_emblemTexture);
   } else {
     const vector3d at{m_pos.x - 2, m_pos.y, m_pos.z - 2};
     const matrix model = GrannyModelMatrix(m_modelName, m_displayHeading, at);
-    const vector3d light = Normalised(TransformPoint({0, -1, 0}, inverse));
+    const vector3d light = Normalised(TransformPoint(g_weather.GetSunDirection(), inverse));
     QueueMeshes(m_modelRes, m_meshFaces, model, view, light, 128, 127, m_alpha, nullptr);
   }
+}
+
+CTexture* GrannyActor::MakeEmblemTexture() const {
+  constexpr int kSide = 24;
+  auto* texture = new CTexture(kSide, kSide, TF_ARGB8888);
+  std::vector<uint32_t> pixels(size_t(kSide) * kSide, 0);
+  std::string name;
+  g_session.GetEmblemFileName(&name, m_guildId, m_emblemVersion);
+  ResourceManager* rm = GetResourceManager();
+  const auto* emblem = rm && rm->Exists(name.c_str())
+                           ? dynamic_cast<const CEmblemRes*>(rm->GetRes(name.c_str()))
+                           : nullptr;
+  if (const uint32_t* src = emblem ? emblem->m_bitmap.GetPixels() : nullptr) {
+    const int w = std::min(emblem->m_bitmap.m_width, kSide);
+    const int h = std::min(emblem->m_bitmap.m_height, kSide);
+    for (int y = 0; y < h; ++y)
+      std::copy(src + size_t(y) * size_t(emblem->m_bitmap.m_width),
+                src + size_t(y) * size_t(emblem->m_bitmap.m_width) + w,
+                pixels.begin() + size_t(y) * kSide);
+  }
+  texture->UpdateRect(0, 0, kSide, kSide, pixels.data(), false, 0);
+  return texture;
 }
 
 void GrannyActor::Render(const matrix& view) {
   AdvanceClock(2.0f, false);
   if (m_gid == kNoGid) return;
   DrawMeshes(view);
+  // Picking: the model's screen rectangle, when it lies on the screen.
+  GrannyScreenRect rect;
+  if (g_renderer && m_modelRes) {
+    const vector3d at = m_modelKind == 2 ? m_pos : vector3d{m_pos.x - 2, m_pos.y, m_pos.z - 2};
+    const matrix model = GrannyModelMatrix(m_modelName, m_displayHeading, at);
+    matrix inverse;
+    MatrixInverse(inverse, view);
+    const vector3d eye{inverse.m41, inverse.m42, inverse.m43};
+    if (m_modelRes->GetScreenRect(&rect, view, model, eye)) {
+      const float p[3] = {m_pos.x, m_pos.y, m_pos.z};
+      float sx = 0, sy = 0, rhw = 0;
+      g_renderer->ProjectPoint(p, &view.m11, &sx, &sy, &rhw);
+      const PickBox box{ScreenCoord(rect.left), ScreenCoord(rect.top), ScreenCoord(rect.right),
+                        ScreenCoord(rect.bottom), rect.oow};
+      AddPickBox(box, ScreenCoord(sx), ScreenCoord(sy));
+      return;
+    }
+  }
   UpdateScreenPos(view);
 }
 

@@ -60,6 +60,8 @@ class GrannyActor : public GameActor {
   void SyncFrame() override {}
   int GetAttackFrame() const override { return 0; }
   void SpawnAfterimage() override;
+  // The guild flag's 24 x 24 emblem texture, from the guild's emblem file (zeros without one).
+  CTexture* MakeEmblemTexture() const;
 
   // The motion of an action (0 stand, 1 move, 2 attack, 3 dead, 4 damage, 5, 11, 12).
   static int MotionOfAction(int action);
