@@ -23,6 +23,10 @@ constexpr int32_t kGrannyGuildFlag = 722;
 constexpr int32_t kGrannyModeMsgEmblem = 121;
 constexpr float kGrannyPi = 3.141592f;
 
+}  // namespace
+
+namespace granny_draw {
+
 C3dGrannyModelRes* GrannyRes(const std::string& name) {
   return dynamic_cast<C3dGrannyModelRes*>(GetResourceManager()->GetRes(name.c_str()));
 }
@@ -51,15 +55,17 @@ vector3d TransformPoint(const vector3d& p, const matrix& m) {
 // Queues every mesh with vertices and a texture: grey shade from the light, the given alpha.
 void QueueMeshes(C3dGrannyModelRes* res, GrannyMeshFaces& faces, const matrix& model,
                  const matrix& view, const vector3d& light, float scale, float base,
-                 uint8_t alpha, CTexture* mesh1Texture) {
+                 uint8_t alpha, CTexture* mesh1Texture, plat::granny::WorldPose* pose) {
   if (!g_renderer || !res) return;
   for (size_t i = 0; i < faces.faces.size(); ++i) {
     CTexture* texture = nullptr;
     const uint16_t* indices = nullptr;
     int triangles = 0;
     matrix meshMatrix = g_identityMatrix;
+    // A deformable mesh is deformed into this mesh's own buffer.
+    res->SetDeformBuffer(faces.vertices[i].data(), faces.vertices[i].size());
     const plat::granny::PNT332Vertex* v =
-        res->GetMeshVertices(int(i), &texture, &indices, &triangles, &meshMatrix);
+        res->GetMeshVertices(int(i), &texture, &indices, &triangles, &meshMatrix, pose);
     if (i == 1 && mesh1Texture) texture = mesh1Texture;
     CRenderFace& face = faces.faces[i];
     if (!v || !texture || !indices || triangles <= 0 || face.m_numVerts < triangles * 3) continue;
@@ -82,9 +88,12 @@ void QueueMeshes(C3dGrannyModelRes* res, GrannyMeshFaces& faces, const matrix& m
     face.m_numVerts = triangles * 3;
     g_renderer->AddFace(&face, 0);
   }
+  res->SetDeformBuffer(nullptr, 0);
 }
 
-}  // namespace
+}  // namespace granny_draw
+
+using namespace granny_draw;
 
 double GrannyClockSeconds() { return double(plat::TimeMs()) / 1000.0; }
 
@@ -117,6 +126,7 @@ void GrannyModelHandle::Reset() {
 void GrannyMeshFaces::Clear() {
   for (CRenderFace& f : faces) f.FreeVertices();
   faces.clear();
+  vertices.clear();
 }
 
 void GrannyMeshFaces::Build(const C3dGrannyModelRes* res) {
@@ -124,9 +134,12 @@ void GrannyMeshFaces::Build(const C3dGrannyModelRes* res) {
   if (!res) return;
   const int meshes = std::min(res->GetMeshCount(), kMaxMeshes);
   faces.resize(size_t(std::max(meshes, 0)));
+  vertices.resize(faces.size());
   for (int i = 0; i < meshes; ++i) {
     faces[size_t(i)].InitTriangleList();
     faces[size_t(i)].AllocTriangles(res->GetTriangleCount(i));
+    faces[size_t(i)].m_numVerts = std::max(res->GetTriangleCount(i), 0) * 3;  // the room made
+    vertices[size_t(i)].assign(size_t(std::max(res->GetTriangleCount(i), 0)) * kTriangleBytes, 0);
   }
 }
 

@@ -164,7 +164,8 @@ TEST_F(GrannyActorTest, GuildFlagFetchesAMissingEmblemAndShowsAPresentOne) {
   g_modeMgr.m_curModeType = savedType;
 }
 
-// A model actor on the screen registers its screen rectangle for the mouse, at its depth.
+// A model actor on the screen draws its deformed meshes and registers its screen rectangle for
+// the mouse, at its depth.
 TEST_F(GrannyActorTest, AModelOnTheScreenCanBePicked) {
   GrannyActor a("quad_3.gr2");
   a.m_gid = 4321;
@@ -172,7 +173,9 @@ TEST_F(GrannyActorTest, AModelOnTheScreenCanBePicked) {
   a.m_pos = {2, 0, 300};
   g_pickTree.Clear();
   g_pickTree.Build(0, 0, 0, renderer_->m_width, renderer_->m_height);
+  renderer_->ResetLists();
   a.Render(g_identityMatrix);
+  EXPECT_EQ(renderer_->m_opaqueList.size(), 1u) << "the deformed quad is drawn";
   ASSERT_EQ(g_pickTree.m_rects.size(), 1u);
   EXPECT_EQ(g_pickTree.m_rects[0]->m_id, 4321);
   EXPECT_GT(g_pickTree.m_rects[0]->m_priorityA, 0.0f);
