@@ -175,15 +175,19 @@ int GrannyActor::MotionOfAction(int action) {
   }
 }
 
-float GrannyActor::TurnDisplayHeading(float display, float heading) {
+float granny_draw::TurnTowards(float display, float heading, float step, int deadZone) {
   const int target = int(180 - int(heading));
   if (display > 360) display = float(int(display) % 360);
   if (display < 0) display += 360;
   int d = int(display - float(target));
   if (d < -360 || d > 360) d %= 360;
   if (d < 0) d += 360;
-  if (d > 12) display += d < 180 ? -6.0f : 6.0f;
+  if (d > deadZone) display += d < 180 ? -step : step;
   return display;
+}
+
+float GrannyActor::TurnDisplayHeading(float display, float heading) {
+  return TurnTowards(display, heading, 6.0f, 12);
 }
 
 void GrannyActor::SetJobAndSex(int32_t job, int32_t sex) {

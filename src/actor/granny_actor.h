@@ -64,6 +64,9 @@ vector3d TransformPoint(const vector3d& p, const matrix& m);
 void QueueMeshes(C3dGrannyModelRes* res, GrannyMeshFaces& faces, const matrix& model,
                  const matrix& view, const vector3d& light, float scale, float base,
                  uint8_t alpha, CTexture* mesh1Texture, plat::granny::WorldPose* pose = nullptr);
+// One step of a display heading towards 180 - heading: `step` degrees when more than `deadZone`
+// away.
+float TurnTowards(float display, float heading, float step, int deadZone);
 }  // namespace granny_draw
 
 class GrannyActor : public GameActor {

@@ -39,14 +39,7 @@ std::string ModelActor::PartName(const std::string& base, const char* letters) {
 }
 
 float ModelActor::TurnDisplayHeading(float display, float heading) {
-  const int target = int(180 - int(heading));
-  if (display > 360) display = float(int(display) % 360);
-  if (display < 0) display += 360;
-  int d = int(display - float(target));
-  if (d < -360 || d > 360) d %= 360;
-  if (d < 0) d += 360;
-  if (d > 16) display += d < 180 ? -16.0f : 16.0f;
-  return display;
+  return TurnTowards(display, heading, 16.0f, 16);
 }
 
 void ModelActor::SetAppearance(const int32_t* ten) {
