@@ -268,6 +268,13 @@ void GameObject::BeginPass(const matrix& view, LayerPass* pass) {
   pass->B = static_cast<float>(m_color & 0xFF) * lb;
 }
 
+int GameObject::DrawnAction(const CActRes* act, int action) {
+  if (!act || action < 0) return -1;
+  if (!act->GetAction(action).empty()) return action;
+  const int stand = action % 8;
+  return act->GetAction(stand).empty() ? -1 : stand;
+}
+
 void GameObject::RenderSprite(const matrix& view, bool isMonster) {
   if (!g_renderer) return;
   LayerPass pass;
@@ -284,7 +291,8 @@ void GameObject::RenderSprite(const matrix& view, bool isMonster) {
     spr = rm ? dynamic_cast<CSprRes*>(rm->GetRes((stem + ".spr").c_str())) : nullptr;
   }
   if (act && spr) {
-    pass.frame = &act->GetFrame(m_curAction, m_curFrame);
+    const int action = DrawnAction(act, m_curAction);
+    pass.frame = &act->GetFrame(action, action == m_curAction ? m_curFrame : 0);
     pass.spr = spr;
     pass.palette = PaletteOf(*this, spr);
     ApplyZoomEffects(&pass.scale);
