@@ -149,8 +149,6 @@ void LoginMode::OnInit(const char* mapName) {
   SecureWipe(m_deleteText, sizeof m_deleteText);
   m_background.clear();
   m_loopFlag = 1;
-  m_billingType = m_billingTimeA = m_billingTimeB = 0;
-  if (g_renderer) LoadSharedSprites();
   RegisterLoginWindows();
   m_subState = g_loginStartState;
   m_subStateFrames = 0;
@@ -162,8 +160,11 @@ void LoginMode::OnInit(const char* mapName) {
   g_session.m_isBattleMode = 0;
   g_ownOptionStateCalls = 0;
   g_session.ResetForLoginMode();
+  g_session.m_bossInfoShown = 0;  // status 260 ends with the character
   g_guildInfo.Reset();
+  if (g_renderer) LoadSharedSprites();
   if (!g_session.bgmIsPaused) PlayStream("bgm\\01.mp3");
+  m_billingType = m_billingTimeA = m_billingTimeB = 0;
 }
 
 void LoginMode::OnExit() {
@@ -211,8 +212,8 @@ void LoginMode::OnUpdate() {
     GetAppServices().IdleFrame();
     return;
   }
-  windowMgr.OnProcess();
   if (g_renderer) g_renderer->Clear(true);
+  windowMgr.OnProcess();
   const int32_t service = GetServiceType();
   const bool titled = service == 0 || service == 1 || service == 3 || service == 4 ||
                       service == 8 || service == 9 || service == 10 || service == 11 ||

@@ -119,12 +119,14 @@ TEST_F(LoginModeStart, MusicUnlessSwitchedOffAndTheSessionListsReset) {
     g_session.bgmIsPaused = paused;
     g_guildInfo.m_guildName = "Old Guild";
     g_session.m_friends.push_back({});
+    g_session.m_bossInfoShown = 1;
     g_loginStartState = 100;  // a state that opens nothing
     QuietLoginMode mode;
     mode.OnInit("login.rsw");
     EXPECT_STREQ(PlayingStreamName(), paused ? "" : "bgm\\01.mp3");
     EXPECT_TRUE(g_guildInfo.m_guildName.empty());
     EXPECT_TRUE(g_session.m_friends.empty());
+    EXPECT_EQ(g_session.m_bossInfoShown, 0);
   }
 }
 
