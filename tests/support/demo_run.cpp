@@ -27,7 +27,7 @@ void DemoRun::TearDown() {
     if (client) client->RequestStop();
   clients_.clear();
   server_.reset();
-  if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
+  if (!dir_.empty() && !HasFailure() && !std::getenv("QF_KEEP")) fs::remove_all(dir_);
 }
 
 std::vector<std::string> DemoRun::Env(const std::string& who) const {
@@ -79,9 +79,9 @@ void DemoRun::CopyGame(const std::string& from, const std::string& who) {
 bool DemoRun::StartClient(const std::string& who, const std::string& script) {
   const fs::path path = Folder(who) / "script.txt";
   if (!datakit::WriteFileWhole(path.string(), script)) return false;
-  auto client = plat::proc::ChildProcess::Start(
-      (build_ / "quillfen-scripted-client").string(), {path.string()},
-      (Folder(who) / "game").string(), Env(who), (Folder(who) / "client.log").string());
+  auto client = plat::proc::ChildProcess::Start((build_ / "quillfen-scripted-client").string(),
+                                                {path.string()}, (Folder(who) / "game").string(),
+                                                Env(who), (Folder(who) / "client.log").string());
   if (!client) return false;
   clients_[who] = std::make_unique<plat::proc::ChildProcess>(std::move(*client));
   started_.insert(who);
@@ -95,8 +95,7 @@ void DemoRun::WaitClient(const std::string& who) {
   ASSERT_TRUE(it->second->Wait(kClientEndMs, &code))
       << "the client " << Name(who) << " did not end within " << kClientEndMs / 1000 << " s\n"
       << Logs();
-  EXPECT_EQ(code, 0) << "the client " << Name(who) << " ended with code " << code << "\n"
-                     << Logs();
+  EXPECT_EQ(code, 0) << "the client " << Name(who) << " ended with code " << code << "\n" << Logs();
   clients_.erase(it);
 }
 
@@ -172,8 +171,8 @@ bool DemoRun::WaitForShot(const std::string& who, const std::string& name, int s
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (there()) return true;
-  ADD_FAILURE() << "waited " << seconds << " s for the frame " << Name(who) << "/" << name
-                << "\n" << Logs();
+  ADD_FAILURE() << "waited " << seconds << " s for the frame " << Name(who) << "/" << name << "\n"
+                << Logs();
   return false;
 }
 
@@ -200,7 +199,8 @@ std::vector<uint8_t> DemoRun::Frame(const std::string& who, const std::string& n
   int w = 0, h = 0;
   std::vector<uint8_t> small;
   EXPECT_TRUE(ReadShot(ShotPath(who, name), crop, &w, &h, &small))
-      << "no frame " << Name(who) << "/" << name << "\n" << Logs();
+      << "no frame " << Name(who) << "/" << name << "\n"
+      << Logs();
   return small;
 }
 
@@ -210,7 +210,8 @@ std::vector<uint8_t> DemoRun::ExpectFrame(const std::string& who, const std::str
   int w = 0, h = 0;
   std::vector<uint8_t> small;
   EXPECT_TRUE(ReadShot(ShotPath(who, name), crop, &w, &h, &small))
-      << "no frame " << Name(who) << "/" << name << "\n" << Logs();
+      << "no frame " << Name(who) << "/" << name << "\n"
+      << Logs();
   if (!small.empty()) ExpectMatchesGolden(golden, w, h, small);
   return small;
 }
@@ -219,7 +220,7 @@ std::string DemoRun::Login(const std::string& account, const std::string& passwo
   return "move 320 338\nclick\ntype " + account + "\nmove 320 370\nclick\ntype " + password + "\n";
 }
 
-std::string DemoRun::ToTheMap(const std::string& account) const {
+std::string DemoRun::ToTheMap(const std::string& account, const std::string& beforeEntering) const {
   // Each server answer is waited for by the window it opens; the frames after it only let the
   // window settle.
   return "window UISelectServiceWnd\n"  // the service list
@@ -233,7 +234,8 @@ std::string DemoRun::ToTheMap(const std::string& account) const {
          "wait 10\n"
          "key 13\n"
          "window UISelectCharWnd\n"  // the character list
-         "wait 30\n"
+         "wait 30\n" +
+         beforeEntering +
          "move 150 200\n"  // the first character, played
          "click\n"
          "key 13\n"

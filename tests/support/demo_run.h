@@ -8,7 +8,8 @@
 //
 // Every wait is for an event (a log line, a whole frame, a process end) with a deadline meant for
 // a loaded 2-core machine; a wait that fails says what it waited for and shows the end of the
-// server's log and of every client's output (client.log in its folder).
+// server's log and of every client's output (client.log in its folder). The temporary folder
+// is kept after a failure, or always with QF_KEEP set.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -106,7 +107,8 @@ class DemoRun : public ::testing::Test {
   // ToTheMap logs in as `account` with the server's password, plays the first character and
   // waits on the map until it has settled; Say opens the chat line, types `text` and says it.
   static std::string Login(const std::string& account, const std::string& password);
-  std::string ToTheMap(const std::string& account) const;
+  // `beforeEntering` (e.g. a cue) is played at the character list, before the character is.
+  std::string ToTheMap(const std::string& account, const std::string& beforeEntering = "") const;
   static std::string Say(const std::string& text);
 
   std::filesystem::path build_, dir_;

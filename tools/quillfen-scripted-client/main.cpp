@@ -116,9 +116,10 @@ class ScriptedServices : public DefaultAppServices {
     in >> op;
     // Typed text is not echoed: scripts type passwords.
     if (op == "type")
-      std::fprintf(stderr, "scripted client: type (%zu bytes)\n", line.size() > 5 ? line.size() - 5 : 0);
+      std::fprintf(stderr, "scripted client: %u ms: type (%zu bytes)\n", unsigned(plat::TimeMs()),
+                   line.size() > 5 ? line.size() - 5 : 0);
     else
-      std::fprintf(stderr, "scripted client: %s\n", line.c_str());
+      std::fprintf(stderr, "scripted client: %u ms: %s\n", unsigned(plat::TimeMs()), line.c_str());
     if (op == "wait") {
       in >> waitFrames_;
     } else if (op == "move") {
@@ -159,14 +160,17 @@ class ScriptedServices : public DefaultAppServices {
     return "";
   }
 
-  // The window manager lists a shown window of the class (its type's name ends with the
-  // class's name: the windows' classes sit in the global namespace).
+  // The window manager lists a shown window of the class: its type's mangled name ends with the
+  // class's name after its length (and an "E" for a class inside a namespace).
   static bool WindowShown(const std::string& cls) {
+    const std::string plain = std::to_string(cls.size()) + cls, nested = plain + "E";
+    const auto endsWith = [](const std::string& text, const std::string& end) {
+      return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
     for (UIWindow* w : windowMgr.GetWindows()) {
       if (!w || !w->m_show) continue;
       const std::string name = typeid(*w).name();
-      if (name.size() >= cls.size() && name.compare(name.size() - cls.size(), cls.size(), cls) == 0)
-        return true;
+      if (name == plain || (name[0] == 'N' && endsWith(name, nested))) return true;
     }
     return false;
   }
