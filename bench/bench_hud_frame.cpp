@@ -1,7 +1,8 @@
 // A steady game-screen frame of the window manager with the basic information box (full
 // layout), the shortcut bar and the skill list open and unchanged, beside the same frame with no
 // window open (the natural limit: what the frame costs without them). Both on the OpenGL device
-// (offscreen; Mesa's software renderer without a GPU), each frame ending with the scene drawn.
+// (offscreen; Mesa's software renderer without a GPU), each frame ending as the client's does:
+// the scene drawn and presented, so the driver's queue never grows past a frame.
 #include <benchmark/benchmark.h>
 
 #include "engine/3d_device.h"
@@ -40,7 +41,7 @@ HudDevice& GetHudDevice() {
 
 void Frame() {
   windowMgr.Render();
-  g_renderer->DrawScene();
+  if (g_renderer->DrawScene()) g_renderer->ShowFrame(true);
 }
 
 void BM_FrameWithHudWindows(benchmark::State& state) {

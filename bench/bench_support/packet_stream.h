@@ -42,9 +42,11 @@ void FeedTimedAndCheck(benchmark::State& state, const std::vector<uint8_t>& stre
     state.SkipWithError("not every packet was handled");
 }
 
-// The benchmark loop of the framing alone: `stream` appended in the same chunks to the receive
-// ring and cut into packets; returns the packets cut.
-inline int64_t FramingAlone(benchmark::State& state, const std::vector<uint8_t>& stream) {
+// The benchmark loop of the framing: `stream` appended in the same chunks to the receive ring and
+// cut into packets, each handed to `onPacket` (bytes, length); returns the packets cut.
+template <typename OnPacket>
+int64_t FramingEach(benchmark::State& state, const std::vector<uint8_t>& stream,
+                    OnPacket onPacket) {
   RingBuffer received;
   std::vector<uint8_t> packet(kPumpCapacity);
   int64_t packets = 0;
@@ -54,13 +56,20 @@ inline int64_t FramingAlone(benchmark::State& state, const std::vector<uint8_t>&
       const size_t n = std::min<size_t>(SocketConnection::kReceiveChunk, stream.size() - at);
       received.Append(static_cast<uint32_t>(n), stream.data() + at);
       uint32_t length = 0;
-      while (CutPacket(received, packet.data(), kPumpCapacity, &length) == FrameResult::kPacket)
+      while (CutPacket(received, packet.data(), kPumpCapacity, &length) == FrameResult::kPacket) {
+        onPacket(static_cast<const uint8_t*>(packet.data()), length);
         ++packets;
+      }
       benchmark::DoNotOptimize(packet.data());
     }
   }
   state.SetItemsProcessed(packets);
   return packets;
+}
+
+// The framing alone (the limit the pump is measured against).
+inline int64_t FramingAlone(benchmark::State& state, const std::vector<uint8_t>& stream) {
+  return FramingEach(state, stream, [](const uint8_t*, uint32_t) {});
 }
 
 }  // namespace qfbench

@@ -8,6 +8,7 @@
 #include <list>
 #include <string>
 
+#include "actor/actor_gid.h"
 #include "actor/render_object.h"
 #include "world/path_finder.h"
 
@@ -247,7 +248,7 @@ class GameActor : public RenderObject {
   uint32_t m_balloonTime = 0;
   int32_t m_targetGid = 0;
   float m_attackFrame = -1.0f;
-  uint32_t m_gid = kNoGid;
+  ActorGid m_gid{this, kNoGid};
   int32_t m_job = 0;
   int32_t m_sex = 0;
   UIWindow* m_balloonWnd = nullptr;

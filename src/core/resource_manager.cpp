@@ -52,8 +52,11 @@ ResourceManager::ResourceManager() {
 ResourceManager::~ResourceManager() { UnloadAll(); }
 
 ResourceManager* GetResourceManager() {
-  static ResourceManager manager;
-  return &manager;
+  // Never destroyed: resources still loaded when the process ends would hand their textures and
+  // meshes back to caches and a device that other files' globals may already have taken down.
+  // The client's tear-down unloads them all while those are there.
+  static ResourceManager* const manager = new ResourceManager;
+  return manager;
 }
 
 int ResourceManager::RegisterType(const char* extension, const char* folder, Resource* prototype) {

@@ -74,7 +74,7 @@ class ResourceManager {
   std::map<std::string, std::string> m_nameTable;
 };
 
-// The single manager, created on first use.
+// The single manager, created on first use and kept to the end of the process.
 ResourceManager* GetResourceManager();
 
 // Holds the single manager's lock (shared with the texture cache) for a scope.

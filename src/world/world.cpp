@@ -333,13 +333,14 @@ void World::RemoveObject(WorldObject* o) {
     m_objectList.erase(it);
   else
     m_pendingAdds.erase(pending);
+  // An actor removed this way leaves its index list too, never to be found once deleted.
+  UnlinkEverywhere(o);
   delete o;
 }
 
 GameActor* World::FindActor(uint32_t gid) const {
   // A vanished actor's fading body keeps its id but is no longer found by it.
-  return FindIn(m_actorList,
-                [&](const GameActor* a) { return a->m_gid == gid && !a->IsVanished(); });
+  return m_actorList.FindLive(gid);
 }
 GroundItem* World::FindGroundItem(uint32_t id) const {
   return FindIn(m_itemList, [&](const GroundItem* a) { return a->m_itemId == id; });
@@ -348,8 +349,8 @@ SkillUnitActor* World::FindSkillUnit(uint32_t id) const {
   return FindIn(m_skillList, [&](const SkillUnitActor* a) { return a->m_unitId == id; });
 }
 
-template <typename T>
-bool World::RemoveIndexed(std::list<T*>& list, T* entry) {
+template <typename List, typename T>
+bool World::RemoveIndexed(List& list, T* entry) {
   if (!entry) return false;
   list.remove(entry);
   RemoveObject(entry);

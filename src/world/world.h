@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/math/vector3d.h"
+#include "world/actor_list.h"
 #include "world/ground.h"
 #include "world/model_tree_node.h"
 #include "world/world_model.h"
@@ -93,7 +94,7 @@ class World {
   int32_t m_mapExtents[4] = {0, 0, 0, 0};  // the world file's bounds, for the game mode
 
   std::list<WorldObject*> m_objectList;
-  std::list<GameActor*> m_actorList;
+  ActorList m_actorList;
   std::list<GroundItem*> m_itemList;
   std::list<SkillUnitActor*> m_skillList;
   std::unique_ptr<Ground> m_ground;
@@ -119,8 +120,8 @@ class World {
   void InsertIntoBins(WorldModel* model);
   void UnlinkEverywhere(WorldObject* object);
   // Takes a found entry out of its index list and deletes the object; false for none.
-  template <typename T>
-  bool RemoveIndexed(std::list<T*>& list, T* entry);
+  template <typename List, typename T>
+  bool RemoveIndexed(List& list, T* entry);
   // Stops Load at one of its first steps: the text, and nothing of the map kept.
   bool Stop(const char* text);
 

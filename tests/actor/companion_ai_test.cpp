@@ -150,6 +150,9 @@ TEST_F(AiSandboxTest, RunawayScriptsAreStoppedAndTheStateGoesOn) {
                   " rep = ('ab'):rep(3) .. string.rep('x', 0) .. string.rep('y', -1)"
                   "   .. ('z'):rep(2.9)"));
   EXPECT_EQ(GlobalText("plain"), "9999");
+  ASSERT_TRUE(Run("trimmed = string.gsub(string.rep(' ', 40) .. 'x' .. string.rep(' ', 40),"
+                  " '^%s*(.-)%s*$', '%1')"));
+  EXPECT_EQ(GlobalText("trimmed"), "x");
   EXPECT_EQ(GlobalText("rep"), "abababzz");
 }
 

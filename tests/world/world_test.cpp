@@ -13,7 +13,10 @@
 #include <thread>
 #include <cmath>
 #include <mutex>
+#include <random>
 
+#include "actor/actor_entry_record.h"
+#include "actor/actor_messages.h"
 #include "actor/actor_services.h"
 #include "core/math/trig_tables.h"
 #include "core/mode.h"
@@ -211,6 +214,42 @@ TEST_F(WorldTest, NearModelsNowFarOnesNearestFirstOnTheNextTick) {
   EXPECT_FALSE(holds(&world_.m_modelTree, world_.ModelAt(4)));  // off the ground: in no bin
 }
 
+// A resource that tells when it is released.
+class ExitProbeRes : public Resource {
+ public:
+  explicit ExitProbeRes(bool loaded = false) : loaded_(loaded) {}
+  ~ExitProbeRes() override {
+    if (loaded_) std::fputs("a resource was released at exit\n", stderr);
+  }
+  Resource* Clone() override { return new ExitProbeRes(true); }
+  bool Load(const char*) override { return true; }
+
+ private:
+  bool loaded_;
+};
+
+// The process may end with a map still loaded and no tear-down run (a tool, a benchmark, an exit
+// from a handler). Whatever order the globals happen to be made and destroyed in, nothing still
+// loaded is released through them then: its models' textures would go back to a texture cache
+// and a device that may be gone already.
+TEST_F(WorldTest, ProcessEndsCleanlyWithTheMapStillLoaded) {
+  AddModel(10, 0);
+  AddModel(400, 0);
+  WriteWorld();
+  data_.Write("exit.prb", std::vector<uint8_t>{1});
+  EXPECT_EXIT(
+      {
+        if (!world_.Load()) std::_Exit(3);
+        world_.WaitModelThread();
+        if (g_textureCache.GetCount() == 0) std::_Exit(4);  // the models hold their textures
+        static ExitProbeRes prototype;
+        GetResourceManager()->RegisterType("prb", "", &prototype);
+        if (!GetResourceManager()->GetRes("exit.prb", false)) std::_Exit(5);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("released at exit")));
+}
+
 TEST_F(WorldTest, TicksBinWhatTheLoaderPublished) {
   for (int i = 0; i < 20; ++i) AddModel(300 + float(i), 0);
   WriteWorld();
@@ -312,6 +351,79 @@ TEST_F(WorldTest, LookupsAndRemovalsById) {
   world_.m_player = new LocalPlayer();
   world_.m_objectList.push_back(world_.m_player);
   EXPECT_EQ(world_.FindActor(0), nullptr);  // never the local player
+  world_.ClearObjects();  // while the probe's log is still there
+}
+
+// The id index against a walk of the list, through every way an actor enters, leaves or changes
+// its id: appended (duplicates included), removed by id, finished in a tick, removed as an
+// object, deleted during the tick, re-identified by the entry and vanish messages or a plain
+// write, vanished, and the whole list cleared.
+TEST_F(WorldTest, FindActorAgreesWithAWalkOfTheListThroughEveryChange) {
+  std::vector<std::string> log;
+  std::mt19937 rng(82);
+  constexpr uint32_t kIds = 12;
+  auto walk = [&](uint32_t gid) -> GameActor* {
+    for (GameActor* a : world_.m_actorList)
+      if (a->m_gid == gid && !a->IsVanished()) return a;
+    return nullptr;
+  };
+  auto pickListed = [&]() -> Probe* {
+    if (world_.m_actorList.empty()) return nullptr;
+    auto it = world_.m_actorList.begin();
+    std::advance(it, rng() % world_.m_actorList.size());
+    return static_cast<Probe*>(*it);
+  };
+  int checks = 0;
+  for (int step = 0; step < 3000; ++step) {
+    const uint32_t gid = rng() % kIds;
+    switch (rng() % 11) {
+      case 0:
+      case 1:
+      case 2: {
+        auto* p = new Probe(&log, "p", rng() % 8 == 0);  // some finish on the next tick
+        p->m_gid = gid;
+        world_.m_objectList.push_back(p);
+        world_.m_actorList.push_back(p);
+        break;
+      }
+      case 3:
+        EXPECT_EQ(world_.RemoveActor(gid), walk(gid) != nullptr);
+        break;
+      case 4:
+        if (Probe* p = pickListed()) world_.RemoveObject(p);
+        break;
+      case 5:
+        if (Probe* p = pickListed()) {
+          // A tick: the finished ones go, and this one asks for an actor of its id to go.
+          p->onProcess = [this, p] { p->onProcess = nullptr; world_.RemoveActor(p->m_gid); };
+          world_.Update();
+        }
+        break;
+      case 6:
+        if (Probe* p = pickListed()) {
+          ActorEntryRecord e{};
+          e.actorId = int32_t(gid);
+          p->SendMsg(nullptr, OM_SETUP_AT_CELL, reinterpret_cast<intptr_t>(&e), 0, 0);
+        }
+        break;
+      case 7:
+        if (Probe* p = pickListed()) p->SendMsg(nullptr, OM_VANISH, 0, 0, 0);
+        break;
+      case 8:
+        if (Probe* p = pickListed()) p->m_gid = gid;
+        break;
+      case 9:
+        if (Probe* p = pickListed()) p->m_vanished = uint8_t(rng() % 2);
+        break;
+      case 10:
+        if (rng() % 20 == 0) world_.ClearObjects();
+        break;
+    }
+    for (uint32_t id = 0; id < kIds; ++id, ++checks) ASSERT_EQ(world_.FindActor(id), walk(id)) << step;
+    ASSERT_EQ(world_.FindActor(GameActor::kNoGid), walk(GameActor::kNoGid)) << step;
+  }
+  EXPECT_GT(checks, 0);
+  world_.ClearObjects();
 }
 
 }  // namespace

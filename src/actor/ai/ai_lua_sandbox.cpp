@@ -392,16 +392,17 @@ int AiPatternQuantifiers(const char* p, size_t size) {
 }
 
 // Upvalue 1: the library's function; argument 4 of find set: a plain search. The work of a match
-// grows with the subject's length to the power of the quantifiers plus one, times the pattern's
-// length (a literal or plain search compares the pattern at every position): beyond
-// kAiPatternWork the call is refused, as the instruction budget cannot see inside it.
+// grows with the subject's length to the power of the quantifiers plus one, and a search compares
+// the pattern's literal bytes at every position of the subject (plain searches too): beyond
+// kAiPatternWork either way the call is refused, as the instruction budget cannot see inside it.
 int AiGuardedPattern(lua_State* L) {
   size_t subject = 0, pattern = 0;
   luaL_checklstring(L, 1, &subject);
   const char* p = luaL_checklstring(L, 2, &pattern);
   const bool plain = lua_toboolean(L, lua_upvalueindex(2)) && lua_toboolean(L, 4);
   const int q = plain ? 0 : AiPatternQuantifiers(p, pattern);
-  if (std::pow(double(subject) + 1, q + 1) * (double(pattern) + 1) > kAiPatternWork)
+  if ((q > 0 && std::pow(double(subject) + 1, q + 1) > kAiPatternWork) ||
+      (double(subject) + 1) * (double(pattern) + 1) > kAiPatternWork)
     return luaL_error(L, "pattern too complex for a text of %d bytes", int(subject));
   const int n = lua_gettop(L);
   lua_pushvalue(L, lua_upvalueindex(1));
