@@ -81,26 +81,32 @@ class TwoClientsEndToEnd : public qftest::DemoRun {
       "move 474 417\nclick\nwait 40\n";
 
   // The start both tests share: the first enters and walks to the herb on the ground, which it
-  // picks up, the second (logged in meanwhile up to its character list) enters (both see each
-  // other) and walks right of the herb, so that nothing is picked up. `aThen` and `bThen` go on
-  // from there; the first's frames "alone" and "together", the second's "together" and "walked".
-  void BothEnter(const std::string& aThen, const std::string& bThen) {
-    ASSERT_TRUE(StartClient("a", ToTheMap("demo") +
-                                     "move 450 318\n"  // the herb: walked to and picked up
-                                     "click\n" +
-                                     WaitCue("a-picked-up") + "wait 60\n" + Shot("a", "alone") +
-                                     WaitCue("b-in") + "wait 60\n" + Shot("a", "together") +
-                                     aThen));
-    ASSERT_TRUE(StartClient("b", ToTheMap("demo2", WaitCue("b-enter")) + Shot("b", "together") +
+  // picks up; the second (logged in meanwhile) enters, both see each other, and it walks right
+  // of the herb, so that nothing is picked up. With `frames`, the second enters only once the
+  // first stands by the herb, and the first's frames "alone" and "together" are written (then
+  // the second's "together"); the second's frame "walked" always. `aThen` and `bThen` go on from
+  // there; the cue "b-walked" once the second has walked and the first has picked up the herb.
+  void BothEnter(const std::string& aThen, const std::string& bThen, bool frames) {
+    ASSERT_TRUE(
+        StartClient("a", ToTheMap("demo") +
+                             "move 450 318\n"  // the herb: walked to and picked up
+                             "click\n" +
+                             (frames ? WaitCue("a-picked-up") + "wait 60\n" + Shot("a", "alone") +
+                                           WaitCue("b-in") + "wait 60\n" + Shot("a", "together")
+                                     : "") +
+                             aThen));
+    ASSERT_TRUE(StartClient("b", ToTheMap("demo2", frames ? WaitCue("b-enter") : "") +
+                                     (frames ? Shot("b", "together") : "") +
                                      "move 520 300\n"  // the empty ground right of the herb
                                      "click\n" +
                                      WaitCue("b-walk") + "wait 90\n" + Shot("b", "walked") +
                                      bThen));
     ASSERT_TRUE(WaitForLog("map: 0x00f5 pick up "));
-    Cue("a-picked-up");
-    ASSERT_TRUE(WaitForShot("a", "alone"));
-    ASSERT_NE(ServerLog().find("map: accepted"), std::string::npos) << Logs();
-    Cue("b-enter");
+    if (frames) {
+      Cue("a-picked-up");
+      ASSERT_TRUE(WaitForShot("a", "alone"));
+      Cue("b-enter");
+    }
     // The second enters and both see each other.
     ASSERT_TRUE(WaitForLog("map: Hero3 and Hero1 see each other"));
     Cue("b-in");
@@ -108,6 +114,7 @@ class TwoClientsEndToEnd : public qftest::DemoRun {
     ASSERT_TRUE(WaitForLog("map: Hero3 walks to "));
     Cue("b-walk");
     ASSERT_TRUE(WaitForShot("b", "walked"));
+    EXPECT_NE(ServerLog().find("map: accepted"), std::string::npos) << Logs();
     Cue("b-walked");
   }
 
@@ -151,7 +158,8 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatAndFormAParty) {
                 "move 409 305\n"  // the invitation window's OK
                 "click\n"
                 "wait 40\n" +
-                Shot("b", "members") + kClosePartyWindow + WaitCue("done-b") + "quit\n");
+                Shot("b", "members") + kClosePartyWindow + WaitCue("done-b") + "quit\n",
+            true);
   if (HasFatalFailure()) return;
   // The first's chat line reaches the second.
   ASSERT_TRUE(WaitForLog("map: Hero1 says \"Hero1 : Hello from Hero1\" to the others"));
@@ -204,7 +212,7 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatAndFormAParty) {
 // first opens a vending shop from its cart and the second buys the lure there.
 TEST_F(TwoClientsEndToEnd, TheHerbIsTradedAndTheLureSoldFromTheVendingShop) {
   BothEnter(WaitCue("b-walked") +
-                "wait 90\n"
+                "wait 60\n"       // the herb picked up, the second stands still
                 "move 476 205\n"  // over the second, whose name the client asks for
                 "wait 5\n" +
                 WaitCue("named") + Say("/deal Hero3") + WaitCue("trade-open") + "wait 30\n" +
@@ -223,7 +231,8 @@ TEST_F(TwoClientsEndToEnd, TheHerbIsTradedAndTheLureSoldFromTheVendingShop) {
                 // The inventory shut, so that nothing lies over the shop's sign.
                 WaitCue("shop-open") + "wait 30\n" + kOpenInventory + kOpenShopSign +
                 Shot("b", "goods") + kBuyFirstGood + WaitCue("sold") + "wait 30\n" +
-                kOpenInventory + Shot("b", "bought") + WaitCue("done-b") + "quit\n");
+                kOpenInventory + Shot("b", "bought") + WaitCue("done-b") + "quit\n",
+            false);
   if (HasFatalFailure()) return;
   // The first asks the second to trade, who accepts.
   ASSERT_TRUE(WaitForLog("(Hero3, asked by Hero1)"));
