@@ -10,6 +10,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libboost-graph-dev
   libthai-dev libthai-data libdatrie1-bin
+  xvfb xdotool
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

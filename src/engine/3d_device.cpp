@@ -14,6 +14,7 @@
 #include "engine/renderer.h"
 #include "engine/surface.h"
 #include "engine/texture.h"
+#include "platform/clock.h"
 #include "platform/settings.h"
 #include "platform/window.h"
 
@@ -450,6 +451,10 @@ void C3dDevice::AdjustTextureSize(int* width, int* height) const {
   *height = h;
 }
 
+namespace {
+constexpr uint32_t kRefreshMs = 17;  // a 60 Hz display's blank, rounded up
+}  // namespace
+
 int32_t C3dDevice::ShowFrame(bool wait) {
   if (!m_primary) return DEVERR_NOSURFACE;
   if (!m_backBuffer) return m_primary->IsLost();
@@ -457,6 +462,14 @@ int32_t C3dDevice::ShowFrame(bool wait) {
     int w = 0, h = 0;
     m_device->GetClientSize(&w, &h);
     m_dstRect = Rect{0, 0, w, h};
+    if (wait) {
+      // A window waits for the next blank of a 60 Hz display by the clock: a present that waits
+      // for the display's own blank takes a second or more while the window is covered, and
+      // would stall the whole frame loop of a client behind another window.
+      const uint32_t now = plat::TimeMs();
+      plat::SleepMs(kRefreshMs - now % kRefreshMs);
+      wait = false;
+    }
   }
   return m_device->Present(&m_srcRect, wait);
 }

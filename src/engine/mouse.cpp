@@ -1,6 +1,8 @@
 // CMouse: polls the platform mouse once per frame and steps the button states.
 #include "engine/mouse.h"
 
+#include <algorithm>
+
 #include "core/app_globals.h"
 #include "core/error_msg.h"
 #include "engine/3d_device.h"
@@ -28,6 +30,9 @@ bool CMouse::Init() {
       return false;
   }
   m_device = std::move(device);
+  // In a window the cursor follows the system pointer (nothing is captured); full screen reads
+  // relative movement.
+  m_device->SetFollowsPointer(!g_3dDevice.IsFullscreen());
   m_device->Acquire();
   m_xPos = 320;
   m_yPos = 240;
@@ -57,20 +62,25 @@ void CMouse::Poll() {
     m_device->Acquire();
     read = m_device->Read(state);
   }
-  if (read) {
-    m_xDelta = state.dx;
-    m_yDelta = state.dy;
-    m_xPos += m_xDelta;
-    m_yPos += m_yDelta;
-    m_wheel = state.wheel;
-    down[0] = state.buttons[0] != 0;
-    down[1] = state.buttons[1] != 0;
-  }
   int width = m_screenWidth > 0 ? m_screenWidth : g_3dDevice.GetWidth();
   int height = m_screenHeight > 0 ? m_screenHeight : g_3dDevice.GetHeight();
   if (width <= 0 || height <= 0) {
     width = 640;
     height = 480;
+  }
+  if (read) {
+    if (state.absolute) {  // the pointer's position on the screen: the movement is the way there
+      m_xDelta = std::clamp(state.x, 0, width - 1) - m_xPos;
+      m_yDelta = std::clamp(state.y, 0, height - 1) - m_yPos;
+    } else {
+      m_xDelta = state.dx;
+      m_yDelta = state.dy;
+    }
+    m_xPos += m_xDelta;
+    m_yPos += m_yDelta;
+    m_wheel = state.wheel;
+    down[0] = state.buttons[0] != 0;
+    down[1] = state.buttons[1] != 0;
   }
   if (m_xPos < 0) m_xPos = 0;
   if (m_xPos > width - 1) m_xPos = width - 1;
@@ -80,17 +90,20 @@ void CMouse::Poll() {
   const uint32_t now = plat::TimeMs();
   const bool moved = m_xDelta != 0 || m_yDelta != 0;
   for (int i = 0; i < 2; ++i) {
-    if (moved) m_pressPending[i] = false;  // a pending double click is cancelled
+    // The read's movement came before its button changes: it cancels a pending double click.
+    if (moved) m_pressPending[i] = false;
+    // A press counts at the time it happened, not at the time of the poll that sees it.
+    const uint32_t at = read && state.edges[i].happened ? state.edges[i].time : now;
     if (!down[i]) {
       m_buttonState[i] = m_wasDown[i] ? BTN_RELEASED : BTN_UP;
     } else if (m_wasDown[i]) {
       m_buttonState[i] = BTN_HELD;
-    } else if (m_pressPending[i] && now - m_lastPressTime[i] < m_dblClickTime) {
+    } else if (m_pressPending[i] && at - m_lastPressTime[i] < m_dblClickTime) {
       m_buttonState[i] = BTN_DBLCLICKED;
       m_pressPending[i] = false;  // a third press does not make another double click
     } else {
       m_buttonState[i] = BTN_PRESSED;
-      m_lastPressTime[i] = now;
+      m_lastPressTime[i] = at;
       m_pressPending[i] = true;
     }
     m_wasDown[i] = down[i];

@@ -365,6 +365,15 @@ void GameMode::ContinueHeldPlayerTarget(int r, const PickRect* rect, GameActor* 
 int GameMode::DispatchObjectClick(int r, const PickRect* rect) {
   if (m_skillUseMode == 1) return r;
   const int left = LeftButton();
+  // A press acts on what is under the cursor at this poll. A target held from where the cursor
+  // was before is let go when it is not under it now: the cursor may jump between two polls
+  // (a slow frame, an absolute pointer) without a pass over the ground that lets it go.
+  const bool press = left == BTN_PRESSED || left == BTN_DBLCLICKED || RightButton() == BTN_PRESSED;
+  if (press && !m_isContinuousAttack) {
+    const int32_t under = rect ? rect->m_id : 0;
+    if (m_heldTargetId && m_heldTargetId != under) m_heldTargetId = 0;
+    if (m_heldPlayerTargetId && m_heldPlayerTargetId != under) m_heldPlayerTargetId = 0;
+  }
   if (m_attackFlag) {
     SetCursorAction(5);
     if (m_isContinuousAttack) {

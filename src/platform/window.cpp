@@ -9,11 +9,13 @@
 #include <optional>
 #include <set>
 
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ime.h"
 #include "platform/mouse.h"
 #include "platform/process.h"
 #include "platform/settings.h"
+#include "platform/window_x11.h"
 
 namespace plat::win {
 
@@ -156,6 +158,33 @@ const KeyRow* FindRow(int scancode) {
   return nullptr;
 }
 
+// Maps the X server's event times onto TimeMs: an event is read after it happened, so the
+// smallest difference seen between the two clocks is their offset.
+struct XTimeMap {
+  bool known = false;
+  int32_t offset = 0;
+  uint32_t ToLocal(uint32_t serverTime, uint32_t now) {
+    const int32_t d = int32_t(now - serverTime);
+    if (!known || d < offset) {
+      offset = d;
+      known = true;
+    }
+    return serverTime + uint32_t(offset);
+  }
+};
+
+// A pointer event kept for the mouse reads: a movement (relative, and the position it reached)
+// or a button change.
+struct PointerEvent {
+  bool isButton = false;
+  int index = 0;
+  bool down = false;
+  int dx = 0, dy = 0, x = 0, y = 0;
+  uint32_t time = 0;
+};
+// More than this many waiting events (nobody reads the mouse) apply the oldest at once.
+constexpr size_t kMaxPointerEvents = 256;
+
 // All state of the layer; main thread only (the mutex guards posting from other threads).
 struct State {
   std::recursive_mutex mutex;
@@ -165,10 +194,21 @@ struct State {
   std::function<std::vector<uint16_t>(std::string_view)> convert;
   bool videoUp = false;
   bool sawWindowClose = false;
-  // The mouse: movement and wheel accumulated while acquired, the two buttons as last reported.
+  // The mouse. While acquired every movement and button change waits in `pointer`, in its
+  // order and with its time, until a read takes it; the wheel adds up.
   bool mouseAcquired = false;
-  int mouseDx = 0, mouseDy = 0, mouseWheel = 0;
-  bool mouseButtons[2] = {};
+  bool mouseFollowsPointer = false;
+  std::deque<PointerEvent> pointer;
+  int mouseWheel = 0;
+  bool buttonsNow[2] = {};   // as the last button event left them
+  bool buttonsRead[2] = {};  // as the reads delivered them
+  int pointerX = 0, pointerY = 0;  // the pointer in the client area, from the last motion
+  bool pointerKnown = false;
+  int readX = 0, readY = 0;  // the position the last read delivered (following the pointer)
+  bool readKnown = false;
+  XTimeMap xtime;
+  x11::XButton pendingXButton;  // the X event behind the next button event
+  bool pendingXButtonValid = false;
   std::function<bool(input::MouseState&)> mouseReadHook;
   std::function<input::MouseOpenResult()> mouseOpenHook;
 };
@@ -186,6 +226,8 @@ bool EnsureVideo() {
   // Compositions longer than the fixed editing event arrive whole.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // The window system's own messages carry the X server's time of each button event.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   s.videoUp = true;
   return true;
 }
@@ -330,6 +372,61 @@ void TranslateText(const SDL_TextInputEvent& e) {
   for (uint16_t c : chars) Push(w, kWmChar, c, MakeKeyLParam(0, false, false, false, false));
 }
 
+// When an event happened on TimeMs: SDL stamps it when it pumps (SDL_GetTicks).
+uint32_t EventTime(uint32_t sdlTimestamp) {
+  const uint32_t age = SDL_GetTicks() - sdlTimestamp;
+  return plat::TimeMs() - (age < 10000 ? age : 0);
+}
+
+// A pointer event for the reads; consecutive movements merge, and a queue nobody reads is kept
+// short by applying its oldest events.
+void QueuePointer(const PointerEvent& e) {
+  State& s = S();
+  if (!e.isButton && !s.pointer.empty() && !s.pointer.back().isButton) {
+    PointerEvent& last = s.pointer.back();
+    last.dx += e.dx;
+    last.dy += e.dy;
+    last.x = e.x;
+    last.y = e.y;
+    last.time = e.time;
+    return;
+  }
+  s.pointer.push_back(e);
+  while (s.pointer.size() > kMaxPointerEvents) {
+    const PointerEvent& old = s.pointer.front();
+    if (old.isButton) {
+      s.buttonsRead[old.index] = old.down;
+    } else {
+      s.readX = old.x;
+      s.readY = old.y;
+      s.readKnown = true;
+    }
+    s.pointer.pop_front();
+  }
+}
+
+void TranslateButton(const SDL_MouseButtonEvent& e) {
+  State& s = S();
+  const int index = e.button == SDL_BUTTON_LEFT ? 0 : e.button == SDL_BUTTON_RIGHT ? 1 : -1;
+  const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  uint32_t time = EventTime(e.timestamp);
+  if (s.pendingXButtonValid) {
+    const int xIndex = s.pendingXButton.button == 1 ? 0 : s.pendingXButton.button == 3 ? 1 : -1;
+    if (xIndex == index && s.pendingXButton.down == down)
+      time = s.xtime.ToLocal(s.pendingXButton.serverTime, plat::TimeMs());
+    s.pendingXButtonValid = false;
+  }
+  if (index < 0) return;
+  s.buttonsNow[index] = down;
+  if (!s.mouseAcquired) return;
+  PointerEvent p;
+  p.isButton = true;
+  p.index = index;
+  p.down = down;
+  p.time = time;
+  QueuePointer(p);
+}
+
 void Translate(const SDL_Event& e) {
   State& s = S();
   switch (e.type) {
@@ -357,9 +454,11 @@ void Translate(const SDL_Event& e) {
           // An exclusive foreground mouse is lost with the focus; its buttons are let go.
           if (s.mouseAcquired) {
             s.mouseAcquired = false;
-            SDL_SetRelativeMouseMode(SDL_FALSE);
+            if (!s.mouseFollowsPointer) SDL_SetRelativeMouseMode(SDL_FALSE);
           }
-          s.mouseButtons[0] = s.mouseButtons[1] = false;
+          s.pointer.clear();
+          s.buttonsNow[0] = s.buttonsNow[1] = false;
+          s.buttonsRead[0] = s.buttonsRead[1] = false;
           Push(w, kWmNcActivate, 0, 0);
           Push(w, kWmActivate, kWaInactive, 0);
           Push(w, kWmKillFocus, 0, 0);
@@ -401,9 +500,17 @@ void Translate(const SDL_Event& e) {
       if (HeldVk(kVkShift)) keys |= 0x04;
       if (HeldVk(kVkControl)) keys |= 0x08;
       if (e.motion.state & SDL_BUTTON_MMASK) keys |= 0x10;
+      s.pointerX = e.motion.x;
+      s.pointerY = e.motion.y;
+      s.pointerKnown = true;
       if (s.mouseAcquired) {
-        s.mouseDx += e.motion.xrel;
-        s.mouseDy += e.motion.yrel;
+        PointerEvent p;
+        p.dx = e.motion.xrel;
+        p.dy = e.motion.yrel;
+        p.x = e.motion.x;
+        p.y = e.motion.y;
+        p.time = EventTime(e.motion.timestamp);
+        QueuePointer(p);
       }
       // HTCLIENT (1) with the triggering message in the high word.
       Push(w, kWmSetCursor, reinterpret_cast<uintptr_t>(w),
@@ -419,11 +526,15 @@ void Translate(const SDL_Event& e) {
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      int index = e.button.button == SDL_BUTTON_LEFT    ? 0
-                  : e.button.button == SDL_BUTTON_RIGHT ? 1
-                                                        : -1;
-      if (index >= 0) s.mouseButtons[index] = e.type == SDL_MOUSEBUTTONDOWN;
+    case SDL_MOUSEBUTTONUP:
+      TranslateButton(e.button);
+      break;
+    case SDL_SYSWMEVENT: {
+      x11::XButton b;
+      if (x11::ButtonEvent(e.syswm.msg, &b)) {
+        s.pendingXButton = b;
+        s.pendingXButtonValid = true;
+      }
       break;
     }
     default:
@@ -690,20 +801,51 @@ MouseOpenResult Mouse::Open(plat::win::Window* window, std::unique_ptr<Mouse>* o
   if (result != MouseOpenResult::kOk) return result;
   std::unique_ptr<Mouse> m(new Mouse);
   m->window_ = window;
+  {
+    std::lock_guard<std::recursive_mutex> g(S().mutex);
+    S().mouseFollowsPointer = false;
+  }
   *out = std::move(m);
   return result;
 }
 
 Mouse::~Mouse() { Unacquire(); }
 
+namespace {
+
+// Whether the window has the input focus. Drivers without one (offscreen, dummy) count every
+// window as focused.
+bool HasInputFocus(const plat::win::Window* window) {
+  if (!window || !S().videoUp) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0))
+    return true;
+  SDL_Window* focus = SDL_GetKeyboardFocus();
+  return focus && focus == window->NativeHandle();
+}
+
+void SetRelativeMode(bool on) {
+  // Drivers without relative mode (offscreen) still deliver relative motion.
+  if (S().videoUp) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+}
+
+}  // namespace
+
 bool Mouse::Acquire() {
   std::lock_guard<std::recursive_mutex> g(S().mutex);
   win::State& s = S();
   if (s.mouseAcquired) return true;
+  // An exclusive foreground mouse: a window behind another reads nothing.
+  if (!HasInputFocus(window_)) return false;
   s.mouseAcquired = true;
-  s.mouseDx = s.mouseDy = s.mouseWheel = 0;
-  // Drivers without relative mode (offscreen) still deliver relative motion.
-  if (window_ && s.videoUp) SDL_SetRelativeMouseMode(SDL_TRUE);
+  s.pointer.clear();
+  s.mouseWheel = 0;
+  s.buttonsRead[0] = s.buttonsNow[0];
+  s.buttonsRead[1] = s.buttonsNow[1];
+  s.readX = s.pointerX;
+  s.readY = s.pointerY;
+  s.readKnown = s.pointerKnown;
+  if (window_ && !s.mouseFollowsPointer) SetRelativeMode(true);
   return true;
 }
 
@@ -712,12 +854,21 @@ void Mouse::Unacquire() {
   win::State& s = S();
   if (!s.mouseAcquired) return;
   s.mouseAcquired = false;
-  if (window_ && s.videoUp) SDL_SetRelativeMouseMode(SDL_FALSE);
+  s.pointer.clear();
+  if (window_ && !s.mouseFollowsPointer) SetRelativeMode(false);
 }
 
 bool Mouse::Acquired() const {
   std::lock_guard<std::recursive_mutex> g(S().mutex);
   return S().mouseAcquired;
+}
+
+void Mouse::SetFollowsPointer(bool follow) {
+  std::lock_guard<std::recursive_mutex> g(S().mutex);
+  win::State& s = S();
+  if (s.mouseFollowsPointer == follow) return;
+  s.mouseFollowsPointer = follow;
+  if (s.mouseAcquired && window_) SetRelativeMode(!follow);
 }
 
 bool Mouse::Read(MouseState& out) {
@@ -726,12 +877,48 @@ bool Mouse::Read(MouseState& out) {
   out = MouseState{};
   if (!s.mouseAcquired) return false;
   if (s.mouseReadHook) return s.mouseReadHook(out);
-  out.dx = s.mouseDx;
-  out.dy = s.mouseDy;
+  if (!HasInputFocus(window_)) return false;
+  // The waiting events in their order: movements, then at most one change of each button; a
+  // movement after a change waits for the next read, so that the change is seen where it
+  // happened and a press and its release are seen at two reads.
+  bool took[2] = {};
+  bool tookAny = false;
+  int x = s.readX, y = s.readY;
+  bool known = s.readKnown;
+  while (!s.pointer.empty()) {
+    const win::PointerEvent& e = s.pointer.front();
+    if (e.isButton) {
+      if (took[e.index]) break;
+      if (e.down != s.buttonsRead[e.index]) {
+        took[e.index] = true;
+        tookAny = true;
+        out.edges[e.index] = ButtonEdge{true, e.down, e.time};
+        s.buttonsRead[e.index] = e.down;
+      }
+    } else {
+      if (tookAny) break;
+      out.dx += e.dx;
+      out.dy += e.dy;
+      x = e.x;
+      y = e.y;
+      known = true;
+    }
+    s.pointer.pop_front();
+  }
+  if (s.mouseFollowsPointer && known) {
+    out.absolute = true;
+    out.x = x;
+    out.y = y;
+    out.dx = s.readKnown ? x - s.readX : 0;
+    out.dy = s.readKnown ? y - s.readY : 0;
+  }
+  s.readX = x;
+  s.readY = y;
+  s.readKnown = known;
   out.wheel = s.mouseWheel;
-  out.buttons[0] = s.mouseButtons[0] ? 0x80 : 0;
-  out.buttons[1] = s.mouseButtons[1] ? 0x80 : 0;
-  s.mouseDx = s.mouseDy = s.mouseWheel = 0;
+  s.mouseWheel = 0;
+  out.buttons[0] = s.buttonsRead[0] ? 0x80 : 0;
+  out.buttons[1] = s.buttonsRead[1] ? 0x80 : 0;
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/surface.h"
 #include "engine/texture.h"
 #include "platform/settings.h"
+#include "platform/testing/fake_clock.h"
 #include "support/gl_scene.h"
 #include "support/message_box_script.h"
 #include "support/recording_device_fixture.h"
@@ -135,6 +136,19 @@ TEST_F(DeviceTest, FullScreenWithAFlipChain) {
   EXPECT_EQ(g_3dDevice.ShowFrame(true), 0);
   EXPECT_EQ(dev_->log.back(), "PRESENT 1");
   // Stop() checks that Release returns 0: the back buffer goes with the flip chain.
+}
+
+// In a window the wait for the display's blank is the clock's: it ends within one blank of a
+// 60 Hz display even where the display's own wait would not (a covered window).
+TEST_F(DeviceTest, AWindowWaitsForTheBlankByTheClock) {
+  Start(Config());
+  ASSERT_FALSE(g_3dDevice.IsFullscreen());
+  plat::testing::FakeClock clock(1000);
+  EXPECT_EQ(g_3dDevice.ShowFrame(true), 0);
+  EXPECT_EQ(dev_->log.back(), "PRESENT 0");
+  EXPECT_GT(clock.TimeMs(), 1000u);
+  EXPECT_LE(clock.TimeMs(), 1017u);
+  EXPECT_EQ(clock.TimeMs() % 17, 0u);
 }
 
 TEST_F(DeviceTest, PixelKindsFromTheScreenFormat) {

@@ -92,6 +92,73 @@ TEST_F(MouseTest, ButtonStateSequences) {
   }
 }
 
+// The platform keeps every button change with its time: a poll sees one change per button and
+// the double-click rule runs on the changes' own times, whatever the frame rate.
+TEST_F(MouseTest, ChangesCountAtTheirOwnTimes) {
+  struct Read {
+    uint32_t poll;    // the poll's time
+    int edge;         // -1 none, 0 up, 1 down
+    uint32_t at;      // when the change happened
+    int dx;
+    int state;        // the left button's state after the poll
+  };
+  struct Case {
+    const char* name;
+    std::vector<Read> reads;
+  };
+  const Case kCases[] = {
+      {"80/80 ms double click at 3 frames a second",
+       {{1000, 1, 990, 0, 1}, {1330, 0, 1070, 0, 3}, {1660, 1, 1150, 0, 4}, {1990, 0, 1230, 0, 3}}},
+      {"presses 600 ms apart polled quickly are two presses",
+       {{1000, 1, 1000, 0, 1}, {1010, 0, 1080, 0, 3}, {1020, 1, 1600, 0, 1}}},
+      {"movement read with the second press cancels the double click",
+       {{1000, 1, 1000, 0, 1}, {1100, 0, 1050, 0, 3}, {1200, 1, 1150, 3, 1}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    mouse_.ResetButtons();
+    bool down = false;
+    for (size_t i = 0; i < c.reads.size(); ++i) {
+      const Read& r = c.reads[i];
+      clock_.Set(r.poll);
+      MouseState s;
+      s.dx = r.dx;
+      if (r.edge >= 0) {
+        down = r.edge == 1;
+        s.edges[0] = plat::input::ButtonEdge{true, down, r.at};
+      }
+      s.buttons[0] = down ? 0x80 : 0;
+      Input::InjectMouse(s);
+      mouse_.Poll();
+      EXPECT_EQ(r.state, mouse_.GetLBtn()) << "read " << i;
+    }
+  }
+}
+
+// In a window the reads carry the pointer's position: the cursor goes there, and the way there
+// is the movement of the poll.
+TEST_F(MouseTest, AnAbsoluteReadPutsTheCursorOnThePointer) {
+  MouseState s;
+  s.absolute = true;
+  s.x = 100;
+  s.y = 50;
+  Input::InjectMouse(s);
+  mouse_.Poll();
+  EXPECT_EQ(100, mouse_.GetXPos());
+  EXPECT_EQ(50, mouse_.GetYPos());
+  EXPECT_EQ(-220, mouse_.GetXDelta());
+  EXPECT_EQ(-190, mouse_.GetYDelta());
+  s.x = 700;  // beyond the screen (a drag out of the window)
+  Input::InjectMouse(s);
+  mouse_.Poll();
+  EXPECT_EQ(639, mouse_.GetXPos());
+  EXPECT_EQ(539, mouse_.GetXDelta());
+  Input::InjectMouse(s);
+  mouse_.Poll();
+  EXPECT_EQ(639, mouse_.GetXPos());
+  EXPECT_EQ(0, mouse_.GetXDelta());  // still beyond the edge: no movement
+}
+
 TEST_F(MouseTest, ButtonsAreIndependent) {
   PollAt(1000, 0, 0, true, false);
   PollAt(1100, 0, 0, false, true);

@@ -516,11 +516,15 @@ class GameModeClicks : public GameModeInput {
   void PickUnderMouse(int32_t id, int32_t job, int32_t kind, int32_t pk = 0) {
     g_pickTree.Clear();
     g_pickTree.Build(1, 0, 0, renderer_->m_width, renderer_->m_height);
+    AddPick(400, 300, id, job, kind, pk);
+  }
+  // One more rectangle of the pick tree, 40 x 40 around (x, y).
+  void AddPick(int x, int y, int32_t id, int32_t job, int32_t kind, int32_t pk = 0) {
     auto* r = new PickRect();
-    r->m_left = 380;
-    r->m_top = 280;
-    r->m_right = 420;
-    r->m_bottom = 320;
+    r->m_left = float(x - 20);
+    r->m_top = float(y - 20);
+    r->m_right = float(x + 20);
+    r->m_bottom = float(y + 20);
     r->m_priorityA = 1;
     r->m_id = id;
     r->m_kind = job;
@@ -620,6 +624,40 @@ TEST_F(GameModeClicks, APressActsOnWhatIsUnderTheMouse) {
     EXPECT_EQ(orders[0].id, c.message) << c.what;
     EXPECT_EQ(orders[0].a, c.a) << c.what;
     EXPECT_EQ(orders[0].b, c.b) << c.what;
+  }
+}
+
+// The cursor jumps between two polls (a slow frame, an absolute pointer) from a hovered monster
+// onto another one, or onto the ground, and presses there at once: the press acts on what is
+// under the cursor now, not on the monster hovered before.
+TEST_F(GameModeClicks, APressRightAfterAJumpActsOnWhatIsUnderTheCursorNow) {
+  AddActor(5001, 1002, 22, 22);
+  AddActor(5002, 1002, 12, 12);
+  struct Case {
+    const char* what;
+    bool ontoTheOther;  // else onto the ground
+  };
+  uint32_t t = 100000;
+  for (const Case c : {Case{"onto another monster", true}, Case{"onto the ground", false}}) {
+    SCOPED_TRACE(c.what);
+    mode_.SendMsg(MM_SET_ATTACK_FLAG, 0, 0, 0);
+    mode_.m_isContinuousAttack = 0;
+    mode_.m_buttonReleased = 1;
+    MoveTo(t += 1000, 400, 300);
+    PickUnderMouse(5001, 1002, PICK_ACTOR);  // hovered: held
+    if (c.ontoTheOther) AddPick(100, 100, 5002, 1002, PICK_ACTOR);
+    PassAt(t += 100, 0, 0, false);
+    player_->got.clear();
+    PassAt(t += 100, 100 - 400, 100 - 300, true);  // the jump and the press in one poll
+    PassAt(t += 5, 0, 0, false);
+    const std::vector<RecordingPlayer::Msg> attacks = Sent(OM_REQ_ATTACK);
+    if (c.ontoTheOther) {
+      ASSERT_EQ(attacks.size(), 1u);
+      EXPECT_EQ(attacks[0].a, 5002);
+    } else {
+      EXPECT_TRUE(attacks.empty());
+      EXPECT_EQ(player_->Walks().size(), 1u);
+    }
   }
 }
 

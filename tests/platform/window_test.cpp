@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -209,6 +210,82 @@ TEST_F(WindowTest, MouseAccumulatesBetweenReadsWhileAcquired) {
   ASSERT_TRUE(mouse->Acquire());
   ASSERT_TRUE(mouse->Read(s));
   EXPECT_EQ(0, s.buttons[1]);
+  mouse->Unacquire();
+}
+
+// Every button change between two reads is kept in its order with its time: a read delivers the
+// movement before a change and at most one change per button, so a press and its release that
+// both came before a read are seen at two reads.
+TEST_F(WindowTest, EveryButtonChangeIsReadOnceInItsOrder) {
+  std::unique_ptr<plat::input::Mouse> mouse;
+  ASSERT_EQ(plat::input::MouseOpenResult::kOk, plat::input::Mouse::Open(window_, &mouse));
+  ASSERT_TRUE(mouse->Acquire());
+  Input::PostMouseMotion(window_, 4, 0);
+  Input::PostMouseButton(window_, 0, true);
+  Input::PostMouseButton(window_, 0, false);
+  Input::PostMouseMotion(window_, 0, 3);
+  Input::PostMouseButton(window_, 0, true);
+  Input::PostMouseButton(window_, 1, true);
+  Input::PostMouseButton(window_, 0, false);
+  Drain();
+  struct Expected {
+    int dx, dy;
+    int left, right;  // -1 no change, 0 up, 1 down
+  };
+  const Expected kReads[] = {
+      {4, 0, 1, -1},   // the movement before the press, and the press
+      {0, 0, 0, -1},   // its release
+      {0, 3, 1, 1},    // the movement after it, then both presses
+      {0, 0, 0, -1},   // the last release
+      {0, 0, -1, -1},  // nothing waits
+  };
+  uint32_t last = 0;
+  for (size_t i = 0; i < std::size(kReads); ++i) {
+    SCOPED_TRACE(i);
+    plat::input::MouseState s;
+    ASSERT_TRUE(mouse->Read(s));
+    EXPECT_EQ(kReads[i].dx, s.dx);
+    EXPECT_EQ(kReads[i].dy, s.dy);
+    const int want[2] = {kReads[i].left, kReads[i].right};
+    for (int b = 0; b < 2; ++b) {
+      EXPECT_EQ(want[b] >= 0, s.edges[b].happened) << "button " << b;
+      if (want[b] < 0) continue;
+      EXPECT_EQ(want[b] == 1, s.edges[b].down) << "button " << b;
+      EXPECT_EQ(want[b] == 1, s.buttons[b] != 0) << "button " << b;
+      EXPECT_GE(int32_t(s.edges[b].time - last), 0) << "button " << b;  // in their order
+      last = s.edges[b].time;
+    }
+  }
+  mouse->Unacquire();
+}
+
+// Following the pointer (a window): the reads carry its position, and the movement is the way
+// from the previous read's position.
+TEST_F(WindowTest, AWindowedMouseFollowsThePointer) {
+  std::unique_ptr<plat::input::Mouse> mouse;
+  ASSERT_EQ(plat::input::MouseOpenResult::kOk, plat::input::Mouse::Open(window_, &mouse));
+  mouse->SetFollowsPointer(true);
+  Input::PostMouseMove(window_, 30, 40);  // before the acquire: only where the pointer is
+  Drain();
+  ASSERT_TRUE(mouse->Acquire());
+  plat::input::MouseState s;
+  ASSERT_TRUE(mouse->Read(s));
+  EXPECT_TRUE(s.absolute);
+  EXPECT_EQ(30, s.x);
+  EXPECT_EQ(40, s.y);
+  Input::PostMouseMove(window_, 100, 20);
+  Input::PostMouseButton(window_, 0, true);
+  Input::PostMouseMove(window_, 120, 25);
+  Drain();
+  ASSERT_TRUE(mouse->Read(s));
+  EXPECT_EQ(100, s.x);  // the press is read where it happened
+  EXPECT_EQ(20, s.y);
+  EXPECT_EQ(70, s.dx);
+  EXPECT_EQ(-20, s.dy);
+  EXPECT_TRUE(s.edges[0].happened);
+  ASSERT_TRUE(mouse->Read(s));
+  EXPECT_EQ(120, s.x);
+  EXPECT_EQ(20, s.dx);
   mouse->Unacquire();
 }
 

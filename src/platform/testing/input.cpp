@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -80,7 +81,21 @@ void Input::PostMove(plat::win::Window* window, int x, int y) {
   PostWindowEvent(window, SDL_WINDOWEVENT_MOVED, x, y);
 }
 
+namespace {
+
+// The pointer that the posted motion moves, in the client area.
+struct TestPointer {
+  int x = 0, y = 0;
+};
+TestPointer& Pointer() {
+  static TestPointer p;
+  return p;
+}
+
+}  // namespace
+
 void Input::PostMouseMove(plat::win::Window* window, int x, int y) {
+  Pointer() = TestPointer{x, y};
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
   e.motion.windowID = window ? window->Id() : 0;
@@ -97,6 +112,14 @@ void Input::PostMouseMotion(plat::win::Window* window, int dx, int dy) {
   e.motion.windowID = window ? window->Id() : 0;
   e.motion.xrel = dx;
   e.motion.yrel = dy;
+  int w = 640, h = 480;
+  if (window && window->NativeHandle())
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window->NativeHandle()), &w, &h);
+  TestPointer& p = Pointer();
+  p.x = std::clamp(p.x + dx, 0, std::max(w - 1, 0));
+  p.y = std::clamp(p.y + dy, 0, std::max(h - 1, 0));
+  e.motion.x = p.x;
+  e.motion.y = p.y;
   SDL_PushEvent(&e);
 }
 

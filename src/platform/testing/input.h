@@ -32,8 +32,9 @@ class Input {
   // The window manager's close request (the close box).
   static void PostClose(plat::win::Window* window);
 
-  // Mouse events as the desktop sends them: relative motion, a button (0 left, 1 right), wheel
-  // notches (positive away from the user).
+  // Mouse events as the desktop sends them: relative motion (it also moves a pointer kept in the
+  // client area, whose position the event carries), a button (0 left, 1 right), wheel notches
+  // (positive away from the user).
   static void PostMouseMotion(plat::win::Window* window, int dx, int dy);
   static void PostMouseButton(plat::win::Window* window, int button, bool down);
   static void PostMouseWheel(plat::win::Window* window, int notches);
