@@ -77,11 +77,16 @@ void DemoRun::CopyGame(const std::string& from, const std::string& who) {
 }
 
 bool DemoRun::StartClient(const std::string& who, const std::string& script) {
+  return StartClient(who, script, Env(who));
+}
+
+bool DemoRun::StartClient(const std::string& who, const std::string& script,
+                          const std::vector<std::string>& env) {
   const fs::path path = Folder(who) / "script.txt";
   if (!datakit::WriteFileWhole(path.string(), script)) return false;
   auto client = plat::proc::ChildProcess::Start((build_ / "quillfen-scripted-client").string(),
                                                 {path.string()}, (Folder(who) / "game").string(),
-                                                Env(who), (Folder(who) / "client.log").string());
+                                                env, (Folder(who) / "client.log").string());
   if (!client) return false;
   clients_[who] = std::make_unique<plat::proc::ChildProcess>(std::move(*client));
   started_.insert(who);

@@ -68,6 +68,9 @@ class DemoRun : public ::testing::Test {
   // there; WaitClient waits for its end (at most kClientEndMs; the script's last step closes it)
   // and expects exit code 0.
   bool StartClient(const std::string& who, const std::string& script);
+  // The same with the environment `env` instead of Env(who) (e.g. a real X display).
+  bool StartClient(const std::string& who, const std::string& script,
+                   const std::vector<std::string>& env);
   void WaitClient(const std::string& who);
   void RunClient(const std::string& who, const std::string& script) {
     ASSERT_TRUE(StartClient(who, script));
