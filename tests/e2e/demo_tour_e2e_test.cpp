@@ -236,11 +236,14 @@ class DemoTourEndToEnd : public qftest::DemoRun {
     // Each bolt's step waits for the server's line of its landing: the fire and the damage show
     // over the monster from then on, and the next cast may follow.
     const std::string lands = "map: skill 19 lands on id=110005";
+    // The bolts fall on the monster from some 300 ms after the landing until about a second
+    // after it: the frame is written after a pause of real time (a count of frames would end
+    // outside that time on a loaded machine), the pointer already aside.
     steps.push_back({"cast a fire bolt on the monster",
                      "move 222 79\nclick\nwait 12\nmove 586 90\nclick\nwait 12\n" +
-                         Drag(450, 211, 70, 241) + bolt,
+                         Drag(450, 211, 70, 241) + bolt + "wait 2\n" + kAside,
                      {"map: 0x0072 skill 19 level 3 on id=110005", lands},
-                     "wait 15\n" + Shot("bolt"),
+                     "pause 450\n" + DemoRun::Shot("", "bolt"),
                      {{"bolt", kMonster, first, true}}});
     steps.push_back({"kill the monster with a second bolt",
                      "wait 30\n" + bolt,

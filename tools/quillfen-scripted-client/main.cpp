@@ -6,6 +6,9 @@
 // Script lines (one step per frame; '#' starts a comment):
 //   wait N           N frames (at least N x 16 ms): for what the client does by itself; what
 //                    another process does is waited for with waitfor or window
+//   pause MS         frames pass until MS milliseconds of real time have passed (one frame at least):
+//                    for what the client shows in real time after an event (an effect's
+//                    course), where a count of frames would vary with the machine's load
 //   window CLASS     frames pass until a window of the class CLASS is listed and shown (at
 //                    most 600 s): e.g. a server's answer in the login (UISelectServiceWnd, the
 //                    server list; UISelectCharWnd, the character list) and the map entered
@@ -91,6 +94,10 @@ class ScriptedServices : public DefaultAppServices {
         std::fprintf(stderr, "scripted client: gave up waiting for %s\n", waitFile_.c_str());
       waitFile_.clear();
     }
+    if (pauseMs_ > 0) {
+      if (plat::TimeMs() - waitStart_ < uint32_t(pauseMs_)) return "";
+      pauseMs_ = 0;
+    }
     if (!waitWindow_.empty()) {
       if (!WindowShown(waitWindow_) && plat::TimeMs() - waitStart_ < kWaitMs) return "";
       if (plat::TimeMs() - waitStart_ >= kWaitMs)
@@ -145,6 +152,9 @@ class ScriptedServices : public DefaultAppServices {
     } else if (op == "waitfor") {
       in >> waitFile_;
       waitStart_ = plat::TimeMs();
+    } else if (op == "pause") {
+      in >> pauseMs_;
+      waitStart_ = plat::TimeMs();
     } else if (op == "window") {
       in >> waitWindow_;
       waitStart_ = plat::TimeMs();
@@ -179,7 +189,7 @@ class ScriptedServices : public DefaultAppServices {
   static constexpr uint32_t kWaitMs = 600000;
 
   std::deque<std::string> steps_;
-  int waitFrames_ = 0;
+  int waitFrames_ = 0, pauseMs_ = 0;
   std::string waitFile_, waitWindow_;
   uint32_t waitStart_ = 0;
   bool releaseNext_ = false, moveTo_ = false;
