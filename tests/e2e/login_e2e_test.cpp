@@ -195,4 +195,27 @@ TEST_F(LoginEndToEnd, ServerKilledOnTheMapShowsTheLostConnectionAndTheLoginWindo
   EXPECT_NE(saved.find("g_outdoorViewDistance"), std::string::npos) << saved;
 }
 
+// A character whose map file the game folder lacks: the player is told in a box naming the map
+// (not left on a black field), and its OK asks the server for the character list, which comes
+// back (the character server is entered again).
+TEST_F(LoginEndToEnd, AMissingMapIsNamedAndLeadsBackToTheCharacterList) {
+  DemoRun::StartServerAndDemo(kPassword, {"--map", "nosuchmap"});
+  // The pointer rests in the bottom strip, which the frames leave out.
+  const std::string aside = "move 600 470\nwait 3\n";
+  constexpr Crop kAboveTheStrip{0, 0, 640, 448};
+  StartClient(ToTheMap() + "wait 30\n" + aside + Shot("map_missing") + "key 13\n" +
+              WaitCue("back") + "wait 60\n" + aside + Shot("chars_again") + "quit\n");
+  ASSERT_TRUE(WaitForShot("", "map_missing")) << ServerLog();
+  // The box alone: the game's windows above it (a list that fills in with time) are left out.
+  constexpr Crop kTheBox{184, 204, 284, 96};
+  ExpectShot("map_missing", kTheBox);
+  ASSERT_TRUE(WaitForLog("map: 0x00b2 restart kind 1", 60)) << ServerLog();
+  const size_t restart = ServerLog().find("map: 0x00b2 restart kind 1");
+  ASSERT_TRUE(WaitForLog("char: 0x0065 enter", 60, restart)) << ServerLog();
+  ASSERT_TRUE(WaitForLog("char: 2 characters sent", 60, restart)) << ServerLog();
+  Cue("back");
+  WaitClient();
+  ExpectShot("chars_again", kAboveTheStrip);
+}
+
 }  // namespace

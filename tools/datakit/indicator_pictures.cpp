@@ -3,6 +3,7 @@
 #include <string>
 
 #include "datakit/bitmap_writer.h"
+#include "datakit/login_ui_writer.h"
 #include "datakit/skin_writer.h"
 
 namespace datakit {
@@ -15,8 +16,9 @@ std::vector<uint8_t> SolidPicture(int w, int h, uint32_t rgb) {
   return BitmapWriter::Bmp24(w, h, std::vector<uint32_t>(size_t(w) * h, rgb));
 }
 
-// A column of `count` tabs, 20 x 82: the selected one light with a dark edge, the others shaded.
-std::vector<uint8_t> TabColumn(int selected, uint32_t tint) {
+// A column of three tabs, 20 x 82: the selected one light with a dark edge, the others shaded;
+// each tab carries its label (three letters), when the set has labels.
+std::vector<uint8_t> TabColumn(int selected, uint32_t tint, const char* const* labels) {
   constexpr int w = 20, h = 82, band = 27;
   std::vector<uint32_t> px(size_t(w) * h);
   for (int y = 0; y < h; ++y) {
@@ -28,6 +30,8 @@ std::vector<uint8_t> TabColumn(int selected, uint32_t tint) {
       px[size_t(y) * w + x] = c;
     }
   }
+  for (int tab = 0; labels && tab < 3; ++tab)
+    LoginUiWriter::DrawText(px, w, 2, tab * band + (band - 7) / 2 + 1, labels[tab], 0x2A3A5C);
   return BitmapWriter::Bmp24(w, h, px);
 }
 
@@ -83,14 +87,18 @@ void SkinWriter::AddIndicatorPictures(std::vector<SampleFile>* files) {
   auto add = [&](const std::string& name, std::vector<uint8_t> bytes) {
     files->push_back({ui + name, std::move(bytes)});
   };
+  // The inventory's tabs: what is used, what is worn, everything else.
+  static const char* const kItemTabs[3] = {"USE", "EQP", "ETC"};
   const struct {
     const char* set;
     uint32_t tint;
-  } tabSets[3] = {{"itm", 0xA8B4C8}, {"cmd", 0xB8C8A8}, {"que", 0xC8B0A8}};
+    const char* const* labels;
+  } tabSets[3] = {{"itm", 0xA8B4C8, kItemTabs}, {"cmd", 0xB8C8A8, nullptr},
+                  {"que", 0xC8B0A8, nullptr}};
   for (const auto& t : tabSets) {
     for (int i = 0; i < 3; ++i) {
       add(std::string("basic_interface/tab_") + t.set + "_0" + char('1' + i) + ".bmp",
-          TabColumn(i, t.tint));
+          TabColumn(i, t.tint, t.labels));
     }
   }
   add("basic_interface/gze_bg.bmp", SolidPicture(100, 9, 0x303030));

@@ -52,6 +52,7 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
   m_accountId = accountId;
   m_name = name;
   m_x = x, m_y = y;
+  m_entryX = x, m_entryY = y;
   if (originX < 0 || originY < 0) originX = x, originY = y;
   x = originX, y = originY;
   // In front of the start cell, where no one stands between it and the camera.
