@@ -108,8 +108,9 @@ class TwoClientsEndToEnd : public qftest::DemoRun {
       ASSERT_TRUE(WaitForShot("a", "alone"));
       Cue("b-enter");
     }
-    // The second enters and both see each other.
-    ASSERT_TRUE(WaitForLog("map: Hero3 and Hero1 see each other"));
+    // The second enters and both see each other (without the frames, either may have loaded
+    // the map first: the server names the later one first).
+    ASSERT_TRUE(WaitForLog(frames ? "map: Hero3 and Hero1 see each other" : " see each other"));
     Cue("b-in");
     // The second walks (and has arrived).
     ASSERT_TRUE(WaitForLog("map: Hero3 walks to "));
