@@ -121,12 +121,27 @@ std::string LastLines(const std::string& text, int count) {
   return text.substr(at == 0 || count > 0 ? 0 : at + 1);
 }
 
+// The log without the clients' periodic requests (the time, the pings), which would fill its end.
+std::string WithoutPeriodic(const std::string& log) {
+  std::string out;
+  size_t at = 0;
+  while (at < log.size()) {
+    const size_t end = std::min(log.find('\n', at), log.size());
+    const std::string line = log.substr(at, end - at);
+    if (line.rfind("map: 0x0089 time", 0) != 0 && line.rfind("map: 0x0360", 0) != 0)
+      out += line + "\n";
+    at = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string DemoRun::ServerLog() const { return WholeLines(ReadText(dir_ / "server.log")); }
 
 std::string DemoRun::Logs() const {
-  std::string out = "--- the last lines of the server's log:\n" + LastLines(ServerLog(), kLogLines);
+  std::string out = "--- the last lines of the server's log (periodic time requests left out):\n" +
+                    LastLines(WithoutPeriodic(ServerLog()), kLogLines);
   for (const std::string& who : started_)
     out += "--- the last lines of the client " + Name(who) + "'s output:\n" +
            LastLines(ReadText(Folder(who) / "client.log"), kLogLines);
