@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/temp_game_root.h"
 
 namespace {
 
@@ -19,18 +20,13 @@ namespace fs = std::filesystem;
 
 class FrameWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/qf-frame-writer-XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
     return names;
   }
-  fs::path dir_;
+  TempGameRoot root_;
+  const fs::path dir_ = root_.Path();
 };
 
 TEST_F(FrameWriterTest, ANewFrameReplacesTheOldWholeWhileAReaderHoldsTheOld) {
