@@ -61,13 +61,18 @@ class RealInputEndToEnd : public qftest::DemoRun {
   void StartXServer() {
     // Tests started side by side begin at different numbers.
     const auto seed = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::string tried;
     for (int n = 40 + int(seed % 60), tries = 0; tries < 60; ++tries, n = 40 + (n - 39) % 60) {
       if (Exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
       const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      const fs::path output = Folder("") / "xvfb.log";
       auto x = plat::proc::ChildProcess::Start(
           kXvfb, {":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-          "", {});
-      if (!x) continue;
+          "", {}, output.string());
+      if (!x) {
+        tried += "\n:" + std::to_string(n) + ": not started";
+        continue;
+      }
       auto server = std::make_unique<plat::proc::ChildProcess>(std::move(*x));
       bool up = false;
       for (int i = 0; i < 3000 && server->IsRunning() && !up; ++i) {
@@ -80,8 +85,10 @@ class RealInputEndToEnd : public qftest::DemoRun {
         xserver_ = std::move(server);
         return;
       }
+      tried += "\n:" + std::to_string(n) + (up ? ": no answer to xdotool" : ": ended or silent");
     }
-    FAIL() << "no X server could be started";
+    FAIL() << "no X server could be started; tried:" << tried << "\nthe end of Xvfb's output:\n"
+           << qftest::ReadText(Folder("") / "xvfb.log").substr(0, 4000);
   }
 
   // The client `who` in a window on the test's display.
