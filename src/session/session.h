@@ -748,6 +748,10 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   const char* GetItemResName(const char* itemId, bool identified) const;
   static std::string GetItemSprPath(const char* resName);
   std::string GetItemSprPathById(const char* itemId, bool identified) const;
+  // The sprite a dragged item or skill shows under the cursor (".spr"/".act" added by the
+  // drawer): both live in the item sprite folder.
+  std::string GetItemIconName(const char* itemId, bool identified) const;
+  static std::string GetSkillIconName(const char* skillName);
   // The texture of a status's icon in an icon group (0-4), or null.
   const char* GetStatusIconName(int32_t status, int32_t group) const;
   static bool CanJobUseShield(int32_t job, int32_t shield);

@@ -68,18 +68,6 @@ std::vector<uint8_t> EnemyMark() {
   return BitmapWriter::Bmp24(24, 24, px);
 }
 
-// The auction menu: two stacked entries of 55 x 20, each with a darker band to tell them apart.
-std::vector<uint8_t> MenuPicture(int w, int h, uint32_t fill, uint32_t band) {
-  std::vector<uint32_t> px(size_t(w) * h, fill);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      if (y % 20 >= 8 && y % 20 < 12 && x >= 6 && x < w - 6) px[size_t(y) * w + x] = band;
-      if (x == 0 || x == w - 1 || y == 0 || y == h - 1) px[size_t(y) * w + x] = 0x4A5A78;
-    }
-  }
-  return BitmapWriter::Bmp24(w, h, px);
-}
-
 }  // namespace
 
 void SkinWriter::AddIndicatorPictures(std::vector<SampleFile>* files) {
@@ -112,9 +100,7 @@ void SkinWriter::AddIndicatorPictures(std::vector<SampleFile>* files) {
   add("radiobtn_on.bmp", RadioPicture(0x2050C0));
   add("radiobtn_on1.bmp", RadioPicture(0x20A040));
   add("btn_resize.bmp", SolidPicture(10, 10, 0x8090A8));
-  add("basic_interface/auction_menu.bmp", MenuPicture(55, 40, 0xE8ECF4, 0x8090A8));
-  add("basic_interface/auction_menu_0.bmp", MenuPicture(55, 20, 0xFFF0B0, 0x806020));
-  add("basic_interface/auction_menu_1.bmp", MenuPicture(55, 20, 0xB0F0FF, 0x206080));
+  AddAuctionMenuPictures(files);
   add("전장적표시.bmp", EnemyMark());
 }
 

@@ -148,10 +148,14 @@ int main(int argc, char** argv) {
       break;
     }
   // The skills' icons and those of the post's items (the mail's and the auction's).
-  std::vector<std::string> icons = {"NV_BASIC", "SM_BASH",     "SM_PROVOKE", "MG_FIREBOLT",
-                                    "AL_HEAL",  "MG_FIREWALL", "SM_ENDURE",  "MC_VENDING"};
+  // A dragged skill shows its sprite of the same name under the cursor.
+  const std::vector<std::string> skills = {"NV_BASIC", "SM_BASH",     "SM_PROVOKE", "MG_FIREBOLT",
+                                           "AL_HEAL",  "MG_FIREWALL", "SM_ENDURE",  "MC_VENDING"};
+  std::vector<std::string> icons = skills;
   for (const datakit::PostItem& item : datakit::PostItems()) icons.push_back(item.resource);
   for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(icons)) files.push_back(std::move(f));
+  for (datakit::SampleFile& f : datakit::HudUiWriter::SkillDragSprites(skills))
+    files.push_back(std::move(f));
   // The mail and auction windows' pictures, the capture's slot machine and the world map.
   datakit::SkinWriter::AddMailPictures(&files);
   datakit::SkinWriter::AddAuctionPictures(&files);

@@ -258,6 +258,24 @@ TEST_F(ChatWndTest, TypedLinesBecomeModeMessages) {
   EXPECT_EQ(chat->NormalLog()->m_lineColors.back(), 0x0000FFu);
 }
 
+// A window that took the keyboard (the number asked by an NPC) closes: the next Enter gives the
+// chat line the keyboard again, so typing reaches it.
+TEST_F(ChatWndTest, EnterAfterAnInputWindowClosedFocusesTheChatLine) {
+  ASSERT_EQ(windowMgr.GetFocus(), chat->m_inputEdit);
+  UIWindow* number = windowMgr.MakeWindow(WID_NUMBERINPUTWND);
+  ASSERT_NE(number, nullptr);
+  auto* box = new UIEditCtrl;
+  box->Create(60, 16);
+  number->AddChild(box);
+  windowMgr.SetFocus(box);
+  windowMgr.DeleteWindow(WID_NUMBERINPUTWND);
+  Frame(-50, -50);  // the input pass deletes the window
+  ASSERT_EQ(windowMgr.GetFocus(), nullptr);
+  windowMgr.OnEnterKey();
+  EXPECT_EQ(windowMgr.GetFocus(), chat->m_inputEdit);
+  EXPECT_TRUE(mode.messages.empty()) << "an empty line sends nothing";
+}
+
 TEST_F(ChatWndTest, SavedLayoutOutsideTheScreenMovesToTheBottomLeft) {
   struct Case {
     int x, y;
