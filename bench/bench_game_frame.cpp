@@ -16,6 +16,7 @@
 
 #include "actor/actor_messages.h"
 #include "actor/game_actor.h"
+#include "bench_support/game_scene.h"
 #include "core/mode_manager.h"
 #include "datakit/effect_kit.h"
 #include "effect/effect_object.h"
@@ -102,46 +103,12 @@ class DemoScene : public qftest::GameModeScene {
     launched = effects;
   }
   // Two players walk three cells and back, in turn, as the server tells.
-  void SendWalks() {
-    for (int k = 0; k < 2; ++k) {
-      const int i = int(next++ % cells.size());
-      if (i % 5 == 4) continue;  // NPCs stand
-      auto& c = cells[size_t(i)];
-      const int x1 = c.back ? c.x : c.x + 3;
-      const int x0 = c.back ? c.x + 3 : c.x;
-      c.back = !c.back;
-      qftest::PacketBuilder move(0x0086, 16);
-      move.U32(2, kFirstActor + uint32_t(i));
-      uint8_t bytes[6];
-      testserver::PackMove(x0, c.y, x1, c.y, bytes);
-      for (int b = 0; b < 6; ++b) move.U8(6 + b, bytes[b]);
-      move.U32(12, clock.TimeMs());
-      server->Send(move.Build());
-    }
-  }
-  // One frame of 16.7 ms: the packets, one world tick, the view, the windows, the present.
-  void Frame() {
-    clock.Advance(17);
-    mode->PollPackets();
-    g_ticksThisFrame = 1;
-    mode->m_world->Update();
-    mode->m_view->Update();
-    g_renderer->ClearBackground();
-    g_pickTree.Clear();
-    mode->m_view->Render();
-    windowMgr.BeginFrame();
-    windowMgr.Render();
-    if (g_renderer->DrawScene()) g_renderer->ShowFrame(false);
-    g_3dDevice.GetDevice()->Finish();
-  }
+  void SendWalks() { qfbench::SendWalks(*server, cells, next, kFirstActor, clock.TimeMs()); }
+  void Frame() { qfbench::PlayGameFrame(*mode, clock); }
 
   plat::testing::FakeClock clock{100000};
   std::unique_ptr<GameMode> mode;
-  struct Cell {
-    int x, y;
-    bool back = false;
-  };
-  std::vector<Cell> cells;
+  std::vector<qfbench::WalkCell> cells;
   size_t next = 0;
   int launched = 0;
 
@@ -149,17 +116,7 @@ class DemoScene : public qftest::GameModeScene {
   void TestBody() override {}
 };
 
-DemoScene* Scene() {
-  static DemoScene* scene = [] {
-    auto* s = new DemoScene;
-    if (!s->Open()) {
-      delete s;
-      return static_cast<DemoScene*>(nullptr);
-    }
-    return s;
-  }();
-  return scene;
-}
+DemoScene* Scene() { return qfbench::OpenedOnce<DemoScene>(); }
 
 void Report(benchmark::State& state, DemoScene* s) {
   rusage usage{};

@@ -2,7 +2,10 @@
 // layout), the shortcut bar and the skill list open and unchanged, beside the same frame with no
 // window open (the natural limit: what the frame costs without them). Both on the OpenGL device
 // (offscreen; Mesa's software renderer without a GPU), each frame ending as the client's does:
-// the scene drawn and presented, so the driver's queue never grows past a frame.
+// the scene drawn and presented, then waited for as a display's swap would (an offscreen swap
+// does not wait), so the driver's queue never grows past a frame. The present waits for the
+// display's interval as the client's does, so the wall time follows the display rate where the
+// driver honours it: the CPU time is the frame's cost.
 #include <benchmark/benchmark.h>
 
 #include "engine/3d_device.h"
@@ -42,6 +45,7 @@ HudDevice& GetHudDevice() {
 void Frame() {
   windowMgr.Render();
   if (g_renderer->DrawScene()) g_renderer->ShowFrame(true);
+  g_3dDevice.GetDevice()->Finish();
 }
 
 void BM_FrameWithHudWindows(benchmark::State& state) {

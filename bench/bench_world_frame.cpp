@@ -10,10 +10,10 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <vector>
 
+#include "bench_support/bare_replay.h"
 #include "core/archive_set.h"
 #include "core/math/trig_tables.h"
 #include "core/resource_manager.h"
@@ -22,8 +22,6 @@
 #include "engine/renderer.h"
 #include "engine/texture_cache.h"
 #include "platform/fs.h"
-#include "platform/testing/bare_gl_replayer.h"
-#include "platform/testing/recording_gpu.h"
 #include "world/view.h"
 #include "world/world.h"
 #include "world/world_name_mode.h"
@@ -82,31 +80,10 @@ struct WorldFrame {
       world->Update();
       view->Update();
     }
-    // Record one frame's draws, with their states, for the bare program; its textures are the
-    // device's, read back to 32-bit ARGB.
-    plat::testing::RecordingGpu recorder;
-    g_renderer->SetDevice(&recorder);
-    Frame(false);
-    g_renderer->SetDevice(g_3dDevice.GetDevice());
-    recorded = std::move(recorder.draws);
-    bare = plat::testing::BareGlReplayer::Create(bareWindow, kW, kH);
-    if (!bare || recorded.empty()) return;
-    std::map<uint64_t, bool> added;
-    for (const auto& d : recorded)
-      for (int s = 0; s < 2; ++s) {
-        plat::gpu::Surface* t = d.state.stages[s].texture;
-        if (!t || added[t->Id()]) continue;
-        added[t->Id()] = true;
-        std::vector<uint32_t> argb(size_t(t->Width()) * t->Height());
-        int bpp = t->BytesPerPixel();
-        for (int y = 0; y < t->Height(); ++y)
-          for (int x = 0; x < t->Width(); ++x)
-            argb[size_t(y) * t->Width() + x] = plat::gpu::UnpackArgb(
-                t->Format(), plat::gpu::ReadPixelValue(
-                                 t->Pixels().data() + size_t(y) * t->Pitch() + x * bpp, bpp));
-        bare->AddTexture(t->Id(), t->Width(), t->Height(), argb.data());
-      }
-    bare->PrepareBatches(recorded);
+    // Record one frame's draws, with their states, for the bare program.
+    recorded = qfbench::RecordFrame([this] { Frame(false); });
+    bare = qfbench::MakeBareReplay(bareWindow, kW, kH, recorded);
+    if (!bare) return;
     for (int i = 0; i < 2; ++i) {  // warm up: uploads, programs
       uint64_t before = g_3dDevice.GetDevice()->SubmittedDraws();
       Frame(true);

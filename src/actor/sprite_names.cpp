@@ -188,6 +188,14 @@ std::string Session::GetItemSprPathById(const char* itemId, bool identified) con
   return GetItemSprPath(GetItemResName(itemId, identified));
 }
 
+std::string Session::GetItemIconName(const char* itemId, bool identified) const {
+  return GetItemSprPathById(itemId, identified);
+}
+
+std::string Session::GetSkillIconName(const char* skillName) {
+  return GetItemSprPath(skillName);
+}
+
 namespace {
 
 // Status icons by group: the statuses lo to hi of a group show the texture (the alternative for

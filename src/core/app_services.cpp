@@ -113,11 +113,12 @@ void DefaultAppServices::PresentFrame() {
   // The mode cleared the frame before it queued its faces (the game mode with the map's
   // background colour). The renderer's present counts the frame: drawing code stamps what it
   // queued with that count, so a present that skipped it would draw the ground only once.
-  // Nothing is drawn while inactive or out of sight (minimised or hidden), and every frame then
-  // waits out its frame time, so the loop neither spins nor redraws what cannot be seen.
+  // Nothing is drawn while inactive in full screen or out of sight (minimised or hidden), and
+  // every frame then waits out its frame time, so the loop neither spins nor redraws what cannot
+  // be seen. An inactive window still draws: it may stand beside the active one.
   plat::win::Window* window = GetMainWindow();
-  bool seen = !window || !window->IsOutOfSight();
-  if (g_renderer && g_appActive && seen) {
+  const bool seen = !window || !window->IsOutOfSight();
+  if (g_renderer && (g_appActive || !g_3dDevice.IsFullscreen()) && seen) {
     if (g_renderer->DrawScene()) g_renderer->ShowFrame(false);
   } else if (g_renderer) {
     g_renderer->ResetLists();  // nothing is shown: what was queued is dropped

@@ -45,6 +45,9 @@ constexpr int kActorToggleSit = 30, kActorToggleStand = 31;
 constexpr uint32_t kCmdOptionColour = 0x64FFFF;
 constexpr uint32_t kCmdHelpColour = 0xFFFF64;
 constexpr uint32_t kCmdWarningColour = 0xFFFF;
+// The trade answer's line for a partner that is not there, in the trade answers' red.
+constexpr int32_t kNoSuchTradePartnerMsg = 71;
+constexpr uint32_t kTradeRefusedColour = 0xFF;
 constexpr uint32_t kCmdAltColour = 0x6E96FF;
 constexpr uint32_t kCmdGreetingColour = 0x1EFFFF;
 
@@ -255,9 +258,13 @@ void GameMode::ProcessCommand(int32_t command, const char* const* args) {
       for (const auto& [id, names] : m_actorNameCache) {
         if (id != 0 && names.texts[0] == text) {
           send(MM_REQ_EXCHANGE, intptr_t(id));
-          break;
+          return;
         }
       }
+      // A name the client has not learnt (no character of it was pointed at) is not silently
+      // dropped: the player is told as the server's answer for no such character tells it.
+      ShowChatWindow();
+      AddOptionLine(GetMsgStr(kNoSuchTradePartnerMsg), kTradeRefusedColour);
       return;
     case 26: send(MM_MAKE_PARTY, textArg()); return;
     case 27: send(MM_REQ_LEAVE_PARTY); return;

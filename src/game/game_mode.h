@@ -181,6 +181,9 @@ class GameMode : public Mode {
   // Per-map reset, the first requests and the weather; at OnInit and at each same-server map
   // change (after ResetWorld).
   void EnterMap();
+  // The box naming the map that did not load; its answer asks the server to go back to the
+  // character list.
+  void TellWorldLoadFailed();
   // The session's per-map resets of the first map entry after login and of every entry.
   void ResetSessionForMap();
   // For a same-server map change: the world's objects made again around a new local player.
@@ -796,6 +799,9 @@ class GameMode : public Mode {
   std::map<uint32_t, int32_t> m_lastActionTargets;
   // Whether the connection to the last map server asked for was started.
   bool m_serverMoveConnected = false;
+  // The map's world did not load: once the first frame is drawn the player is told, naming the
+  // map, and taken back to the character list.
+  bool m_worldLoadFailed = false;
 
   // The NPC-contact lock and the time it was set.
   int32_t m_contactLock = 0;

@@ -191,7 +191,7 @@ void GameMode::OnInit(const char* mapName) {
   // Bound before the load: the local player it makes stands on the ground's height and
   // launches its status effect, and both need the world.
   BindActorServices(m_world, m_view);
-  m_world->Load();
+  m_worldLoadFailed = !m_world->Load();
   m_showCellGrid = 0;
   SetupCamera();
   BindActorFactories(true);
@@ -511,6 +511,18 @@ void GameMode::OnUpdate() {
   }
   // 14.
   TakeScreenShot();
+  if (m_worldLoadFailed && m_loopFlag) TellWorldLoadFailed();
+}
+
+void GameMode::TellWorldLoadFailed() {
+  m_worldLoadFailed = false;
+  std::string map = m_mapName;
+  if (map.size() > 4 && map.compare(map.size() - 4, 4, ".rsw") == 0) map.resize(map.size() - 4);
+  const std::string text = "The map " + map + " cannot be loaded.";
+  // An empty world has nothing to play: whatever the box's answer, the character goes back to
+  // the list (the server's restart answer ends this mode).
+  windowMgr.ErrorMsg(text.c_str());
+  if (m_loopFlag) SendMsg(MM_REQ_RESTART, 1, 0, 0);
 }
 
 void GameMode::BindSessionServices(bool on) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/mode.h"
 #include "core/resource_manager.h"
@@ -384,9 +385,15 @@ void GameMode::DrawDragSprite() {
     ClearDragInfo();
     return;
   }
+  // A sprite the data lacks is reported once, not again on every frame of the drag.
+  static std::string missing;
+  if (m_dragInfo.iconName == missing) return;
   auto* act = StatusRes<CActRes>(m_dragInfo.iconName + ".act");
   auto* spr = StatusRes<CSprRes>(m_dragInfo.iconName + ".spr");
-  if (!act || !spr) return;
+  if (!act || !spr) {
+    missing = m_dragInfo.iconName;
+    return;
+  }
   Mode::DrawSprite(float(g_mouse.GetXPos()), float(g_mouse.GetYPos()), act, spr, 0, 0, 1.0f, 0,
                    0xFAFFFFFFu);
 }

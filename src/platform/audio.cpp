@@ -2,6 +2,7 @@
 #include "platform/audio.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -30,7 +31,14 @@ std::unique_ptr<Driver> Driver::Open(int rate, int bits, int channels) {
   if (mode == "recording") return OpenRecordingDriver(rate, bits, channels);
   if (mode == "loopback") return OpenOpenAlDriver(OpenAlMode::kLoopback, rate, bits, channels);
   if (mode == "null") return OpenOpenAlDriver(OpenAlMode::kNull, rate, bits, channels);
-  return OpenOpenAlDriver(OpenAlMode::kReal, rate, bits, channels);
+  std::unique_ptr<Driver> driver = OpenOpenAlDriver(OpenAlMode::kReal, rate, bits, channels);
+  // One line instead of the sound library's own: the game goes on without sound.
+  static bool told = false;
+  if (!driver && !told) {
+    told = true;
+    std::fprintf(stderr, "audio: no sound device could be opened; the client runs silent\n");
+  }
+  return driver;
 }
 
 }  // namespace plat::audio

@@ -13,6 +13,7 @@
 
 #include "platform/audio.h"
 #include "platform/audio_internal.h"
+#include "platform/audio_probe.h"
 
 namespace plat::audio {
 
@@ -443,6 +444,7 @@ AlPcmQueue::~AlPcmQueue() {
 
 std::unique_ptr<Driver> OpenOpenAlDriver(OpenAlMode mode, int rate, int bits, int channels) {
   (void)bits;  // the voices' formats follow their images; the mix is the device's
+  QuietSoundLibrary();  // before the library's first use, which reads its settings
   Guard g(AlLock());
   ALCdevice* device = nullptr;
   std::vector<ALCint> attrs = {ALC_FREQUENCY, rate};

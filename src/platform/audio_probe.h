@@ -8,3 +8,11 @@ namespace plat {
 bool AudioOutputAvailable();
 
 }  // namespace plat
+
+namespace plat {
+
+// Keeps the system sound library's own error reports (a missing sound card is several lines of
+// them) off stderr; called before any backend opens a device. Safe to call more than once.
+void QuietSoundLibrary();
+
+}  // namespace plat

@@ -16,12 +16,19 @@ MessageBoxHandler g_handler;
 void* g_owner = nullptr;
 std::function<std::string(std::string_view)> g_toUtf8;
 
+// The box's text on stderr, one line per box: texts that end in a line break of their own ("...
+// Can't find file %s\n") would leave an empty line after each.
+void PrintBox(const std::string& caption, std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+}
+
 int ShowReal(const MessageBoxCall& call,
              const std::function<std::string(std::string_view)>& toUtf8) {
   std::string text = toUtf8 ? toUtf8(call.text) : call.text;
   std::string caption = toUtf8 ? toUtf8(call.caption) : call.caption;
   if (HeadlessProfile()) {
-    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    PrintBox(caption, text);
     return kIdOk;
   }
   // The first button answers the return key unless the second is asked for; the last one
@@ -48,7 +55,7 @@ int ShowReal(const MessageBoxCall& call,
   data.buttons = buttons;
   int pressed = -1;
   if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
-    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    PrintBox(caption, text);
     return kIdOk;
   }
   return pressed;

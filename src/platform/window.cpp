@@ -181,6 +181,7 @@ struct PointerEvent {
   bool down = false;
   int dx = 0, dy = 0, x = 0, y = 0;
   uint32_t time = 0;
+  std::set<int> keys;  // a button change: the keys held then (SDL scancodes)
 };
 // More than this many waiting events (nobody reads the mouse) apply the oldest at once.
 constexpr size_t kMaxPointerEvents = 256;
@@ -191,6 +192,9 @@ struct State {
   std::deque<Message> queue;
   std::set<Window*> windows;
   std::set<int> keysDown;  // SDL scancodes held
+  // The keys held at the button change the last mouse read delivered: the key state until the
+  // next message is taken, so a click is handled with the Shift, Ctrl and Alt of its moment.
+  std::optional<std::set<int>> keysAtRead;
   std::function<std::vector<uint16_t>(std::string_view)> convert;
   bool videoUp = false;
   bool sawWindowClose = false;
@@ -239,7 +243,8 @@ Window* FindBySdlId(uint32_t id) {
 }
 
 bool HeldVk(uint32_t vk) {
-  for (int sc : S().keysDown) {
+  const State& s = S();
+  for (int sc : s.keysAtRead ? *s.keysAtRead : s.keysDown) {
     const KeyRow* row = FindRow(sc);
     if (row && (row->vk == vk || row->sideVk == vk)) return true;
   }
@@ -424,6 +429,7 @@ void TranslateButton(const SDL_MouseButtonEvent& e) {
   p.index = index;
   p.down = down;
   p.time = time;
+  p.keys = s.keysDown;
   QueuePointer(p);
 }
 
@@ -664,6 +670,7 @@ bool PeekMessage(Message& out) {
   std::lock_guard<std::recursive_mutex> g(s.mutex);
   // One SDL event at a time, so the key state seen while a message is handled is the state
   // of that moment (Ctrl+letter, Alt and text depend on it).
+  s.keysAtRead.reset();
   if (!s.windows.empty() && proc::TakeQuitSignal()) Push(*s.windows.begin(), kWmClose, 0, 0);
   SDL_Event e;
   while (s.queue.empty() && s.videoUp && SDL_PollEvent(&e)) Translate(e);
@@ -894,6 +901,7 @@ bool Mouse::Read(MouseState& out) {
         tookAny = true;
         out.edges[e.index] = ButtonEdge{true, e.down, e.time};
         s.buttonsRead[e.index] = e.down;
+        s.keysAtRead = e.keys;
       }
     } else {
       if (tookAny) break;

@@ -231,7 +231,7 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   void LoadChatShortcuts();
   // Writes the ten lines under ShortCutList (an empty line as an empty value); false, with
   // nothing written and no line changed, when the key cannot be made. A written line becomes
-  // the session's line; an emptied one its default, as the next start reads it.
+  // the session's line; an emptied one leaves the session's line as it was for the run.
   bool SaveChatShortcuts(const std::vector<std::string>& lines);
   // Line n's default: the text of its emotion command's message ("" outside 0-9).
   static std::string DefaultChatShortcut(int n);
@@ -748,6 +748,10 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   const char* GetItemResName(const char* itemId, bool identified) const;
   static std::string GetItemSprPath(const char* resName);
   std::string GetItemSprPathById(const char* itemId, bool identified) const;
+  // The sprite a dragged item or skill shows under the cursor (".spr"/".act" added by the
+  // drawer): both live in the item sprite folder.
+  std::string GetItemIconName(const char* itemId, bool identified) const;
+  static std::string GetSkillIconName(const char* skillName);
   // The texture of a status's icon in an icon group (0-4), or null.
   const char* GetStatusIconName(int32_t status, int32_t group) const;
   static bool CanJobUseShield(int32_t job, int32_t shield);

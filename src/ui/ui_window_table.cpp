@@ -575,6 +575,10 @@ bool UIWindowMgr::DeleteWindow(int id) {
     case WID_MERCHANTSHOPMAKEWND:
       DeleteWindow(WID_MERCHANTMIRRORITEMWND);
       break;
+    case WID_AUCTIONWND:
+      // The right-click menu of a lot answers only the auction window: it goes with it.
+      DeleteWindow(WID_AUCTIONMENUWND);
+      break;
     case WID_GUILDWND: {
       bool any = false;
       for (int g = WID_GUILDINFOWND; g <= WID_GUILDRELATIONWND; ++g) any |= DeleteWindow(g);

@@ -63,7 +63,10 @@ TEST_F(ModeManagerTest, ChangeModeSwitchesAfterTheFrameAndQuitStops) {
   std::vector<std::string> runs;  // "<type> <map>" per frame, on mode change only
   std::string last;
   const std::string longName(50, 'm');
+  int mapBoxes = 0;
   services_.onFrame = [&](int frame) {
+    // A game mode whose world did not load says so in a box: the player's OK answers it.
+    if (qftest::AnswerModalBox()) ++mapBoxes;
     Mode* mode = g_modeMgr.GetCurMode();
     std::string now = std::string(g_modeMgr.GetGameMode() ? "game " : "login ") +
                       g_modeMgr.GetCurMapName() + "@" +
@@ -90,6 +93,7 @@ TEST_F(ModeManagerTest, ChangeModeSwitchesAfterTheFrameAndQuitStops) {
   EXPECT_EQ("game prontera.rsw", runs[1]);
   EXPECT_EQ("game " + std::string(39, 'm'), runs[2]);  // cut to 39 characters
   EXPECT_EQ(6, services_.frames);                      // no mode after the close
+  EXPECT_EQ(2, mapBoxes);
   EXPECT_EQ(3u, services_.Only("FadeOut").size());
 }
 

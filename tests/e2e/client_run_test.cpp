@@ -123,6 +123,22 @@ TEST_F(ClientRunTest, SettingsProgramKeepsStoredValuesAndTakesOptions) {
   EXPECT_NE(std::string::npos, text.find("\"ISFULLSCREENMODE\"=dword:00000001"));
 }
 
+// The first settings on a machine without a sound device: sound off, and stderr gets one line
+// saying so (no empty lines, none of the sound library's own).
+TEST_F(ClientRunTest, SettingsProgramWithoutASoundDeviceSaysOnceThatTheClientRunsSilent) {
+  const fs::path err = dir_ / "setup.err";
+  auto p = plat::proc::ChildProcess::Start(
+      "/bin/sh", {"-c", "exec \"$0\" 2>\"$1\"", (build_ / "quillfen-setup").string(), err.string()},
+      "", Env());
+  int code = -1;
+  ASSERT_TRUE(p && p->Wait(20000, &code));
+  EXPECT_EQ(0, code);
+  EXPECT_NE(std::string::npos,
+            ReadFile(dir_ / "config" / "settings.reg").find("\"SOUNDMODE\"=dword:00000000"));
+  EXPECT_EQ("quillfen-setup: no sound device opens: sound is off, the client runs silent\n",
+            ReadFile(err));
+}
+
 // Sound mode 2 on a machine without any sound device: the client says so once and goes on silent.
 TEST_F(ClientRunTest, NoSoundDeviceRunsSilentAndExitsZero) {
   auto setup = plat::proc::ChildProcess::Start((build_ / "quillfen-setup").string(), {"--sound=on"},

@@ -215,6 +215,7 @@ TEST_F(GearEndToEnd, ARaisedStatThePetAndTheCompanionShow) {
   const GameActor* pet = mode_.m_world->FindActor(DemoGear::kPetId);
   ASSERT_NE(pet, nullptr);
   EXPECT_EQ(pet->m_job, DemoGear::kPetJob);
+  EXPECT_EQ(pet->m_entryClass, 100) << "a pet: its right click gives the pet menu";
   EXPECT_STREQ(g_session.m_petName, "Buzz");
   EXPECT_EQ(g_session.m_petFullness, 40);
   // Fed: fuller, one food fewer.

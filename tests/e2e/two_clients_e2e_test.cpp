@@ -6,8 +6,8 @@
 // invitation window: both party windows list both members. Then the first, who picked up the
 // herb at the start, asks the second to trade ("/deal" with the second's name, which the client
 // learns from the pointer over it), the second accepts, the herb is dragged from the inventory
-// into the trade window, both press OK and exchange, and the herb leaves the first's inventory
-// and arrives in the second's. Last the first opens a vending shop: the vending skill on its
+// into the trade window, the second types 750 zeny into its own, both press OK and exchange, and
+// the herb leaves the first's inventory and arrives in the second's, the zeny go the other way. Last the first opens a vending shop: the vending skill on its
 // first shortcut (F1) opens the set-up beside its cart, the cart's lure is dragged in, named and
 // priced, and OK opens the shop; the second double-clicks the shop's sign, drags the lure into
 // its purchase window, takes the one piece and buys: the lure comes into the second's inventory
@@ -123,7 +123,9 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
                             "wait 30\n"
                             "move 409 305\n"  // the trade question's OK
                             "click\n" +
-                            WaitCue("a-offered") + "wait 20\n" + Shot("b", "offered") + kTradeOk +
+                            // The zeny typed into the trade window's edit (it has the focus).
+                            WaitCue("a-offered") + "wait 20\ntype 750\nwait 10\n" +
+                            Shot("b", "offered") + kTradeOk +
                             WaitCue("both-locked") + "wait 10\n" + kTradeExchange +
                             WaitCue("traded") + "wait 30\n" + Shot("b", "traded") +
                             // The inventory shut, so that nothing lies over the shop's sign.
@@ -159,9 +161,12 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatFormAPartyAndTrade) {
   ASSERT_TRUE(WaitForLog("map: 0x00e8 Hero1 puts in index=2 count=1"));
   Cue("a-offered");
   ASSERT_TRUE(WaitForLog("map: 0x00eb Hero1 confirms the trade"));
+  // The second's typed zeny go out with its OK, and move with the exchange.
+  ASSERT_TRUE(WaitForLog("map: 0x00e8 Hero3 puts in index=0 count=750"));
   ASSERT_TRUE(WaitForLog("map: 0x00eb Hero3 confirms the trade"));
   Cue("both-locked");
   ASSERT_TRUE(WaitForLog("map: trade: Hero1 gave Hero3 1 x item 501"));
+  ASSERT_TRUE(WaitForLog("map: trade: Hero3 gave Hero1 750 zeny"));
   Cue("traded");
   ASSERT_TRUE(WaitForShot("a", "traded"));
   ASSERT_TRUE(WaitForShot("b", "traded"));

@@ -18,6 +18,7 @@
 #include "effect/weather_manager.h"
 #include "game/command_processor.h"
 #include "game/game_mode.h"
+#include "game/requests/request_messages.h"
 #include "net/server_connection.h"
 #include "platform/testing/fake_clock.h"
 #include "session/session.h"
@@ -222,6 +223,21 @@ TEST_F(CommandProcessorTest, MessagesHandedOn) {
   Run(6);
   EXPECT_TRUE(mode.sent.empty());
   EXPECT_EQ(g_lines, (std::vector<Line>{{"m95", 0xFFFF}}));
+}
+
+// A trade by name asks for the trade with the actor of that name the client knows; a name it
+// does not know (no actor of it was named to the client) says there is no such character.
+TEST_F(CommandProcessorTest, TradeByNameAsksForTheNamedActorOrSaysThereIsNone) {
+  mode.m_actorNameCache[110001].texts[0] = "Rowan";
+  mode.sent.clear();
+  Run(25, "Rowan");
+  ASSERT_FALSE(mode.sent.empty());
+  EXPECT_EQ(mode.sent[0], (std::pair<int32_t, intptr_t>{MM_REQ_EXCHANGE, 110001}));
+  EXPECT_TRUE(g_lines.empty());
+  mode.sent.clear();
+  Run(25, "Hero3");
+  EXPECT_TRUE(mode.sent.empty());
+  EXPECT_EQ(g_lines, (std::vector<Line>{{"m71", 0xFF}}));
 }
 
 TEST_F(CommandProcessorTest, BalloonPositionCycles) {

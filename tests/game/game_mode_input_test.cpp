@@ -268,10 +268,15 @@ TEST_F(GameModeInput, FramesTickTheWorldAndDrawUnlessInactiveInFullScreen) {
   mode_.OnUpdate();
   EXPECT_GE(g_ticksThisFrame, 3);
   EXPECT_EQ(counter->ticks - before, g_ticksThisFrame);
-  // Drawn while active; nothing reaches the device while inactive in full screen.
+  // Drawn while active, and while inactive in a window (beside another client's window);
+  // nothing reaches the device while inactive in full screen.
   dev_->ClearLog();
   mode_.OnUpdate();
   EXPECT_FALSE(dev_->draws.empty() && dev_->log.empty());
+  g_appActive = 0;
+  dev_->ClearLog();
+  mode_.OnUpdate();
+  EXPECT_TRUE(std::find(dev_->log.begin(), dev_->log.end(), "PRESENT 0") != dev_->log.end());
   const uint32_t savedFull = GetDeviceSettings().fullScreen;
   GetDeviceSettings().fullScreen = 1;
   g_appActive = 0;

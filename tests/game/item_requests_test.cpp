@@ -4,14 +4,20 @@
 // through the count window, the equipped arrows refused), and the pending and timed guards.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/client_info.h"
+#include "core/resource_manager.h"
+#include "datakit/hud_ui_writer.h"
+#include "datakit/table_writer.h"
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "game/requests/request_messages.h"
+#include "platform/message_box.h"
 #include "platform/testing/fake_clock.h"
 #include "session/session.h"
+#include "session/tables/item_database.h"
 #include "session/tables/msg_string_table.h"
 #include "support/actor_kit_folder.h"
 #include "support/numbered_msg_table.h"
@@ -262,6 +268,55 @@ TEST_F(ItemRequestsTest, DragKindsFillTheRecordFromTheirList) {
   mode_.SendMsg(MM_CANCEL_DRAG, 0, 0, 0);
   EXPECT_EQ(mode_.m_dragType, 0);
   EXPECT_EQ(mode_.m_dragInfo.index, 0);
+}
+
+// The sprite drawn under the cursor is the item's or the skill's sprite of the item folder: a
+// bare resource name looked for "sprite\herb.spr", which no data folder holds.
+TEST_F(ItemRequestsTest, ADragShowsTheSpriteOfTheItemFolder) {
+  const char* const tables[] = {"num2itemresnametable.txt", "idnum2itemresnametable.txt"};
+  for (const char* t : tables)
+    kit_.Write(t, datakit::TextTableText({{"501", "herb"}, {"1750", "herb"}}));
+  LoadItemTables();
+  for (const auto& f : datakit::HudUiWriter::SkillDragSprites({"herb", "MG_FIREBOLT"}))
+    kit_.Write(f.name, f.bytes);
+  const auto found = [this] {
+    return GetResourceManager()->Exists((mode_.m_dragInfo.iconName + ".spr").c_str()) &&
+           GetResourceManager()->Exists((mode_.m_dragInfo.iconName + ".act").c_str());
+  };
+  const ItemInfo other = Item(40, 501, 7);
+  struct Case {
+    int32_t message;
+    intptr_t a, b, c;
+  } cases[] = {
+      {MM_DRAG_INVENTORY_ITEM, 3, 1, 0},
+      {MM_DRAG_ITEM_BY_ID, reinterpret_cast<intptr_t>("501"), 0, 0},
+      {MM_DRAG_ITEM_RECORD2, reinterpret_cast<intptr_t>(&other), 0, 0},
+      {MM_DRAG_SKILL, 19, reinterpret_cast<intptr_t>("MG_FIREBOLT"), 3},
+  };
+  for (const Case& c : cases) {
+    mode_.SendMsg(c.message, c.a, c.b, c.c);
+    ASSERT_NE(mode_.m_dragType, 0) << c.message;
+    EXPECT_TRUE(found()) << c.message << ": " << mode_.m_dragInfo.iconName;
+  }
+  for (const char* t : tables) std::filesystem::remove(kit_.Root() / "data" / t);
+  LoadItemTables();  // the tables empty again for the other tests
+}
+
+// An item whose sprite the data lacks: the drag reports it once, not on every frame it draws.
+TEST_F(ItemRequestsTest, AMissingDragSpriteIsReportedOnce) {
+  int reports = 0;
+  plat::SetMessageBoxHandler([&reports](const plat::MessageBoxCall&) {
+    ++reports;
+    return 1;
+  });
+  mode_.SendMsg(MM_DRAG_INVENTORY_ITEM, 4, 3, 0);
+  ASSERT_NE(mode_.m_dragType, 0);
+  mode_.DrawDragSprite();
+  const int first = reports;
+  for (int frame = 0; frame < 5; ++frame) mode_.DrawDragSprite();
+  plat::SetMessageBoxHandler(nullptr);
+  EXPECT_GT(first, 0) << "the missing sprite is told";
+  EXPECT_EQ(reports, first) << "and not again while the drag lasts";
 }
 
 TEST_F(ItemRequestsTest, DropOverTheWorld) {

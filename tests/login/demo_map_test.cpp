@@ -276,11 +276,16 @@ TEST_F(DemoDealTest, TheFirstCharacterTradesAndTheOthersRefuse) {
   EXPECT_EQ(Ask(0x00e4, Fields(6, {}, {{2, Id(DemoMap::kTrader)}})), Ids{0x00e7});
   EXPECT_EQ(Sent(0x00e7)[2], 2) << "already trading";
 
-  EXPECT_EQ(Ask(0x00e8, Fields(8, {{2, 2}}, {{4, 2}})), Ids{}) << "one held";
+  // Every offer is answered, a refused one with result 1, so the client may offer again.
+  EXPECT_EQ(Ask(0x00e8, Fields(8, {{2, 2}}, {{4, 2}})), Ids{0x00ea}) << "one held";
+  EXPECT_EQ(Sent(0x00ea)[4], 1);
+  EXPECT_EQ(Ask(0x00e8, Fields(8, {{2, 7}}, {{4, 1}})), Ids{0x00ea}) << "nothing held there";
+  EXPECT_EQ(Sent(0x00ea)[4], 1);
   EXPECT_EQ(Ask(0x00e8, Fields(8, {{2, 2}}, {{4, 1}})), Ids{0x00ea});
   EXPECT_EQ(ReadU16(&Sent(0x00ea)[2]), 2);
   EXPECT_EQ(Sent(0x00ea)[4], 0);
-  EXPECT_EQ(Ask(0x00e8, Fields(8, {{2, 0}}, {{4, 6000}})), Ids{}) << "more than the money";
+  EXPECT_EQ(Ask(0x00e8, Fields(8, {{2, 0}}, {{4, 6000}})), Ids{0x00ea}) << "more than the money";
+  EXPECT_EQ(Sent(0x00ea)[4], 1);
   EXPECT_EQ(Ask(0x00e8, Fields(8, {{2, 0}}, {{4, 100}})), Ids{0x00ea});
   EXPECT_EQ(Ask(0x00eb, Bytes(2)), Ids{0x00ec});
   EXPECT_EQ(Sent(0x00ec)[2], 0);
@@ -288,6 +293,25 @@ TEST_F(DemoDealTest, TheFirstCharacterTradesAndTheOthersRefuse) {
   EXPECT_EQ(Sent(0x00f0)[2], 0);
   EXPECT_EQ(Held(2), 3) << "the offered one gone, three of 909 onto a free index";
   EXPECT_EQ(Sent(0x00b1), Zeny(4900));
+
+  // What the character carries besides the dealing's goods goes too: a card, and a piece of
+  // gear not worn (the jacket), each leaving its own index.
+  ASSERT_EQ(Ask(0x00e4, Fields(6, {}, {{2, Id(DemoMap::kTrader)}})).size(), 3u);
+  EXPECT_EQ(Ask(0x00e8, Fields(8, {{2, testserver::DemoCards::kCard}}, {{4, 1}})), Ids{0x00ea});
+  EXPECT_EQ(Sent(0x00ea)[4], 0);
+  EXPECT_EQ(Ask(0x00e8, Fields(8, {{2, testserver::DemoGear::kJacket}}, {{4, 1}})), Ids{0x00ea});
+  EXPECT_EQ(Sent(0x00ea)[4], 0);
+  EXPECT_EQ(Ask(0x00eb, Bytes(2)), Ids{0x00ec});
+  const Ids given = Ask(0x00ef, Bytes(2));
+  EXPECT_EQ(std::count(given.begin(), given.end(), 0x00af), 2) << "both leave the inventory";
+  std::vector<uint16_t> removed;
+  for (const Bytes& b : peer.sent)
+    if (ReadU16(b.data()) == 0x00af) removed.push_back(ReadU16(&b[2]));
+  EXPECT_EQ(removed, (std::vector<uint16_t>{testserver::DemoGear::kJacket,
+                                            testserver::DemoCards::kCard}));
+  EXPECT_EQ(map.Cards().things.at(testserver::DemoCards::kCard).count,
+            testserver::DemoCards::kStartCards - 1);
+  EXPECT_EQ(map.Gear().pieces.count(testserver::DemoGear::kJacket), 0u);
 
   // A second trade, cancelled: the money the client took off comes back.
   ASSERT_EQ(Ask(0x00e4, Fields(6, {}, {{2, Id(DemoMap::kTrader)}})).size(), 3u);
@@ -337,6 +361,20 @@ TEST_F(DemoDealTest, TheQuitRequestIsGranted) {
   EXPECT_EQ(Ask(0x018a, Fields(4, {})), (std::vector<uint16_t>{0x018b}));
   EXPECT_EQ(ReadU16(&Sent(0x018b)[2]), 0);
   EXPECT_EQ(log.back(), "map: 0x018a quit");
+}
+
+// The restart to the character list is granted (result 1 sends the client back to the
+// character server); the restart in place moves the character back to its entry cell on the
+// home map by a change of map.
+TEST_F(DemoDealTest, TheRestartIsAnswered) {
+  EXPECT_EQ(Ask(0x00b2, Bytes{0, 0, 1}), (std::vector<uint16_t>{0x00b3}));
+  EXPECT_EQ(Sent(0x00b3)[2], 1);
+  EXPECT_EQ(log.back(), "map: 0x00b2 restart kind 1");
+  EXPECT_EQ(Ask(0x00b2, Bytes{0, 0, 0}), (std::vector<uint16_t>{0x0091}));
+  const Bytes& change = Sent(0x0091);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&change[2]), "demo.gat");
+  EXPECT_EQ(ReadU16(&change[18]), 50);
+  EXPECT_EQ(ReadU16(&change[20]), 50);
 }
 
 TEST(DemoMapPacking, CellsAndMovesReadBackWithTheClientsDecoders) {
@@ -391,8 +429,8 @@ TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneCome
   EXPECT_EQ(ReadU16(peer.sent[10].data()), 0x02b1);
   EXPECT_EQ(ReadU16(peer.sent[11].data()), 0x02b2);
 
-  // Time passes: a move every three seconds (never an NPC's); every fourth step the third
-  // character leaves, and is back at the next.
+  // Time passes: a move every three seconds (never an NPC's, nor a sign holder's); every fourth
+  // step the third character leaves, and is back at the next.
   peer.sent.clear();
   std::vector<uint16_t> ids;
   for (uint32_t t = 1000; t <= 1000 + 3000 * 6; t += 500) map.OnTick(peer, t);
@@ -406,6 +444,9 @@ TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneCome
     EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kNpc].id);
     EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kKeeper].id);
     EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kGuide].id);
+    // Nor the holders of the room and the stall, whose signs must stay under the pointer.
+    EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kTrader].id);
+    EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kVendor].id);
     EXPECT_EQ(int(b.size()), GetPacketLength(0x0086));
     const MoveData d = UnpackMoveData(&b[6]);
     EXPECT_LE(std::abs(d.destX - d.startX), 3);
@@ -962,6 +1003,36 @@ TEST_F(TwoPlayersTest, APartyIsMadeAndTheOtherInvitedIntoIt) {
 // A trade between the two: asked and accepted, the first puts in a herb and the second money,
 // both confirm and commit, and the goods change hands in both inventories; asking one who is
 // trading, putting in more than is held, and committing before both confirmed are refused.
+// The first character's party, named in a chat line: its invitation accepted, the member list
+// names the first character as the leader and the player as a member (the party window fills).
+TEST_F(TwoPlayersTest, TheFirstCharactersPartyIsJoinedByItsInvitation) {
+  const uint32_t id = Enter("demo", a);
+  flow.OnRequest(Req(0x007d, Bytes(2)), a);
+  const std::string line = "Hero1 : a party please";
+  Bytes chat(4 + line.size() + 1);
+  WriteU16(&chat[2], uint16_t(chat.size()));
+  std::memcpy(&chat[4], line.data(), line.size());
+  flow.OnRequest(Req(0x00f3, chat), a);
+  ASSERT_EQ(Sent(a, 0x00fe).size(), 1u);
+  const uint32_t party = ReadU32(&Sent(a, 0x00fe)[0][2]);
+  a.sent.clear();
+  Bytes answer(7);
+  WriteU32(&answer[2], party);
+  answer[6] = 1;
+  flow.OnRequest(Req(0x02c7, answer), a);
+  ASSERT_EQ(Sent(a, 0x00fb).size(), 1u);
+  const Bytes list = Sent(a, 0x00fb)[0];
+  ASSERT_EQ(list.size(), 28u + 2 * 46u);
+  EXPECT_EQ(ReadU16(&list[2]), list.size());
+  EXPECT_STREQ(reinterpret_cast<const char*>(&list[4]), "Rowan's band");
+  EXPECT_STREQ(reinterpret_cast<const char*>(&list[28 + 4]), "Rowan");
+  EXPECT_EQ(list[28 + 44], 0) << "the leader";
+  EXPECT_EQ(ReadU32(&list[74]), id);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&list[74 + 4]), "Hero1");
+  EXPECT_EQ(list[74 + 44], 1);
+  EXPECT_EQ(Sent(a, 0x0106).size(), 2u) << "both members' hit points";
+}
+
 TEST_F(TwoPlayersTest, ATradeMovesTheItemAndTheMoney) {
   const uint32_t idA = Enter("demo", a), idB = Enter("demo2", b);
   (void)idA;
@@ -1033,6 +1104,22 @@ TEST_F(TwoPlayersTest, ATradeMovesTheItemAndTheMoney) {
   EXPECT_EQ(mapOf(0).Zeny(), DemoMap::kStartZeny + 300);
   EXPECT_EQ(mapOf(1).Zeny(), DemoMap::kStartZeny - 300);
   EXPECT_TRUE(flow.Players().Trades().empty());
+
+  // A card goes from one to the other: it leaves the first's cards and joins the second's.
+  ask(0x00e4, askB, a);
+  ask(0x00e6, one(3), b);
+  ask(0x00e8, add(testserver::DemoCards::kCard, 1), a);
+  EXPECT_EQ(Sent(a, 0x00ea).at(0)[4], 0);
+  ask(0x00eb, Bytes(2), a);
+  ask(0x00eb, Bytes(2), b);
+  ask(0x00ef, Bytes(2), a);
+  ask(0x00ef, Bytes(2), b);
+  ASSERT_EQ(Sent(b, 0x00a0).size(), 1u);
+  EXPECT_EQ(ReadU16(&Sent(b, 0x00a0)[0][2]), testserver::DemoCards::kCard);
+  EXPECT_EQ(mapOf(0).Cards().things.at(testserver::DemoCards::kCard).count,
+            testserver::DemoCards::kStartCards - 1);
+  EXPECT_EQ(mapOf(1).Cards().things.at(testserver::DemoCards::kCard).count,
+            testserver::DemoCards::kStartCards + 1);
 
   // A commit before both confirmed ends the trade as failed, and nothing moves.
   ask(0x00e4, askB, a);
@@ -1312,6 +1399,7 @@ TEST_F(DemoGearTest, TheIncubatorGivesTheEggChoiceAndTheEggHatchesThePet) {
   ASSERT_TRUE(ReadStandEntry(PacketView(Sent(0x0078).data(), 55), 0, &pet));
   EXPECT_EQ((std::vector<int>{int(pet.actorId), pet.job, pet.objectKind}),
             (std::vector<int>{130001, 1004, 7}));
+  EXPECT_EQ(pet.head, 100) << "marked as a pet: the client picks it as one and gives its menu";
   EXPECT_EQ((std::vector<int>{Sent(0x01a4)[2], int(ReadU32(&Sent(0x01a4)[3]))}),
             (std::vector<int>{0, 130001}));
   EXPECT_STREQ(reinterpret_cast<const char*>(&Sent(0x01a2)[2]), "Buzz");
@@ -1470,8 +1558,8 @@ Bytes RoomRequest(const std::string& title, uint16_t limit) {
 
 }  // namespace
 
-// The first character's room (its sign at map entry) is joined and left; the character's own
-// room is made once at a time and closed when it leaves it.
+// The first character's room (its sign at map entry) is joined and left (and its sign shown
+// again); the character's own room is made once at a time and closed when it leaves it.
 TEST_F(DemoDealTest, TheFirstCharactersRoomIsJoinedAndLeftAndOwnRoomsMade) {
   EXPECT_EQ(Ask(0x007d, Bytes(2)).size() > 0, true);
   const Bytes& sign = Sent(0x00d7);
@@ -1488,8 +1576,11 @@ TEST_F(DemoDealTest, TheFirstCharactersRoomIsJoinedAndLeftAndOwnRoomsMade) {
   EXPECT_EQ(TextOf(members, 40), "Hero1");
   EXPECT_EQ(Ask(0x00d5, RoomRequest("Mine", 5)), std::vector<uint16_t>{0x00d6});
   EXPECT_EQ(Sent(0x00d6)[2], 1) << "a room while sitting in one";
-  EXPECT_EQ(Ask(0x00e3, Bytes(2)), std::vector<uint16_t>{0x00dd});
-  EXPECT_EQ(TextOf(Sent(0x00dd), 4), "Hero1") << "its own name closes its room window";
+  // Leaving: its own name closes its room window, and the room's sign (hidden by the client
+  // while it sat inside) is shown again.
+  EXPECT_EQ(Ask(0x00e3, Bytes(2)), (std::vector<uint16_t>{0x00dd, 0x00d7}));
+  EXPECT_EQ(TextOf(Sent(0x00dd), 4), "Hero1");
+  EXPECT_EQ(ReadU32(&Sent(0x00d7)[8]), DemoMap::kDemoRoomId);
   EXPECT_EQ(map.JoinedRoom(), 0u);
   EXPECT_TRUE(Ask(0x00d9, IdRequest(77)).empty()) << "no such room";
 
@@ -1605,6 +1696,11 @@ TEST_F(TwoPlayersTest, RoomsAndFriendsBetweenPlayers) {
   ask(0x00d9, IdRequest(room), b);
   ask(0x00e3, Bytes(2), a);
   for (RecordingPeer* p : {&a, &b}) EXPECT_EQ(Sent(*p, 0x00d8).size(), 1u) << "closed";
+  // The owner hears its own departure too: that notice is what closes its room window.
+  for (RecordingPeer* p : {&a, &b}) {
+    ASSERT_EQ(Sent(*p, 0x00dd).size(), 1u);
+    EXPECT_EQ(TextOf(Sent(*p, 0x00dd)[0], 4), "Hero1");
+  }
   ask(0x00d9, IdRequest(room), b);
   EXPECT_TRUE(Sent(b, 0x00db).empty());
 

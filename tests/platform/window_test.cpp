@@ -259,6 +259,38 @@ TEST_F(WindowTest, EveryButtonChangeIsReadOnceInItsOrder) {
   mouse->Unacquire();
 }
 
+// Shift held for a click and let go before the read: while that click is handled the key state
+// is the one of its moment, until the next message is taken.
+TEST_F(WindowTest, AClickIsHandledWithTheKeysOfItsMoment) {
+  std::unique_ptr<plat::input::Mouse> mouse;
+  ASSERT_EQ(plat::input::MouseOpenResult::kOk, plat::input::Mouse::Open(window_, &mouse));
+  ASSERT_TRUE(mouse->Acquire());
+  Input::PostKey(window_, kVkShift, true);
+  Input::PostMouseButton(window_, 0, true);
+  Input::PostKey(window_, kVkShift, false);
+  Input::PostMouseButton(window_, 0, false);
+  Drain();
+  EXPECT_FALSE(IsKeyDown(kVkShift));
+  plat::input::MouseState s;
+  ASSERT_TRUE(mouse->Read(s));
+  ASSERT_TRUE(s.edges[0].happened && s.edges[0].down);
+  EXPECT_TRUE(IsKeyDown(kVkShift));
+  EXPECT_TRUE(IsKeyDown(kVkLShift));
+  ASSERT_TRUE(mouse->Read(s));  // the release: Shift was up by then
+  EXPECT_FALSE(IsKeyDown(kVkShift));
+  Input::PostMouseButton(window_, 0, true);
+  Input::PostKey(window_, kVkShift, true);
+  Drain();
+  ASSERT_TRUE(mouse->Read(s));
+  EXPECT_FALSE(IsKeyDown(kVkShift));  // pressed after the click
+  Drain();
+  EXPECT_TRUE(IsKeyDown(kVkShift));  // a message taken: the key state of now
+  Input::PostKey(window_, kVkShift, false);
+  Input::PostMouseButton(window_, 0, false);
+  Drain();
+  mouse->Unacquire();
+}
+
 // Following the pointer (a window): the reads carry its position, and the movement is the way
 // from the previous read's position.
 TEST_F(WindowTest, AWindowedMouseFollowsThePointer) {

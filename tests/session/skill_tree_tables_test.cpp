@@ -42,9 +42,10 @@ TEST(SkillTreeViewReader, SectionsEntriesAndTheCarriedLevel) {
   EXPECT_EQ(it->second.identifier, "NV_FIRSTAID");
   EXPECT_EQ(it->second.position, 4);
   EXPECT_EQ(it->second.maxLevel, 9);  // carried from the entry before
-  // A header on the same line as "{" keeps its whole name.
-  ASSERT_EQ(t.count("KNIGHT"), 1u);
-  EXPECT_EQ(t.find("KNIGHT")->second.identifier, " KN_A");  // not trimmed
+  // "{" takes the two bytes before it as the header's line end, even on the header's own line.
+  EXPECT_EQ(t.count("KNIGHT"), 0u);
+  ASSERT_EQ(t.count("KNIG"), 1u);
+  EXPECT_EQ(t.find("KNIG")->second.identifier, " KN_A");  // not trimmed
   ASSERT_EQ(t.count(""), 1u);
   EXPECT_EQ(t.find("")->second.position, 6);
 }
@@ -170,6 +171,24 @@ TEST_F(SkillTreeBuildTest, TheDemoNovicesSkillsAreNamedAndInItsTree) {
     EXPECT_LE(k.level, k.maxLevel);
   }
   EXPECT_EQ(Ids(0), ids);
+}
+
+// The swordman and the knight of the demo get a tree too: their own skills first, then the
+// novice's through the inheritance list (their skill window was empty with a novice tree alone).
+TEST_F(SkillTreeBuildTest, TheDemoSwordmanAndKnightHaveTheirTreesWithTheNovicesSkills) {
+  for (const datakit::SampleFile& f : datakit::DemoSkillTables())
+    data.Write(f.name, f.bytes);
+  ASSERT_EQ(session->LoadSkillTreeView(), 1);
+  ASSERT_EQ(session->LoadJobInheritList(), 1);
+  std::vector<int32_t> expected = {Id("SM_BASH"), Id("SM_PROVOKE")};
+  for (const datakit::KitSkill& k : datakit::DemoSkills()) expected.push_back(k.id);
+  for (const int32_t job : {1, 7}) {
+    SCOPED_TRACE(job);
+    session->m_job = job;
+    session->BuildSkillTree();
+    EXPECT_EQ(Ids(0), expected);
+    EXPECT_TRUE(Ids(1).empty());
+  }
 }
 
 }  // namespace

@@ -3,10 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/ui_window_mgr.h"
+
 namespace qftest {
 
 MessageBoxScript::MessageBoxScript() {
   plat::SetMessageBoxHandler([this](const plat::MessageBoxCall& call) { return Answer(call); });
+}
+
+bool AnswerModalBox() {
+  UIWindow* box = windowMgr.GetModalWindow();
+  if (!box) return false;
+  box->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
+  return true;
 }
 
 MessageBoxScript::~MessageBoxScript() { InstallUnexpectedMessageBoxHandler(); }

@@ -33,6 +33,9 @@ class MessageBoxScript {
   std::vector<plat::MessageBoxCall> calls_;
 };
 
+// Answers the window manager's open modal box (its OK, as the player's click); false when none.
+bool AnswerModalBox();
+
 // The handler installed by the test main: any box outside a MessageBoxScript fails the test.
 void InstallUnexpectedMessageBoxHandler();
 

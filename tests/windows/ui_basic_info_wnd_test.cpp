@@ -46,6 +46,32 @@ TEST_F(HudTest, BasicInfoPlacesItselfFromItsSavedRecord) {
   }
 }
 
+// In either layout the window takes the mouse only over what it draws: a press one pixel under
+// its bottom reaches no window (the world has it), a double click there folds nothing.
+TEST_F(HudTest, BasicInfoTakesNoClickBelowItsBottom) {
+  for (const int height : {120, 34}) {
+    SCOPED_TRACE(height);
+    windowMgr.BASICINFOWNDINFO = WndInfo{0, 0, 280, height};
+    UIBasicInfoWnd* w = BasicInfo();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->m_h, height);
+    // Only the window itself on the screen (the windows it opens are moved out of the way).
+    for (UIWindow* other : windowMgr.GetWindows())
+      if (other != w) other->Move(-2000, -2000);
+    for (const int x : {5, 150, 230, 270}) {
+      EXPECT_EQ(Frame(x, height, BTN_PRESSED), 0) << x;
+      EXPECT_EQ(windowMgr.GetCapture(), nullptr) << x << ": no drag begins";
+      Frame(x, height, BTN_RELEASED);
+      EXPECT_EQ(Frame(x, height, BTN_DBLCLICKED), 0) << x;
+      Frame(x, height, BTN_RELEASED);
+      EXPECT_EQ(w->m_h, height) << x;
+      EXPECT_EQ(Frame(x, height - 1), 1) << x << ": its own last row";
+    }
+    windowMgr.RemoveAllWindows();
+    GetDockGroup().Clear();
+  }
+}
+
 TEST_F(HudTest, EachMenuControlMakesThenDeletesItsWindow) {
   struct Case {
     int control, window;

@@ -52,6 +52,23 @@ TEST_F(HudTest, EscapeMenuChoicesSendTheirMessageAndClose) {
   EXPECT_NE(windowMgr.WindowOf(48), nullptr);
 }
 
+// A press and release of the mouse on CANCEL closes the living menu and sends nothing.
+TEST_F(HudTest, AClickOnCancelClosesTheEscapeMenu) {
+  UIWindow* menu = windowMgr.MakeWindow(WID_ESCAPEMENUWND);
+  ASSERT_NE(menu, nullptr);
+  int x = 0, y = 0;
+  menu->GetGlobalCoor(&x, &y);
+  x += 29 + 111, y += 96 + 10;  // CANCEL: 222 x 20 at (29, 96)
+  mode.messages.clear();
+  Frame(x, y);
+  Frame(x, y, BTN_PRESSED);
+  Frame(x, y, BTN_HELD);
+  Frame(x, y, BTN_RELEASED);
+  Frame(x, y);
+  EXPECT_EQ(windowMgr.WindowOf(WID_ESCAPEMENUWND), nullptr);
+  EXPECT_TRUE(mode.messages.empty());
+}
+
 TEST_F(HudTest, EscapeOpensTheMenuOfTheCharactersState) {
   g_modeMgr.m_curModeType = MT_GAME;  // the hot key asks only whether a game mode runs
   HotKeyServices& keys = GetHotKeyServices();

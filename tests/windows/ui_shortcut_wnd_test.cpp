@@ -204,4 +204,16 @@ TEST_F(ShortcutTest, SlotsWhoseItemOrSkillIsGoneShowEmptyAndComeBack) {
   EXPECT_EQ(g_session.m_shortcutSlots[3].id, 28u);  // kept in the session
 }
 
+// F12 turns the bar's page and shows the bar over the windows opened before it, the skill
+// list too.
+TEST_F(HudTest, F12ShowsTheBarOnTopOfTheSkillList) {
+  ASSERT_NE(windowMgr.MakeWindow(WID_BASICINFOWND), nullptr);
+  ASSERT_NE(windowMgr.MakeWindow(WID_SHORTCUTWND), nullptr);
+  ASSERT_NE(windowMgr.MakeWindow(WID_SKILLLISTWND), nullptr);
+  const uint8_t page = g_session.m_shortcutPage;
+  windowMgr.ProcessHotKey(123, 1);
+  EXPECT_EQ(g_session.m_shortcutPage, (page + 1) % 3);
+  EXPECT_EQ(windowMgr.GetWindows().back(), windowMgr.WindowOf(WID_SHORTCUTWND));
+}
+
 }  // namespace

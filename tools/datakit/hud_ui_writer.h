@@ -17,6 +17,9 @@ class HudUiWriter {
   // The pictures, named under the data folder ("texture/유저인터페이스/...", UTF-8), with an icon
   // "item/<name>.bmp" for each skill identifier in `skillIcons`.
   static std::vector<SampleFile> Pictures(const std::vector<std::string>& skillIcons = {});
+  // The sprite a dragged skill shows under the cursor, "sprite/아이템/<name>.spr" and ".act",
+  // the icon's picture centred on the pointer.
+  static std::vector<SampleFile> SkillDragSprites(const std::vector<std::string>& skills);
 };
 
 }  // namespace datakit

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "datakit/bitmap_writer.h"
+#include "datakit/login_ui_writer.h"
 #include "datakit/skin_writer.h"
 
 namespace datakit {
@@ -15,8 +16,9 @@ std::vector<uint8_t> SolidPicture(int w, int h, uint32_t rgb) {
   return BitmapWriter::Bmp24(w, h, std::vector<uint32_t>(size_t(w) * h, rgb));
 }
 
-// A column of `count` tabs, 20 x 82: the selected one light with a dark edge, the others shaded.
-std::vector<uint8_t> TabColumn(int selected, uint32_t tint) {
+// A column of three tabs, 20 x 82: the selected one light with a dark edge, the others shaded;
+// each tab carries its label (three letters), when the set has labels.
+std::vector<uint8_t> TabColumn(int selected, uint32_t tint, const char* const* labels) {
   constexpr int w = 20, h = 82, band = 27;
   std::vector<uint32_t> px(size_t(w) * h);
   for (int y = 0; y < h; ++y) {
@@ -28,6 +30,8 @@ std::vector<uint8_t> TabColumn(int selected, uint32_t tint) {
       px[size_t(y) * w + x] = c;
     }
   }
+  for (int tab = 0; labels && tab < 3; ++tab)
+    LoginUiWriter::DrawText(px, w, 2, tab * band + (band - 7) / 2 + 1, labels[tab], 0x2A3A5C);
   return BitmapWriter::Bmp24(w, h, px);
 }
 
@@ -64,18 +68,6 @@ std::vector<uint8_t> EnemyMark() {
   return BitmapWriter::Bmp24(24, 24, px);
 }
 
-// The auction menu: two stacked entries of 55 x 20, each with a darker band to tell them apart.
-std::vector<uint8_t> MenuPicture(int w, int h, uint32_t fill, uint32_t band) {
-  std::vector<uint32_t> px(size_t(w) * h, fill);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      if (y % 20 >= 8 && y % 20 < 12 && x >= 6 && x < w - 6) px[size_t(y) * w + x] = band;
-      if (x == 0 || x == w - 1 || y == 0 || y == h - 1) px[size_t(y) * w + x] = 0x4A5A78;
-    }
-  }
-  return BitmapWriter::Bmp24(w, h, px);
-}
-
 }  // namespace
 
 void SkinWriter::AddIndicatorPictures(std::vector<SampleFile>* files) {
@@ -83,14 +75,18 @@ void SkinWriter::AddIndicatorPictures(std::vector<SampleFile>* files) {
   auto add = [&](const std::string& name, std::vector<uint8_t> bytes) {
     files->push_back({ui + name, std::move(bytes)});
   };
+  // The inventory's tabs: what is used, what is worn, everything else.
+  static const char* const kItemTabs[3] = {"USE", "EQP", "ETC"};
   const struct {
     const char* set;
     uint32_t tint;
-  } tabSets[3] = {{"itm", 0xA8B4C8}, {"cmd", 0xB8C8A8}, {"que", 0xC8B0A8}};
+    const char* const* labels;
+  } tabSets[3] = {{"itm", 0xA8B4C8, kItemTabs}, {"cmd", 0xB8C8A8, nullptr},
+                  {"que", 0xC8B0A8, nullptr}};
   for (const auto& t : tabSets) {
     for (int i = 0; i < 3; ++i) {
       add(std::string("basic_interface/tab_") + t.set + "_0" + char('1' + i) + ".bmp",
-          TabColumn(i, t.tint));
+          TabColumn(i, t.tint, t.labels));
     }
   }
   add("basic_interface/gze_bg.bmp", SolidPicture(100, 9, 0x303030));
@@ -104,9 +100,7 @@ void SkinWriter::AddIndicatorPictures(std::vector<SampleFile>* files) {
   add("radiobtn_on.bmp", RadioPicture(0x2050C0));
   add("radiobtn_on1.bmp", RadioPicture(0x20A040));
   add("btn_resize.bmp", SolidPicture(10, 10, 0x8090A8));
-  add("basic_interface/auction_menu.bmp", MenuPicture(55, 40, 0xE8ECF4, 0x8090A8));
-  add("basic_interface/auction_menu_0.bmp", MenuPicture(55, 20, 0xFFF0B0, 0x806020));
-  add("basic_interface/auction_menu_1.bmp", MenuPicture(55, 20, 0xB0F0FF, 0x206080));
+  AddAuctionMenuPictures(files);
   add("전장적표시.bmp", EnemyMark());
 }
 

@@ -119,6 +119,31 @@ void SkinWriter::AddMailPictures(std::vector<SampleFile>* files) {
   }
 }
 
+void SkinWriter::AddAuctionMenuPictures(std::vector<SampleFile>* files) {
+  // Two entries of 20 pixels, bid and buy now, as the menu's control lays them out; an entry's
+  // highlight is drawn over its own cell, so it carries that entry's name too.
+  const char* names[2] = {"BID", "BUY NOW"};
+  auto picture = [&names](int first, int count, uint32_t fill) {
+    constexpr int w = 55;
+    const int h = 20 * count;
+    std::vector<uint32_t> px(size_t(w) * h, fill);
+    for (int e = 0; e < count; ++e) {
+      const std::string name = names[first + e];
+      LoginUiWriter::DrawText(px, w, (w - LoginUiWriter::TextWidth(name)) / 2, 20 * e + 7, name,
+                              0x303030);
+    }
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (x == 0 || x == w - 1 || y % 20 == 0 || y == h - 1)
+          px[size_t(y) * w + size_t(x)] = 0x4A5A78;
+    return BitmapWriter::Bmp24(w, h, px);
+  };
+  const std::string folder = "texture/유저인터페이스/basic_interface/";
+  files->push_back({folder + "auction_menu.bmp", picture(0, 2, 0xE8ECF4)});
+  files->push_back({folder + "auction_menu_0.bmp", picture(0, 1, 0xB0C8F0)});
+  files->push_back({folder + "auction_menu_1.bmp", picture(1, 1, 0xB0C8F0)});
+}
+
 void SkinWriter::AddAuctionPictures(std::vector<SampleFile>* files) {
   auto add = [files](const std::string& name, std::vector<uint8_t> bytes) {
     files->push_back({"texture/유저인터페이스/basic_interface/" + name, std::move(bytes)});
@@ -127,10 +152,7 @@ void SkinWriter::AddAuctionPictures(std::vector<SampleFile>* files) {
   add("auction_bg_1.bmp", FlatPiece(550, 300, 0xECE8E0));
   add("auction_bg_2.bmp", FlatPiece(550, 300, 0xE8E4E0));
   add("auction_msg.bmp", FlatPiece(236, 161, 0xF4F0E4));
-  // The menu: two entries of 20 pixels, each with its highlight picture.
-  add("auction_menu.bmp", FlatPiece(55, 40, 0xE0E4F0));
-  add("auction_menu_0.bmp", FlatPiece(53, 20, 0xB0C0F0));
-  add("auction_menu_1.bmp", FlatPiece(53, 20, 0xC0B0F0));
+  AddAuctionMenuPictures(files);
   const struct {
     const char* name;
     int w, h;

@@ -35,6 +35,9 @@ class SkinWriter {
   static void AddMailPictures(std::vector<SampleFile>* files);
   // The auction windows' backgrounds, tabs, buttons, message box and menu pictures.
   static void AddAuctionPictures(std::vector<SampleFile>* files);
+  // The auction's two-entry menu ("basic_interface/auction_menu.bmp", 55 x 40) with its entries'
+  // names, and the two highlight pictures, each the whole menu with its entry lit.
+  static void AddAuctionMenuPictures(std::vector<SampleFile>* files);
   // The pictures of the equipment, status, exchange, storage, cart and vending windows (fixed
   // title bars, backgrounds, the slot highlight, their buttons with the disabled forms), appended
   // to `files`.

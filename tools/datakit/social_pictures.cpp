@@ -4,6 +4,7 @@
 #include <string>
 
 #include "datakit/bitmap_writer.h"
+#include "datakit/login_ui_writer.h"
 #include "datakit/skin_writer.h"
 
 namespace datakit {
@@ -38,6 +39,23 @@ std::vector<uint8_t> SocialSwitchTga(bool lit, bool battle) {
   return BitmapWriter::Tga(32, 32, px, 32, false);
 }
 
+// The chat room dialogs' background (drawn 17 pixels down, under the title bar): the names of
+// the fields beside them, and dark fields under the two light choice texts (limit and type).
+std::vector<uint8_t> ChatRoomDialogBmp() {
+  constexpr int w = 280, h = 103, top = 17;
+  std::vector<uint32_t> px = SocialBoxed(w, h, 0xF2F2F7, 0xB4C8E6, 0);
+  for (const int left : {48, 187})
+    for (int y = 49 - top; y < 63 - top; ++y)
+      for (int x = left; x < left + 68; ++x) px[size_t(y) * w + size_t(x)] = 0x4A5A78;
+  const struct {
+    const char* text;
+    int x, y;  // in the window
+  } labels[] = {{"TITLE", 8, 28}, {"LIMIT", 8, 52}, {"TYPE", 152, 52}, {"PASS", 152, 73}};
+  for (const auto& l : labels)
+    LoginUiWriter::DrawText(px, w, l.x, l.y - top, l.text, 0x303848);
+  return BitmapWriter::Bmp24(w, h, px);
+}
+
 }  // namespace
 
 void SkinWriter::AddSocialPictures(std::vector<SampleFile>* files) {
@@ -67,14 +85,20 @@ void SkinWriter::AddSocialPictures(std::vector<SampleFile>* files) {
   add(bi + "grp_online.bmp", SocialBoxedBmp(12, 12, 0xFFFFFF, 0x404040, 0x20A040));
   add(bi + "grp_offline.bmp", SocialBoxedBmp(12, 12, 0xFFFFFF, 0x404040));
   add(bi + "grp_leader.bmp", SocialBoxedBmp(12, 12, 0xFFFFFF, 0x404040, 0xE0A020));
-  // The messenger's five buttons (mail, whisper, information, settings, remove), each in its own
-  // mark colour, and the bar behind them.
+  // The messenger's five buttons (mail, whisper, information, settings, remove), each labelled in
+  // its own colour, and the bar behind them.
   const uint32_t kMessengerMarks[5] = {0xC06020, 0x2080C0, 0x808080, 0x40A040, 0xC03030};
+  const char* const kMessengerLabels[5] = {"MSG", "1:1", "INF", "SET", "DEL"};
+  const auto labelled = [&](int i, uint32_t fill, uint32_t edge) {
+    std::vector<uint32_t> px = SocialBoxed(24, 18, fill, edge, 0);
+    LoginUiWriter::DrawText(px, 24, 4, 6, kMessengerLabels[i], kMessengerMarks[i]);
+    return BitmapWriter::Bmp24(24, 18, px);
+  };
   for (int i = 0; i < 5; ++i) {
     const std::string base = bi + "mesbtn_0" + std::to_string(i + 1);
-    add(base + ".bmp", SocialBoxedBmp(24, 18, 0xE0E4EC, 0x4A5A78, kMessengerMarks[i]));
-    add(base + "_a.bmp", SocialBoxedBmp(24, 18, 0xF4F8FF, 0x2050C0, kMessengerMarks[i]));
-    add(base + "_b.bmp", SocialBoxedBmp(24, 18, 0xA8B8D8, 0x203050, kMessengerMarks[i]));
+    add(base + ".bmp", labelled(i, 0xE0E4EC, 0x4A5A78));
+    add(base + "_a.bmp", labelled(i, 0xF4F8FF, 0x2050C0));
+    add(base + "_b.bmp", labelled(i, 0xA8B8D8, 0x203050));
   }
   add(bi + "mesbtn_left.bmp", SocialPlain(7, 19, 0xC8D2DC));
   add(bi + "mesbtn_mid.bmp", SocialPlain(7, 19, 0xD4DEE8));
@@ -88,7 +112,7 @@ void SkinWriter::AddSocialPictures(std::vector<SampleFile>* files) {
   add(bi + "btnbar_right.bmp", SocialPlain(21, 21, 0xC8D2DC));
   add(bi + "itemwin_left.bmp", SocialPlain(8, 8, 0xB4C8E6));
   add(bi + "itemwin_right.bmp", SocialPlain(8, 8, 0xB4C8E6));
-  add(bi + "chatwin0_bg.bmp", SocialBoxedBmp(280, 103, 0xF2F2F7, 0xB4C8E6));
+  add(bi + "chatwin0_bg.bmp", ChatRoomDialogBmp());
   add(bi + "txtbox_btn_a.bmp", SocialBoxedBmp(16, 16, 0xE0E4EC, 0x4A5A78, 0x4A5A78));
   add(bi + "txtbox_btn_b.bmp", SocialBoxedBmp(16, 16, 0xF4F8FF, 0x2050C0, 0x2050C0));
   // The chat macro window's button that shows the emotion list (in the interface folder).

@@ -11,7 +11,7 @@
 // effects' textures, sprites and waves with a chimney and a torch on the map away from the start
 // cell, the emotion sprites and damage digits, the character's skill tables, the sounds of blows
 // and level ups, the two maps the warp portals lead to (falling petals on one, fog on the other)
-// with the weather table, and the intro movie (left out with --no-movie).
+// with the weather table, the map rules table, and the intro movie (left out with --no-movie).
 // --still-water writes the map with water that neither moves nor changes its picture, so that
 // frames of it can be compared.
 #include <cstdint>
@@ -25,13 +25,16 @@
 #include "datakit/bink_writer.h"
 #include "datakit/card_book_kit.h"
 #include "datakit/client_info_writer.h"
+#include "datakit/cursor_kit.h"
 #include "datakit/demo_fight_kit.h"
+#include "datakit/demo_effect_art.h"
 #include "datakit/demo_goods.h"
 #include "datakit/demo_quests.h"
 #include "datakit/effect_kit.h"
 #include "datakit/eot_writer.h"
 #include "datakit/gear_kit.h"
 #include "datakit/hud_ui_writer.h"
+#include "datakit/item_sprite_kit.h"
 #include "datakit/login_ui_writer.h"
 #include "datakit/map_generator.h"
 #include "datakit/marker_sprite_kit.h"
@@ -148,10 +151,14 @@ int main(int argc, char** argv) {
       break;
     }
   // The skills' icons and those of the post's items (the mail's and the auction's).
-  std::vector<std::string> icons = {"NV_BASIC", "SM_BASH",     "SM_PROVOKE", "MG_FIREBOLT",
-                                    "AL_HEAL",  "MG_FIREWALL", "SM_ENDURE",  "MC_VENDING"};
+  // A dragged skill shows its sprite of the same name under the cursor.
+  const std::vector<std::string> skills = {"NV_BASIC", "SM_BASH",     "SM_PROVOKE", "MG_FIREBOLT",
+                                           "AL_HEAL",  "MG_FIREWALL", "SM_ENDURE",  "MC_VENDING"};
+  std::vector<std::string> icons = skills;
   for (const datakit::PostItem& item : datakit::PostItems()) icons.push_back(item.resource);
   for (datakit::SampleFile& f : datakit::HudUiWriter::Pictures(icons)) files.push_back(std::move(f));
+  for (datakit::SampleFile& f : datakit::HudUiWriter::SkillDragSprites(skills))
+    files.push_back(std::move(f));
   // The mail and auction windows' pictures, the capture's slot machine and the world map.
   datakit::SkinWriter::AddMailPictures(&files);
   datakit::SkinWriter::AddAuctionPictures(&files);
@@ -162,6 +169,8 @@ int main(int argc, char** argv) {
   for (datakit::SampleFile& f : datakit::DemoSkillTables()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::DemoFightFiles()) files.push_back(std::move(f));
   for (const datakit::KitFile& f : datakit::ActorSpriteKit()) files.push_back({f.path, f.bytes});
+  // The drawn mouse cursors in place of the kit's plain one.
+  for (datakit::SampleFile& f : datakit::CursorSprites()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites())
     files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::LoginUiWriter::MapSprites()) files.push_back(std::move(f));
@@ -197,6 +206,8 @@ int main(int argc, char** argv) {
     if (f.path.find("/emotion") != std::string::npos ||
         f.path.find("/숫자.") != std::string::npos)
       files.push_back({f.path, f.bytes});
+  // The effects' pictures and the damage digits in place of the kit's plain stand-ins.
+  for (datakit::SampleFile& f : datakit::DemoEffectArt()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::MapGenerator::Files(map)) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::MiniMapWriter::Pictures(map)) files.push_back(std::move(f));
   // The maps the warp portals lead to, and the petal map's weather.
@@ -207,6 +218,13 @@ int main(int argc, char** argv) {
       files.push_back(std::move(f));
   }
   files.push_back({"etcinfo.txt", Bytes(datakit::DemoEtcInfoText())});
+  // The map rules by map type: the demo's maps are all of type 0, where no rule applies.
+  files.push_back({"MapInfoTable.scp",
+                   Bytes("// 30 map types, 20 rules each\r\n" +
+                         datakit::MapInfoTableText(std::vector<std::vector<int>>(
+                             30, std::vector<int>(20, 0))))});
+  // The item sprites of every item and skill icon (on the ground, under the dragging pointer).
+  for (datakit::SampleFile& f : datakit::ItemSpritesFromIcons(files)) files.push_back(std::move(f));
   if (!SkinWriter::WriteFolder((game / "data").string(), files) ||
       !datakit::WriteFileBytes(
           (game / "data" / "sclientinfo.xml").string(),

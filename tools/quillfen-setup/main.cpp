@@ -119,8 +119,13 @@ int main(int argc, char** argv) {
       ok = key->SetDword(d.name, d.value) && ok;
     } else if (!key->QueryDword(d.name, stored)) {
       uint32_t v = d.fallback;
-      if (std::strcmp(d.name, "SOUNDMODE") == 0 && soundAuto)
+      if (std::strcmp(d.name, "SOUNDMODE") == 0 && soundAuto) {
         v = plat::AudioOutputAvailable() ? 1 : 0;
+        // The one line a machine without a sound device gets (the library's own are kept off).
+        if (v == 0)
+          std::fprintf(stderr, "quillfen-setup: no sound device opens: sound is off, the client "
+                               "runs silent\n");
+      }
       ok = key->SetDword(d.name, v) && ok;
     }
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/byte_order.h"
+#include "datakit/card_book_kit.h"
 #include "datakit/gear_kit.h"
 #include "testserver/demo_map.h"
 #include "testserver/packet_fields.h"
@@ -129,6 +130,62 @@ void DemoMap::TakeItem(Peer& peer, uint16_t index, int32_t count) {
   WriteU16(&b[2], index);
   WriteU16(&b[4], uint16_t(count));
   peer.Send(b);
+}
+
+bool DemoMap::HeldAt(uint16_t index, uint16_t* itemId, int32_t* count) const {
+  if (const auto it = m_inventory.find(index); it != m_inventory.end()) {
+    *itemId = it->second.itemId, *count = it->second.count;
+    return true;
+  }
+  if (const auto it = m_gear.pieces.find(index); it != m_gear.pieces.end() && it->second.worn == 0) {
+    *itemId = it->second.itemId, *count = it->second.count;
+    return true;
+  }
+  if (const auto it = m_cards.things.find(index); it != m_cards.things.end()) {
+    *itemId = it->second.itemId, *count = it->second.count;
+    return it->second.count > 0;
+  }
+  return false;
+}
+
+void DemoMap::GiveAway(Peer& peer, uint16_t index, int32_t count) {
+  if (m_inventory.count(index)) {
+    TakeItem(peer, index, count);
+    return;
+  }
+  if (const auto it = m_gear.pieces.find(index); it != m_gear.pieces.end()) {
+    if ((it->second.count -= count) <= 0) m_gear.pieces.erase(it);
+  } else if (const auto thing = m_cards.things.find(index); thing != m_cards.things.end()) {
+    if ((thing->second.count -= count) <= 0) m_cards.things.erase(thing);
+  } else {
+    return;
+  }
+  Bytes b = Packet(kItemRemoved, 6);
+  WriteU16(&b[2], index);
+  WriteU16(&b[4], uint16_t(count));
+  peer.Send(b);
+}
+
+void DemoMap::Receive(Peer& peer, uint16_t itemId, int32_t count) {
+  if (GiveBoughtGear(peer, itemId, count)) return;
+  for (const datakit::GearItem& item : datakit::DemoCardBookItems()) {
+    if (item.id != itemId) continue;
+    // On the entry of the same thing, else at the first free index of the cards' range.
+    uint16_t index = 0;
+    for (const auto& [i, thing] : m_cards.things)
+      if (thing.itemId == itemId) index = i;
+    if (index == 0) {
+      index = DemoCards::kCard;
+      while (m_cards.things.count(index) || m_gear.pieces.count(index)) ++index;
+    }
+    DemoCards::Thing& thing = m_cards.things[index];
+    thing.itemId = itemId;
+    thing.type = item.type;
+    thing.count += count;
+    peer.Send(ItemAdded(index, count, itemId, item.type));
+    return;
+  }
+  GiveItem(peer, itemId, count);
 }
 
 void DemoMap::SendZeny(Peer& peer) const {
@@ -281,19 +338,23 @@ bool DemoMap::OnDealRequest(const Request& r, Peer& peer) {
       const uint16_t index = ReadU16(&p[2]);
       const int64_t count = ReadU32(&p[4]);
       Log("map: 0x00e8 trade add index=" + number(index) + " count=" + number(count));
-      if (!m_trading || m_tradeConfirmed || count <= 0) return true;
+      if (!m_trading || m_tradeConfirmed) return true;
+      // Every offer is answered: a refusal (result 1) frees the client's offer that waits for it.
       Bytes ack = Packet(kTradeAddAck, 5);
       WriteU16(&ack[2], index);
+      bool refused = false;
       if (index == 0) {
-        if (m_offeredZeny + count > m_zeny) return true;
-        m_offeredZeny += int32_t(count);
+        refused = m_offeredZeny + count > m_zeny;
+        if (!refused) m_offeredZeny += int32_t(count);
       } else {
-        auto it = m_inventory.find(index);
+        uint16_t itemId = 0;
+        int32_t held = 0;
         const auto offered = m_offered.find(index);
         const int64_t already = offered == m_offered.end() ? 0 : offered->second;
-        if (it == m_inventory.end() || already + count > it->second.count) return true;
-        m_offered[index] = int32_t(already + count);
+        refused = count == 0 || !HeldAt(index, &itemId, &held) || already + count > held;
+        if (!refused) m_offered[index] = int32_t(already + count);
       }
+      ack[4] = refused ? 1 : 0;
       peer.Send(ack);
       return true;
     }
@@ -320,7 +381,7 @@ bool DemoMap::OnDealRequest(const Request& r, Peer& peer) {
         return true;
       }
       peer.Send(Result(kTradeResult, 0));
-      for (const auto& [index, count] : m_offered) TakeItem(peer, index, count);
+      for (const auto& [index, count] : m_offered) GiveAway(peer, index, count);
       GiveItem(peer, kTraderItem, kTraderCount);
       if (m_offeredZeny) {
         m_zeny -= m_offeredZeny;

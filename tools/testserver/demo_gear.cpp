@@ -41,6 +41,8 @@ constexpr int kMostStat = 99;
 constexpr uint8_t kWeaponPart = 2, kBottomPart = 3, kTopPart = 4, kMidPart = 5;
 constexpr uint16_t kBottomPlace = 0x0001, kTopPlace = 0x0100, kMidPlace = 0x0200;
 constexpr uint8_t kWeaponType = 4, kPetObject = 7, kCompanionObject = 9;
+// The class value that marks a monster as a pet (the client's pet pick and menu).
+constexpr int16_t kPetClass = 100;
 // Pet states: its id, intimacy, fullness, accessory.
 constexpr uint8_t kPetIdState = 0, kPetIntimacyState = 1, kPetHungerState = 2,
                   kPetAccessoryState = 3;
@@ -536,7 +538,7 @@ void DemoMap::ShowPet(Peer& peer) {
   DemoGear& g = m_gear;
   g.petX = OnMap(m_x + 1), g.petY = OnMap(m_y + 1);
   peer.Send(StandEntry(
-      {DemoGear::kPetId, g.petName, DemoGear::kPetJob, 0, 0, g.petX, g.petY, kPetObject}));
+      {DemoGear::kPetId, g.petName, DemoGear::kPetJob, kPetClass, 0, g.petX, g.petY, kPetObject}));
   peer.Send(PetState(kPetIdState, 0));
   SendPetInfo(peer);
 }

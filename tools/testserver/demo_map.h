@@ -95,6 +95,8 @@ class DemoMap {
   // The portals of every map: the demo map's leads to the petal map, that one's to the fog map
   // and the fog map's back to the demo map.
   static const std::vector<Portal>& Portals();
+  // The change-map packet to `map` (no extension) at the cell (x, y).
+  static Bytes ChangeMap(const std::string& map, int x, int y);
   // The map the character is on; the others and the dealing are on the home map only.
   const std::string& MapName() const { return m_mapName; }
   bool AtHome() const { return m_mapName == m_homeMap; }
@@ -120,6 +122,15 @@ class DemoMap {
   uint16_t GiveItem(Peer& peer, uint16_t itemId, int32_t count);
   // Takes pieces out of the inventory entry and sends the item-removed packet.
   void TakeItem(Peer& peer, uint16_t index, int32_t count);
+  // What the character holds at `index` in any of its stores (the dealing's inventory, the gear
+  // not worn, the cards and books): the item id and count; false when nothing is there.
+  bool HeldAt(uint16_t index, uint16_t* itemId, int32_t* count) const;
+  // Pieces of what is held at `index` leave (a trade), from whichever store holds them, with the
+  // item-removed packet.
+  void GiveAway(Peer& peer, uint16_t index, int32_t count);
+  // Pieces received (a trade): gear joins the gear, the cards and books theirs, the rest the
+  // inventory.
+  void Receive(Peer& peer, uint16_t itemId, int32_t count);
   void SendZeny(Peer& peer) const;
   // The item-added packet of pieces put into the inventory at `index`.
   static Bytes ItemAdded(uint16_t index, int32_t count, uint16_t itemId, uint8_t type);
@@ -200,7 +211,9 @@ class DemoMap {
   // Pieces of gear bought from the shop, added to the character's gear (demo_gear_shop.cpp);
   // false when `itemId` is not wearable gear.
   bool GiveBoughtGear(Peer& peer, uint16_t itemId, int32_t count);
-  // The quit request, granted (demo_session.cpp); false for a request of another kind.
+  // The quit request, granted, and the restart: back to the character list (answered so the
+  // client goes there) or back to the entry cell of the home map (demo_session.cpp); false for a
+  // request of another kind.
   bool OnSessionRequest(const Request& request, Peer& peer);
   // What the dealing shows at map entry: the money and the stall's sign.
   void SendDealEntry(Peer& peer) const;
@@ -287,6 +300,8 @@ class DemoMap {
   uint32_t m_accountId = 0;
   std::string m_name;
   int m_x = 0, m_y = 0;
+  // Where the character entered the home map: where a restart in place brings it back.
+  int m_entryX = 0, m_entryY = 0;
   int m_itemX = 0, m_itemY = 0;
   bool m_itemOnGround = true;
   bool m_entered = false;

@@ -265,7 +265,7 @@ bool DemoPlayers::OnPartyRequest(const Request& r, Player& from) {
       Log("map: 0x02c7 " + from.name + (accept ? " accepts" : " refuses") + " the invitation");
       const auto pending = std::find(m_invited.begin(), m_invited.end(),
                                      std::pair<uint32_t, uint32_t>{from.id, partyId});
-      if (pending == m_invited.end()) return true;
+      if (pending == m_invited.end()) return false;  // not a player's party: the map's own
       m_invited.erase(pending);
       Party* party = nullptr;
       for (Party& p : m_parties)
@@ -316,11 +316,11 @@ void DemoPlayers::Exchange(Trade& trade) {
     Player& giver = *sides[i];
     Player& taker = *sides[1 - i];
     for (const auto& [index, count] : trade.offered[i]) {
-      const auto held = giver.map->Inventory().find(index);
-      if (held == giver.map->Inventory().end() || held->second.count < count) continue;
-      const uint16_t itemId = held->second.itemId;
-      giver.map->TakeItem(*giver.peer, index, count);
-      taker.map->GiveItem(*taker.peer, itemId, count);
+      uint16_t itemId = 0;
+      int32_t held = 0;
+      if (!giver.map->HeldAt(index, &itemId, &held) || held < count) continue;
+      giver.map->GiveAway(*giver.peer, index, count);
+      taker.map->Receive(*taker.peer, itemId, count);
       Log("map: trade: " + giver.name + " gave " + taker.name + " " + std::to_string(count) +
           " x item " + std::to_string(itemId));
     }
@@ -388,22 +388,26 @@ bool DemoPlayers::OnTradeRequest(const Request& r, Player& from) {
       WriteU16(&ack[2], index);
       Bytes shown = Zeros(kTradePutIn, 19);
       if (index == 0) {
-        if (count <= 0 || trade->zeny[side] + count > from.map->Zeny()) return true;
+        if (trade->zeny[side] + count > from.map->Zeny()) {
+          ack[4] = 1;  // more than the money: refused, and the client may offer again
+          from.peer->Send(ack);
+          return true;
+        }
         trade->zeny[side] += int32_t(count);
         WriteU32(&shown[2], uint32_t(trade->zeny[side]));
       } else {
-        const auto held = from.map->Inventory().find(index);
+        uint16_t itemId = 0;
+        int32_t held = 0;
         const auto offered = trade->offered[side].find(index);
         const int64_t already = offered == trade->offered[side].end() ? 0 : offered->second;
-        if (count <= 0 || held == from.map->Inventory().end() ||
-            already + count > held->second.count) {
+        if (count <= 0 || !from.map->HeldAt(index, &itemId, &held) || already + count > held) {
           ack[4] = 1;  // more than is held
           from.peer->Send(ack);
           return true;
         }
         trade->offered[side][index] = int32_t(already + count);
         WriteU32(&shown[2], uint32_t(count));
-        WriteU16(&shown[6], held->second.itemId);
+        WriteU16(&shown[6], itemId);
         shown[8] = 1;  // identified
       }
       from.peer->Send(ack);

@@ -206,6 +206,13 @@ bool DemoPlayers::OnSocialRequest(const Request& r, Player& from) {
       if (room == m_rooms.end()) return false;
       Log("map: 0x00e3 " + from.name + " leaves the room id=" + std::to_string(id));
       std::vector<uint32_t>& members = room->second;
+      // Every member, the one leaving among them, hears of the departure first: that notice is
+      // what closes the leaver's room window.
+      Bytes left = NewPacket(kRoomLeaver, 29);
+      WriteU16(&left[2], uint16_t(members.size() - 1));
+      WriteFieldText(left, 4, from.name, kNameBytes);
+      for (uint32_t m : members)
+        if (Player* p = FindId(m)) p->peer->Send(left);
       if (members.front() == from.id) {
         Bytes gone = NewPacket(kRoomClosed, 6);
         WriteU32(&gone[2], id);
@@ -219,11 +226,6 @@ bool DemoPlayers::OnSocialRequest(const Request& r, Player& from) {
         Log("map: the room of " + from.name + " is closed");
         return true;
       }
-      Bytes left = NewPacket(kRoomLeaver, 29);
-      WriteU16(&left[2], uint16_t(members.size() - 1));
-      WriteFieldText(left, 4, from.name, kNameBytes);
-      for (uint32_t m : members)
-        if (Player* p = FindId(m)) p->peer->Send(left);
       members.erase(std::remove(members.begin(), members.end(), from.id), members.end());
       from.map->SetJoinedRoom(0);
       if (Player* owner = FindId(members.front())) {

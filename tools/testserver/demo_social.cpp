@@ -22,6 +22,11 @@ namespace {
 
 constexpr uint16_t kRoomSign = 0x00d7, kPartyInvited = 0x00fe, kPartyChat = 0x0109,
                    kGuildInvited = 0x016a, kGuildChat = 0x017f;
+// The answers to the party's invitation (the older and the newer), then the member list and a
+// member's hit points.
+constexpr uint16_t kBandAnswerOld = 0x00ff, kBandAnswer = 0x02c7, kBandMembers = 0x00fb,
+                   kBandMemberHp = 0x0106;
+constexpr size_t kBandMemberRecord = 46;
 constexpr uint32_t kDemoRoomId = DemoMap::kDemoRoomId, kDemoPartyId = 7, kDemoGuildId = 31;
 // Chat rooms: requests, then answers.
 constexpr uint16_t kCreateRoom = 0x00d5, kJoinRoom = 0x00d9, kLeaveRoom = 0x00e3;
@@ -69,6 +74,17 @@ void PutName(Bytes& b, size_t at, const std::string& name, size_t field = 24) {
   std::memcpy(&b[at], name.data(), std::min(name.size(), field - 1));
 }
 
+// The sign of the first character's public tea room (ten places, its host alone in it).
+Bytes TeaRoomSign(const DemoMap::Actor& host) {
+  Bytes sign = WithText(kRoomSign, 17, host.name + "'s tea room");
+  WriteU32(&sign[4], host.id);
+  WriteU32(&sign[8], kDemoRoomId);
+  WriteU16(&sign[12], 10);  // the limit
+  WriteU16(&sign[14], 1);   // the members
+  sign[16] = 1;             // public
+  return sign;
+}
+
 bool Names(const std::string& said, const char* word) {
   std::string lower = said;
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -83,13 +99,7 @@ bool DemoMap::OnSocialChat(const std::string& said, Peer& peer) {
   const Actor& host = m_actors[kTrader];
   bool answered = false;
   if (Names(said, "room")) {
-    Bytes sign = WithText(kRoomSign, 17, host.name + "'s tea room");
-    WriteU32(&sign[4], host.id);
-    WriteU32(&sign[8], kDemoRoomId);
-    WriteU16(&sign[12], 10);  // the limit
-    WriteU16(&sign[14], 1);   // the members
-    sign[16] = 1;             // public
-    peer.Send(sign);
+    peer.Send(TeaRoomSign(host));
     Log("map: social room sign of " + host.name);
     answered = true;
   }
@@ -124,13 +134,7 @@ namespace testserver {
 void DemoMap::SendSocialEntry(Peer& peer) const {
   const Actor& host = m_actors[kTrader];
   if (AtHome()) {
-    Bytes sign = WithText(kRoomSign, 17, host.name + "'s tea room");
-    WriteU32(&sign[4], host.id);
-    WriteU32(&sign[8], kDemoRoomId);
-    WriteU16(&sign[12], 10);
-    WriteU16(&sign[14], 1);
-    sign[16] = 1;
-    peer.Send(sign);
+    peer.Send(TeaRoomSign(host));
   }
   Bytes list = NewVariablePacket(kFriendList, 4 + 32 * m_friends.size());
   size_t at = 4;
@@ -310,6 +314,10 @@ bool DemoMap::OnSocialRequest(const Request& r, Peer& peer) {
       WriteU16(&left[2], 1);
       PutName(left, 4, m_name);
       peer.Send(left);
+      // Entering hid the room's sign (the client shows no sign of the room it is in): out of
+      // the room, the leaver sees it again, as the map shows it to everyone outside.
+      if (m_joinedRoom == kDemoRoomId && !m_actors.empty())
+        peer.Send(TeaRoomSign(m_actors[kTrader]));
       m_joinedRoom = 0;
       return true;
     }
@@ -394,6 +402,38 @@ bool DemoMap::OnSocialRequest(const Request& r, Peer& peer) {
       const std::string text = ReadFieldText(p, 4, p.size());
       Log("map: 0x017e guild chat \"" + text + "\"");
       if (m_guildId != 0) peer.Send(WithText(kGuildChat, 4, text));
+      return true;
+    }
+    case kBandAnswer:
+    case kBandAnswerOld: {
+      if (p.size() < (r.id == kBandAnswer ? 7u : 10u) || ReadU32(&p[2]) != kDemoPartyId)
+        return false;
+      const bool accept = r.id == kBandAnswer ? p[6] != 0 : ReadU32(&p[6]) != 0;
+      Log("map: " + HexId(r.id) + " " + m_name + (accept ? " joins " : " turns down ") +
+          host.name + "'s party");
+      if (!accept) return true;
+      // The band: its leader first, then the character, both on this map.
+      const std::pair<uint32_t, std::string> members[] = {{host.id, host.name},
+                                                          {m_accountId, m_name}};
+      Bytes list = NewVariablePacket(kBandMembers, 28 + kBandMemberRecord * 2);
+      PutName(list, 4, host.name + "'s band");
+      size_t at = 28;
+      for (const auto& [id, name] : members) {
+        WriteU32(&list[at], id);
+        PutName(list, at + 4, name);
+        PutName(list, at + 28, m_mapName + ".gat", 16);
+        list[at + 44] = id == host.id ? 0 : 1;  // the leader, then a member
+        at += kBandMemberRecord;
+      }
+      peer.Send(list);
+      for (const auto& [id, name] : members) {
+        Bytes hp = Sized(kBandMemberHp, 10);
+        WriteU32(&hp[2], id);
+        const bool self = id == m_accountId;
+        WriteU16(&hp[6], uint16_t(self ? m_combat.hp : 40));
+        WriteU16(&hp[8], uint16_t(self ? m_combat.maxHp : 40));
+        peer.Send(hp);
+      }
       return true;
     }
     default:

@@ -39,6 +39,16 @@ const std::vector<DemoMap::Portal>& DemoMap::Portals() {
   return portals;
 }
 
+Bytes DemoMap::ChangeMap(const std::string& map, int x, int y) {
+  Bytes b(22, 0);
+  WriteU16(b.data(), kChangeMap);
+  const std::string file = map + ".gat";
+  std::memcpy(&b[2], file.data(), std::min<size_t>(file.size(), 16));
+  WriteU16(&b[18], uint16_t(x));
+  WriteU16(&b[20], uint16_t(y));
+  return b;
+}
+
 bool DemoMap::OnWarpRequest(const Request& r, Peer& peer) {
   if (!m_warps || r.id != kLoadedMap) return false;
   std::string shown;
@@ -75,13 +85,7 @@ void DemoMap::WarpIfArrived(Peer& peer, uint32_t nowMs) {
   if (!m_warp || int32_t(nowMs - m_warpAt) < 0) return;
   const Portal& portal = *m_warp;
   m_warp = nullptr;
-  Bytes b(22, 0);
-  WriteU16(b.data(), kChangeMap);
-  const std::string file = std::string(portal.toMap) + ".gat";
-  std::memcpy(&b[2], file.data(), std::min<size_t>(file.size(), 16));
-  WriteU16(&b[18], uint16_t(portal.toX));
-  WriteU16(&b[20], uint16_t(portal.toY));
-  peer.Send(b);
+  peer.Send(ChangeMap(portal.toMap, portal.toX, portal.toY));
   Log("map: 0x0091 warp from " + m_mapName + " " + Cell(portal.x, portal.y) + " to " +
       portal.toMap + " " + Cell(portal.toX, portal.toY));
   m_mapName = portal.toMap;

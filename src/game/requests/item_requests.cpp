@@ -60,7 +60,7 @@ void FillFromItem(DragInfo* d, const ItemInfo& item) {
   d->value3 = item.m_refiningLevel;
   d->identified = item.m_isIdentified;
   d->itemIdText = item.m_itemName;
-  d->iconName = g_session.GetItemResName(item.m_itemName.c_str(), item.m_isIdentified != 0);
+  d->iconName = g_session.GetItemIconName(item.m_itemName.c_str(), item.m_isIdentified != 0);
   for (size_t i = 0; i < 4; ++i) d->cards[i] = item.m_cards[i];
   d->price = item.m_price;
   d->discountPrice = item.m_discountPrice;
@@ -103,7 +103,7 @@ bool GameMode::SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t
     m_dragInfo.index = int32_t(a);
     m_dragInfo.skillName = RequestWriter::BoundedText(reinterpret_cast<const char*>(b), 256);
     m_dragInfo.skillLevel = int32_t(c);
-    m_dragInfo.iconName = GetSkillIdName(int32_t(a));
+    m_dragInfo.iconName = Session::GetSkillIconName(m_dragInfo.skillName.c_str());
     m_dragInfo.identified = 0;
   };
   // A list drag: the record when the list has an item at the index, else an empty drag.
@@ -203,7 +203,7 @@ bool GameMode::SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t
       startDrag(14);
       m_dragInfo.itemIdText = RequestWriter::BoundedText(reinterpret_cast<const char*>(a), 64);
       m_dragInfo.identified = 1;
-      m_dragInfo.iconName = g_session.GetItemResName(m_dragInfo.itemIdText.c_str(), true);
+      m_dragInfo.iconName = g_session.GetItemIconName(m_dragInfo.itemIdText.c_str(), true);
       return true;
     }
     case MM_DRAG_MAIL_ITEM: {

@@ -342,6 +342,9 @@ void UIChatWnd::AddChatLine(int message, const char* text, uint32_t color, int32
 }
 
 void UIChatWnd::SendTypedLine() {
+  // Enter reached the window with no box holding the keyboard (the box of a window that closed
+  // had it): the input line takes it back.
+  if (!windowMgr.GetFocus()) windowMgr.SetFocus(m_inputEdit);
   const std::string line = m_inputEdit->GetText();
   m_inputEdit->AddHistory(line.c_str());
   if (line.empty()) return;
@@ -410,8 +413,6 @@ void UIChatWnd::RemoveWhisperName(const char* name) {
   m_whisperNames.erase(it);
   if (index == m_whisperIndex) {
     m_whisperIndex = oldCount - 1;
-    // The box no longer names anybody in the list: the next line is plain chat.
-    m_whisperNameEdit->SetText("");
   } else if (index < m_whisperIndex) {
     --m_whisperIndex;
   }

@@ -86,7 +86,7 @@ TEST_F(MultiFrameTest, CellFlagsIgnoreNumbersOutsideTheCells) {
 TEST_F(MultiFrameTest, HotCellDrawsItsFrameUnlessDisabled) {
   UIMultiFrameBitmap m;
   m.SetBitmapBase(55, 40, 0, 2, kMenuBase.c_str());
-  constexpr uint32_t kMenuFill = 0xE8ECF4, kFrame1 = 0xB0F0FF;
+  constexpr uint32_t kMenuFill = 0xE8ECF4, kFrame1 = 0xB0C8F0;
   m.OnMouseMove(10, 25);
   EXPECT_EQ(m.m_hotCell, 1);
   EXPECT_EQ(mode.m_cursorAction, 0);

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "core/client_info.h"
+#include "core/file.h"
 #include "core/text_util.h"
+#include "datakit/skin_writer.h"
+#include "engine/dib_draw_surface.h"
 #include "support/mail_auction_builder.h"
 #include "ui/controls/ui_button.h"
 #include "ui/controls/ui_edit_ctrl.h"
@@ -394,6 +397,42 @@ TEST_F(AuctionWndTest, MenuPlaceAndChoice) {
   windowMgr.DeleteWindow(WID_AUCTIONMENUWND);
   wnd_->SendMsg(nullptr, UM_BTNEX_RCLICK, 249, 7, 0, 0);
   EXPECT_EQ(windowMgr.WindowOf(WID_AUCTIONMENUWND), nullptr);
+}
+
+TEST_F(AuctionWndTest, TheMenuGoesWithTheWindow) {
+  SetList({Record(7, 300, 900)}, 1);
+  wnd_->SendMsg(nullptr, UM_BTNEX_RCLICK, 249, 7, 0, 0);
+  ASSERT_NE(windowMgr.WindowOf(WID_AUCTIONMENUWND), nullptr);
+  windowMgr.DeleteWindow(WID_AUCTIONWND);
+  windowMgr.ProcessInput();  // runs the deletion
+  EXPECT_EQ(windowMgr.WindowOf(WID_AUCTIONWND), nullptr);
+  EXPECT_EQ(windowMgr.WindowOf(WID_AUCTIONMENUWND), nullptr) << "no menu of a closed window";
+}
+
+// The demo's menu picture names both entries (a blank box told the player nothing).
+TEST_F(AuctionWndTest, TheMenuPictureNamesBothEntries) {
+  std::vector<datakit::SampleFile> files;
+  datakit::SkinWriter::AddAuctionPictures(&files);
+  for (const datakit::SampleFile& f : files) root_.Write(f.name, f.bytes);
+  g_readFolder = true;
+  SetList({Record(7, 300, 900)}, 1);
+  wnd_->SendMsg(nullptr, UM_BTNEX_RCLICK, 249, 7, 0, 0);
+  auto* menu = static_cast<UIAuctionMenuWnd*>(windowMgr.WindowOf(WID_AUCTIONMENUWND));
+  ASSERT_NE(menu, nullptr);
+  menu->m_menu->OnDraw();
+  auto* surface = static_cast<CDibDrawSurface*>(menu->m_menu->m_surface);
+  ASSERT_NE(surface, nullptr);
+  // Dark writing in each 20-pixel entry, away from the frame lines.
+  for (int entry = 0; entry < 2; ++entry) {
+    int ink = 0;
+    for (int y = 1 + 20 * entry + 3; y < 1 + 20 * entry + 17; ++y)
+      for (int x = 4; x < 52; ++x) {
+        const uint32_t p = surface->GetBits()[size_t(y) * surface->GetWidth() + size_t(x)];
+        if ((p & 0xFF) < 0x60 && (p >> 8 & 0xFF) < 0x60 && (p >> 16 & 0xFF) < 0x60) ++ink;
+      }
+    EXPECT_GT(ink, 10) << "entry " << entry;
+  }
+  g_readFolder = false;
 }
 
 TEST_F(AuctionWndTest, FinishOpensTheEndBoxAtTheCurrentPrice) {

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "core/client_info.h"
+#include "core/file.h"
 #include "core/mode_manager.h"
+#include "datakit/skin_writer.h"
+#include "engine/dib_draw_surface.h"
 #include "game/requests/request_messages.h"
 #include "platform/message_box.h"
 #include "session/session.h"
@@ -237,6 +240,40 @@ class ChatRoomDialogTest : public SocialWindowTest {
   RecordMode mode;
   UIChatRoomMakeWnd* Make() { return dynamic_cast<UIChatRoomMakeWnd*>(windowMgr.MakeWindow(27)); }
 };
+
+// With the data kit's pictures the dialog names its fields, and the light limit and type texts
+// stand on dark fields.
+TEST_F(ChatRoomDialogTest, TheBackgroundNamesTheFields) {
+  std::vector<datakit::SampleFile> files;
+  datakit::SkinWriter::AddSocialPictures(&files);
+  for (const datakit::SampleFile& f : files) data->Write(f.name, f.bytes);
+  g_readFolder = true;
+  UIChatRoomMakeWnd* w = Make();
+  ASSERT_NE(w, nullptr);
+  w->OnDraw();
+  auto* surface = static_cast<CDibDrawSurface*>(w->m_surface);
+  ASSERT_NE(surface, nullptr);
+  const auto pixel = [surface](int x, int y) {
+    return surface->GetBits()[size_t(y) * surface->GetWidth() + size_t(x)] & 0xFFFFFF;
+  };
+  const auto dark = [&pixel](int x, int y) {
+    const uint32_t p = pixel(x, y);
+    return (p & 0xFF) < 0x80 && (p >> 8 & 0xFF) < 0x80 && (p >> 16 & 0xFF) < 0x80;
+  };
+  // Ink left of the title box, of the limit choice, of the type choice and of the password box.
+  const struct {
+    int x0, y0, x1, y1;
+  } names[] = {{4, 24, 44, 40}, {4, 48, 46, 64}, {140, 48, 185, 64}, {140, 69, 181, 85}};
+  for (const auto& n : names) {
+    int ink = 0;
+    for (int y = n.y0; y < n.y1; ++y)
+      for (int x = n.x0; x < n.x1; ++x) ink += dark(x, y) ? 1 : 0;
+    EXPECT_GT(ink, 15) << "a name at " << n.x0 << "," << n.y0;
+  }
+  EXPECT_TRUE(dark(50, 51) && dark(114, 61)) << "the limit text's field";
+  EXPECT_TRUE(dark(189, 51) && dark(253, 61)) << "the type text's field";
+  g_readFolder = false;
+}
 
 TEST_F(ChatRoomDialogTest, CreationChecks) {
   struct Case {

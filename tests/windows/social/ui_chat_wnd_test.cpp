@@ -143,7 +143,7 @@ TEST_F(ChatWndTest, DoubleClickedNameBecomesTheWhisperPartner) {
   chat->SendMsg(nullptr, UM_REMOVE_WHISPER_NAME, Text("Ann"), 0, 0, 0);
   EXPECT_EQ(chat->m_whisperIndex, 0);
   EXPECT_TRUE(chat->m_whisperNames.empty());
-  EXPECT_STREQ(chat->m_whisperNameEdit->GetText(), "");
+  EXPECT_STREQ(chat->m_whisperNameEdit->GetText(), "Ann");  // only the list forgets the name
   // An empty list opens no drop-down and says so in red.
   chat->SendMsg(nullptr, UM_COMMAND, ID_CHAT_WHISPER_LIST, 0, 0, 0);
   EXPECT_EQ(windowMgr.WindowOf(WID_TEXTLISTWND), nullptr);
@@ -258,6 +258,24 @@ TEST_F(ChatWndTest, TypedLinesBecomeModeMessages) {
   EXPECT_EQ(chat->NormalLog()->m_lineColors.back(), 0x0000FFu);
 }
 
+// A window that took the keyboard (the number asked by an NPC) closes: the next Enter gives the
+// chat line the keyboard again, so typing reaches it.
+TEST_F(ChatWndTest, EnterAfterAnInputWindowClosedFocusesTheChatLine) {
+  ASSERT_EQ(windowMgr.GetFocus(), chat->m_inputEdit);
+  UIWindow* number = windowMgr.MakeWindow(WID_NUMBERINPUTWND);
+  ASSERT_NE(number, nullptr);
+  auto* box = new UIEditCtrl;
+  box->Create(60, 16);
+  number->AddChild(box);
+  windowMgr.SetFocus(box);
+  windowMgr.DeleteWindow(WID_NUMBERINPUTWND);
+  Frame(-50, -50);  // the input pass deletes the window
+  ASSERT_EQ(windowMgr.GetFocus(), nullptr);
+  windowMgr.OnEnterKey();
+  EXPECT_EQ(windowMgr.GetFocus(), chat->m_inputEdit);
+  EXPECT_TRUE(mode.messages.empty()) << "an empty line sends nothing";
+}
+
 TEST_F(ChatWndTest, SavedLayoutOutsideTheScreenMovesToTheBottomLeft) {
   struct Case {
     int x, y;
@@ -310,11 +328,32 @@ TEST_F(ChatWndTest, SavesBothLogsToTheFirstFreeNames) {
   EXPECT_TRUE(FileExists("Chat_BM/Chat001_BM.txt"));
 }
 
-TEST_F(ChatWndTest, AFolderThatCannotBeMadeSavesNothingAndSaysSo) {
+TEST_F(ChatWndTest, AFolderThatCannotBeMadeSavesNothingAndShowsNothing) {
+  chat->SendMsg(nullptr, UM_CHAT_LINE, Text("line"), 0xFFFFFF, 0, 0);
+  const size_t before = chat->NormalLog()->m_items.size();
   WriteFile("Chat", "a file where the folder should be");
   windowMgr.SendMsg(UIMGR_SAVE_CHAT, 0, 0, 0, 0);
   EXPECT_FALSE(FileExists("Chat_BM"));
-  EXPECT_EQ(chat->NormalLog()->m_lineColors.back(), 0x0000FFu);
+  EXPECT_EQ(chat->NormalLog()->m_items.size(), before);
+}
+
+TEST_F(ChatWndTest, ALogThatCannotBeWrittenShowsNothingAndTheOtherIsStillSaved) {
+  chat->SendMsg(nullptr, UM_CHAT_LINE, Text("line"), 0xFFFFFF, 0, 0);
+  const size_t before = chat->NormalLog()->m_items.size();
+  WriteFile("Chat_BM", "a file where the battle folder should be");
+  windowMgr.SendMsg(UIMGR_SAVE_CHAT, 0, 0, 0, 0);
+  EXPECT_EQ(FileText("Chat/Chat.txt"), "line\r\n");
+  const std::vector<std::string>& rows = chat->NormalLog()->m_items;
+  ASSERT_GT(rows.size(), before);
+  // Only the saved log is told (a long line wraps over rows).
+  std::string told;
+  for (size_t i = before; i < rows.size(); ++i) told += rows[i];
+  EXPECT_EQ(told.find("_BM"), std::string::npos) << told;
+  // The line holds the temporary folder's path, whose length varies: the wrap may fall anywhere
+  // in it, so the rows are read joined.
+  EXPECT_NE(told.find("Chat.txt"), std::string::npos) << told;
+  EXPECT_NE(told.find("Saved."), std::string::npos) << told;
+  EXPECT_EQ(chat->NormalLog()->m_lineColors.back(), 0x00FF00u);
 }
 
 }  // namespace
