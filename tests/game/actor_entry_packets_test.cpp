@@ -180,7 +180,7 @@ TEST_F(ActorEntryPackets, EveryLayoutAtItsLengthGivesAFieldExactRecord) {
     // Level and font are kept by the new and walking entries of generations 3 and 4.
     const bool keepsLevel = gen >= 3 && l.state < 0;
     EXPECT_EQ(a->m_level, keepsLevel ? e.level : 0);
-    EXPECT_EQ(a->m_balloonFont, gen == 4 ? e.font : 0);
+    EXPECT_EQ(a->m_textStyle, gen == 4 ? e.font : 0);
 
     // A packet one byte short is dropped by the framing's length: a shorter buffer is never read.
     world_.ClearObjects();
@@ -385,7 +385,7 @@ TEST_F(ActorEntryPackets, DecodedAlternativeLayoutsTakeTheSameSteps) {
 }
 
 // The sixth standing layout against the fifth (which is the ordinary standing entry): the
-// balloon font it carries, the later appearance messages for player characters and the member
+// text style it carries, the later appearance messages for player characters and the member
 // mark of tracked ids.
 TEST_F(ActorEntryPackets, StandEntry6TellsPlayersWithTheLaterMessagesAndKeepsItsFont) {
   struct Case {
@@ -418,7 +418,7 @@ TEST_F(ActorEntryPackets, StandEntry6TellsPlayersWithTheLaterMessagesAndKeepsIts
     RecordingActor* before = nullptr;
     if (c.inSight) {
       before = PlaceActor(aid, c.job);
-      before->m_balloonFont = 4;
+      before->m_textStyle = 4;
     }
     Pump(c.sixth ? StandEntry6Packet(0x0389, f, 0) : StandEntry5Packet(0x0301, f));
     RecordingActor* a = Actor(aid);
@@ -427,7 +427,7 @@ TEST_F(ActorEntryPackets, StandEntry6TellsPlayersWithTheLaterMessagesAndKeepsIts
     for (int m : sent) EXPECT_EQ(a->Of(m).size(), m == c.message ? 1u : 0u) << m;
     ASSERT_EQ(a->Of(c.message).size(), 1u);
     EXPECT_EQ(a->Of(c.message)[0].stand.cellX, 13);
-    EXPECT_EQ(a->m_balloonFont, c.sixth ? 11 : c.inSight ? 4 : 0);
+    EXPECT_EQ(a->m_textStyle, c.sixth ? 11 : c.inSight ? 4 : 0);
     EXPECT_EQ(a->m_statusIcon, c.tracked && c.sixth ? 1 : 0);
     made_.clear();
   }
@@ -446,13 +446,13 @@ TEST_F(ActorEntryPackets, MoveEntry5KeepsTheFontAndStoresTheLevelAfterTheUpdate)
     f.level = 44;
     f.font = 12;
     RecordingActor* a = PlaceActor(aid, 7);
-    a->m_balloonFont = 4;
+    a->m_textStyle = 4;
     a->m_level = 3;
     Pump(fifth ? MoveEntry5Packet(0x02FA, f) : MoveEntry6Packet(0x035F, f));
     ASSERT_EQ(a->Of(OM_PLACE_MOVING2).size(), 1u);
     EXPECT_EQ(a->Of(OM_PLACE_MOVING2)[0].level, fifth ? 3 : 44);
     EXPECT_EQ(a->m_level, 44);
-    EXPECT_EQ(a->m_balloonFont, fifth ? 4 : 12);
+    EXPECT_EQ(a->m_textStyle, fifth ? 4 : 12);
   }
   // A new actor: the level stored, no font given.
   MoveEntryFields f = SampleMoveEntry(9803);
@@ -466,7 +466,7 @@ TEST_F(ActorEntryPackets, MoveEntry5KeepsTheFontAndStoresTheLevelAfterTheUpdate)
   ASSERT_NE(a, nullptr);
   ASSERT_EQ(a->Of(OM_SETUP_MOVING2).size(), 1u);
   EXPECT_EQ(a->m_level, 44);
-  EXPECT_EQ(a->m_balloonFont, 0);
+  EXPECT_EQ(a->m_textStyle, 0);
 }
 
 TEST_F(ActorEntryPackets, VanishKinds) {

@@ -38,7 +38,7 @@ namespace qftest {
 struct ActorMsg {
   int message = 0;
   intptr_t a = 0, b = 0, c = 0;
-  int32_t level = 0, balloonFont = 0;  // the actor's, when the message arrived
+  int32_t level = 0;  // the actor's, when the message arrived
   ActorEntryRecord stand{};
   ActorMovingEntry walk{};
   ActorMoveRecord move{};
@@ -65,7 +65,6 @@ class RecordingActor : public LocalPlayer {
     m.b = b;
     m.c = c;
     m.level = m_level;
-    m.balloonFont = m_balloonFont;
     switch (message) {
       case OM_PLACE_AT_CELL:
       case OM_SETUP_AT_CELL:

@@ -285,7 +285,7 @@ void ApplyDarkTint(GameActor* actor) {
 }
 
 // Two decoded layouts differ from the ordinary packet whose fields they carry: the sixth
-// standing one also carries the balloon font, tells player characters with the later appearance
+// standing one also carries the text style, tells player characters with the later appearance
 // messages and marks tracked members; the fifth walking one has no font and stores the level
 // after the update message.
 enum class EntryVariant : uint8_t { kOrdinary, kStandEntry6, kMoveEntry5 };
@@ -446,7 +446,7 @@ void HandleEntry(GameMode& mode, const EntryLayout& l, EntryValues e, EntryVaria
   const auto storeLevelAndFont = [&](GameActor* actor) {
     if (move5) return;
     if (l.generation >= 3 && (l.form == EntryForm::kNew || walk)) actor->m_level = e[kFieldLevel];
-    if (l.generation == 4 || stand6) actor->m_balloonFont = e[kFieldFont];
+    if (l.generation == 4 || stand6) actor->m_textStyle = int16_t(e[kFieldFont]);
   };
   const auto storeLevelAfterMessage = [&](GameActor* actor) {
     if (move5) actor->m_level = e[kFieldLevel];
