@@ -9,6 +9,9 @@
 
 #include "session/tables/job_resource_names.h"
 
+// The service's code page (client information sets it); 0 is the default, code page 949.
+int32_t g_codePage = 0;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   std::vector<char*> fields;

@@ -138,12 +138,12 @@ TEST(JobResourceNamesTest, TheClassNameTableFillsTheUnnamedRows) {
       {true, 457, "_다른것"},                           // beyond the table
   };
   root.Write("data/classnametable.txt",
-             datakit::ClassNameTableText(rows) + "MONSTER#1032#Drops#CLASS#1033##CLASS#1034#");
+             datakit::ClassNameTableText(rows) + "MONSTER#1032#Drops#CLASS#1035x#Bad#CLASS#1033##CLASS#1034#");
   const JobResourceNames n = Filled(SERVICE_KOREA);
   EXPECT_STREQ(n.GetJobName(1031), "Poporing");
   EXPECT_STREQ(n.GetJobName(730), "4_M_SAGE");
   EXPECT_STREQ(n.GetJobName(47), "1_M_01");
-  for (int32_t id : {22, 45, 1210, 1032, 1033, 1034})
+  for (int32_t id : {22, 45, 1210, 1032, 1033, 1034, 1035})
     EXPECT_STREQ(n.GetJobName(id), "1_ETC_01") << id;
   EXPECT_STREQ(n.GetJobName(4500), "1_ETC_01");
   EXPECT_STREQ(n.m_accessoryNames[14], Korean("_머리장식"));

@@ -330,23 +330,6 @@ void JobResourceNames::FillClassNames() {
   }
 }
 
-std::vector<ClassNameRow> ParseClassNameRows(const std::vector<char*>& fields) {
-  std::vector<ClassNameRow> rows;
-  for (size_t i = 0; i + 2 < fields.size(); i += 3) {
-    ClassNameRow row;
-    if (std::strcmp(fields[i], "HEADGEAR") == 0) {
-      row.headgear = true;
-    } else if (std::strcmp(fields[i], "CLASS") != 0) {
-      continue;
-    }
-    row.id = TableDecimal(fields[i + 1]);
-    if (!fields[i + 2][0]) continue;
-    row.name = InternText(fields[i + 2]);
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 void JobResourceNames::FillClassNameFileRows(bool headgear) {
   TextBufferList buffers;  // the rows keep copies of their names
   std::vector<char*> fields;

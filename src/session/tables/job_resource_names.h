@@ -15,8 +15,8 @@ struct ClassNameRow {
   int32_t id = 0;
   const char* name = nullptr;  // kept until exit
 };
-// The rows of the table's fields; rows of another kind, without a name or with a partial last
-// row are left out.
+// The rows of the table's fields; rows of another kind, with an id that is not a decimal number,
+// without a name, or a partial last row are left out.
 std::vector<ClassNameRow> ParseClassNameRows(const std::vector<char*>& fields);
 
 // The row of a job in the job tables: job ids from 3951 up are shifted down by 3950.
