@@ -31,6 +31,8 @@ class WeatherManager {
   float m_diffuseTarget[3] = {1.0f, 1.0f, 1.0f};  // the map's diffuse colour (world file)
   float m_ambient[3] = {0.0f, 0.0f, 0.0f};        // the map's ambient colour (world file)
   float m_lightColor[3] = {1.0f, 1.0f, 1.0f};     // 1 - (1 - ambient)(1 - diffuse) per channel
+  // The models' ground-light switch: on at every map entry, then the light-map command's state.
+  bool m_modelGroundLight = true;
 
   // ---- the ambient effect keepers (weather_keepers.cpp) ----
   // Map-wide weather is an effect on the local player, so it follows the camera. The held starts

@@ -191,6 +191,8 @@ void GameMode::OnInit(const char* mapName) {
   // Bound before the load: the local player it makes stands on the ground's height and
   // launches its status effect, and both need the world.
   BindActorServices(m_world, m_view);
+  m_world->m_startCellX = g_session.m_startX;
+  m_world->m_startCellY = g_session.m_startY;
   m_worldLoadFailed = !m_world->Load();
   m_showCellGrid = 0;
   SetupCamera();
@@ -318,6 +320,7 @@ void GameMode::EnterMap() {
   RequestTime(true);
   // 10. The held weather went with the old map's objects; the new map's weather starts.
   g_weather.ForgetHeldEffect();
+  g_weather.m_modelGroundLight = true;
   g_weather.ApplyMapWeather(m_mapName);
   StartMapWeather();
   // 11. The companions of the last map are forgotten.
