@@ -44,9 +44,8 @@ struct FrameCheck {
   Crop crop;
   std::string like;
   bool differs = false;
-  // Frames written after `shot` (for a sight of a short time, such as falling bolts): the check
-  // of `differs` holds when any of the frames differs.
-  std::vector<std::string> alsoShots = {};
+  // Frames of the same moment a little later: for `differs`, one of them changed is enough.
+  std::vector<std::string> later;
 };
 
 // A step: the player's input, the lines the server's log then holds (found after where the log
@@ -129,12 +128,10 @@ class DemoTourEndToEnd : public qftest::DemoRun {
       ExpectFrame("", f.shot, f.crop, Golden(f.shot));
       return;
     }
-    const std::vector<uint8_t> like = Frame("", f.like, f.crop);
-    double changed = ChangedShare(like, Frame("", f.shot, f.crop));
-    for (const std::string& also : f.alsoShots) {
-      ASSERT_TRUE(WaitForShot("", also)) << also;
-      changed = std::max(changed, ChangedShare(like, Frame("", also, f.crop)));
-    }
+    double changed = ChangedShare(Frame("", f.like, f.crop), Frame("", f.shot, f.crop));
+    for (const std::string& later : f.later)
+      changed =
+          std::max(changed, ChangedShare(Frame("", f.like, f.crop), Frame("", later, f.crop)));
     if (f.differs)
       EXPECT_GT(changed, 0.1) << "frame " << f.shot << " is still like " << f.like << " there";
     else
@@ -245,16 +242,17 @@ class DemoTourEndToEnd : public qftest::DemoRun {
     // over the monster from then on, and the next cast may follow.
     const std::string lands = "map: skill 19 lands on id=110005";
     // The bolts fall on the monster from some 300 ms after the landing until about a second
-    // after it: frames are written after pauses of real time (a count of frames would end
-    // outside that time on a loaded machine), the pointer already aside, and one of them must
-    // show the fire (the cue that starts them may itself come late on a loaded machine).
+    // after it: the frames are written after pauses of real time (a count of frames would end
+    // outside that time on a loaded machine), the pointer already aside; the test's cue may come
+    // late, so one of three frames a quarter second apart must show them.
     steps.push_back({"cast a fire bolt on the monster",
                      "move 222 79\nclick\nwait 12\nmove 586 90\nclick\nwait 12\n" +
                          Drag(450, 211, 70, 241) + bolt + "wait 2\n" + kAside,
                      {"map: 0x0072 skill 19 level 3 on id=110005", lands},
-                     "pause 250\n" + DemoRun::Shot("", "bolt") + "pause 150\n" +
-                         DemoRun::Shot("", "bolt_b") + "pause 150\n" + DemoRun::Shot("", "bolt_c"),
-                     {{"bolt", kMonster, first, true, {"bolt_b", "bolt_c"}}}});
+                     "pause 300\n" + DemoRun::Shot("", "bolt") + "pause 250\n" +
+                         DemoRun::Shot("", "bolt_later") + "pause 250\n" +
+                         DemoRun::Shot("", "bolt_latest"),
+                     {{"bolt", kMonster, first, true, {"bolt_later", "bolt_latest"}}}});
     steps.push_back({"kill the monster with a second bolt",
                      "wait 30\n" + bolt,
                      {"map: 0x0072 skill 19 level 3 on id=110005", lands,
@@ -332,6 +330,8 @@ class DemoTourEndToEnd : public qftest::DemoRun {
       Cue(s.name + " answered");
       for (const FrameCheck& f : s.frames) {
         ASSERT_TRUE(WaitForShot("", f.shot)) << "step \"" << s.name << "\"";
+        for (const std::string& later : f.later)
+          ASSERT_TRUE(WaitForShot("", later)) << "step \"" << s.name << "\"";
         Check(f);
       }
       from = ServerLog().size();
