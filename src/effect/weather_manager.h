@@ -26,6 +26,8 @@ class WeatherManager {
   const std::vector<MapWeatherEntry>& GetMapWeather() const { return m_mapWeather; }
 
   bool m_isDark = false;
+  // Light maps on for the weather: 1 at every map start, then as /lightmap switches it.
+  uint8_t m_lightMapOn = 1;
   std::vector<MapWeatherEntry> m_mapWeather;
   float m_diffuse[3] = {1.0f, 1.0f, 1.0f};        // current diffuse light colour
   float m_diffuseTarget[3] = {1.0f, 1.0f, 1.0f};  // the map's diffuse colour (world file)

@@ -74,6 +74,8 @@ extern CameraPair g_indoorCamera;
 extern int32_t g_isFirstMapEntry;
 // World ticks run in the current frame (read by the effects).
 extern int32_t g_ticksThisFrame;
+// When the program's first game frame ran: the start of the ping log.
+extern uint32_t g_pingLogStart;
 // Following another actor (program-wide): its game id (0: none), when the last step was taken
 // and when it was first missed (0 while seen).
 extern int32_t g_followActorId;
@@ -434,11 +436,9 @@ class GameMode : public Mode {
   void SendStatusUp();
   void ShowMousePointer(float x, float z, int32_t value);
   // The frame's calls: the mini-map and the NPC picture before the windows; the rank, the timers
-  // and the dragged item after them (the skill level goes after the cursor); the repeated
-  // sounds, the party names and the stat raises once per frame that is not skipped.
+  // and the dragged item after them (the skill level goes after the cursor).
   void DrawStatusBeforeWindows();
   void DrawStatusAfterWindows();
-  void RunStatusServices();
   // The glyphs of the timer drawn last (digits 0-9, 10 for a colon).
   std::vector<int32_t> m_lastTimerGlyphs;
 
