@@ -561,6 +561,8 @@ class GameMode : public Mode {
   UIWindow* m_noticeBalloon = nullptr;
   uint32_t m_noticeBalloonTime = 0;
   UIWindow* m_hpSpBarWnd = nullptr;
+  // The small HP/SP bar over the own character: made when there is none, else deleted.
+  void ToggleHpSpBar();
   UIWindow* m_skillNameBalloon = nullptr;
   UIWindow* m_skillLevelBalloon = nullptr;
   uint32_t m_lastSkillShoutTime = 0;

@@ -322,6 +322,7 @@ void GameMode::EnterMap() {
   m_lastChatRoomReqTime = m_lastVendingListTime = now;
   std::fill(std::begin(m_pendingStatUp), std::end(m_pendingStatUp), uint8_t(0));
   if (m_view) SetListenerYaw(m_view->m_yaw);
+  SendMsg(MM_TOGGLE_HPSP_BAR, 0, 0, 0);  // the bar was just forgotten: a new one opens
   // 6, 7.
   ResetSessionForMap();
   // 8.

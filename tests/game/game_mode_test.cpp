@@ -3,6 +3,7 @@
 // per-account name-balloon setting and the outdoor and indoor camera pairs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/app_globals.h"
@@ -21,6 +22,9 @@
 #include "session/guild_info.h"
 #include "session/session.h"
 #include "support/message_box_script.h"
+#include "ui/controls/ui_gauge.h"
+#include "ui/ui_hot_keys.h"
+#include "ui/ui_window_mgr.h"
 #include "support/scripted_server.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -404,6 +408,32 @@ TEST_F(GameModeSettings, MapStartBlocksTheExcludedNamesAgainAndTellsTheChatSaver
   g_clientInfo.m_serviceType = savedService;
   g_session.m_accountId = savedAccount;
   GetServerConnection()->Close();
+  GetServerConnection()->ResetBuffers();
+}
+
+}  // namespace
+
+namespace {
+
+// Every map entry opens the small HP/SP bar over the own character; its message (the hot key's)
+// closes it and opens it again.
+TEST(GameModeEntry, MapEntryOpensTheHpSpBarAndItsMessageToggles) {
+  plat::testing::FakeClock clock{80000};
+  GameMode mode;
+  mode.EnterMap();
+  auto* bar = dynamic_cast<UIHpSpBar3*>(mode.m_hpSpBarWnd);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->m_w, 60);
+  EXPECT_EQ(bar->m_h, 9);
+  EXPECT_EQ(bar->m_source, kGaugeCharacter);
+  const auto& windows = GetWindowMgr().GetWindows();
+  EXPECT_NE(std::find(windows.begin(), windows.end(), bar), windows.end());
+  mode.SendMsg(MM_TOGGLE_HPSP_BAR, 0, 0, 0);
+  EXPECT_EQ(mode.m_hpSpBarWnd, nullptr);
+  mode.SendMsg(MM_TOGGLE_HPSP_BAR, 0, 0, 0);
+  ASSERT_NE(mode.m_hpSpBarWnd, nullptr);
+  GetWindowMgr().PostDeleteWindow(mode.m_hpSpBarWnd);
+  mode.m_hpSpBarWnd = nullptr;
   GetServerConnection()->ResetBuffers();
 }
 
