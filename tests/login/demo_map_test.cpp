@@ -429,8 +429,8 @@ TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneCome
   EXPECT_EQ(ReadU16(peer.sent[10].data()), 0x02b1);
   EXPECT_EQ(ReadU16(peer.sent[11].data()), 0x02b2);
 
-  // Time passes: a move every three seconds (never an NPC's); every fourth step the third
-  // character leaves, and is back at the next.
+  // Time passes: a move every three seconds (never an NPC's, nor a sign holder's); every fourth
+  // step the third character leaves, and is back at the next.
   peer.sent.clear();
   std::vector<uint16_t> ids;
   for (uint32_t t = 1000; t <= 1000 + 3000 * 6; t += 500) map.OnTick(peer, t);
@@ -444,6 +444,9 @@ TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneCome
     EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kNpc].id);
     EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kKeeper].id);
     EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kGuide].id);
+    // Nor the holders of the room and the stall, whose signs must stay under the pointer.
+    EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kTrader].id);
+    EXPECT_NE(ReadU32(&b[2]), map.Actors()[DemoMap::kVendor].id);
     EXPECT_EQ(int(b.size()), GetPacketLength(0x0086));
     const MoveData d = UnpackMoveData(&b[6]);
     EXPECT_LE(std::abs(d.destX - d.startX), 3);
@@ -1555,8 +1558,8 @@ Bytes RoomRequest(const std::string& title, uint16_t limit) {
 
 }  // namespace
 
-// The first character's room (its sign at map entry) is joined and left; the character's own
-// room is made once at a time and closed when it leaves it.
+// The first character's room (its sign at map entry) is joined and left (and its sign shown
+// again); the character's own room is made once at a time and closed when it leaves it.
 TEST_F(DemoDealTest, TheFirstCharactersRoomIsJoinedAndLeftAndOwnRoomsMade) {
   EXPECT_EQ(Ask(0x007d, Bytes(2)).size() > 0, true);
   const Bytes& sign = Sent(0x00d7);
@@ -1573,8 +1576,11 @@ TEST_F(DemoDealTest, TheFirstCharactersRoomIsJoinedAndLeftAndOwnRoomsMade) {
   EXPECT_EQ(TextOf(members, 40), "Hero1");
   EXPECT_EQ(Ask(0x00d5, RoomRequest("Mine", 5)), std::vector<uint16_t>{0x00d6});
   EXPECT_EQ(Sent(0x00d6)[2], 1) << "a room while sitting in one";
-  EXPECT_EQ(Ask(0x00e3, Bytes(2)), std::vector<uint16_t>{0x00dd});
-  EXPECT_EQ(TextOf(Sent(0x00dd), 4), "Hero1") << "its own name closes its room window";
+  // Leaving: its own name closes its room window, and the room's sign (hidden by the client
+  // while it sat inside) is shown again.
+  EXPECT_EQ(Ask(0x00e3, Bytes(2)), (std::vector<uint16_t>{0x00dd, 0x00d7}));
+  EXPECT_EQ(TextOf(Sent(0x00dd), 4), "Hero1");
+  EXPECT_EQ(ReadU32(&Sent(0x00d7)[8]), DemoMap::kDemoRoomId);
   EXPECT_EQ(map.JoinedRoom(), 0u);
   EXPECT_TRUE(Ask(0x00d9, IdRequest(77)).empty()) << "no such room";
 

@@ -191,9 +191,9 @@ TEST_F(MsgTableTest, TheDataKitTableReadsOnTheDemosService) {
   ASSERT_TRUE(datakit::WriteDemoMsgStringTable((root_.Path() / "data").string()));
   Use(SERVICE_AMERICA, 0);
   LoadMsgStringTable();
-  // The login boxes, map entry, shop, pick-up, equipment, status, skill, option and chat-room
-  // texts.
-  for (int32_t id : {2, 22, 54, 92, 104, 105, 106, 121, 125, 153, 166, 186, 200, 201, 265, 267,
+  // The login boxes, map entry, shop, pick-up, trade refusals (no such partner, an offer
+  // refused), equipment, status, skill, option and chat-room texts.
+  for (int32_t id : {2, 22, 54, 71, 73, 92, 104, 105, 106, 121, 125, 153, 166, 186, 200, 201, 265, 267,
                      283, 284, 326, 696, 1362, 1378}) {
     const std::string text = GetMsgStr(id);
     EXPECT_EQ(text.rfind("Message ", 0), std::string::npos) << id << ": " << text;

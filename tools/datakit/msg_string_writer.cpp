@@ -136,6 +136,8 @@ const std::pair<int, const char*> kDemoTexts[] = {
     {2, "Cannot connect to the server."},
     {22, "Welcome! Never tell anyone your password."},
     {54, "The deal is done."},
+    {71, "There is no such character to trade with."},
+    {73, "That cannot be put into the trade."},
     {75, "The trade is done."},
     {77, "The party was made."},
     {82, "The invitation was accepted."},

@@ -245,9 +245,12 @@ void DemoMap::OnTick(Peer& peer, uint32_t nowMs) {
     peer.Send(StandEntry(comer));
   }
   std::uniform_int_distribution<int> step(-3, 3);
-  // The NPCs keep their places: an NPC's turn goes to the one after it.
+  // The NPCs keep their places, and so do the characters holding a chat room (the first) or a
+  // stall (the second), as in the game, where neither can walk: their signs stay where they are
+  // clicked. Such a one's turn goes to the one after it.
   size_t who = size_t(m_wanders) % m_actors.size();
-  while (m_actors[who].objectType == 6) who = (who + 1) % m_actors.size();
+  while (m_actors[who].objectType == 6 || who == kTrader || who == kVendor)
+    who = (who + 1) % m_actors.size();
   Actor& a = m_actors[who];
   if (!a.present) return;
   const int x = Clamp(a.x + step(m_random)), y = Clamp(a.y + step(m_random));

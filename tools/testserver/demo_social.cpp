@@ -74,6 +74,17 @@ void PutName(Bytes& b, size_t at, const std::string& name, size_t field = 24) {
   std::memcpy(&b[at], name.data(), std::min(name.size(), field - 1));
 }
 
+// The sign of the first character's public tea room (ten places, its host alone in it).
+Bytes TeaRoomSign(const DemoMap::Actor& host) {
+  Bytes sign = WithText(kRoomSign, 17, host.name + "'s tea room");
+  WriteU32(&sign[4], host.id);
+  WriteU32(&sign[8], kDemoRoomId);
+  WriteU16(&sign[12], 10);  // the limit
+  WriteU16(&sign[14], 1);   // the members
+  sign[16] = 1;             // public
+  return sign;
+}
+
 bool Names(const std::string& said, const char* word) {
   std::string lower = said;
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -88,13 +99,7 @@ bool DemoMap::OnSocialChat(const std::string& said, Peer& peer) {
   const Actor& host = m_actors[kTrader];
   bool answered = false;
   if (Names(said, "room")) {
-    Bytes sign = WithText(kRoomSign, 17, host.name + "'s tea room");
-    WriteU32(&sign[4], host.id);
-    WriteU32(&sign[8], kDemoRoomId);
-    WriteU16(&sign[12], 10);  // the limit
-    WriteU16(&sign[14], 1);   // the members
-    sign[16] = 1;             // public
-    peer.Send(sign);
+    peer.Send(TeaRoomSign(host));
     Log("map: social room sign of " + host.name);
     answered = true;
   }
@@ -129,13 +134,7 @@ namespace testserver {
 void DemoMap::SendSocialEntry(Peer& peer) const {
   const Actor& host = m_actors[kTrader];
   if (AtHome()) {
-    Bytes sign = WithText(kRoomSign, 17, host.name + "'s tea room");
-    WriteU32(&sign[4], host.id);
-    WriteU32(&sign[8], kDemoRoomId);
-    WriteU16(&sign[12], 10);
-    WriteU16(&sign[14], 1);
-    sign[16] = 1;
-    peer.Send(sign);
+    peer.Send(TeaRoomSign(host));
   }
   Bytes list = NewVariablePacket(kFriendList, 4 + 32 * m_friends.size());
   size_t at = 4;
@@ -315,6 +314,10 @@ bool DemoMap::OnSocialRequest(const Request& r, Peer& peer) {
       WriteU16(&left[2], 1);
       PutName(left, 4, m_name);
       peer.Send(left);
+      // Entering hid the room's sign (the client shows no sign of the room it is in): out of
+      // the room, the leaver sees it again, as the map shows it to everyone outside.
+      if (m_joinedRoom == kDemoRoomId && !m_actors.empty())
+        peer.Send(TeaRoomSign(m_actors[kTrader]));
       m_joinedRoom = 0;
       return true;
     }
