@@ -374,7 +374,9 @@ class GameMode : public Mode {
   void SendWhisper(const char* receiver);
   void SendBroadcast(int32_t kind);
   void SendEmptyChat();
-  void SendFileLine(intptr_t kind);
+  // Kind 0 the scream file, 1 the joke file (a random line); any other kind is a file name and
+  // `lineNumber` its line.
+  void SendFileLine(intptr_t kind, intptr_t lineNumber);
   // Commands 0 and 50: the '%' and '$' prefixes, Ctrl and Alt, the chat window's mode.
   void RouteChatInput(bool alwaysNormal);
   // True (after telling the player) when the line repeats too often.

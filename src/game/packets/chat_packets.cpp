@@ -45,7 +45,7 @@ constexpr int kKindPlain = 0, kKindChat = 1, kKindWhisper = 2, kKindBroadcast = 
 constexpr int32_t kAutoReplyMsg = 941;
 constexpr int32_t kDefaultDebugAccountId = 100025;
 // Game-mode messages of the chat sending and the guild windows.
-constexpr int32_t kWhisperMsg = 11;              // a: receiver name, b: text
+constexpr int32_t kWhisperMsg = 11;              // a: receiver name; the text is the chat line
 constexpr int32_t kGuildMemberStatusMsg = 153;   // a: name, b: the waiting notice
 
 // The text from `offset` to the packet's end, ended at its first zero byte and cut to `limit`.
@@ -181,9 +181,12 @@ void GameMode::OnWhisper(PacketView packet) {
   const std::string autoReply = ChatMsgText(kAutoReplyMsg);
   const bool isAutoReply = !autoReply.empty() && text.compare(0, autoReply.size(), autoReply) == 0;
   if (g_session.m_autoReplyOn && !isAutoReply) {
-    const std::string reply = autoReply + g_session.m_autoReplyText;
-    SendMsg(kWhisperMsg, reinterpret_cast<intptr_t>(name.c_str()),
-            reinterpret_cast<intptr_t>(reply.c_str()), 0);
+    // A whisper sends the chat line: the reply takes its place for the moment, and whatever the
+    // line held stays for its own sending.
+    const std::string kept = windows.m_chatText;
+    windows.m_chatText = autoReply + g_session.m_autoReplyText;
+    SendMsg(kWhisperMsg, reinterpret_cast<intptr_t>(name.c_str()), 0, 0);
+    windows.m_chatText = kept;
   }
 }
 
