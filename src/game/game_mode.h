@@ -565,6 +565,8 @@ class GameMode : public Mode {
   UIWindow* m_hpSpBarWnd = nullptr;
   // The small HP/SP bar over the own character: made when there is none, else deleted.
   void ToggleHpSpBar();
+  // The bar while the window manager still lists it, else null (and forgotten).
+  UIWindow* HpSpBar();
   UIWindow* m_skillNameBalloon = nullptr;
   UIWindow* m_skillLevelBalloon = nullptr;
   uint32_t m_lastSkillShoutTime = 0;
@@ -714,6 +716,11 @@ class GameMode : public Mode {
   // The own character died: the local player dies, requests stop, the dialogs close and the
   // escape menu opens.
   void OnOwnDeath();
+  // The own pet stands in the world.
+  bool OwnPetInSight();
+  // The own pet's two emotions of an event: its talk of the kind at its hunger level, then the
+  // reaction table's entry at its hunger and intimacy levels.
+  void SendPetReaction(int32_t talkKind, size_t entry);
   // Two map names name one map when they match without their extensions: names longer than four
   // characters lose their last three, so "town01.gat" and "town01.rsw" are one map.
   static bool IsSameMap(std::string a, std::string b);

@@ -2,6 +2,7 @@
 // requests and local work. The ids without a case of their own go on to Mode::SendMsg.
 #include "game/game_mode_messages.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "actor/world_object.h"
@@ -178,8 +179,18 @@ int GameMode::SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) {
   }
 }
 
+UIWindow* GameMode::HpSpBar() {
+  // Whoever empties the window list takes the bar with it; a listed window is alive, and only
+  // a bar can stand where the bar was.
+  const auto& windows = windowMgr.GetWindows();
+  if (m_hpSpBarWnd && (std::find(windows.begin(), windows.end(), m_hpSpBarWnd) == windows.end() ||
+                       !dynamic_cast<UIHpSpBar3*>(m_hpSpBarWnd)))
+    m_hpSpBarWnd = nullptr;
+  return m_hpSpBarWnd;
+}
+
 void GameMode::ToggleHpSpBar() {
-  if (m_hpSpBarWnd) {
+  if (HpSpBar()) {
     windowMgr.PostDeleteWindow(m_hpSpBarWnd);
     m_hpSpBarWnd = nullptr;
     return;

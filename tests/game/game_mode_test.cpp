@@ -432,8 +432,14 @@ TEST(GameModeEntry, MapEntryOpensTheHpSpBarAndItsMessageToggles) {
   EXPECT_EQ(mode.m_hpSpBarWnd, nullptr);
   mode.SendMsg(MM_TOGGLE_HPSP_BAR, 0, 0, 0);
   ASSERT_NE(mode.m_hpSpBarWnd, nullptr);
-  GetWindowMgr().PostDeleteWindow(mode.m_hpSpBarWnd);
-  mode.m_hpSpBarWnd = nullptr;
+  // Emptied with every window, the bar is forgotten, and the next toggle opens a new one.
+  GetWindowMgr().RemoveAllWindows();
+  mode.m_world = nullptr;
+  mode.RefreshAccountViews();
+  EXPECT_EQ(mode.HpSpBar(), nullptr);
+  mode.SendMsg(MM_TOGGLE_HPSP_BAR, 0, 0, 0);
+  EXPECT_NE(mode.HpSpBar(), nullptr);
+  GetWindowMgr().RemoveAllWindows();
   GetServerConnection()->ResetBuffers();
 }
 
