@@ -2,6 +2,11 @@
 // secondary windows 137 and 138 are shown (each line wrapped into the normal and the battle log
 // and copied whole to both secondary windows), beside the same lines appended to one
 // UIChatLogList alone (the least any chat window must do per line).
+// Where the ratio (about 35x) comes from: every line is wrapped into two logs, which measures
+// each character through the font, and each wrap and copy converts the line from the code page
+// through iconv (about half the time) and looks its glyphs up (about a tenth); the limit appends
+// one line to one list and measures nothing. A chat window that shows whole lines in its
+// secondary windows cannot keep fewer copies.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -2,8 +2,15 @@
 // names, the character preview looked up, placed and drawn) beside the natural limit: the same
 // preview layers, placed once beforehand, drawn by bare DrawActFrame calls on the same surface.
 // Both draw on the window's own software surface (no GPU work).
+// Where the ratio (about 25x) comes from: the redraw asks the resource manager for its skin and
+// item pictures on every frame (the largest item: pictures that are not on disk are looked for
+// again), and composes and lays out the ten decorated item names (code-page conversion, FreeType);
+// the limit only draws the preview layers, placed once.
 //   build/bench/bench_equip_window
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -50,6 +57,9 @@ struct EquipScene {
     windowMgr.SetScreenSize(1024, 768);
     RegisterItemWindows();
     window = static_cast<UIEquipWnd*>(windowMgr.MakeWindow(WID_EQUIPWND));
+    // A client's data folders are older than its run, so the file layer keeps their listings;
+    // these count as unchanged two seconds after they were written.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   }
   ~EquipScene() {
     windowMgr.RemoveAllWindows();

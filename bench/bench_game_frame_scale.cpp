@@ -6,12 +6,18 @@
 // their states) replayed by a bare OpenGL program batched by state: what the frame costs at the
 // least on this device. "Time" is wall time per frame, "CPU" the main thread's; the effects' own
 // main-thread cost per effect is the difference of the two effect counts over 150.
+// Where the main thread's time goes (500 actors, 200 effects, Mesa's software renderer): the
+// present, where the frame's batched vertices reach the driver (about 45%: the driver copies and
+// transforms them on this thread, which the bare replay's prepared buffers mostly skip), the
+// view's pass into the render lists (about 20%: ground, water, sprites, effects), the scene's
+// flush (about 19%: the depth-keyed sort about 11%, the draws about 9%), the world tick (3%).
 // Run by hand, in the order given (each pair grows the scene before it is measured):
 //   SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 build/bench/bench_game_frame_scale
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,7 +101,10 @@ class BigMapScene : public qftest::GameModeScene {
   }
   // Exactly `count` effects: the ones running end, then new ones start on the actors in turn.
   void SetEffects(int count) {
-    for (EffectObject* e : effects) e->SendMsg(nullptr, OM_SET_DURATION, 0, 0, 0);
+    // Only those still in the world are told: an effect of a kind that ends by itself is gone.
+    const std::set<WorldObject*> ours(effects.begin(), effects.end());
+    for (WorldObject* o : mode->m_world->m_objectList)
+      if (ours.count(o)) o->SendMsg(nullptr, OM_SET_DURATION, 0, 0, 0);
     effects.clear();
     for (int tick = 0; tick < 3; ++tick) mode->m_world->Update();
     // On the actors nearest the player first, again from the nearest when each has one.

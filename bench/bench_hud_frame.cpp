@@ -3,7 +3,9 @@
 // window open (the natural limit: what the frame costs without them). Both on the OpenGL device
 // (offscreen; Mesa's software renderer without a GPU), each frame ending as the client's does:
 // the scene drawn and presented, then waited for as a display's swap would (an offscreen swap
-// does not wait), so the driver's queue never grows past a frame.
+// does not wait), so the driver's queue never grows past a frame. The present waits for the
+// display's interval as the client's does, so the wall time follows the display rate where the
+// driver honours it: the CPU time is the frame's cost.
 #include <benchmark/benchmark.h>
 
 #include "engine/3d_device.h"

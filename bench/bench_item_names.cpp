@@ -3,6 +3,9 @@
 // character, side by side with the limit: the same composed names drawn by one plain TextOutA
 // each. Both with the FreeType backend into the window's surface. Run by hand:
 // build/bench/bench_item_names
+// Where the ratio (about 8x) comes from: each name is composed into runs and laid out character by
+// character, every character measured and converted from the code page through iconv (the
+// largest item); the limit draws each composed name with one call and lays nothing out.
 #include <benchmark/benchmark.h>
 
 #include <string>

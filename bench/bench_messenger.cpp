@@ -3,6 +3,10 @@
 // the session, and 60 frames drawn into the window's surface; beside the same 40 rows as text
 // lines of one UIChatLogList of the window's size drawn 60 times (the least a list of people must
 // draw). Both on the CPU surfaces of the windows (no device needed).
+// Where the ratio (about 6x) comes from: each draw asks the resource manager for the skin pieces
+// of every row (a piece not on disk is looked for again each time; the file layer keeps the
+// listings of folders that have not changed) and converts every name from the code page; the
+// limit draws text lines only.
 #include <benchmark/benchmark.h>
 
 #include <string>

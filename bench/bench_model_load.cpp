@@ -2,6 +2,8 @@
 // each) loaded through the resource manager, against reading the same files' bytes alone through
 // the file layer (the limit: what is left is parsing, normals and the texture look-ups). The two
 // sample textures are held, as a map's shared textures would be.
+// Where the ratio (about 4x) comes from: parsing the nodes, the normals (the largest item), the
+// faces sorted by texture and the allocations for each node; the limit only reads the bytes.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -3,6 +3,10 @@
 // PlayerCharacter::RenderLayers (image-frame order, anchors, palettes, depths, face fill), side by
 // side with the natural limit, the same precomputed faces sent straight to CRenderer::AddFace.
 // Both run on the recording device (no GPU work), so the ratio is the layer code's own cost.
+// Where the ratio (about 14x) comes from: for each of the eight layers of each character the
+// action frame, its anchors and the sprite image are looked up, the palette chosen, the clock read
+// for the animation frame (about a tenth of the time), the depth and the quad built; the limit only
+// hands over faces made beforehand.
 //   build/bench/bench_player_drawing
 #include <benchmark/benchmark.h>
 

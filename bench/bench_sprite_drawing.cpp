@@ -2,6 +2,9 @@
 // GameObject::RenderSprite (projection, depths, colours, texture look-up, face fill), side by side
 // with the natural limit, the same 3000 precomputed faces sent straight to CRenderer::AddFace.
 // Both run on the recording device (no GPU work), so the ratio is the sprite code's own cost.
+// Where the ratio (about 8x) comes from: every layer is projected, its frame looked up in the
+// sprite resource, its colour and depth worked out, and the clock read for the animation (about a
+// sixth of the time); the limit only hands over faces made beforehand.
 //   build/bench/bench_sprite_drawing
 #include <benchmark/benchmark.h>
 

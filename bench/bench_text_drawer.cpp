@@ -2,6 +2,9 @@
 // through CTextDrawer with the FreeType backend into a CDibDrawSurface, side by side with the
 // limit: the same glyphs, rendered once, blitted straight into the pixels with no conversion,
 // lookup or measuring. Run by hand: build/bench/bench_text_drawer
+// Where the ratio (about 4x) comes from: the FreeType backend blends each glyph's coverage into
+// the surface pixel by pixel (about two thirds of the time) after converting and looking up every
+// character; the limit copies glyphs rendered beforehand.
 #include <benchmark/benchmark.h>
 
 #include <map>

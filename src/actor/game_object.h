@@ -118,6 +118,11 @@ class GameObject : public WorldObject {
 
   // ---- drawing (sprite_drawing.cpp) ----
   void RenderSprite(const matrix& view, bool isMonster);
+  // The action drawn for `action` of `act`: the action itself, or, when the resource has no such
+  // action (data with fewer motions than a state asks for, e.g. no battle stance), the standing
+  // action of the same direction, whose frame 0 is drawn; -1 when neither exists. Without it
+  // such an actor vanished until its next state.
+  static int DrawnAction(const CActRes* act, int action);
   void RenderShadow(const matrix& view, float zoom);
   void RenderMercenary(const matrix& view, int job);
   static void DrawSpriteQuad(const SpriteQuad& quad, const uint32_t* palette, uint32_t flags);

@@ -230,6 +230,23 @@ uint32_t LayerColour(const GameObject& o, const PlayerCharacter::LayerDraw& f, c
 
 void PlayerCharacter::RenderLayers(const matrix& view) {
   if (!g_renderer) return;
+  // A body without the current action is drawn, every layer with it, in the standing action of
+  // its direction (DrawnAction); the action and frame the state runs on are kept.
+  struct KeptMotion {
+    PlayerCharacter* pc;
+    int action, frame;
+    ~KeptMotion() {
+      pc->m_curAction = action;
+      pc->m_curFrame = frame;
+    }
+  } kept{this, m_curAction, m_curFrame};
+  if (const CActRes* body = m_layerAct[PL_BODY].get()) {
+    const int action = DrawnAction(body, m_curAction);
+    if (action >= 0 && action != m_curAction) {
+      m_curAction = action;
+      m_curFrame = 0;
+    }
+  }
   PlayerCharacter::LayerDraw f;
   ProjectCharacter(this, view, &f);
   const CImfRes* imf = m_drawImf.For(m_imfName);

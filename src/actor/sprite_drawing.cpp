@@ -265,12 +265,20 @@ void GameObject::BeginPass(const matrix& view, LayerPass* pass) {
   pass->B = static_cast<float>(m_color & 0xFF) * lb;
 }
 
+int GameObject::DrawnAction(const CActRes* act, int action) {
+  if (!act || action < 0) return -1;
+  if (!act->GetAction(action).empty()) return action;
+  const int stand = action % 8;
+  return act->GetAction(stand).empty() ? -1 : stand;
+}
+
 void GameObject::RenderSprite(const matrix& view, bool /*isMonster*/) {
   if (!g_renderer) return;
   LayerPass pass;
   BeginPass(view, &pass);
   if (m_actRes && m_sprRes) {
-    pass.frame = &m_actRes->GetFrame(m_curAction, m_curFrame);
+    const int action = DrawnAction(m_actRes, m_curAction);
+    pass.frame = &m_actRes->GetFrame(action, action == m_curAction ? m_curFrame : 0);
     pass.spr = m_sprRes;
     pass.palette = PaletteOf(*this, m_sprRes);
     ApplyZoomEffects(&pass.scale);

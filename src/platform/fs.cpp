@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -38,25 +41,76 @@ bool PathExists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-// Finds the entry of `dir` whose name, in the game's code page or as raw bytes, equals
-// `component` with 'A'-'Z' folded. Empty when there is none.
-std::string FindFolded(const std::string& dir, std::string_view component) {
+// A folder's entries with their names in a code page, kept while the folder is unchanged: the
+// same pictures are looked for on every frame, and most of them in the same few folders.
+struct Listing {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  timespec changed{};  // the folder's status change time (entries, times, owner: any change)
+  uint32_t codePage = 0;
+  std::vector<std::pair<std::string, std::string>> entries;  // (host name, in the code page)
+};
+std::mutex g_listingLock;
+std::map<std::string, std::shared_ptr<const Listing>> g_listings;
+constexpr size_t kMaxListings = 256;
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The entries of `dir`, read again when its identity or its status change time changed (which no
+// program can set back). A folder changed less than two seconds before it is read is not kept:
+// an entry the coarse clock stamps with the same time could be added after the read without
+// changing the folder's time.
+std::shared_ptr<const Listing> ReadListing(const std::string& dir, uint32_t codePage) {
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  {
+    std::lock_guard<std::mutex> guard(g_listingLock);
+    auto it = g_listings.find(dir);
+    if (it != g_listings.end()) {
+      const Listing& l = *it->second;
+      if (l.dev == st.st_dev && l.ino == st.st_ino && SameTime(l.changed, st.st_ctim) &&
+          l.codePage == codePage)
+        return it->second;
+    }
+  }
   DIR* d = opendir(dir.c_str());
-  if (!d) return std::string();
-  std::string found;
-  uint32_t codePage = codepage::DefaultCodePage();
+  if (!d) return nullptr;
+  auto made = std::make_shared<Listing>();
+  Listing& listing = *made;
+  listing.dev = st.st_dev;
+  listing.ino = st.st_ino;
+  listing.changed = st.st_ctim;
+  listing.codePage = codePage;
   std::string converted;
   while (dirent* e = readdir(d)) {
     std::string_view name(e->d_name);
     if (name == "." || name == "..") continue;
-    if (EqualFolded(name, component) ||
-        (codepage::FromUtf8(codePage, name, &converted) && EqualFolded(converted, component))) {
-      found = e->d_name;
-      break;
-    }
+    if (!codepage::FromUtf8(codePage, name, &converted)) converted.clear();
+    listing.entries.emplace_back(std::string(name), converted);
   }
   closedir(d);
-  return found;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (now.tv_sec - st.st_ctim.tv_sec >= 2) {
+    std::lock_guard<std::mutex> guard(g_listingLock);
+    if (g_listings.size() >= kMaxListings) g_listings.clear();
+    g_listings[dir] = made;
+  }
+  return made;
+}
+
+// Finds the entry of `dir` whose name, in the game's code page or as raw bytes, equals
+// `component` with 'A'-'Z' folded. Empty when there is none.
+std::string FindFolded(const std::string& dir, std::string_view component) {
+  const std::shared_ptr<const Listing> listing = ReadListing(dir, codepage::DefaultCodePage());
+  if (!listing) return std::string();
+  for (const auto& [name, converted] : listing->entries) {
+    if (EqualFolded(name, component) || (!converted.empty() && EqualFolded(converted, component)))
+      return name;
+  }
+  return std::string();
 }
 
 // Reads exactly `count` bytes at `offset`.

@@ -74,7 +74,8 @@ bool Session::SaveChatShortcuts(const std::vector<std::string>& lines) {
   for (int n = 0; n < kChatShortcutCount; ++n) {
     const std::string line = size_t(n) < lines.size() ? lines[size_t(n)] : std::string();
     key->SetString(std::to_string(n), line);
-    m_chatShortcuts[size_t(n)] = line.empty() ? DefaultChatShortcut(n) : line;
+    // An emptied line is stored empty but keeps sending its old text until the next start.
+    if (!line.empty()) m_chatShortcuts[size_t(n)] = line;
   }
   return true;
 }

@@ -231,7 +231,7 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   void LoadChatShortcuts();
   // Writes the ten lines under ShortCutList (an empty line as an empty value); false, with
   // nothing written and no line changed, when the key cannot be made. A written line becomes
-  // the session's line; an emptied one its default, as the next start reads it.
+  // the session's line; an emptied one leaves the session's line as it was for the run.
   bool SaveChatShortcuts(const std::vector<std::string>& lines);
   // Line n's default: the text of its emotion command's message ("" outside 0-9).
   static std::string DefaultChatShortcut(int n);

@@ -124,6 +124,9 @@ class UIWindow {
   void DrawBoxFrame(int x, int y, int w, int h, uint32_t color);
   void DrawTriangle(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t color);
   void DrawBitmap(int x, int y, const CBitmapRes* bitmap, bool keyed);
+  // The bitmap with the key colour skipped and every other pixel turned grey: its brightness
+  // weighted `shade` / `total` against the flat grey `grey` (the look of an unavailable icon).
+  void DrawBitmapGreyed(int x, int y, const CBitmapRes* bitmap, int grey, int shade, int total);
 
   // ---- text (len 0: the whole zero-terminated text) ----
   void TextOutA(int x, int y, const char* text, int len, int fontKind, int height, uint32_t color);

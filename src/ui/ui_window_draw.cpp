@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/draw_surface.h"
 #include "engine/formats/bitmap_res.h"
@@ -126,6 +127,21 @@ void UIWindow::DrawTriangle(int x1, int y1, int x2, int y2, int x3, int y3, uint
 void UIWindow::DrawBitmap(int x, int y, const CBitmapRes* bitmap, bool keyed) {
   if (!m_surface || !bitmap || !bitmap->GetPixels()) return;
   m_surface->PutPixels(x, y, bitmap->m_width, bitmap->m_height, bitmap->GetPixels(), keyed);
+}
+
+void UIWindow::DrawBitmapGreyed(int x, int y, const CBitmapRes* bitmap, int grey, int shade,
+                                int total) {
+  if (!m_surface || !bitmap || !bitmap->GetPixels() || total <= 0) return;
+  const uint32_t* in = bitmap->GetPixels();
+  std::vector<uint32_t> out(in, in + size_t(bitmap->m_width) * size_t(bitmap->m_height));
+  for (uint32_t& p : out) {
+    if (p == CDrawSurface::kKeyColor) continue;
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    const int light = (r * 299 + g * 587 + b * 114) / 1000;
+    const uint32_t v = uint32_t(std::clamp((light * shade + grey * (total - shade)) / total, 0, 255));
+    p = (p & 0xFF000000u) | v << 16 | v << 8 | v;
+  }
+  m_surface->PutPixels(x, y, bitmap->m_width, bitmap->m_height, out.data(), true);
 }
 
 void UIWindow::TextOutA(int x, int y, const char* text, int len, int fontKind, int height,

@@ -46,12 +46,6 @@ bool CollectionCheck(const WndInfo& r, int sw, int sh) {
 #define EXACT(member, w, h) [](const M& m, int sw, int sh) { return Exact(m.member, w, h, sw, sh); }
 #define ATLEAST(member, w, h) \
   [](const M& m, int sw, int sh) { return AtLeast(m.member, w, h, sw, sh); }
-// The companion skill lists: the widths their grip makes (248 to 312), at least 120 high.
-#define COMPANIONSKILLS(member)                                           \
-  [](const M& m, int sw, int sh) {                                        \
-    return m.member.w >= 248 && m.member.w <= 312 && m.member.h >= 120 && \
-           m.member.IsValid(sw, sh);                                      \
-  }
 #define POSITIVE(member) [](const M& m, int sw, int sh) { return Positive(m.member, sw, sh); }
 #define SHOW(member) [](M& m) -> int32_t* { return &m.member.show; }
 #define RECT(member, x, y, w, h) [](M& m, int, int) { m.member.SetDefault(x, y, w, h); }
@@ -205,11 +199,11 @@ const WndInfoRow kRows[] = {
      RECT(m_petInfoWndInfo, 150, 100, 280, 200), true},
     {nullptr, 113, REC(m_homunInfoWndInfo), POSITIVE(m_homunInfoWndInfo),
      RECT(m_homunInfoWndInfo, 150, 100, 280, 180), true},
-    {nullptr, 114, REC(m_homunSkillListWndInfo), COMPANIONSKILLS(m_homunSkillListWndInfo),
+    {nullptr, 114, REC(m_homunSkillListWndInfo), ATLEAST(m_homunSkillListWndInfo, 280, 120),
      RECT(m_homunSkillListWndInfo, 360, 200, 280, 240), false},
     {nullptr, 132, REC(m_mercenaryInfoWndInfo), POSITIVE(m_mercenaryInfoWndInfo),
      RECT(m_mercenaryInfoWndInfo, 150, 100, 280, 180), true},
-    {nullptr, 133, REC(m_mercSkillListWndInfo), COMPANIONSKILLS(m_mercSkillListWndInfo),
+    {nullptr, 133, REC(m_mercSkillListWndInfo), ATLEAST(m_mercSkillListWndInfo, 280, 120),
      RECT(m_mercSkillListWndInfo, 360, 200, 280, 240), false},
     {"SUBCHATWNDST", 137, REC(SUBCHATWNDST), POSITIVE(SUBCHATWNDST),
      [](M& m, int, int sh) { m.SUBCHATWNDST.SetDefault(0, sh - 119, 300, 95); }, true},

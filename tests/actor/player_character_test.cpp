@@ -441,6 +441,42 @@ TEST_F(PlayerDrawingTest, HeadgearsWithMoreFramesRunOnTheirOwnClock) {
 
 // The image-frame file and the palettes are held between frames (one reference each, not one a
 // frame) and let go when their names change or the character goes.
+// A body made with only the standing, walking and sitting groups (24 actions) has no battle stance
+// (action 32 on) or attack (80 on): the character is drawn standing in its direction instead of
+// vanishing, and the state keeps its own action and frame.
+TEST_F(PlayerDrawingTest, ABodyWithoutTheActionIsDrawnStandingInItsDirection) {
+  const datakit::KitActShape shortBody{3, 4, -12, -40, 24, 40, 3.0f, true, true, 0, -36};
+  kit_->kit.data.Write("sprite/인간족/몸통/남/검사_남.act",
+                       datakit::SpriteWriter::Act(datakit::KitAct(shortBody)));
+  auto standing = Dressed(0, 2);
+  standing->RenderLayers(view_);
+  const std::vector<int> expected = Order();
+  ASSERT_FALSE(expected.empty());
+  for (const int group : {4, 10, 12}) {
+    SCOPED_TRACE(testing::Message() << "group " << group);
+    renderer_->ResetLists();
+    auto pc = Dressed(group, 2);
+    pc->m_curFrame = 3;
+    pc->RenderLayers(view_);
+    EXPECT_EQ(Order(), expected);
+    EXPECT_EQ(pc->m_curAction, group * 8 + 2);
+    EXPECT_EQ(pc->m_curFrame, 3);
+  }
+}
+
+TEST(DrawnActionTest, TheActionItselfElseTheStandingActionOfItsDirection) {
+  CActRes act;
+  act.m_actions.resize(24);
+  for (int a = 0; a < 24; ++a) act.m_actions[size_t(a)].resize(a == 9 ? 0 : 1);
+  const struct {
+    int action, drawn;
+  } cases[] = {{0, 0}, {10, 10}, {23, 23}, {34, 2}, {87, 7}, {9, 1}, {-3, -1}};
+  for (const auto& c : cases) EXPECT_EQ(GameObject::DrawnAction(&act, c.action), c.drawn) << c.action;
+  EXPECT_EQ(GameObject::DrawnAction(nullptr, 0), -1);
+  act.m_actions[1].clear();
+  EXPECT_EQ(GameObject::DrawnAction(&act, 9), -1);
+}
+
 TEST_F(PlayerDrawingTest, DrawingHoldsItsFilesUntilTheirNamesChange) {
   auto pc = Dressed(0, 0);
   pc->SetBodyPalette(1);

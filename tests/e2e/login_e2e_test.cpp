@@ -46,7 +46,7 @@ class LoginEndToEnd : public qftest::DemoRun {
   }
   void StartServerAndDemo() { DemoRun::StartServerAndDemo(kPassword); }
   void StartClient(const std::string& script) { ASSERT_TRUE(DemoRun::StartClient("", script)); }
-  void WaitClient() { DemoRun::WaitClient(""); }
+  void WaitClient(int expectedCode = 0) { DemoRun::WaitClient("", expectedCode); }
   void RunClient(const std::string& script) { DemoRun::RunClient("", script); }
   std::vector<uint8_t> ExpectShot(const std::string& name, Crop crop = {}) {
     return ExpectFrame("", name, crop,
@@ -203,8 +203,10 @@ TEST_F(LoginEndToEnd, AMissingMapIsNamedAndLeadsBackToTheCharacterList) {
   // The pointer rests in the bottom strip, which the frames leave out.
   const std::string aside = "move 600 470\nwait 3\n";
   constexpr Crop kAboveTheStrip{0, 0, 640, 448};
-  StartClient(ToTheMap() + "wait 30\n" + aside + Shot("map_missing") + "key 13\n" +
-              WaitCue("back") + "wait 60\n" + aside + Shot("chars_again") + "quit\n");
+  // The map's missing file is what this run is for: it does not fail the client's end.
+  StartClient("missing nosuchmap.rsw\n" + ToTheMap() + "wait 30\n" + aside + Shot("map_missing") +
+              "key 13\n" + WaitCue("back") + "wait 60\n" + aside + Shot("chars_again") +
+              "quit\n");
   ASSERT_TRUE(WaitForShot("", "map_missing")) << ServerLog();
   // The box alone: the game's windows above it (a list that fills in with time) are left out.
   constexpr Crop kTheBox{184, 204, 284, 96};
@@ -216,6 +218,23 @@ TEST_F(LoginEndToEnd, AMissingMapIsNamedAndLeadsBackToTheCharacterList) {
   Cue("back");
   WaitClient();
   ExpectShot("chars_again", kAboveTheStrip);
+}
+
+// A file the data folder lacks fails the run: the ground shadow every actor draws removed, the
+// client still plays its script to the end, names the file and ends with code 3; the file the
+// script says may be missing alone does not.
+TEST_F(LoginEndToEnd, AFileTheDataLacksFailsTheRunUnlessTheScriptNamesIt) {
+  StartServerAndDemo();
+  ASSERT_TRUE(fs::remove(dir_ / "game" / "data" / "sprite" / "shadow.act"));
+  StartClient(ToTheMap() + "wait 10\nquit\n");
+  WaitClient(3);
+  std::ifstream in(dir_ / "client.log");
+  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(log.find("scripted client: missing file:"), std::string::npos) << log;
+  EXPECT_NE(log.find("shadow.act"), std::string::npos) << log;
+
+  StartClient("missing shadow.act\n" + ToTheMap() + "wait 10\nquit\n");
+  WaitClient(0);
 }
 
 }  // namespace

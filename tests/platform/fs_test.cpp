@@ -2,10 +2,14 @@
 // refused paths, and mapped views with the test limit.
 #include "platform/fs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -55,6 +59,30 @@ TEST_F(FsTest, ResolvesCaseAndCodePageNames) {
   }
   EXPECT_TRUE(plat::fs::Exists("DATA\\TEXTURE"));
   EXPECT_FALSE(plat::fs::Exists("data\\texture\\new.bmp"));
+}
+
+// Folders unchanged for a while have their listings kept; every change to a folder (an entry
+// added, removed or renamed, its times set back, the folder replaced by another) is seen at once.
+TEST_F(FsTest, KeptListingsFollowEveryChangeOfTheirFolder) {
+  Write("data/Sprite/Alpha.SPR", "a");
+  // Only a folder unchanged for two seconds has its listing kept.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  EXPECT_TRUE(plat::fs::Exists("data\\sprite\\alpha.spr"));
+  EXPECT_FALSE(plat::fs::Exists("data\\sprite\\beta.spr"));
+  Write("data/Sprite/Beta.spr", "b");
+  EXPECT_TRUE(plat::fs::Exists("data\\sprite\\BETA.SPR"));
+  // A tool that copies times sets the folder's back: what it holds now is still seen.
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, Host("data/Sprite").c_str(), old, 0), 0);
+  EXPECT_TRUE(plat::fs::Exists("data\\sprite\\beta.spr"));
+  std::filesystem::rename(root_ / "data/Sprite/Alpha.SPR", root_ / "data/Sprite/Gamma.SPR");
+  EXPECT_FALSE(plat::fs::Exists("data\\sprite\\alpha.spr"));
+  EXPECT_TRUE(plat::fs::Exists("data\\sprite\\gamma.spr"));
+  // Another folder in its place: its own entries.
+  std::filesystem::rename(root_ / "data/Sprite", root_ / "data/Old");
+  Write("data/Sprite/Delta.spr", "d");
+  EXPECT_FALSE(plat::fs::Exists("data\\sprite\\gamma.spr"));
+  EXPECT_TRUE(plat::fs::Exists("data\\sprite\\delta.spr"));
 }
 
 TEST_F(FsTest, RefusesPathsThatLeaveTheRoot) {

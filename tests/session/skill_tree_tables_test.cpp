@@ -172,4 +172,22 @@ TEST_F(SkillTreeBuildTest, TheDemoNovicesSkillsAreNamedAndInItsTree) {
   EXPECT_EQ(Ids(0), ids);
 }
 
+// The swordman and the knight of the demo get a tree too: their own skills first, then the
+// novice's through the inheritance list (their skill window was empty with a novice tree alone).
+TEST_F(SkillTreeBuildTest, TheDemoSwordmanAndKnightHaveTheirTreesWithTheNovicesSkills) {
+  for (const datakit::SampleFile& f : datakit::DemoSkillTables())
+    data.Write(f.name, f.bytes);
+  ASSERT_EQ(session->LoadSkillTreeView(), 1);
+  ASSERT_EQ(session->LoadJobInheritList(), 1);
+  std::vector<int32_t> expected = {Id("SM_BASH"), Id("SM_PROVOKE")};
+  for (const datakit::KitSkill& k : datakit::DemoSkills()) expected.push_back(k.id);
+  for (const int32_t job : {1, 7}) {
+    SCOPED_TRACE(job);
+    session->m_job = job;
+    session->BuildSkillTree();
+    EXPECT_EQ(Ids(0), expected);
+    EXPECT_TRUE(Ids(1).empty());
+  }
+}
+
 }  // namespace

@@ -88,14 +88,14 @@ bool DemoRun::StartClient(const std::string& who, const std::string& script) {
   return true;
 }
 
-void DemoRun::WaitClient(const std::string& who) {
+void DemoRun::WaitClient(const std::string& who, int expectedCode) {
   auto it = clients_.find(who);
   ASSERT_TRUE(it != clients_.end() && it->second) << "no client " << who;
   int code = -1;
   ASSERT_TRUE(it->second->Wait(kClientEndMs, &code))
       << "the client " << Name(who) << " did not end within " << kClientEndMs / 1000 << " s\n"
       << Logs();
-  EXPECT_EQ(code, 0) << "the client " << Name(who) << " ended with code " << code << "\n"
+  EXPECT_EQ(code, expectedCode) << "the client " << Name(who) << " ended with code " << code << "\n"
                      << Logs();
   clients_.erase(it);
 }

@@ -65,9 +65,9 @@ class DemoRun : public ::testing::Test {
 
   // Starts the scripted client `who` in its game folder with `script`, its output in client.log
   // there; WaitClient waits for its end (at most kClientEndMs; the script's last step closes it)
-  // and expects exit code 0.
+  // and expects its exit code (0; the scripted client's 3 when it reported a missing file).
   bool StartClient(const std::string& who, const std::string& script);
-  void WaitClient(const std::string& who);
+  void WaitClient(const std::string& who, int expectedCode = 0);
   void RunClient(const std::string& who, const std::string& script) {
     ASSERT_TRUE(StartClient(who, script));
     WaitClient(who);

@@ -5,8 +5,15 @@
 
 #include <cmath>
 
+#include "core/resource_manager.h"
+#include "datakit/bitmap_writer.h"
+#include "engine/dib_draw_surface.h"
+#include "engine/formats/bitmap_res.h"
 #include "game/requests/request_messages.h"
 #include "hud_fixture.h"
+#include "platform/message_box.h"
+#include "session/tables/skill_tables.h"
+#include "support/message_box_script.h"
 #include "support/numbered_msg_table.h"
 #include "support/request_recorder.h"
 #include "support/temp_data_folder.h"
@@ -148,6 +155,19 @@ TEST_F(SkillListTest, UseLevelArrowsClampBetweenOneAndTheLevel) {
   }
 }
 
+TEST_F(SkillListTest, LeavingTheSkillAreaKeepsTheHoverAndClosesTheDescription) {
+  g_session.m_bShowSkillDescript = 1;
+  UISkillListWnd* w = Open();
+  w->OnMouseHover(50, 72);
+  EXPECT_EQ(w->m_hoverIndex, 1);
+  EXPECT_NE(windowMgr.WindowOf(WID_SKILLDESCRIBEWND), nullptr);
+  w->OnMouseHover(20, 72);  // left of the list
+  EXPECT_EQ(w->m_hoverIndex, 1);
+  Frame(-100, -100);  // the deletion takes effect at the next input pass
+  EXPECT_EQ(windowMgr.WindowOf(WID_SKILLDESCRIBEWND), nullptr);
+  g_session.m_bShowSkillDescript = 0;
+}
+
 TEST_F(SkillListTest, HitIndexOfTheListAndTheTree) {
   UISkillListWnd* w = Open();
   ASSERT_EQ(w->m_h, 304);  // seven visible rows
@@ -207,6 +227,96 @@ TEST_F(SkillListTest, PendingRaisesBlockDraggingAndTheArrows) {
   w->OnLBtnDown(50, 40);
   EXPECT_TRUE(mode.messages.empty());
   for (UIBitmapButton* b : w->m_levelDownButtons) EXPECT_LT(b->m_x, 0);
+}
+
+// The icons drawn from a flat-coloured picture: learned skills in its colour, unlearned ones
+// grey; the tree's level text centred under the icon with only the use level red.
+class SkillListDrawing : public SkillListTest {
+ protected:
+  void SetUp() override {
+    SkillListTest::SetUp();
+    static CBitmapRes bmpType;
+    GetResourceManager()->RegisterType("bmp", "texture\\", &bmpType);
+    GetResourceManager()->UnloadAll();
+    data.Write("texture/유저인터페이스/item/TEST_SKILL.bmp",
+               datakit::BitmapWriter::Bmp24(24, 24, std::vector<uint32_t>(24 * 24, kIcon)));
+    // The tree also draws the own character, whose sprites this folder lacks: their missing-file
+    // boxes are not what these tests look at.
+    plat::SetMessageBoxHandler([](const plat::MessageBoxCall& call) {
+      const bool missing = call.text.find("Cannot find File") != std::string::npos ||
+                           call.text.find("Can't find file") != std::string::npos;
+      if (!missing) ADD_FAILURE() << "unexpected message box " << call.text;
+      return plat::kIdOk;
+    });
+  }
+  void TearDown() override {
+    qftest::InstallUnexpectedMessageBoxHandler();
+    GetResourceManager()->UnloadAll();
+    SkillListTest::TearDown();
+  }
+  static uint32_t Pixel(UIWindow* w, int x, int y) {
+    auto* s = static_cast<CDibDrawSurface*>(w->m_surface);
+    return s->GetBits()[size_t(y) * s->GetWidth() + x] & 0xFFFFFF;
+  }
+  static constexpr uint32_t kIcon = 0xFF2060C0;
+};
+
+TEST_F(SkillListDrawing, UnlearnedIconsAreGreyInTheListAndTheTree) {
+  UISkillListWnd* w = Open();
+  ASSERT_NE(w->m_surface, nullptr);
+  w->OnDraw();
+  // Rows of tab 1: skill 28 learned, 29 not; icon at (44, 34 + 32 row).
+  EXPECT_EQ(Pixel(w, 50, 40), kIcon & 0xFFFFFF);
+  const uint32_t grey = Pixel(w, 50, 72);
+  EXPECT_EQ(grey, 0x010101u * (grey & 0xFF)) << std::hex << grey;
+  EXPECT_NE(grey, kIcon & 0xFFFFFF);
+  w->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);  // to the tree: cells 3 and 4
+  w->OnDraw();
+  EXPECT_EQ(Pixel(w, 3 * 68 + 80, 50), kIcon & 0xFFFFFF);
+  EXPECT_EQ(Pixel(w, 4 * 68 + 80, 50), grey);
+}
+
+TEST_F(SkillListDrawing, TheBottomBarCountsItsTilesByTheMiddlePicturesWidth) {
+  // A 10-pixel middle piece still steps by 5: ceil((280 - 17 - 24) / 10) = 24 tiles, the last at
+  // 17 + 12 + 5 * 23 = 144, so nothing of it lies at x 200.
+  constexpr uint32_t kMid = 0xFF30A050;
+  data.Write("texture/유저인터페이스/basic_interface/skill_botbar_mid.bmp",
+             datakit::BitmapWriter::Bmp24(10, 32, std::vector<uint32_t>(10 * 32, kMid)));
+  UISkillListWnd* w = Open();
+  w->OnDraw();
+  EXPECT_EQ(Pixel(w, 150, w->m_h - 20), kMid & 0xFFFFFF);
+  EXPECT_NE(Pixel(w, 200, w->m_h - 20), kMid & 0xFFFFFF);
+}
+
+TEST_F(SkillListDrawing, TreeLevelTextIsCentredAndOnlyTheUseLevelIsRed) {
+  g_session.m_isSimpleSkillWnd = 0;
+  g_session.m_skillTreeLists[1].front().m_level = 5;
+  g_session.SetSkillUseLevel(28, 3);
+  const std::vector<int32_t> savedFlags = g_skillTables.m_spFlags;
+  g_skillTables.m_spFlags.assign(29, 0);
+  g_skillTables.m_spFlags[28] = 1;  // a per-level SP list: the use level is chosen
+  UISkillListWnd* w = Open();
+  ASSERT_EQ(w->m_w, 560);
+  w->OnDraw();
+  // Cell 3: x = 3 * 68 + 72, the text's line at y + 30.
+  const int x = 3 * 68 + 72, y = 40;
+  int left = 1 << 20, right = -1, redRight = -1, darkLeft = 1 << 20;
+  for (int py = y + 30; py < y + 44; ++py)
+    for (int px = x - 20; px < x + 50; ++px) {
+      const uint32_t p = Pixel(w, px, py);
+      if (p == 0xFF0000u) redRight = std::max(redRight, px);
+      if (p == 0xFF0000u || p == 0) {
+        left = std::min(left, px);
+        right = std::max(right, px);
+      }
+      if (p == 0) darkLeft = std::min(darkLeft, px);
+    }
+  ASSERT_GE(right, 0);
+  ASSERT_GE(redRight, 0);
+  ASSERT_LT(darkLeft, 1 << 20);
+  EXPECT_LT(redRight, darkLeft);  // "3" red, then "/5" black
+  EXPECT_LE(std::abs((left + right + 1) / 2 - (x + 4 + 12)), 2) << left << ".." << right;
+  g_skillTables.m_spFlags = savedFlags;
 }
 
 }  // namespace

@@ -44,13 +44,34 @@ std::vector<SampleFile> DemoSkillTables() {
     }
     tree.push_back({s.identifier, s.treePosition, {}, s.maxLevel});
   }
+  // The swordman's own skills (the novice's come with it through JobInheritList.txt), placed after
+  // the novice's cells; the knight builds on the swordman.
+  const struct {
+    const char* identifier;
+    const char* name;
+    std::vector<std::string> description;
+    int position;
+  } swordman[] = {
+      {"SM_BASH", "Bash", {"Bash", "Target: an enemy", "A heavy blow with the weapon."}, 5},
+      {"SM_PROVOKE", "Provoke", {"Provoke", "Target: an enemy", "Draws an enemy's anger."}, 6},
+  };
+  std::vector<SkillTreeViewSkill> swordmanTree;
+  for (const auto& s : swordman) {
+    names.push_back({s.identifier, s.name});
+    descriptions.push_back(std::string(s.identifier) + "#");
+    for (const std::string& line : s.description) descriptions.push_back(line);
+    swordmanTree.push_back({s.identifier, s.position, {}, 10});
+  }
   auto bytes = [](const std::string& text) {
     return std::vector<uint8_t>(text.begin(), text.end());
   };
   return {{"skillnametable.txt", bytes(TextTableText(names))},
           {"skilldesctable2.txt", bytes(CrLfLines(descriptions))},
           {"leveluseskillspamount.txt", bytes(TextTableText(amounts))},
-          {"skilltreeview.txt", bytes(SkillTreeViewText({{"NOVICE", tree}}))}};
+          {"skilltreeview.txt",
+           bytes(SkillTreeViewText({{"NOVICE", tree}, {"SWORDMAN", swordmanTree}}))},
+          {"JobInheritList.txt",
+           bytes(JobInheritListText({{"SWORDMAN", "NOVICE"}, {"KNIGHT", "SWORDMAN"}}))}};
 }
 
 std::vector<SampleFile> DemoFightFiles() {

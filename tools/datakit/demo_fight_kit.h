@@ -29,7 +29,9 @@ struct KitSkill {
 const std::vector<KitSkill>& DemoSkills();
 
 // skillnametable.txt, skilldesctable2.txt, leveluseskillspamount.txt and skilltreeview.txt of
-// those skills (the tree under "NOVICE").
+// those skills (the tree under "NOVICE"), with the swordman's bash and provoke under "SWORDMAN",
+// and JobInheritList.txt (the swordman builds on the novice, the knight on the swordman), so every
+// job the demo's bodies show has a tree.
 std::vector<SampleFile> DemoSkillTables();
 
 // The sounds of bare-handed blows ("wav/_hit_fist1.wav" to 4) and of a level up

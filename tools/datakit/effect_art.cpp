@@ -273,7 +273,7 @@ std::vector<uint8_t> NamedEffectClip(const std::string& utf8Name) {
   return StrWriter::Str(d);
 }
 
-std::vector<uint8_t> NamedEffectPicture(const std::string& utf8Name) {
+std::vector<uint32_t> NamedEffectPixels(const std::string& utf8Name) {
   const std::string n = Lower(utf8Name);
   const Rgb c = NameColour(n);
   const float r = c.r / 255, g = c.g / 255, b = c.b / 255;
@@ -339,6 +339,32 @@ std::vector<uint8_t> NamedEffectPicture(const std::string& utf8Name) {
       rgb[0] = 0.3f + 0.7f * v, rgb[1] = 0.3f + 0.7f * v, rgb[2] = 0.35f + 0.6f * v;
       *cover = std::hypot(x, y) < 0.95f ? 1 : 0;
     };
+  } else if (HasAny(n, {"cloud", "fog", "smoke", "mist", "구름", "연기", "안개"})) {
+    // A soft grey-white puff of a few lobes: fog and smoke are not coloured glows.
+    const float tilt = float(hash % 7) * 0.1f;
+    shade = [=](float x, float y, float rgb[3], float* cover) {
+      float d = std::hypot(x, y * 1.2f);
+      for (int i = 0; i < 3; ++i) {
+        const float a = tilt + float(i) * 2.1f;
+        d = std::min(d, std::hypot(x - 0.35f * std::cos(a), y - 0.3f * std::sin(a)) * 1.5f);
+      }
+      const float v = std::max(0.0f, 1 - d);
+      rgb[0] = rgb[1] = 0.78f + 0.2f * v, rgb[2] = 0.82f + 0.18f * v;
+      *cover = v * v * 0.8f;
+    };
+  } else if (HasAny(n, {"sakura", "petal", "maple", "꽃잎", "단풍"})) {
+    // A falling petal (a maple leaf's colour for maple): a pointed oval with a darker vein.
+    const bool maple = HasAny(n, {"maple", "단풍"});
+    shade = [maple](float x, float y, float rgb[3], float* cover) {
+      const float u = (x + y) * 0.7071f, v = (x - y) * 0.7071f;
+      const float w = 0.45f * (1 - u * u);
+      const bool leaf = std::fabs(u) < 0.95f && std::fabs(v) < w;
+      const float vein = std::fabs(v) < 0.05f ? 0.15f : 0;
+      rgb[0] = (maple ? 0.95f : 1.0f) - vein;
+      rgb[1] = (maple ? 0.45f : 0.72f) - vein;
+      rgb[2] = (maple ? 0.15f : 0.82f) - vein;
+      *cover = leaf ? 1 : 0;
+    };
   } else if (HasAny(n, {"포션", "potion", "bottle"})) {
     // A bottle of the name's colour with a light neck.
     shade = [=](float x, float y, float rgb[3], float* cover) {
@@ -370,7 +396,12 @@ std::vector<uint8_t> NamedEffectPicture(const std::string& utf8Name) {
       *cover = std::min(1.0f, v * 1.5f);
     };
   }
-  const std::vector<uint32_t> px = Paint(32, shade);
+  return Paint(32, shade);
+}
+
+std::vector<uint8_t> NamedEffectPicture(const std::string& utf8Name) {
+  const std::string n = Lower(utf8Name);
+  const std::vector<uint32_t> px = NamedEffectPixels(n);
   if (n.size() > 4 && n.compare(n.size() - 4, 4, ".tga") == 0)
     return BitmapWriter::Tga(32, 32, px, 32, false);
   // A bitmap has no alpha: what is not covered is magenta, which the textures of bitmaps leave

@@ -17,6 +17,8 @@ namespace datakit {
 std::vector<KitFile> EffectShapeTextures();
 // A clip of 40 to 60 frames: rings, sparks, a turning glyph or a burst, in the name's colour.
 std::vector<uint8_t> NamedEffectClip(const std::string& utf8Name);
+// The 32 x 32 pixels of that picture (0xAARRGGBB, the alpha its cover), top row first.
+std::vector<uint32_t> NamedEffectPixels(const std::string& utf8Name);
 // A picture of 32 x 32 pixels for a texture name, in the format its extension names (.tga with
 // a clear background, else a 24-bit bitmap on black).
 std::vector<uint8_t> NamedEffectPicture(const std::string& utf8Name);

@@ -164,18 +164,44 @@ SprDesc Sprite(SprPalImageDesc image, const std::vector<uint32_t>& colours) {
 
 // Stand (8 directions, one frame), walk (8 x 4 frames, bobbing) and sit (8 x 1, lowered): one
 // image placed at (left, top) and size (w, h), with an attach point when `attach`.
+// The 13 action groups of a character part (eight directions each, as a player's states ask for
+// them): 0 stand, 1 walk, 2 sit, 3 pick up, 4 battle stance, 5 a short bow, 6 hit, 7 held,
+// 8 lying dead, 9 held, 10 and 11 the two attacks, 12 casting. Each frame moves the picture (and
+// its attach point, so a head stays on its body) by a few pixels, so every motion shows.
 ActDesc Standing(int left, int top, int w, int h, bool attach, int ax, int ay) {
+  struct Motion {
+    int frames;
+    float delay;
+    int dx[4], dy[4];
+  };
+  static const Motion kMotions[13] = {
+      {1, 6.0f, {0}, {0}},                          // stand
+      {4, 4.0f, {0, 0, 0, 0}, {0, 1, 0, 1}},        // walk
+      {1, 6.0f, {0}, {8}},                          // sit
+      {2, 4.0f, {0, 0}, {3, 6}},                    // pick up
+      {2, 8.0f, {0, 0}, {0, 1}},                    // battle stance
+      {2, 5.0f, {0, 0}, {1, 2}},                    // bow
+      {2, 4.0f, {-2, -1}, {0, 0}},                  // hit
+      {1, 6.0f, {0}, {0}},                          // held
+      {1, 6.0f, {0}, {20}},                         // dead
+      {1, 6.0f, {0}, {0}},                          // held
+      {3, 3.0f, {0, 2, 4}, {0, -1, 0}},             // attack
+      {3, 3.0f, {0, 3, 1}, {0, 0, -1}},             // second attack
+      {2, 5.0f, {0, 0}, {0, -1}},                   // casting
+  };
   ActDesc d;
-  for (int group = 0; group < 3; ++group) {
+  for (int group = 0; group < 13; ++group) {
+    const Motion& m = kMotions[group];
     for (int dir = 0; dir < 8; ++dir) {
-      std::vector<ActFrameDesc> frames(group == 1 ? 4 : 1);
+      std::vector<ActFrameDesc> frames(size_t(m.frames));
+      const int side = dir >= 5 ? -1 : 1;  // mirrored directions lunge the other way
       for (size_t f = 0; f < frames.size(); ++f) {
-        const int bob = group == 1 ? int(f % 2) : group == 2 ? 8 : 0;
-        frames[f].layers.push_back(KitLayer(left, top + bob, w, h, 0, dir >= 5));
-        if (attach) frames[f].attach.push_back({ax, ay + bob, 0});
+        const int dx = m.dx[f] * side, dy = m.dy[f];
+        frames[f].layers.push_back(KitLayer(left + dx, top + dy, w, h, 0, dir >= 5));
+        if (attach) frames[f].attach.push_back({ax + dx, ay + dy, 0});
       }
       d.actions.push_back(std::move(frames));
-      d.delays.push_back(group == 1 ? 4.0f : 6.0f);
+      d.delays.push_back(m.delay);
     }
   }
   return d;
@@ -418,6 +444,10 @@ std::vector<SampleFile> LoginUiWriter::PreviewSprites() {
   for (const Job& job : {Job{"초보자", 0xA07040, 0xB08858}, Job{"검사", 0x6080B0, 0x7890C8}}) {
     AddSprite(f, std::string("인간족/몸통/남/") + job.folder + "_남", body(job.male), bodyAct);
     AddSprite(f, std::string("인간족/몸통/여/") + job.folder + "_여", body(job.female), bodyAct);
+    // The layer order of every frame: the body first, then the head.
+    for (const char* suffix : {"_남", "_여"})
+      f.push_back({std::string("imf/") + job.folder + suffix + ".imf",
+                   SpriteWriter::Imf(KitImf(4))});
   }
   // Every hair number the make window steps through (kHairStyles): 1, 2 and 4 are the first styles
   // of both sexes, 13 and 14 the make window's first choices; the others take their shade from a
@@ -510,6 +540,44 @@ std::vector<SampleFile> LoginUiWriter::MapSprites() {
       beeAct.delays.push_back(group == 1 ? 2.0f : 4.0f);
     }
   AddSprite(f, "몬스터/hornet", bee, beeAct);
+
+  // The creature of a monster class the tables do not name ("1_ETC_01", the class names'
+  // default, so that such a monster is seen and can be clicked): a round grey-green blob with two
+  // eyes; the same groups as the hornet, on the ground.
+  // Palette: 1 body, 2 outline, 3 eye, 4 shine.
+  auto blob = [](int squash) {
+    return Image(32, 28, [squash](int x, int y) {
+      const int dx = x - 16, dy = y - 16 - squash / 2;
+      const int rx = 15 + squash, ry = 11 - squash;
+      const int d = dx * dx * ry * ry + dy * dy * rx * rx, r = rx * rx * ry * ry;
+      if (d > r) return 0;
+      if (d * 10 > r * 8) return 2;
+      if ((x == 11 || x == 20) && y >= 12 && y <= 14) return 3;
+      return x >= 8 && x <= 11 && y >= 8 && y <= 9 ? 4 : 1;
+    });
+  };
+  SprDesc etc;
+  etc.palImages = {blob(0), blob(2)};
+  for (const auto& [i, c] : std::vector<std::pair<int, uint32_t>>{
+           {1, 0x7A9A78}, {2, 0x24342A}, {3, 0x101010}, {4, 0xE0F0E0}})
+    etc.palette[size_t(i)] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
+  ActDesc etcAct;
+  for (int group = 0; group < 5; ++group)
+    for (int dir = 0; dir < 8; ++dir) {
+      const int frames = group == 1 ? 4 : group == 2 ? 3 : 1;
+      std::vector<ActFrameDesc> fr(static_cast<size_t>(frames));
+      for (int k = 0; k < frames; ++k)
+        fr[size_t(k)].layers.push_back(KitLayer(-16, -28 + (group == 4 ? 6 : 0), 32, 28,
+                                                group == 1 ? k % 2 : 0, dir >= 5));
+      etcAct.actions.push_back(std::move(fr));
+      etcAct.delays.push_back(group == 1 ? 3.0f : 4.0f);
+    }
+  AddSprite(f, "몬스터/1_ETC_01", etc, etcAct);
+  // The NPC of that class is the hidden one: the sprite every object starts with until its own
+  // is set (effect parts, markers) and the NPCs meant to be unseen; a clear picture of an NPC's
+  // size, so nothing of it shows.
+  SprDesc hidden = Sprite(Image(20, 30, [](int, int) { return 0; }), {0x000000});
+  AddSprite(f, "NPC/1_ETC_01", hidden, Standing(-10, -30, 20, 30, false, 0, 0));
 
   // The herb: three leaves on a stem. Palette: 1 leaf, 2 dark leaf, 3 stem.
   SprDesc herb = Sprite(Image(20, 20,

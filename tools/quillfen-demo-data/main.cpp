@@ -25,13 +25,16 @@
 #include "datakit/bink_writer.h"
 #include "datakit/card_book_kit.h"
 #include "datakit/client_info_writer.h"
+#include "datakit/cursor_kit.h"
 #include "datakit/demo_fight_kit.h"
+#include "datakit/demo_effect_art.h"
 #include "datakit/demo_goods.h"
 #include "datakit/demo_quests.h"
 #include "datakit/effect_kit.h"
 #include "datakit/eot_writer.h"
 #include "datakit/gear_kit.h"
 #include "datakit/hud_ui_writer.h"
+#include "datakit/item_sprite_kit.h"
 #include "datakit/login_ui_writer.h"
 #include "datakit/map_generator.h"
 #include "datakit/marker_sprite_kit.h"
@@ -166,6 +169,8 @@ int main(int argc, char** argv) {
   for (datakit::SampleFile& f : datakit::DemoSkillTables()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::DemoFightFiles()) files.push_back(std::move(f));
   for (const datakit::KitFile& f : datakit::ActorSpriteKit()) files.push_back({f.path, f.bytes});
+  // The drawn mouse cursors in place of the kit's plain one.
+  for (datakit::SampleFile& f : datakit::CursorSprites()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::LoginUiWriter::PreviewSprites())
     files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::LoginUiWriter::MapSprites()) files.push_back(std::move(f));
@@ -201,6 +206,8 @@ int main(int argc, char** argv) {
     if (f.path.find("/emotion") != std::string::npos ||
         f.path.find("/숫자.") != std::string::npos)
       files.push_back({f.path, f.bytes});
+  // The effects' pictures and the damage digits in place of the kit's plain stand-ins.
+  for (datakit::SampleFile& f : datakit::DemoEffectArt()) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::MapGenerator::Files(map)) files.push_back(std::move(f));
   for (datakit::SampleFile& f : datakit::MiniMapWriter::Pictures(map)) files.push_back(std::move(f));
   // The maps the warp portals lead to, and the petal map's weather.
@@ -211,6 +218,8 @@ int main(int argc, char** argv) {
       files.push_back(std::move(f));
   }
   files.push_back({"etcinfo.txt", Bytes(datakit::DemoEtcInfoText())});
+  // The item sprites of every item and skill icon (on the ground, under the dragging pointer).
+  for (datakit::SampleFile& f : datakit::ItemSpritesFromIcons(files)) files.push_back(std::move(f));
   if (!SkinWriter::WriteFolder((game / "data").string(), files) ||
       !datakit::WriteFileBytes(
           (game / "data" / "sclientinfo.xml").string(),

@@ -19,6 +19,15 @@
 //   shot FILE        this frame as a PPM image (the whole screen)
 //   waitfor FILE     frames pass until FILE exists (at most 600 s): the test's cue
 //   quit             the window's close box
+//   missing NAME     not a step: read before the run starts, wherever the line stands; a box
+//                    naming NAME (e.g. "nosuchmap.rsw") is a missing file the test asks for and
+//                    does not fail the run
+//
+// Message boxes go to stderr as in any headless run. A box that reports a file the client cannot
+// find (every asset reader's and the resource manager's "Cannot find File" / "Can't find file")
+// makes the run fail: the client then ends with exit code 3 whatever the script did, so an
+// end-to-end run cannot pass over a picture or a motion the data folder lacks (only the files the
+// script's "missing" lines name may be reported).
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -27,6 +36,7 @@
 #include <sstream>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "core/app_globals.h"
 #include "core/app_services.h"
@@ -34,6 +44,8 @@
 #include "datakit/frame_writer.h"
 #include "engine/renderer.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/testing/input.h"
 #include "platform/window.h"
@@ -43,6 +55,9 @@
 namespace {
 
 using plat::testing::Input;
+
+// The file names the script's "missing" lines name.
+std::vector<std::string> g_expectedMissing;
 
 class ScriptedServices : public DefaultAppServices {
  public:
@@ -54,7 +69,10 @@ class ScriptedServices : public DefaultAppServices {
       if (const size_t hash = line.find('#'); hash != std::string::npos && line.rfind("type", 0) != 0)
         line.resize(hash);
       while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-      if (!line.empty()) steps_.push_back(line);
+      if (line.rfind("missing ", 0) == 0)
+        g_expectedMissing.push_back(line.substr(8));
+      else if (!line.empty())
+        steps_.push_back(line);
     }
     return true;
   }
@@ -182,6 +200,32 @@ class ScriptedServices : public DefaultAppServices {
   int moveX_ = 0, moveY_ = 0;
 };
 
+// True for the text of a box that reports a missing file.
+bool ReportsMissingFile(const std::string& text) {
+  return text.find("Cannot find File") != std::string::npos ||
+         text.find("Can't find file") != std::string::npos;
+}
+
+int g_missingFiles = 0;
+
+int AnswerBox(const plat::MessageBoxCall& call) {
+  std::string text, caption;
+  const uint32_t cp = plat::codepage::DefaultCodePage();
+  if (!plat::codepage::ToUtf8(cp, call.text, &text)) text = call.text;
+  if (!plat::codepage::ToUtf8(cp, call.caption, &caption)) caption = call.caption;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  bool expected = false;
+  for (const std::string& name : g_expectedMissing)
+    expected = expected || (!name.empty() && text.find(name) != std::string::npos);
+  if (ReportsMissingFile(call.text) && !expected) {
+    ++g_missingFiles;
+    std::fprintf(stderr, "scripted client: missing file: %s\n", text.c_str());
+  } else {
+    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+  }
+  return plat::kIdOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,11 +239,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   SetAppServices(&services);
+  plat::SetMessageBoxHandler(AnswerBox);
   plat::proc::InstallQuitSignalHandlers();
   std::string commandLine;
   for (int i = 2; i < argc; ++i) {
     if (i > 2) commandLine += ' ';
     commandLine += argv[i];
   }
-  return WinMain(commandLine, plat::win::kSwShowNormal);
+  const int code = WinMain(commandLine, plat::win::kSwShowNormal);
+  if (g_missingFiles > 0) {
+    std::fprintf(stderr, "scripted client: %d reports of a missing file\n", g_missingFiles);
+    return 3;
+  }
+  return code;
 }

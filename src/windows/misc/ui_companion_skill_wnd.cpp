@@ -128,10 +128,10 @@ void UICompanionSkillListWnd::Refresh() {
       if (use < 1 || use > r.m_level) SetUseLevel(r.m_skillId, r.m_level);
     }
   }
-  if (m_skills.size() != m_shownCount) {
-    m_shownCount = m_skills.size();
-    m_changeTime = plat::TimeMs();
-    if (m_refreshedOnce) m_flash = true;
+  if (m_skills.size() != s_shownCount) {
+    s_shownCount = m_skills.size();
+    s_changeTime = plat::TimeMs();
+    if (m_refreshedOnce) s_flash = true;
   }
   m_refreshedOnce = true;
   Invalidate();
@@ -198,9 +198,13 @@ void UICompanionSkillListWnd::Resize3(int w, int h) {
 
 void UICompanionSkillListWnd::StoreWndInfo() { dlg::StoreWndRect(this, m_wndInfo); }
 
+void UICompanionSkillListWnd::ResetSharedState() {
+  s_shownCount = 0, s_changeTime = 0, s_flash = false, s_lastRaised = 0;
+}
+
 void UICompanionSkillListWnd::EndOldFlash() {
-  if (m_flash && plat::TimeMs() - m_changeTime > kFlashMs) {
-    m_flash = false;
+  if (s_flash && plat::TimeMs() - s_changeTime > kFlashMs) {
+    s_flash = false;
     Invalidate();
   }
 }
@@ -267,10 +271,10 @@ void UICompanionSkillListWnd::Raise(int row) {
   if (!r.m_isValid) return;
   // Just after the list changed its rows may have moved under the cursor: only the skill raised
   // last may be raised again until the flash is over.
-  if (m_flash) {
-    if (r.m_skillId != m_lastRaised) return;
+  if (s_flash) {
+    if (r.m_skillId != s_lastRaised) return;
   } else {
-    m_lastRaised = r.m_skillId;
+    s_lastRaised = r.m_skillId;
   }
   hud::SendModeMsg(MM_REQ_SKILL_UP, r.m_skillId);
 }
@@ -339,7 +343,7 @@ void UICompanionSkillListWnd::OnWheel(int delta) {
 }
 
 void UICompanionSkillListWnd::OnDraw() {
-  dlg::DrawTitleBar(this, false, m_flash);
+  dlg::DrawTitleBar(this, false, s_flash);
   const int body = m_h - 38;
   const int leftW = std::max(hud::UIBitmapWidth("basic_interface\\itemwin_left.bmp"), 0);
   const int rightW = std::max(hud::UIBitmapWidth("basic_interface\\itemwin_right.bmp"), 0);

@@ -43,7 +43,9 @@ class UICompanionSkillListWnd : public UIFrameWnd {
   SkillInfo RecordAt(int index) const;
   // The list index under (x, y), -1 outside the rows.
   int HitIndex(int x, int y) const;
-  bool Flashing() const { return m_flash; }
+  bool Flashing() const { return s_flash; }
+  // Forgets the class's shared change and raise state (a fresh run).
+  static void ResetSharedState();
 
   UIPanel* m_resizeGrip = nullptr;
   UIScrollBar* m_scrollBar = nullptr;
@@ -68,13 +70,13 @@ class UICompanionSkillListWnd : public UIFrameWnd {
   const int32_t m_kind;
 
  private:
-  // The list change and raise state is the window's own: a change of the mercenary's list does
-  // not hold back the homunculus's raises.
   bool m_refreshedOnce = false;
-  size_t m_shownCount = 0;
-  uint32_t m_changeTime = 0;
-  bool m_flash = false;
-  int32_t m_lastRaised = 0;
+  // Shared by both windows: the count the last refresh showed, when it changed, the title flash
+  // and the skill raised last.
+  static inline size_t s_shownCount = 0;
+  static inline uint32_t s_changeTime = 0;
+  static inline bool s_flash = false;
+  static inline int32_t s_lastRaised = 0;
 
   const std::list<SkillInfo>& SessionList() const;
   int32_t SkillPoints() const;

@@ -93,6 +93,10 @@ void DrawUIBitmap(UIWindow* window, int x, int y, const char* rest) {
   window->DrawBitmap(x, y, uictl::SkinBitmap(UIPath(rest)), true);
 }
 
+void DrawUIBitmapGreyed(UIWindow* window, int x, int y, const char* rest) {
+  window->DrawBitmapGreyed(x, y, uictl::SkinBitmap(UIPath(rest)), 120, 100, 200);
+}
+
 int UIBitmapWidth(const char* rest) {
   const CBitmapRes* b = uictl::SkinBitmap(UIPath(rest));
   return b ? b->m_width : 0;

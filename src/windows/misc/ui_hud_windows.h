@@ -44,6 +44,8 @@ UICheckBox* MakeCheckBox(UIWindow* parent, int w, int h, int x, int y, const cha
 std::string UIPath(const char* rest);
 // Draws an interface picture (name after the interface folder) at (x, y); nothing when missing.
 void DrawUIBitmap(UIWindow* window, int x, int y, const char* rest);
+// The same picture greyed (grey 120, shading 100 / 200), as unavailable icons are shown.
+void DrawUIBitmapGreyed(UIWindow* window, int x, int y, const char* rest);
 // The width and height of an interface picture (0 when missing).
 int UIBitmapWidth(const char* rest);
 int UIBitmapHeight(const char* rest);

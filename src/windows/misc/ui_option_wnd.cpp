@@ -155,10 +155,9 @@ void UIOptionWnd::ShowOptions() {
                                                 {m_skillSnapCheck, s.m_monsterSnapOn_Skill != 0},
                                                 {m_itemSnapCheck, s.m_isItemSnap != 0},
                                                 {m_noCtrlCheck, s.m_isNoCtrl != 0}};
-  for (auto [box, on] : boxes) {
-    box->m_state = on ? 1 : 0;
-    box->Invalidate();
-  }
+  // SetCheck reports each box like a click: the options are written back and the music is
+  // paused or resumed once more.
+  for (auto [box, on] : boxes) box->SetCheck(on ? 1 : 0);
   Invalidate();
 }
 

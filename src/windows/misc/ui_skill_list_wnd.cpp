@@ -421,7 +421,6 @@ void UISkillListWnd::OnMouseHover(int x, int y) {
   const int index = HitIndex(x, y);
   if (index < 0) {
     windowMgr.DeleteWindow(WID_SKILLDESCRIBEWND);
-    if (m_hoverIndex != -1) m_hoverIndex = -1, m_fullRedraw = 1, Invalidate();
     return;
   }
   if (index != m_hoverIndex) {
@@ -461,11 +460,15 @@ void UISkillListWnd::OnDraw() {
   DrawBox(a, 20, m_w - a, m_h - 52, kSkWhite);
   DrawBoxFrame(a, 0, m_w - a, m_h, kSkTabColour);
   DrawBoxFrame(a + 2, 2, m_w - a - 4, m_h - 4, kSkTabColour);
+  // Both middle pieces step by 5 pixels; the bottom one counts its tiles by its own width.
   const int tiles = (m_w - a - 24 + 4) / 5;
-  for (int i = 0; i < tiles; ++i) {
+  for (int i = 0; i < tiles; ++i)
     hud::DrawUIBitmap(this, a + 12 + 5 * i, 0, "basic_interface\\skill_upbar_mid.bmp");
+  const int bottomWidth = hud::UIBitmapWidth("basic_interface\\skill_botbar_mid.bmp");
+  const int bottomTiles =
+      bottomWidth > 0 ? (m_w - a - 24 + bottomWidth - 1) / bottomWidth : 0;
+  for (int i = 0; i < bottomTiles; ++i)
     hud::DrawUIBitmap(this, a + 12 + 5 * i, m_h - 32, "basic_interface\\skill_botbar_mid.bmp");
-  }
   hud::DrawUIBitmap(this, a, 0, "basic_interface\\skill_upbar_left.bmp");
   hud::DrawUIBitmap(this, m_w - hud::UIBitmapWidth("basic_interface\\skill_upbar_right.bmp"), 0,
                     "basic_interface\\skill_upbar_right.bmp");
@@ -484,6 +487,14 @@ void UISkillListWnd::OnDraw() {
     DrawList();
   }
   m_fullRedraw = 0;
+}
+
+void UISkillListWnd::DrawSkillIcon(const SkillInfo& r, int x, int y) {
+  const std::string icon = std::string("item\\") + (r.m_idName ? r.m_idName : "") + ".bmp";
+  if (r.m_level == 0)
+    hud::DrawUIBitmapGreyed(this, x, y, icon.c_str());
+  else
+    hud::DrawUIBitmap(this, x, y, icon.c_str());
 }
 
 void UISkillListWnd::DrawList() {
@@ -506,8 +517,7 @@ void UISkillListWnd::DrawList() {
                                              : ChipColour(6, 2);
       DrawBox(104, y + 2, 164, 28, box);
     }
-    const std::string icon = std::string("item\\") + (r.m_idName ? r.m_idName : "") + ".bmp";
-    hud::DrawUIBitmap(this, x + 4, y + 4, icon.c_str());
+    DrawSkillIcon(r, x + 4, y + 4);
     const int n = x + 72;
     TextOutA(n, y + 5, GetSkillDisplayName(r.m_skillId), 0, 0, 12, kSkBlack);
     if (r.m_level != 0) {
@@ -575,14 +585,22 @@ void UISkillListWnd::DrawTree() {
       DrawBox(x + 3, y + 3, 26, 26, kSkRaisable);
       DrawBoxFrame(x + 2, y + 2, 28, 28, kSkRaisableEdge);
     }
-    const std::string icon = std::string("item\\") + (r.m_idName ? r.m_idName : "") + ".bmp";
-    hud::DrawUIBitmap(this, x + 4, y + 4, icon.c_str());
+    DrawSkillIcon(r, x + 4, y + 4);
     if (r.m_level != 0) {
       char text[32];
       if (HasUseLevels(r.m_skillId)) {
+        // Three parts centred together over the icon's 24 pixels; only the use level is red.
         const int32_t use = g_session.GetSkillUseLevel(r.m_skillId);
-        std::snprintf(text, sizeof text, "%d/%d", use, r.m_level);
-        TextOutA(x + 4, y + 30, text, 0, 0, 11, use < r.m_level ? kSkRed : kSkBlack);
+        char level[16];
+        std::snprintf(text, sizeof text, "%d", use);
+        std::snprintf(level, sizeof level, "%d", r.m_level);
+        const int useWidth = GetTextWidth(text, 0, 0, 11, 0);
+        const int slashWidth = GetTextWidth("/", 0, 0, 11, 0);
+        const int total = useWidth + slashWidth + GetTextWidth(level, 0, 0, 11, 0);
+        const int left = x + 4 + (24 - total) / 2;
+        TextOutA(left, y + 30, text, 0, 0, 11, use < r.m_level ? kSkRed : kSkBlack);
+        TextOutA(left + useWidth, y + 30, "/", 0, 0, 11, kSkBlack);
+        TextOutA(left + useWidth + slashWidth, y + 30, level, 0, 0, 11, kSkBlack);
       } else {
         std::snprintf(text, sizeof text, "%d", r.m_level);
         TextOutA(x + 4 + (24 - GetTextWidth(text, 0, 0, 11, 0)) / 2, y + 30, text, 0, 0, 11,

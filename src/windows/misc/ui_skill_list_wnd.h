@@ -89,6 +89,8 @@ class UISkillListWnd : public UIFrameWnd {
   void Resize3(int width, int height);
   int Scroll(int rows);
   bool HasUseLevels(int32_t skillId) const;
+  // The skill's icon, greyed while the skill is not learned.
+  void DrawSkillIcon(const SkillInfo& r, int x, int y);
   void DrawList();
   void DrawTree();
   // The own character, action 23, in the tree's lower left corner.

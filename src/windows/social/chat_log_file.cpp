@@ -11,14 +11,16 @@
 namespace social {
 namespace {
 
-constexpr uint32_t kSavedColor = 0x00FF00;   // green
-constexpr uint32_t kFailedColor = 0x0000FF;  // red
+constexpr uint32_t kSavedColor = 0x00FF00;  // green
 constexpr int kLastNumber = 999;
 
 void TellChat(const std::string& text, uint32_t color) {
   windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
   windowMgr.SendMsg(UIMGR_CHATLINE, reinterpret_cast<intptr_t>(text.c_str()), color, 0, 0);
 }
+
+// A failed save shows the player nothing; the reason is left for whoever reads the error output.
+void TellFailure(const std::string& text) { std::fprintf(stderr, "chat log: %s\n", text.c_str()); }
 
 // True when the file of `path` lies directly in the folder `folder` once both are host paths.
 bool StaysInFolder(const std::string& path, const char* folder) {
@@ -48,21 +50,21 @@ std::optional<std::string> FirstFreeLogName(const LogFileName& name) {
 
 LogSave SaveChatLogFile(UIChatLogList& list, const LogFileName& name, bool keyed) {
   if (!plat::fs::MakeFolder(name.folder)) {
-    TellChat(ShownLogPath(name.folder) + " cannot be made.", kFailedColor);
+    TellFailure(ShownLogPath(name.folder) + " cannot be made.");
     return LogSave::kNoFolder;
   }
   const std::optional<std::string> path = FirstFreeLogName(name);
   if (!path) {
-    TellChat(ShownLogPath(name.folder) + ": no free file name.", kFailedColor);
+    TellFailure(ShownLogPath(name.folder) + ": no free file name.");
     return LogSave::kFailed;
   }
   if (!StaysInFolder(*path, name.folder)) {
-    TellChat(ShownLogPath(name.folder) + ": the name is refused.", kFailedColor);
+    TellFailure(ShownLogPath(name.folder) + ": the name is refused.");
     return LogSave::kFailed;
   }
   const int saved = keyed ? list.SaveTextWithKey(path->c_str()) : list.SaveText(path->c_str());
   if (!saved) {
-    TellChat(ShownLogPath(*path) + " is not Saved.", kFailedColor);
+    TellFailure(ShownLogPath(*path) + " is not Saved.");
     return LogSave::kFailed;
   }
   TellChat(ShownLogPath(*path) + " is Saved.", kSavedColor);

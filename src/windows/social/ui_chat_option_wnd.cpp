@@ -25,10 +25,7 @@ constexpr int kIdOptionBase = 134, kIdOptionClose = 135;
 
 }  // namespace
 
-UIChatOptionWnd::~UIChatOptionWnd() {
-  // Options changed by clicks are kept also when the window goes without its close button.
-  if (!m_saved) SaveChatOption();
-}
+UIChatOptionWnd::~UIChatOptionWnd() = default;
 
 void UIChatOptionWnd::OnCreate(int w, int h) {
   m_labels.clear();
@@ -46,7 +43,6 @@ void UIChatOptionWnd::OnCreate(int w, int h) {
 }
 
 void UIChatOptionWnd::SaveChatOption() {
-  m_saved = true;
   std::optional<plat::SettingsKey> key =
       plat::SettingsKey::Create(std::string(kRegistryBaseKey) + "\\ChatOption");
   if (!key) return;

@@ -1,6 +1,6 @@
 // UIChatOptionWnd (window 139): the 13 chat options (which kinds of line the battle log copies) as
-// a scrolled list of check rows; a click flips an option at once, closing saves all 13 under the
-// ChatOption key.
+// a scrolled list of check rows; a click flips an option at once, the close button or Escape saves
+// all 13 under the ChatOption key (a window removed any other way saves nothing).
 #pragma once
 
 #include <string>
@@ -36,7 +36,4 @@ class UIChatOptionWnd : public UIFrameWnd {
   int32_t m_firstRow = 0;
   int32_t m_visibleRows = 8;
   UIScrollBar* m_scrollBar = nullptr;
-
- private:
-  bool m_saved = false;
 };

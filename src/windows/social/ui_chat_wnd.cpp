@@ -413,8 +413,6 @@ void UIChatWnd::RemoveWhisperName(const char* name) {
   m_whisperNames.erase(it);
   if (index == m_whisperIndex) {
     m_whisperIndex = oldCount - 1;
-    // The box no longer names anybody in the list: the next line is plain chat.
-    m_whisperNameEdit->SetText("");
   } else if (index < m_whisperIndex) {
     --m_whisperIndex;
   }

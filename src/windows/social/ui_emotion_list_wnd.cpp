@@ -63,12 +63,9 @@ void UIEmotionListWnd::OnCreate(int w, int) {
 int UIEmotionListWnd::Columns() const { return (m_w - kGridLeft) / kCellStep; }
 
 int UIEmotionListWnd::CellAt(int x, int y) const {
-  const int dx = x - kGridLeft, dy = y - kGridTop;
-  if (dx < 0 || dy < 0 || dx % kCellStep >= kCellSize || dy % kCellStep >= kCellSize) return -1;
-  const int columns = Columns(), column = dx / kCellStep;
-  if (column >= columns) return -1;
-  const int index = dy / kCellStep * columns + column;
-  return index < kCellCount ? index : -1;
+  // The grid formula alone: a point in a gap or a margin takes a neighbouring index (truncated
+  // toward zero), and past the last column the next row's first.
+  return Columns() * ((y - kGridTop) / kCellStep) + (x - kGridLeft) / kCellStep;
 }
 
 void UIEmotionListWnd::UpdateHover(int x, int y) {
@@ -90,7 +87,7 @@ void UIEmotionListWnd::OnLBtnDown(int x, int y) {
     return;
   }
   UpdateHover(x, y);
-  if (m_hoverIndex < 0) return;
+  if (m_hoverIndex < 0 || m_hoverIndex >= kCellCount) return;
   const std::string& text = m_texts[size_t(m_hoverIndex)];
   if (auto* macros = dynamic_cast<UIChatMacroWnd*>(windowMgr.WindowOf(WID_CHATMACROWND))) {
     macros->InsertText(text.c_str(), -1);

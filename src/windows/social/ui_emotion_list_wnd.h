@@ -33,7 +33,7 @@ class UIEmotionListWnd : public UIFrameWnd {
 
   // The columns of the grid at the window's width.
   int Columns() const;
-  // The cell whose picture holds the window point, or -1 (margins and gaps hold none).
+  // The grid index of the window point (margins and gaps included); may lie outside 0..48.
   int CellAt(int x, int y) const;
 
   int32_t m_lastHoverIndex = -1;

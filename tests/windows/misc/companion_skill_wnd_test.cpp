@@ -1,5 +1,5 @@
 // The companion skill lists: resizing and the saved size, the rows a refresh keeps, the use-level
-// arrows, raising during the change flash of each window, use, drag and the context menu.
+// arrows, raising during the change flash the windows share, use, drag and the context menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +40,7 @@ class CompanionSkillWndTest : public MiscBoxTest {
   void SetUp() override {
     MiscBoxTest::SetUp();
     RegisterDialogWindows();
+    UICompanionSkillListWnd::ResetSharedState();
     savedFlags = g_skillTables.m_spFlags;
     savedEntries = g_skillTables.m_entries;
     // 8001 and 8201 have per-level SP amounts: their use level is chosen.
@@ -102,22 +103,24 @@ TEST_F(CompanionSkillWndTest, TheGripSizesSnapToRowsAndWidthsAndTheLayoutKeepsTh
     EXPECT_EQ(w->m_useButton->m_x, c.width - 107);
     EXPECT_EQ(w->m_closeButton->m_y, c.height - 24);
   }
-  // A narrow window is kept as it is the next time it opens.
+  // A window narrowed below 280 comes back at the default (360, 200, 280 x 240 asked).
   w->SendMsg(nullptr, UM_PANEL_RESIZE, UIPanel::kBottom, 200, 200, 0);
   windowMgr.DeleteWindow(WID_HOMUNSKILLLISTWND);
   NextInputPass();
   w = Show(WID_HOMUNSKILLLISTWND);
-  EXPECT_EQ(w->m_w, 248);
-  EXPECT_EQ(w->m_h, 184);
+  EXPECT_EQ(w->m_w, 280);
+  EXPECT_EQ(w->m_h, 216);
+  EXPECT_EQ(w->m_x, 360);
 }
 
-TEST_F(CompanionSkillWndTest, TheLayoutCheckTakesTheWidthsTheGripMakes) {
+TEST_F(CompanionSkillWndTest, TheLayoutCheckRefusesWidthsBelow280AndHeightsBelow120) {
   struct Case {
     int w, h;
     bool kept;
   };
-  const Case cases[] = {{248, 120, true},  {312, 280, true},  {280, 240, true},
-                        {247, 120, false}, {313, 120, false}, {280, 119, false}};
+  // A window narrowed to 248 by the grip comes back at the default.
+  const Case cases[] = {{280, 120, true},  {312, 280, true},  {280, 240, true},
+                        {248, 120, false}, {279, 240, false}, {280, 119, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
     windowMgr.m_mercSkillListWndInfo = ShowWndInfo{{10, 10, c.w, c.h}, 0};
@@ -184,7 +187,7 @@ TEST_F(CompanionSkillWndTest, TheUseLevelArrowsStayBetweenOneAndTheLevel) {
   EXPECT_EQ(Taken(), Sent{});
 }
 
-TEST_F(CompanionSkillWndTest, EachWindowFlashesForASecondAfterItsListChangedAndHoldsOtherRaises) {
+TEST_F(CompanionSkillWndTest, BothWindowsShareTheFlashAndTheSkillRaisedLast) {
   UICompanionSkillListWnd* homun = Show(WID_HOMUNSKILLLISTWND);
   UICompanionSkillListWnd* merc = Show(WID_MERCENARYSKILLLISTWND);
   EXPECT_FALSE(homun->Flashing());
@@ -192,15 +195,16 @@ TEST_F(CompanionSkillWndTest, EachWindowFlashesForASecondAfterItsListChangedAndH
   Command(merc, 174);  // 8202, remembered as raised last
   EXPECT_EQ(Taken(), (Sent{{MM_REQ_SKILL_UP, 8202}}));
 
-  // The mercenary gains a skill: its window flashes, the homunculus's does not.
+  // The mercenary gains a skill: the flash is the class's, so both windows show it.
   g_session.m_mercSkillList.push_front(Companion(8203, 1));
+  g_session.m_mercSkillList.push_back(Companion(8204, 1));
   merc->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
-  homun->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
   EXPECT_TRUE(merc->Flashing());
-  EXPECT_FALSE(homun->Flashing());
+  EXPECT_TRUE(homun->Flashing());
+  // The homunculus's 8001 is not the skill raised last (the mercenary's 8202): held.
   Command(homun, 173);
-  EXPECT_EQ(Taken(), (Sent{{MM_REQ_SKILL_UP, 8001}}));
-  // Row 1 now holds 8201: not the skill raised last, so held; row 2 holds 8202 again.
+  EXPECT_EQ(Taken(), Sent{});
+  // Row 1 now holds 8201: held too; row 2 holds 8202 again.
   Command(merc, 174);
   EXPECT_EQ(Taken(), Sent{});
   Command(merc, 175);
@@ -210,9 +214,21 @@ TEST_F(CompanionSkillWndTest, EachWindowFlashesForASecondAfterItsListChangedAndH
   EXPECT_TRUE(merc->Flashing());
   EXPECT_EQ(Taken(), Sent{});
   clock.Advance(1);
-  Command(merc, 174);
+  Command(homun, 173);  // the flash ends for both
+  EXPECT_FALSE(homun->Flashing());
   EXPECT_FALSE(merc->Flashing());
-  EXPECT_EQ(Taken(), (Sent{{MM_REQ_SKILL_UP, 8201}}));
+  EXPECT_EQ(Taken(), (Sent{{MM_REQ_SKILL_UP, 8001}}));
+  // The last raised id is shared too: a raise in one window is what the other may repeat.
+  g_session.m_homunSkillList.push_back(Companion(8005, 1));
+  homun->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);  // a count of 4 after the shared 4: still
+  EXPECT_FALSE(merc->Flashing());
+  g_session.m_homunSkillList.push_back(Companion(8006, 1));
+  homun->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
+  EXPECT_TRUE(merc->Flashing());
+  Command(merc, 173);  // 8203, not 8001
+  EXPECT_EQ(Taken(), Sent{});
+  Command(homun, 173);
+  EXPECT_EQ(Taken(), (Sent{{MM_REQ_SKILL_UP, 8001}}));
 }
 
 TEST_F(CompanionSkillWndTest, UseAndDragTakeLearnedActiveSkills) {

@@ -136,7 +136,7 @@ TEST_F(OptionWndTest, EachBoxWritesItsOptionAndOnlyTheMusicBoxTellsTheMode) {
   }
 }
 
-TEST_F(OptionWndTest, RefreshShowsTheOptionsWithoutReportingThem) {
+TEST_F(OptionWndTest, RefreshSetsEveryBoxLikeAClickAndTellsTheModeAboutTheMusic) {
   UIOptionWnd* w = Open13();
   g_session.bgmIsPaused = 1;
   g_session.m_isItemSnap = 1;
@@ -145,8 +145,11 @@ TEST_F(OptionWndTest, RefreshShowsTheOptionsWithoutReportingThem) {
   EXPECT_EQ(w->m_bgmCheck->GetCheck(), 0);
   EXPECT_EQ(w->m_itemSnapCheck->GetCheck(), 1);
   EXPECT_EQ(w->m_bgmSlider->GetPos(), 20);
-  EXPECT_TRUE(mode.sent.empty());
+  // Each box reports its state: the options are written back unchanged, and the music box
+  // pauses or resumes the music once more.
+  EXPECT_EQ(mode.sent, std::vector<SentMsg>{{kMusicMsg}});
   EXPECT_EQ(g_session.bgmIsPaused, 1);
+  EXPECT_EQ(g_session.m_isItemSnap, 1);
   g_session.m_isItemSnap = 0;
 }
 

@@ -132,7 +132,7 @@ TEST_F(ChatMacroTest, EnterAndCloseSaveEveryLineAndTheNextStartReadsThemWhole) {
   EXPECT_EQ(w->m_lines[4]->GetText(), fifty);
 }
 
-TEST_F(ChatMacroTest, AnEmptiedLineSendsItsDefaultAtOnceAndStoresNothing) {
+TEST_F(ChatMacroTest, AnEmptiedLineStoresNothingAndSendsItsOldTextForTheRun) {
   auto key = plat::SettingsKey::Create(kMacroKey);
   key->SetString("2", "custom line");
   key->Close();
@@ -143,10 +143,10 @@ TEST_F(ChatMacroTest, AnEmptiedLineSendsItsDefaultAtOnceAndStoresNothing) {
   Enter(w, 2);
   EXPECT_EQ(Stored("2"), "");
   const std::string joy = Korean("/기쁨");
-  EXPECT_EQ(g_session.m_chatShortcuts[2], joy) << "not the old text for the rest of the run";
+  EXPECT_EQ(g_session.m_chatShortcuts[2], "custom line") << "the old text for the rest of the run";
   AltKey('3');
-  ASSERT_EQ(mode.Of(MM_PROCESS_COMMAND).size(), 1u);
-  EXPECT_EQ(mode.Of(MM_PROCESS_COMMAND)[0].a, g_session.FindChatCommand(joy.c_str()));
+  EXPECT_TRUE(mode.Of(MM_PROCESS_COMMAND).empty());
+  EXPECT_EQ(mode.Of(MM_SEND_CHAT).size(), 1u);
   g_session.LoadChatShortcuts();
   EXPECT_EQ(g_session.m_chatShortcuts[2], joy) << "what the next start gives";
 }
@@ -224,17 +224,18 @@ TEST_F(ChatMacroTest, EmotionGridHasNineColumnsAndTheCommandTexts) {
   EXPECT_EQ(w->m_cells[48]->GetFrameWidth(48, 0), 32) << "the kit's sprite has every action";
 }
 
-TEST_F(ChatMacroTest, HoverTakesOnlyPointsInsideACell) {
+TEST_F(ChatMacroTest, HoverTakesTheIndexTheGridFormulaGivesAlsoInTheGaps) {
   UIEmotionListWnd* w = OpenEmotions();
   struct Point {
     int x, y, index;
   };
+  // 9 x ((y - 28) / 47) + (x - 11) / 47, truncated toward zero.
   const Point points[] = {
-      {11, 28, 0},    {50, 67, 0},    {51, 30, -1},  // right edge of cell 0, then the gap
-      {5, 40, -1},    {30, 20, -1},   {30, 27, -1},  // left margin, title, above the grid
-      {400, 30, 8},   {430, 30, -1},  {440, 30, -1},  // the ninth column, past it
-      {160, 270, 48}, {200, 270, -1}, {20, 305, -1},  // the last cell, the empty row end, bottom
-      {20, 70, -1},   {20, 76, 9},                   // between the rows, the second row
+      {11, 28, 0},    {50, 67, 0},    {51, 30, 0},    // cell 0, its right edge, the gap after it
+      {5, 40, 0},     {30, 20, 0},    {30, 27, 0},    // left margin, title, above the grid
+      {400, 30, 8},   {430, 30, 8},   {440, 30, 9},   // the ninth column, its gap, past it
+      {160, 270, 48}, {200, 270, 49}, {20, 305, 45},  // the last cell, past it, the bottom
+      {20, 70, 0},    {20, 76, 9},                    // between the rows, the second row
   };
   for (const Point& p : points) {
     w->OnMouseMove(p.x, p.y);
@@ -258,8 +259,10 @@ TEST_F(ChatMacroTest, AClickFillsTheFocusedMacroLineOrTheChatInput) {
     list->OnLBtnDown(x, y);
     list->OnLBtnUp(x, y);
   };
-  click(5, 40);  // a margin picks nothing
+  click(200, 270);  // past the last cell: index 49 picks nothing
   EXPECT_STREQ(chat->m_inputEdit->GetText(), "typed");
+  click(5, 40);  // the left margin takes cell 0
+  EXPECT_STREQ(chat->m_inputEdit->GetText(), "/!");
   click(160, 40);  // the heart, with window 86 closed
   EXPECT_EQ(chat->m_inputEdit->GetText(), heart);
   EXPECT_TRUE(mode.messages.empty()) << "nothing is sent";

@@ -143,7 +143,7 @@ TEST_F(ChatWndTest, DoubleClickedNameBecomesTheWhisperPartner) {
   chat->SendMsg(nullptr, UM_REMOVE_WHISPER_NAME, Text("Ann"), 0, 0, 0);
   EXPECT_EQ(chat->m_whisperIndex, 0);
   EXPECT_TRUE(chat->m_whisperNames.empty());
-  EXPECT_STREQ(chat->m_whisperNameEdit->GetText(), "");
+  EXPECT_STREQ(chat->m_whisperNameEdit->GetText(), "Ann");  // only the list forgets the name
   // An empty list opens no drop-down and says so in red.
   chat->SendMsg(nullptr, UM_COMMAND, ID_CHAT_WHISPER_LIST, 0, 0, 0);
   EXPECT_EQ(windowMgr.WindowOf(WID_TEXTLISTWND), nullptr);
@@ -328,11 +328,28 @@ TEST_F(ChatWndTest, SavesBothLogsToTheFirstFreeNames) {
   EXPECT_TRUE(FileExists("Chat_BM/Chat001_BM.txt"));
 }
 
-TEST_F(ChatWndTest, AFolderThatCannotBeMadeSavesNothingAndSaysSo) {
+TEST_F(ChatWndTest, AFolderThatCannotBeMadeSavesNothingAndShowsNothing) {
+  chat->SendMsg(nullptr, UM_CHAT_LINE, Text("line"), 0xFFFFFF, 0, 0);
+  const size_t before = chat->NormalLog()->m_items.size();
   WriteFile("Chat", "a file where the folder should be");
   windowMgr.SendMsg(UIMGR_SAVE_CHAT, 0, 0, 0, 0);
   EXPECT_FALSE(FileExists("Chat_BM"));
-  EXPECT_EQ(chat->NormalLog()->m_lineColors.back(), 0x0000FFu);
+  EXPECT_EQ(chat->NormalLog()->m_items.size(), before);
+}
+
+TEST_F(ChatWndTest, ALogThatCannotBeWrittenShowsNothingAndTheOtherIsStillSaved) {
+  chat->SendMsg(nullptr, UM_CHAT_LINE, Text("line"), 0xFFFFFF, 0, 0);
+  const size_t before = chat->NormalLog()->m_items.size();
+  WriteFile("Chat_BM", "a file where the battle folder should be");
+  windowMgr.SendMsg(UIMGR_SAVE_CHAT, 0, 0, 0, 0);
+  EXPECT_EQ(FileText("Chat/Chat.txt"), "line\r\n");
+  const std::vector<std::string>& rows = chat->NormalLog()->m_items;
+  ASSERT_GT(rows.size(), before);
+  // Only the saved log is told (a long line wraps over rows).
+  for (size_t i = before; i < rows.size(); ++i)
+    EXPECT_EQ(rows[i].find("_BM"), std::string::npos) << rows[i];
+  EXPECT_NE(rows.back().find("Chat.txt is Saved."), std::string::npos);
+  EXPECT_EQ(chat->NormalLog()->m_lineColors.back(), 0x00FF00u);
 }
 
 }  // namespace

@@ -170,11 +170,16 @@ TEST_F(ChatOptionTest, ScrolledToTheEndShowsSixToTwelveAndTheEmptyRow) {
   EXPECT_EQ(w->m_firstRow, 0);
 }
 
-TEST_F(ChatOptionTest, AWindowRemovedOtherwiseStillKeepsItsClicks) {
+TEST_F(ChatOptionTest, OnlyCloseAndEscapeSave) {
   UIChatOptionWnd* w = Open();
   w->OnLBtnDown(60, 20);
   EXPECT_EQ(windowMgr.m_chatOptions[0], 0);
+  // Removed another way (the battle option button, a map change): the click holds for the run
+  // but nothing is written.
   windowMgr.RemoveAllWindows();
+  EXPECT_EQ(Stored(0), std::nullopt);
+  Open();
+  windowMgr.ProcessHotKey(27, 1);  // Escape
   EXPECT_EQ(Stored(0), 0u);
   EXPECT_EQ(Stored(12), 1u);
 }

@@ -75,8 +75,7 @@ void UIGuildMemberWnd::OnCreate(int w, int h) {
   BuildTabStrip();
   RequestPages({1});
   CopyMembers();
-  // No member is chosen at first (an index into the list would highlight a member nobody chose).
-  m_table.m_scrollPos = 0, m_table.m_selected = -1, m_table.m_perLine = 1;
+  m_table.m_scrollPos = 0, m_table.m_selected = 10, m_table.m_perLine = 1;
   m_table.m_visibleLines = kLines, m_table.m_scrollable = 0;
   m_table.m_bandTop = 81, m_table.m_bandBottom = 81 + kMemberLineHeight * kLines;
   m_table.m_lineHeight = kMemberLineHeight;
@@ -329,22 +328,9 @@ int UIGuildMemberWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr
       OpenPopup();
       return 0;
     case UM_REFRESH: {
-      // Unsent assignments survive a guild packet: they go onto the new list, and those of
-      // members who left (or became the master) are dropped.
+      // A guild packet drops the unsent assignments with the list they were made on.
+      m_pendingPositions.clear();
       CopyMembers();
-      for (auto it = m_pendingPositions.begin(); it != m_pendingPositions.end();) {
-        auto m = std::find_if(m_members.begin(), m_members.end(), [&](const GuildMemberInfo& x) {
-          return x.m_charId == it->first && x.m_accountId == it->second[0];
-        });
-        if (m == m_members.end() || m->m_positionId == 0) {
-          it = m_pendingPositions.erase(it);
-          continue;
-        }
-        m->m_positionId = it->second[2];
-        const auto title = g_guildInfo.m_positionTitles.find(m->m_positionId);
-        m->m_positionTitle = title == g_guildInfo.m_positionTitles.end() ? "" : title->second;
-        ++it;
-      }
       InvalidateTree();
       PlaceOkButton();
       m_table.Update(int(m_members.size()));

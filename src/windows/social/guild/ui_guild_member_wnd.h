@@ -1,6 +1,6 @@
 // UIGuildMemberWnd (window 61, tab 1): the guild's members five at a time with the heads of those
 // online, positions, jobs, levels, memos and contributions. The master gives members positions
-// (kept until OK, and kept across refreshes); the right-click menu shows a member's information,
+// (kept until OK or the next refresh); the right-click menu shows a member's information,
 // leaves the guild, expels and invites into the party.
 #pragma once
 

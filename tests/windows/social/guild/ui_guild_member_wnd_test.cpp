@@ -1,4 +1,4 @@
-// The guild member tab: the master's position assignments (kept across a refresh), the OK
+// The guild member tab: the master's position assignments (dropped by a refresh), the OK
 // request, the right-click menu by row and rights and its commands, the service job names, and
 // the selection and scrolling of the list.
 #include "windows/social/guild/ui_guild_member_wnd.h"
@@ -63,7 +63,7 @@ class GuildMemberTabTest : public GuildWindowTest {
 TEST_F(GuildMemberTabTest, TheMasterAssignsPositionsAndOkSendsThemOnce) {
   UIGuildMemberWnd* w = Members();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->m_table.m_selected, -1);
+  EXPECT_EQ(w->m_table.m_selected, 10);  // the eleventh line, before any click
   ASSERT_NE(w->m_positionButtons[0], nullptr);
 
   // The list offers one line per title, for the line's member.
@@ -105,7 +105,7 @@ TEST_F(GuildMemberTabTest, TheMasterAssignsPositionsAndOkSendsThemOnce) {
   EXPECT_EQ(mode.Of(MM_REQ_CHANGE_MEMBER_POSITIONS).size(), 1u);
 }
 
-TEST_F(GuildMemberTabTest, ARefreshKeepsUnsentAssignmentsOfMembersStillThere) {
+TEST_F(GuildMemberTabTest, ARefreshDropsUnsentAssignments) {
   UIGuildMemberWnd* w = Members();
   Assign(w, 1, 1);
   Assign(w, 2, 1);
@@ -115,14 +115,11 @@ TEST_F(GuildMemberTabTest, ARefreshKeepsUnsentAssignmentsOfMembersStillThere) {
   w->SendMsg(nullptr, UM_REFRESH, 0, 0, 0, 0);
   ASSERT_EQ(w->m_members.size(), 3u);
   EXPECT_EQ(w->m_members[2].m_name, "Bo");
-  EXPECT_EQ(w->m_members[2].m_positionId, 1);
-  EXPECT_EQ(w->m_members[2].m_positionTitle, "Elder");
-  EXPECT_EQ(w->m_members[1].m_positionId, 2);
-  ASSERT_EQ(w->m_pendingPositions.size(), 1u);
-  EXPECT_EQ(w->m_pendingPositions.count(1002), 1u);
-  EXPECT_TRUE(OkShown(w));
-  // Only refreshed members are changed on the guild's own list.
-  EXPECT_EQ(g_guildInfo.m_members.back().m_positionId, 2);
+  EXPECT_EQ(w->m_members[2].m_positionId, 2);
+  EXPECT_TRUE(w->m_pendingPositions.empty());
+  EXPECT_FALSE(OkShown(w));
+  w->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
+  EXPECT_TRUE(mode.Of(MM_REQ_CHANGE_MEMBER_POSITIONS).empty());
 }
 
 TEST_F(GuildMemberTabTest, NoPositionButtonsOrOkForAMember) {
