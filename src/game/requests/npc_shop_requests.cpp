@@ -168,7 +168,10 @@ bool GameMode::SendNpcShopRequest(int32_t message, intptr_t a, intptr_t b, intpt
       return true;
     case MM_EXCHANGE_ADD_ITEM: {
       const int32_t index = int32_t(a);
-      if (index != 0 && g_session.IsInTradeSend(index)) {
+      // The zeny stand in the list as index 0: a second offer of them is refused as well.
+      const bool listed =
+          index == 0 ? g_session.m_tradeSendZeny != 0 : g_session.IsInTradeSend(index);
+      if (listed) {
         AddRequestChatLine(51, 0xFF, 0);
         return true;
       }
