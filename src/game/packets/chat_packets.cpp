@@ -30,7 +30,9 @@
 #include "platform/settings.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
+#include "ui/controls/ui_edit_ctrl.h"
 #include "ui/ui_window_mgr.h"
+#include "windows/misc/ui_pet_info_wnd.h"
 #include "world/world.h"
 
 namespace {
@@ -357,8 +359,11 @@ void GameMode::OnActorNameAck(PacketView packet) {
   if (!packet.U32(2, id) || !packet.Text(6, 24, name)) return;
   m_actorNameCache[id].texts[0] = name;
   ClearActorNameRequest(id);
-  if (id == static_cast<uint32_t>(g_session.m_petActorId))
+  if (id == static_cast<uint32_t>(g_session.m_petActorId)) {
     std::snprintf(g_session.m_petName, sizeof g_session.m_petName, "%s", name.c_str());
+    if (auto* w = dynamic_cast<UIPetInfoWnd*>(GetWindowMgr().GetWindow(WID_PETINFOWND)))
+      if (w->m_nameEdit) w->m_nameEdit->SetText(g_session.m_petName);
+  }
 }
 
 void GameMode::OnCharNameAck(PacketView packet) {
