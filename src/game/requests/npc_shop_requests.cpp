@@ -202,7 +202,8 @@ bool GameMode::SendNpcShopRequest(int32_t message, intptr_t a, intptr_t b, intpt
       RequestWriter(PACKET_CZ_REQ_CLOSESTORE).Send();
       return true;
     case MM_REQ_OPENSTORE: {
-      // Only the records that hold an item are written, and the length counts those alone.
+      // Only the records that hold an item are written, and the length counts those alone: the
+      // server reads every record it is given, and an empty one would make it refuse the shop.
       const bool open = b == 1;
       const char* title = open ? reinterpret_cast<const char*>(a) : nullptr;
       RequestWriter w(PACKET_CZ_REQ_OPENSTORE);
