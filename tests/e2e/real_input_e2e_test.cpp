@@ -58,31 +58,45 @@ class RealInputEndToEnd : public qftest::DemoRun {
     xserver_.reset();
   }
 
-  // Xvfb on a display number from 40 to 99 that no other server holds.
+  // Xvfb on a display number from 40 to 99 that no other server holds. A loaded machine may
+  // refuse a start for a while (no process slot, a server still ending): the rounds go on for a
+  // minute, and a failure shows what the last server said.
   void StartXServer() {
     // Tests started side by side begin at different numbers.
     const auto seed = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (int n = 40 + int(seed % 60), tries = 0; tries < 60; ++tries, n = 40 + (n - 39) % 60) {
-      if (Exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-      const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      auto x = plat::proc::ChildProcess::Start(
-          kXvfb, {":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-          "", {});
-      if (!x) continue;
-      auto server = std::make_unique<plat::proc::ChildProcess>(std::move(*x));
-      bool up = false;
-      for (int i = 0; i < 3000 && server->IsRunning() && !up; ++i) {
-        up = Exists(socket);
-        if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const fs::path log = Folder("") / "xvfb.log";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::string why = "every display from 40 to 99 is held";
+    int n = 40 + int(seed % 60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (int tries = 0; tries < 60; ++tries, n = 40 + (n - 39) % 60) {
+        if (Exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        fs::remove(log);
+        auto x = plat::proc::ChildProcess::Start(
+            kXvfb, {":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+            "", {}, log.string());
+        if (!x) {
+          why = "Xvfb could not be started";
+          continue;
+        }
+        auto server = std::make_unique<plat::proc::ChildProcess>(std::move(*x));
+        bool up = false;
+        for (int i = 0; i < 3000 && server->IsRunning() && !up; ++i) {
+          up = Exists(socket);
+          if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        display_ = ":" + std::to_string(n);
+        if (up && server->IsRunning() &&
+            Xdo({"getmouselocation"}, (Folder("") / "pointer.txt").string()) == 0) {
+          xserver_ = std::move(server);
+          return;
+        }
+        why = "Xvfb on " + display_ + " did not answer; it said:\n" + qftest::ReadText(log);
       }
-      display_ = ":" + std::to_string(n);
-      if (up && server->IsRunning() &&
-          Xdo({"getmouselocation"}, (Folder("") / "pointer.txt").string()) == 0) {
-        xserver_ = std::move(server);
-        return;
-      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
-    FAIL() << "no X server could be started";
+    FAIL() << "no X server could be started: " << why;
   }
 
   // The client `who` in a window on the test's display.

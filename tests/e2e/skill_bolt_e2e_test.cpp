@@ -62,6 +62,14 @@ std::vector<uint8_t> DrawBoltWorld(GameMode& mode, int w = kBoltW, int h = kBolt
   return rgb;
 }
 
+// The scene kit's frame sounds, silent: the kit's bodies name one per frame, and a slow run plays
+// frames the picture tests of a fast one never reach.
+void WriteFrameSounds(const qftest::TempDataFolder& data) {
+  for (int i = 0; i < 4; ++i)
+    data.Write("wav/frame" + std::to_string(i) + ".wav",
+               datakit::WritePcmWave(22050, 1, 16, std::vector<int16_t>(64, 0)));
+}
+
 // The live bolt effects and the arrows they made.
 struct BoltCount {
   int bolts = 0, arrows = 0;
@@ -84,6 +92,7 @@ TEST_F(BoltEndToEnd, TheDemoServersBoltAnswerStartsTheBoltAndItsArrowsShow) {
   for (const datakit::KitFile& f : datakit::EffectKit()) data.Write(f.path, f.bytes);
   for (const datakit::SampleFile& f : datakit::LoginUiWriter::MapSprites())
     data.Write(f.name, f.bytes);
+  WriteFrameSounds(data);
   if (!Start(desc, kBoltW, kBoltH)) GTEST_SKIP() << "no OpenGL device";
   const int32_t savedAccount = g_session.m_accountId;
   g_session.m_accountId = 2000001;
@@ -180,10 +189,7 @@ TEST_F(BoltEndToEnd, TheDemoMonsterShowsItsDamageDiesComesBackAndTheLevelUpShows
   for (const datakit::KitFile& f : datakit::EffectKit()) data.Write(f.path, f.bytes);
   for (const datakit::KitFile& f : datakit::MarkerSpriteKit()) data.Write(f.path, f.bytes);
   for (const datakit::SampleFile& f : datakit::DemoFightFiles()) data.Write(f.name, f.bytes);
-  // The scene kit's frame sounds, silent.
-  for (int i = 0; i < 4; ++i)
-    data.Write("wav/frame" + std::to_string(i) + ".wav",
-               datakit::WritePcmWave(22050, 1, 16, std::vector<int16_t>(64, 0)));
+  WriteFrameSounds(data);
   for (const datakit::SampleFile& f : datakit::LoginUiWriter::MapSprites())
     data.Write(f.name, f.bytes);
   if (!Start(desc, kFightW, kFightH)) GTEST_SKIP() << "no OpenGL device";

@@ -171,6 +171,12 @@ TEST_F(HudPackets, DungeonNoticesKeepTheStateAndTheWindow) {
 
 TEST_F(HudPackets, OnlyTheLeaderCancelsAndEnterSendsTheCommand) {
   RequestRecorder requests;
+  // A member sees no Cancel and Enter does nothing.
+  Feed(Reserved("Tower", 4));
+  ASSERT_NE(Dungeon(), nullptr);
+  EXPECT_LT(Dungeon()->m_cancelButton->m_x, 0);
+  Dungeon()->SendMsg(nullptr, UM_ENTER, 0, 0, 0, 0);
+  ExpectOneRequest(requests, "", "a member's Enter");
   g_session.m_isPartyLeader = 1;
   Feed(Reserved("Tower", 4));
   UIMemorialDunWnd* w = Dungeon();
@@ -182,13 +188,17 @@ TEST_F(HudPackets, OnlyTheLeaderCancelsAndEnterSendsTheCommand) {
   Feed(Info("Tower", 100, 200));  // admitted
   w->SendMsg(nullptr, UM_ENTER, 0, 0, 0, 0);
   ExpectOneRequest(requests, "CF 02 01 00 00 00", "the leader's Enter when admitted");
-  // The lead passes on: the next refresh takes the Cancel button away.
+  // The lead passes on: a refresh leaves the button and the Enter default as they were.
   g_session.m_isPartyLeader = 0;
   Feed(PacketBuilder(0x02cc, 4).I16(2, 1).Build());
+  EXPECT_EQ(w->m_defPushId, ID_CANCEL);
+  EXPECT_GE(w->m_cancelButton->m_x, 0);
+  // In progress both buttons go and Enter does nothing.
+  Feed(Notify(0, 0));
   EXPECT_EQ(w->m_defPushId, ID_DEFAULT);
   EXPECT_LT(w->m_cancelButton->m_x, 0);
   w->SendMsg(nullptr, UM_ENTER, 0, 0, 0, 0);
-  ExpectOneRequest(requests, "", "a member's Enter");
+  ExpectOneRequest(requests, "", "Enter during the mission");
 }
 
 TEST_F(HudPackets, DungeonErrorEndsTheSessionOnlyWithTheWindowOpen) {

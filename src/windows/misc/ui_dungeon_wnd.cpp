@@ -43,13 +43,14 @@ void UIMemorialDunWnd::OnCreate(int w, int h) {
 
 void UIMemorialDunWnd::PlaceButtons() {
   m_okButton->Move(kDunOffWindow, kDunOffWindow);
-  // Only the party leader may cancel; a member who lost the lead must not keep a live Cancel.
-  if (memorial::State() != 2 && g_session.m_isPartyLeader) {
-    m_cancelButton->Move((m_w - m_cancelButton->m_w) / 2, m_h - 30);
-    m_defPushId = ID_CANCEL;
-  } else {
+  if (memorial::State() == 2) {
     m_cancelButton->Move(kDunOffWindow, kDunOffWindow);
     m_defPushId = ID_DEFAULT;
+  } else if (g_session.m_isPartyLeader) {
+    // Waiting or admitted: the leader may cancel; for anybody else the button and the Enter
+    // default stay as they were (the server decides on a request).
+    m_cancelButton->Move((m_w - m_cancelButton->m_w) / 2, m_h - 30);
+    m_defPushId = ID_CANCEL;
   }
   InvalidateTree();
 }

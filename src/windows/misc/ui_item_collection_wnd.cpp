@@ -262,7 +262,8 @@ void UIItemCollectionWnd::TakeLayout(WndInfo** slot, intptr_t record, int32_t de
     return;
   }
   (*slot)->SetDefault(280, defaultY, kWidth, kPlainHeight);
-  Move((*slot)->x + (sw - 640) / 2, (*slot)->y * sh / 480);
+  // The default's y scales with the screen's width, as x is centred by it.
+  Move((*slot)->x + (sw - 640) / 2, (*slot)->y * sw / 640);
 }
 
 void UIItemCollectionWnd::StoreWndInfo() { dlg::StoreWndRect(this, m_wndInfo); }

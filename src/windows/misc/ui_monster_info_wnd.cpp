@@ -61,8 +61,10 @@ std::string UIMonsterInfoWnd::RaceText() const {
 }
 
 std::string UIMonsterInfoWnd::ElementText() const {
-  if (m_report.element < 0) return "";
-  return GetMsgStr(kMonMsgFirstElement + m_report.element % 20);
+  // The type is the value mod 20; only the types 0 to 9 have a name.
+  const int type = m_report.element % 20;
+  if (m_report.element < 0 || type > 9) return "";
+  return GetMsgStr(kMonMsgFirstElement + type);
 }
 
 std::string UIMonsterInfoWnd::PictureName() const {

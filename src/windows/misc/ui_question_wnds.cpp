@@ -35,16 +35,16 @@ constexpr size_t kFriendTextBytes = 128;
 constexpr char kIdentityLetters[] = "QWERTASDFG";
 
 const QuestionRow kQuestionRows[] = {
-    {32, UM_OPEN_EXCHANGE, kMsgTradeRequest, MM_ANSWER_EXCHANGE, QuestionAnswer::kExchange, false},
-    {35, UM_OPEN_PARTY_INVITE, 94, MM_ANSWER_PARTY_INVITE, QuestionAnswer::kIdAccept, true},
-    {70, UM_OPEN_GUILD_INVITE, 377, MM_ANSWER_GUILD_INVITE, QuestionAnswer::kIdAccept, true},
-    {72, UM_OPEN_GUILD_ALLY, 393, MM_ANSWER_GUILD_ALLY, QuestionAnswer::kIdAccept, true},
-    {104, UM_OPEN_PROPOSAL, 737, MM_REQUEST104_ANSWER, QuestionAnswer::kIdAccept, false},
-    {105, UM_OPEN_REQUEST, 794, MM_REQUEST105_ANSWER, QuestionAnswer::kAdoptRequest, false},
-    {110, UM_OPEN_REQUEST, 888, MM_REQUEST105_ANSWER, QuestionAnswer::kAdoptConfirm, false},
-    {119, UM_OPEN_REQUEST, 1028, MM_REQUEST119_ANSWER, QuestionAnswer::kDesignate, false},
-    {145, UM_OPEN_REQUEST, 1327, 0, QuestionAnswer::kEquipBind, false},
-    {109, UM_OPEN_FRIEND_REQUEST, 818, MM_ANSWER_FRIEND_REQUEST, QuestionAnswer::kFriend, true},
+    {32, UM_OPEN_EXCHANGE, kMsgTradeRequest, MM_ANSWER_EXCHANGE, QuestionAnswer::kExchange},
+    {35, UM_OPEN_PARTY_INVITE, 94, MM_ANSWER_PARTY_INVITE, QuestionAnswer::kIdAccept},
+    {70, UM_OPEN_GUILD_INVITE, 377, MM_ANSWER_GUILD_INVITE, QuestionAnswer::kIdAccept},
+    {72, UM_OPEN_GUILD_ALLY, 393, MM_ANSWER_GUILD_ALLY, QuestionAnswer::kIdAccept},
+    {104, UM_OPEN_PROPOSAL, 737, MM_REQUEST104_ANSWER, QuestionAnswer::kIdAccept},
+    {105, UM_OPEN_REQUEST, 794, MM_REQUEST105_ANSWER, QuestionAnswer::kAdoptRequest},
+    {110, UM_OPEN_REQUEST, 888, MM_REQUEST105_ANSWER, QuestionAnswer::kAdoptConfirm},
+    {119, UM_OPEN_REQUEST, 1028, MM_REQUEST119_ANSWER, QuestionAnswer::kDesignate},
+    {145, UM_OPEN_REQUEST, 1327, 0, QuestionAnswer::kEquipBind},
+    {109, UM_OPEN_FRIEND_REQUEST, 818, MM_ANSWER_FRIEND_REQUEST, QuestionAnswer::kFriend},
 };
 
 std::string ArgText(intptr_t a) {
@@ -149,14 +149,7 @@ void UIExchangeAcceptWnd::Close() { windowMgr.DeleteWindow(m_row->windowId); }
 
 void UIExchangeAcceptWnd::Open(intptr_t a1, intptr_t a2, intptr_t a3) {
   const QuestionRow& row = *m_row;
-  // The request this one replaces is refused first when its answer names its own ids.
-  if (m_pending && row.refuseReplaced) {
-    if (row.answer == QuestionAnswer::kFriend)
-      g_modeMgr.SendMsgToCurMode(row.answerMessage, m_askedId, m_secondId, 0);
-    else
-      g_modeMgr.SendMsgToCurMode(row.answerMessage, m_askedId, 0, 0);
-  }
-  m_pending = true;
+  // A request this one replaces is never answered: the new text and ids take its place.
   switch (row.answer) {
     case QuestionAnswer::kExchange: {
       SetText("(" + ArgText(a1) + ")" + GetMsgStr(row.textMsg), kPlainLineLength);
@@ -198,7 +191,6 @@ void UIExchangeAcceptWnd::Open(intptr_t a1, intptr_t a2, intptr_t a3) {
 
 void UIExchangeAcceptWnd::Answer(bool accept) {
   const QuestionRow& row = *m_row;
-  m_pending = false;
   Close();
   const int32_t yes = accept ? 1 : 0;
   switch (row.answer) {

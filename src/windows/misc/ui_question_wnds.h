@@ -52,9 +52,6 @@ struct QuestionRow {
   int32_t textMsg;  // the message shown (for 119: the one of type 10 is chosen in code)
   int32_t answerMessage;
   QuestionAnswer answer;
-  // A second request of the kind refuses the one it replaces first (its answer carries its own
-  // ids, so the server would otherwise never hear of it).
-  bool refuseReplaced;
 };
 // The row of a window id, or null.
 const QuestionRow* FindQuestionRow(int32_t windowId);
@@ -91,8 +88,6 @@ class UIExchangeAcceptWnd : public UIChooseSellBuyWnd {
   int32_t m_itemId = 0;
   // 119's type.
   uint8_t m_designateType = 0;
-  // An open request not yet answered.
-  bool m_pending = false;
 
  private:
   void Open(intptr_t a1, intptr_t a2, intptr_t a3);

@@ -61,12 +61,10 @@ void UISlotMachineWnd::OnProcess() {
     windowMgr.DeleteWindow(WID_SLOTMACHINEWND);
     return;
   }
-  if (!Standing()) {
-    m_standing = false;
-    return;
-  }
+  if (!Standing()) return;
   if (!m_standing) {
-    // The wait counts from the last time the reels came to stand.
+    // The wait counts from the first time the reels came to stand, also when an answer sets
+    // them going again and they stand once more.
     m_standing = true;
     m_stopTime = now;
   } else if (now - m_stopTime >= kCloseAfterStandMs) {

@@ -38,7 +38,7 @@ class UISlotMachineWnd : public UIFrameWnd {
   int32_t m_targetId = 0;
   int32_t m_stopFrame = -1;
   int32_t m_stopLimit = 10000;
-  uint32_t m_stopTime = 0;  // when the reels last came to stand (while m_standing)
+  uint32_t m_stopTime = 0;  // when the reels first came to stand (once m_standing)
   int32_t m_started = 0;
   bool m_standing = false;
   bool m_answered = false;

@@ -66,8 +66,7 @@ void UISignBase::OnCreate(int w, int) {
 }
 
 void UISignBase::OnMouseShape(int x, int y) {
-  // Inside is 0 <= y < h: the row at y = h belongs to what lies below the sign.
-  const bool inside = x >= 0 && x < m_w && y >= 0 && y < m_h;
+  const bool inside = x >= 0 && x < m_w && y >= 0 && y <= m_h;
   uictl::SetCursorAction(inside ? kCursorOverSign : 0);
 }
 

@@ -110,6 +110,7 @@ TEST_F(CompanionWndTest, TheMonsterReportReadsEveryFieldAndLeavesUnknownsEmpty) 
       {"all known", 1002, 1, 2, 23, 200, "m444", "Animal", "m417", true},
       {"a negative element", 1002, 0, 0, -3, 100, "m443", "Unknown", "", true},
       {"size 3 and race 10", 1002, 3, 10, 0, 0, "", "", "m414", true},
+      {"an element type of 15", 1002, 0, 0, 35, 7, "m443", "Unknown", "", true},
       {"a class id past the table", 65535, 2, 9, 1, 1, "m445", "Dragon", "m415", false},
   };
   for (const Case& c : cases) {

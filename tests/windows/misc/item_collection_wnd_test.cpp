@@ -112,7 +112,8 @@ TEST_F(ItemCollectionWndTest, HeightShowsSlotsOnlyForAnIdentifiedUnforgedSlotted
 }
 
 TEST_F(ItemCollectionWndTest, SavedPlaceWithSlotsReopensInPlaceABadOneTakesTheDefault) {
-  windowMgr.SetScreenSize(800, 600);
+  // A wide screen: the default's y follows the screen's width (126 x 1280 / 640), not its height.
+  windowMgr.SetScreenSize(1280, 720);
   struct Case {
     WndInfo saved;
     int x, y;
@@ -120,8 +121,8 @@ TEST_F(ItemCollectionWndTest, SavedPlaceWithSlotsReopensInPlaceABadOneTakesTheDe
   const Case cases[] = {
       {{40, 50, 280, 149}, 40, 50},  // saved while the slots showed
       {{40, 50, 280, 120}, 40, 50},
-      {{40, 50, 280, 121}, 280 + 80, 126 * 600 / 480},   // other height: default place
-      {{700, 50, 280, 120}, 280 + 80, 126 * 600 / 480},  // off-screen
+      {{40, 50, 280, 121}, 280 + 320, 252},    // other height: default place
+      {{1100, 50, 280, 120}, 280 + 320, 252},  // off-screen
   };
   for (const Case& c : cases) {
     windowMgr.ITEMCOLLECTIONWNDINFO = c.saved;
@@ -135,7 +136,7 @@ TEST_F(ItemCollectionWndTest, SavedPlaceWithSlotsReopensInPlaceABadOneTakesTheDe
   windowMgr.COMBINEDCARDITEMCOLLECTIONWNDINFO = WndInfo{-5, 0, 280, 120};
   UIWindow* card = windowMgr.MakeWindow(WID_COMBINEDCARDITEMCOLLECTIONWND);
   ASSERT_NE(card, nullptr);
-  EXPECT_EQ(std::make_pair(card->m_x, card->m_y), std::make_pair(360, 278 * 600 / 480));
+  EXPECT_EQ(std::make_pair(card->m_x, card->m_y), std::make_pair(600, 278 * 1280 / 640));
 
   // Storing writes the current place and size back.
   UIItemCollectionWnd* w = Show(Item(kSword, {kCardA, 0, 0, 0}), 1);

@@ -1,5 +1,5 @@
 // The question and request windows: what each open message shows, what each button answers and
-// whether the window closes; the replaced invitation's refusal, the equip-bind packet, the
+// whether the window closes; a replaced request left unanswered, the equip-bind packet, the
 // identity line of a trade request and the trade window's saved place.
 #include "net/server_connection.h"
 #include "support/scripted_server.h"
@@ -97,17 +97,16 @@ TEST_F(QuestionWndTest, TheFriendTextTakesTheNameAndAdoptionGoesOnToItsConfirmat
   EXPECT_EQ(mode.sent, (Sent{{187, 44, 1}}));
 }
 
-TEST_F(QuestionWndTest, AReplacedInvitationIsRefusedFirst) {
+TEST_F(QuestionWndTest, AReplacedRequestIsNeverAnswered) {
   const intptr_t first = reinterpret_cast<intptr_t>("First"),
                  second = reinterpret_cast<intptr_t>("Second");
   struct Case {
     int id, openMessage;
     Sent sent;
   } cases[] = {
-      {35, 56, {{66, 1, 0}, {66, 2, 1}}},
-      {70, 73, {{127, 1, 0}, {127, 2, 1}}},
-      {72, 74, {{133, 1, 0}, {133, 2, 1}}},
-      // The game mode answers 104 with the ids it kept itself: no refusal of its own.
+      {35, 56, {{66, 2, 1}}},
+      {70, 73, {{127, 2, 1}}},
+      {72, 74, {{133, 2, 1}}},
       {104, 90, {{181, 2, 1}}},
   };
   for (const Case& c : cases) {
@@ -117,18 +116,19 @@ TEST_F(QuestionWndTest, AReplacedInvitationIsRefusedFirst) {
     w->SendMsg(nullptr, c.openMessage, 1, first, 0, 0);
     ASSERT_EQ(windowMgr.MakeWindow(c.id), w);
     w->SendMsg(nullptr, c.openMessage, 2, second, 0, 0);
+    EXPECT_TRUE(mode.sent.empty());
     EXPECT_EQ(dynamic_cast<UIChooseSellBuyWnd*>(w)->Lines()[0].substr(0, 8), "(Second)");
     w->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
     EXPECT_EQ(mode.sent, c.sent);
     windowMgr.RemoveAllWindows();
   }
-  // Friends: the refusal carries both ids of the first request.
+  // Friends: only the second request's two ids are answered.
   mode.sent.clear();
   UIWindow* w = windowMgr.MakeWindow(109);
   w->SendMsg(nullptr, 95, 5, 6, first, 0);
   w->SendMsg(nullptr, 95, 7, 8, second, 0);
   w->SendMsg(nullptr, UM_COMMAND, ID_CANCEL, 0, 0, 0);
-  EXPECT_EQ(mode.sent, (Sent{{189, 5, 6, 0}, {189, 7, 8, 0}}));
+  EXPECT_EQ(mode.sent, (Sent{{189, 7, 8, 0}}));
 }
 
 TEST(ExchangeIdentity, LettersAndLevels) {

@@ -107,6 +107,25 @@ TEST_F(SlotMachineTest, TheAnswerStandsTheReelsOnItsFrameAndALateOneStillCloses)
   }
 }
 
+TEST_F(SlotMachineTest, TheTwoSecondsCountFromTheFirstStandAlsoAfterTheAnswer) {
+  UISlotMachineWnd* w = OpenSlot(1);
+  w->OnLBtnDown(1, 1);
+  uint32_t firstStand = 0, answered = 0;
+  const Run run = Spin(w, 1000, [&](int) {
+    if (!firstStand && w->Standing()) firstStand = plat::TimeMs();
+    // Half a second after the reels stood on 7 the failure sets them going to stand on 3.
+    if (firstStand && !answered && plat::TimeMs() - firstStand >= 500) {
+      w->SendMsg(nullptr, UM_SET_SLOT_RESULT, 1, 3, 0, 0);
+      answered = plat::TimeMs();
+    }
+  });
+  EXPECT_EQ(run.stands, (std::vector<int>{7, 3}));
+  ASSERT_NE(firstStand, 0u);
+  ASSERT_NE(run.closedAt, 0u);
+  EXPECT_GE(run.closedAt - firstStand, 2000u);
+  EXPECT_LT(run.closedAt - firstStand, 2000u + 2 * kFrameMs);
+}
+
 TEST_F(SlotMachineTest, ReelsThatNeverStandCloseFiveSecondsAfterTheAnswer) {
   UISlotMachineWnd* w = OpenSlot(1);
   w->OnLBtnDown(1, 1);

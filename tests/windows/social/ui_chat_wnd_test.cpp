@@ -346,9 +346,13 @@ TEST_F(ChatWndTest, ALogThatCannotBeWrittenShowsNothingAndTheOtherIsStillSaved) 
   const std::vector<std::string>& rows = chat->NormalLog()->m_items;
   ASSERT_GT(rows.size(), before);
   // Only the saved log is told (a long line wraps over rows).
-  for (size_t i = before; i < rows.size(); ++i)
-    EXPECT_EQ(rows[i].find("_BM"), std::string::npos) << rows[i];
-  EXPECT_NE(rows.back().find("Chat.txt is Saved."), std::string::npos);
+  std::string told;
+  for (size_t i = before; i < rows.size(); ++i) told += rows[i];
+  EXPECT_EQ(told.find("_BM"), std::string::npos) << told;
+  // The line holds the temporary folder's path, whose length varies: the wrap may fall anywhere
+  // in it, so the rows are read joined.
+  EXPECT_NE(told.find("Chat.txt"), std::string::npos) << told;
+  EXPECT_NE(told.find("Saved."), std::string::npos) << told;
   EXPECT_EQ(chat->NormalLog()->m_lineColors.back(), 0x00FF00u);
 }
 

@@ -139,13 +139,14 @@ TEST_F(SignTest, ShopClicksByMode) {
   EXPECT_EQ(g_session.GetVendorCount(), 0);
 }
 
-TEST_F(SignTest, CursorInsideRowsOnlyAndCommandsSwallowed) {
+TEST_F(SignTest, CursorInsideTheSignAndCommandsSwallowed) {
   auto* sign = RoomSign(1);
   struct Case {
     int x, y, action;
   };
-  for (const Case& c : {Case{0, 0, 2}, Case{139, 33, 2}, Case{140, 10, 0}, Case{10, 34, 0},
-                        Case{-1, 10, 0}, Case{10, -1, 0}}) {
+  // 0 <= x < w and 0 <= y <= h: the row at y = h still counts.
+  for (const Case& c : {Case{0, 0, 2}, Case{139, 33, 2}, Case{140, 10, 0}, Case{10, 34, 2},
+                        Case{10, 35, 0}, Case{-1, 10, 0}, Case{10, -1, 0}}) {
     mode.m_cursorAction = 9;
     sign->OnMouseShape(c.x, c.y);
     EXPECT_EQ(mode.m_cursorAction, c.action) << c.x << "," << c.y;
