@@ -126,9 +126,10 @@ void CDibDrawSurface::DrawActFrame(int x, int y, const CSprRes* sprite, const CA
 
 void CDibDrawSurface::DrawSprImage(int x, int y, CTexture* texture, int srcX, int srcY,
                                    int srcWidth, int srcHeight, bool mirror, int xFactor,
-                                   int yFactor) {
+                                   int yFactor, uint32_t color) {
   std::vector<uint16_t> texels;
-  if (!m_bits || xFactor <= 0 || yFactor <= 0 ||
+  const uint32_t alpha = color >> 24;
+  if (!m_bits || xFactor <= 0 || yFactor <= 0 || alpha == 0 ||
       !ReadSprTexels(texture, srcX, srcY, srcWidth, srcHeight, mirror, &texels))
     return;
   m_dirty = true;
@@ -136,13 +137,18 @@ void CDibDrawSurface::DrawSprImage(int x, int y, CTexture* texture, int srcX, in
     for (int col = 0; col < srcWidth; ++col) {
       uint16_t t = texels[size_t(row) * srcWidth + col];
       if (!(t & 0x8000)) continue;
-      uint32_t argb = Argb1555ToDib(t);
+      const uint32_t argb = TintArgb(Argb1555ToDib(t), color);
       int bx = x + col * xFactor, by = y + row * yFactor;
       int x0 = std::max(bx, 0), x1 = std::min(bx + xFactor, m_width);
       int y0 = std::max(by, 0), y1 = std::min(by + yFactor, m_height);
-      for (int dy = y0; dy < y1; ++dy)
-        std::fill(m_bits.get() + size_t(dy) * m_width + x0,
-                  m_bits.get() + size_t(dy) * m_width + std::max(x0, x1), argb);
+      for (int dy = y0; dy < y1; ++dy) {
+        uint32_t* line = m_bits.get() + size_t(dy) * m_width;
+        if (alpha == 255) {
+          std::fill(line + x0, line + std::max(x0, x1), argb);
+        } else {
+          for (int dx = x0; dx < x1; ++dx) line[dx] = BlendArgb(argb, line[dx], alpha);
+        }
+      }
     }
 }
 

@@ -23,7 +23,8 @@ class CDibDrawSurface : public CDrawSurface {
   void DrawActFrame(int x, int y, const CSprRes* sprite, const CActFrame* frame,
                     const uint32_t* palette) override;
   void DrawSprImage(int x, int y, CTexture* texture, int srcX, int srcY, int srcWidth,
-                    int srcHeight, bool mirror, int xFactor, int yFactor) override;
+                    int srcHeight, bool mirror, int xFactor, int yFactor,
+                    uint32_t color = kSprImageWhite) override;
   void Fill(const SurfaceRect* rect, uint32_t color) override;
   void Draw(int x, int y, int width, int height, uint32_t color) override;
 

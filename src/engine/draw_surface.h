@@ -25,6 +25,9 @@ struct DrawSurfaceDC {
   uint32_t blueMask = 0x000000FFu;
 };
 
+// The colour that draws a sprite image as it is.
+constexpr uint32_t kSprImageWhite = 0xFFFFFFFFu;
+
 class CDrawSurface {
  public:
   static constexpr uint32_t kKeyColor = 0xFFFF00FFu;
@@ -45,9 +48,11 @@ class CDrawSurface {
   virtual void DrawActFrame(int x, int y, const CSprRes* sprite, const CActFrame* frame,
                             const uint32_t* palette) = 0;
   // Copies a rectangle of a TF_ARGB1555 texture, each opaque pixel as a block of
-  // xFactor x yFactor pixels; mirror reads the source rows right to left.
+  // xFactor x yFactor pixels; mirror reads the source rows right to left. `color` (0xAARRGGBB)
+  // scales each channel and, below an alpha of 255, blends the pixels over what is there.
   virtual void DrawSprImage(int x, int y, CTexture* texture, int srcX, int srcY, int srcWidth,
-                            int srcHeight, bool mirror, int xFactor, int yFactor) = 0;
+                            int srcHeight, bool mirror, int xFactor, int yFactor,
+                            uint32_t color = kSprImageWhite) = 0;
   // Fills the rectangle (null: all) with a colour.
   virtual void Fill(const SurfaceRect* rect, uint32_t color) = 0;
   // Shows the surface on the screen at (x, y).
@@ -56,6 +61,24 @@ class CDrawSurface {
 
 // Queues a filled screen rectangle as an overlay quad; a colour with alpha 0 draws nothing.
 void DrawSolidRect(int x, int y, int width, int height, uint32_t color);
+
+// The 0xAARRGGBB colour of a texel value scaled channel by channel by a 0xAARRGGBB colour
+// (white: unchanged), opaque.
+inline uint32_t TintArgb(uint32_t argb, uint32_t color) {
+  auto ch = [&](int shift) {
+    return ((argb >> shift & 0xFF) * (color >> shift & 0xFF) / 255) << shift;
+  };
+  return 0xFF000000u | ch(16) | ch(8) | ch(0);
+}
+
+// `over` laid over `under` (both 0xAARRGGBB) with an alpha of 0-255; the result is opaque.
+inline uint32_t BlendArgb(uint32_t over, uint32_t under, uint32_t alpha) {
+  auto ch = [&](int shift) {
+    return (((over >> shift & 0xFF) * alpha + (under >> shift & 0xFF) * (255 - alpha)) / 255)
+           << shift;
+  };
+  return 0xFF000000u | ch(16) | ch(8) | ch(0);
+}
 
 // The 0xAARRGGBB colour of a 1-5-5-5 palette or texel value, opaque.
 inline uint32_t Argb1555ToDib(uint32_t v) {

@@ -59,10 +59,11 @@ void CTextureDrawSurface::BlitFrom(int x, int y, int width, int height, CDrawSur
 
 void CTextureDrawSurface::DrawSprImage(int x, int y, CTexture* texture, int srcX, int srcY,
                                        int srcWidth, int srcHeight, bool mirror, int xFactor,
-                                       int yFactor) {
+                                       int yFactor, uint32_t color) {
   plat::gpu::Surface* d = m_surface.m_surface;
   std::vector<uint16_t> texels;
-  if (!d || xFactor <= 0 || yFactor <= 0 ||
+  // The device's pixel formats are written, not read back: a translucent colour is only tinted.
+  if (!d || xFactor <= 0 || yFactor <= 0 || (color >> 24) == 0 ||
       !ReadSprTexels(texture, srcX, srcY, srcWidth, srcHeight, mirror, &texels))
     return;
   LockedRect lr;
@@ -73,7 +74,8 @@ void CTextureDrawSurface::DrawSprImage(int x, int y, CTexture* texture, int srcX
     for (int col = 0; col < srcWidth; ++col) {
       uint16_t t = texels[size_t(row) * srcWidth + col];
       if (!(t & 0x8000)) continue;
-      uint32_t v = f.FromRgb(((t >> 10) & 0x1F) * 8, ((t >> 5) & 0x1F) * 8, (t & 0x1F) * 8);
+      const uint32_t argb = TintArgb(Argb1555ToDib(t), color);
+      uint32_t v = f.FromRgb(argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF);
       int bx = x + col * xFactor, by = y + row * yFactor;
       for (int dy = std::max(by, 0); dy < std::min(by + yFactor, h); ++dy)
         for (int dx = std::max(bx, 0); dx < std::min(bx + xFactor, w); ++dx)

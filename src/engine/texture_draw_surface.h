@@ -21,7 +21,8 @@ class CTextureDrawSurface : public CDrawSurface {
   // Action frames are not drawn on device surfaces.
   void DrawActFrame(int, int, const CSprRes*, const CActFrame*, const uint32_t*) override {}
   void DrawSprImage(int x, int y, CTexture* texture, int srcX, int srcY, int srcWidth,
-                    int srcHeight, bool mirror, int xFactor, int yFactor) override;
+                    int srcHeight, bool mirror, int xFactor, int yFactor,
+                    uint32_t color = kSprImageWhite) override;
   void Fill(const SurfaceRect* rect, uint32_t color) override;
   void Draw(int x, int y, int width, int height, uint32_t color) override;
 

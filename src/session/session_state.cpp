@@ -75,7 +75,7 @@ void Session::InitState() {
   m_petValueC = 100;
   FillPetReactions();
 
-  // The map information table is loaded here by its loader.
+  LoadMapInfoTable();
   LoadChatBanLog();
 
   m_homun = CompanionBlock();

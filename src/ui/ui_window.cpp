@@ -90,9 +90,13 @@ void UIWindow::AddChild(UIWindow* child) {
 }
 
 void UIWindow::DeleteChild(UIWindow* child) {
+  if (!child) return;
   auto it = std::find(m_children.begin(), m_children.end(), child);
-  if (it == m_children.end()) return;
-  m_children.erase(it);
+  if (it != m_children.end()) {
+    m_children.erase(it);
+  } else if (child->m_parent && child->m_parent != this) {
+    return;  // another window's child: freeing it would leave that window a dangling pointer
+  }
   delete child;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "support/message_box_script.h"
 #include "support/temp_game_root.h"
 #include "datakit/table_writer.h"
 #include "session_fixture.h"
@@ -13,6 +14,8 @@ namespace {
 using SessionStateTest = SessionTest;
 
 TEST_F(SessionStateTest, StartUpGivesTheSleepingCharacterWithOneRandomNumber) {
+  TempGameRoot root;
+  root.Write("data/MapInfoTable.scp", datakit::MapInfoTableText({{0}}));
   session->InitState();
   session->InitTables();
   EXPECT_EQ(session->GetCharName(), K("잠이들었던거야"));
@@ -38,7 +41,30 @@ TEST_F(SessionStateTest, StartUpGivesTheSleepingCharacterWithOneRandomNumber) {
   EXPECT_EQ(session->m_chatShortcuts.size(), 10u);
 }
 
+// The start-up reads the map rules; a Korean client without them says so and carries on.
+TEST_F(SessionStateTest, StartUpReadsTheMapInformationTable) {
+  TempGameRoot root;
+  std::vector<std::vector<int>> records(2, std::vector<int>(20, 0));
+  records[1][7] = 1;
+  records[1][15] = 1;
+  root.Write("data/MapInfoTable.scp", datakit::MapInfoTableText(records));
+  session->InitState();
+  session->m_mapInfoIndex = 1;
+  EXPECT_EQ(session->GetMapInfoColumn7(), 1);
+  EXPECT_EQ(session->GetMapInfoColumn15(), 1);
+  EXPECT_EQ(session->GetMapInfoColumn8(), 0);
+
+  std::filesystem::remove(root.Path() / "data" / "MapInfoTable.scp");
+  auto fresh = std::make_unique<Session>();
+  qftest::MessageBoxScript boxes;
+  boxes.Expect("Load MapInfoTable Failed!");
+  fresh->InitState();
+  EXPECT_TRUE(boxes.AllSeen());
+}
+
 TEST_F(SessionStateTest, PetReactionsFollowHungerAndIntimacy) {
+  TempGameRoot root;
+  root.Write("data/MapInfoTable.scp", datakit::MapInfoTableText({{0}}));
   session->InitState();
   const std::array<int32_t, 7> row02 = {20, 32, -1, 32, 4, 20, 9};
   const std::array<int32_t, 7> row44 = {20, 21, 26, 28, 30, 18, 30};

@@ -42,9 +42,10 @@ TEST(SkillTreeViewReader, SectionsEntriesAndTheCarriedLevel) {
   EXPECT_EQ(it->second.identifier, "NV_FIRSTAID");
   EXPECT_EQ(it->second.position, 4);
   EXPECT_EQ(it->second.maxLevel, 9);  // carried from the entry before
-  // A header on the same line as "{" keeps its whole name.
-  ASSERT_EQ(t.count("KNIGHT"), 1u);
-  EXPECT_EQ(t.find("KNIGHT")->second.identifier, " KN_A");  // not trimmed
+  // "{" takes the two bytes before it as the header's line end, even on the header's own line.
+  EXPECT_EQ(t.count("KNIGHT"), 0u);
+  ASSERT_EQ(t.count("KNIG"), 1u);
+  EXPECT_EQ(t.find("KNIG")->second.identifier, " KN_A");  // not trimmed
   ASSERT_EQ(t.count(""), 1u);
   EXPECT_EQ(t.find("")->second.position, 6);
 }

@@ -174,6 +174,17 @@ TEST(UIWindowTree, DeleteChildFreesOnlyItsOwnChildren) {
   a.DeleteChild(child);
   EXPECT_TRUE(a.m_children.empty());
 
+  // A window no other one lists is freed even though it was never added.
+  struct Counted : UIWindow {
+    explicit Counted(int* n) : n_(n) {}
+    ~Counted() override { ++*n_; }
+    int* n_;
+  };
+  int freed = 0;
+  a.DeleteChild(new Counted(&freed));
+  EXPECT_EQ(freed, 1);
+  a.DeleteChild(nullptr);
+
   UIWindow root;
   auto* mid = new UIWindow;
   auto* leaf = new UIWindow;

@@ -11,7 +11,7 @@
 // effects' textures, sprites and waves with a chimney and a torch on the map away from the start
 // cell, the emotion sprites and damage digits, the character's skill tables, the sounds of blows
 // and level ups, the two maps the warp portals lead to (falling petals on one, fog on the other)
-// with the weather table, and the intro movie (left out with --no-movie).
+// with the weather table, the map rules table, and the intro movie (left out with --no-movie).
 // --still-water writes the map with water that neither moves nor changes its picture, so that
 // frames of it can be compared.
 #include <cstdint>
@@ -218,6 +218,11 @@ int main(int argc, char** argv) {
       files.push_back(std::move(f));
   }
   files.push_back({"etcinfo.txt", Bytes(datakit::DemoEtcInfoText())});
+  // The map rules by map type: the demo's maps are all of type 0, where no rule applies.
+  files.push_back({"MapInfoTable.scp",
+                   Bytes("// 30 map types, 20 rules each\r\n" +
+                         datakit::MapInfoTableText(std::vector<std::vector<int>>(
+                             30, std::vector<int>(20, 0))))});
   // The item sprites of every item and skill icon (on the ground, under the dragging pointer).
   for (datakit::SampleFile& f : datakit::ItemSpritesFromIcons(files)) files.push_back(std::move(f));
   if (!SkinWriter::WriteFolder((game / "data").string(), files) ||

@@ -41,9 +41,9 @@ void ParseSkillTreeView(const uint8_t* bytes, size_t size,
         if (inSection || i == start) start = i + 1;
         break;
       case '{': {
+        // The two bytes before "{" are taken as the header's CR LF, whatever they are.
         std::string name = token(i);
-        if (name.size() >= 2 && name.compare(name.size() - 2, 2, "\r\n") == 0)
-          name.resize(name.size() - 2);
+        name.resize(name.size() >= 2 ? name.size() - 2 : 0);
         section = std::move(name);
         inSection = true;
         break;

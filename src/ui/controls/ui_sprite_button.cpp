@@ -96,7 +96,10 @@ void UISpriteButton::OnDraw() {
     w = std::max(0, std::min(w, m_w - x));
     h = std::max(0, std::min(h, m_h - y));
     if (w == 0 || h == 0) continue;
-    m_surface->DrawSprImage(x, y, texture, std::max(srcX, 0), std::max(srcY, 0), w, h, false, 1, 1);
+    const uint32_t color = uint32_t(layer.alpha) << 24 | uint32_t(layer.red) << 16 |
+                           uint32_t(layer.green) << 8 | layer.blue;
+    m_surface->DrawSprImage(x, y, texture, std::max(srcX, 0), std::max(srcY, 0), w, h, false, 1, 1,
+                            color);
   }
   if (!m_animate) return;
   ++m_frameIndex;

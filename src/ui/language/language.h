@@ -122,7 +122,7 @@ class CLanguageChinese : public CLanguage {
   // Phonetic key classes: 0 initial, 1 medial, 2 final, 3 tone, 4 none.
   struct PhoneticKey {
     uint8_t kind = 4;
-    char16_t symbol = 0;
+    uint16_t symbol = 0;  // code-page-950 bytes, high byte first
   };
   std::vector<uint8_t> m_phoneticKeys;  // in typing order, at most one of each class
   PhoneticKey m_phoneticTable[256];

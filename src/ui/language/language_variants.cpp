@@ -8,21 +8,22 @@
 namespace {
 
 // The phonetic keyboard: the keys in layout order, their classes as digits (class + 1) and their
-// symbols. The symbols are held as Unicode and converted to the service's code page, so the same
-// table serves both Chinese code pages.
+// symbols as code-page-950 double-byte characters (high byte first), which both Chinese services
+// show as they are.
 constexpr uint8_t kPhoneticKeys[41] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'A',
                                        'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L',
                                        'N', 'M', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W',
                                        'X', 'Y', 'Z', 189, 186, 188, 190, 191};
 constexpr char kPhoneticClasses[] = "11441443331111111132331233111121111133333";
-constexpr char16_t kPhoneticSymbols[41] = {
-    u'\u3105', u'\u3109', u'\u02C7', u'\u02CB', u'\u3113', u'\u02CA', u'\u02D9',
-    u'\u311A', u'\u311E', u'\u3122', u'\u3107', u'\u3116', u'\u310F', u'\u310E',
-    u'\u310D', u'\u3111', u'\u3115', u'\u3118', u'\u311B', u'\u3128', u'\u311C',
-    u'\u3120', u'\u3119', u'\u3129', u'\u311F', u'\u3123', u'\u3106', u'\u3110',
-    u'\u310B', u'\u3114', u'\u4E00', u'\u3112', u'\u310A', u'\u310C', u'\u3117',
-    u'\u3108', u'\u3126', u'\u3124', u'\u311D', u'\u3121', u'\u3125'};
-constexpr char16_t kFullWidthSpace = u'\u3000';
+constexpr uint16_t kPhoneticSymbols[41] = {
+    0xA374, 0xA378, 0xA3BE, 0xA3BF, 0xA3A4, 0xA3BD, 0xA3BB,
+    0xA3AB, 0xA3AF, 0xA3B3, 0xA376, 0xA3A7, 0xA37E, 0xA37D,
+    0xA37C, 0xA3A2, 0xA3A6, 0xA3A9, 0xA3AC, 0xA3B9, 0xA3AD,
+    0xA3B1, 0xA3AA, 0xA3BA, 0xA3B0, 0xA3B4, 0xA375, 0xA3A1,
+    0xA37A, 0xA3A5, 0xA440, 0xA3A3, 0xA379, 0xA37B, 0xA3A8,
+    0xA377, 0xA3B7, 0xA3B5, 0xA3AE, 0xA3B2, 0xA3B6};
+// The full-width space of code page 950.
+constexpr char kBlankCell[] = "\xA1\x40";
 constexpr uint8_t kNoClass = 4;
 
 }  // namespace
@@ -52,13 +53,12 @@ void CLanguageChinese::OnImeKey(uint32_t vk) {
 
 const char* CLanguageChinese::GetCompString() {
   // Four cells (initial, medial, final, tone), each a full-width space until a key fills it.
-  const std::string blank = Narrow(std::u16string(1, kFullWidthSpace), 2);
-  std::string cells[4] = {blank, blank, blank, blank};
+  std::string cells[4] = {kBlankCell, kBlankCell, kBlankCell, kBlankCell};
   for (uint8_t k : m_phoneticKeys) {
     const PhoneticKey& key = m_phoneticTable[k];
     if (key.kind < 4) {
-      std::string symbol = Narrow(std::u16string(1, key.symbol), 2);
-      if (symbol.size() == 2) cells[key.kind] = symbol;
+      const char symbol[] = {static_cast<char>(key.symbol >> 8), static_cast<char>(key.symbol)};
+      cells[key.kind].assign(symbol, 2);
     }
   }
   m_compDisplayText = cells[0] + cells[1] + cells[2] + cells[3];
@@ -73,10 +73,8 @@ int CLanguageChinese::GetCompLength() {
 void CLanguageChinese::UpdateCompString() {
   CLanguage::UpdateCompString();
   // The input method pads an unfinished syllable with a full-width space; it is not shown.
-  const std::string blank = Narrow(std::u16string(1, kFullWidthSpace), 2);
-  if (m_compString.size() >= 3 && m_compString.size() >= blank.size() &&
-      m_compString.compare(m_compString.size() - blank.size(), blank.size(), blank) == 0)
-    m_compString.resize(m_compString.size() - blank.size());
+  if (m_compString.size() >= 3 && m_compString.compare(m_compString.size() - 2, 2, kBlankCell) == 0)
+    m_compString.resize(m_compString.size() - 2);
 }
 
 void CLanguageChinese::OnCompositionChanged() {

@@ -31,6 +31,13 @@ ActLayerDesc Layer(int x, int y, int image, int kind = 0) {
   return l;
 }
 
+// Image `image` at the first layer's place in a layer colour.
+ActLayerDesc Tinted(int image, uint8_t red, uint8_t green, uint8_t alpha) {
+  ActLayerDesc l = Layer(0, 0, image);
+  l.red = red, l.green = green, l.alpha = alpha;
+  return l;
+}
+
 ActFrameDesc ActFrame(std::vector<ActLayerDesc> layers) {
   ActFrameDesc f;
   f.layers = std::move(layers);
@@ -57,6 +64,7 @@ class SpriteButtonTest : public IndicatorTest {
         {ActFrame({Layer(0, 0, -1), Layer(0, 0, 0)})},                             // 1: -1 first
         {ActFrame({Layer(0, 0, 99)})},    // 2: damaged index
         {ActFrame({Layer(0, 0, 0, 1)})},  // 3: true colour
+        {ActFrame({Tinted(0, 128, 255, 255), Tinted(1, 255, 255, 0), Tinted(1, 255, 255, 128)})},
     };
     data.Write("sprite/face.act", SpriteWriter::Act(act));
   }
@@ -177,6 +185,24 @@ TEST_F(SpriteButtonTest, MinusOneFirstLayerAndDamagedIndexesDrawNothing) {
     b->OnDraw();
     EXPECT_EQ(Row(b, 4), "....................") << action;
   }
+}
+
+// Action 4: the red and blue image at half red, then the green one invisible, then the green one
+// half covering it.
+TEST_F(SpriteButtonTest, LayersTakeTheirColourAndAlpha) {
+  UISpriteButton* b = Button(20, 10);
+  b->m_actionIndex = 4;
+  b->OnDraw();
+  const uint32_t halfRed = 0xF8 * 128 / 255 << 16;
+  EXPECT_EQ(Rgb24(b, 9, 2), halfRed);  // beside the green image
+  EXPECT_EQ(Rgb24(b, 14, 2), kBlue);
+  auto half = [](uint32_t over, uint32_t under, int shift) {
+    return ((over >> shift & 0xFF) * 128 + (under >> shift & 0xFF) * 127) / 255 << shift;
+  };
+  // Every layer is placed with the first image's half size: the green one at x 5..8, y 2..5.
+  const uint32_t mixed =
+      half(kGreen, halfRed, 16) | half(kGreen, halfRed, 8) | half(kGreen, halfRed, 0);
+  EXPECT_EQ(Rgb24(b, 5, 2), mixed);
 }
 
 TEST_F(SpriteButtonTest, ImagesAreClippedAtTheLeftAndTop) {

@@ -10,24 +10,20 @@ namespace {
 
 std::string Cells(const char* utf8, uint32_t cp) { return plat::codepage::Utf8ToCp(utf8, cp); }
 
+// Both Chinese services show the symbols as code-page-950 bytes.
 TEST(ChinesePhonetic, KeysFillTheirCellsAndReplaceTheirClass) {
-  struct Case {
-    int32_t cp;
-    const char* bytes;  // ㄅ一ㄢˇ as the code page's bytes
-  };
-  const Case cases[] = {
-      {950, "\xA3\x74\xA4\x40\xA3\xB3\xA3\xBE"},
-      {936, "\xA8\xC5\xD2\xBB\xA8\xE2\xA1\xA6"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.cp);
+  for (int32_t cp : {950, 936}) {
+    SCOPED_TRACE(cp);
     CLanguageChinese lang;
-    lang.m_codePage = c.cp;
+    lang.m_codePage = cp;
+    EXPECT_EQ(std::string(lang.GetCompString()), "\xA1\x40\xA1\x40\xA1\x40\xA1\x40");
     for (uint32_t key : {'1', 'U', '0', '3'}) lang.OnImeKey(key);
-    EXPECT_EQ(std::string(lang.GetCompString()), c.bytes);
+    EXPECT_EQ(std::string(lang.GetCompString()), "\xA3\x74\xA4\x40\xA3\xB3\xA3\xBE");
     EXPECT_EQ(lang.GetCompLength(), 4);
     lang.OnImeKey('2');  // another initial replaces ㄅ by ㄉ
-    EXPECT_EQ(std::string(lang.GetCompString()), Cells("ㄉ一ㄢˇ", static_cast<uint32_t>(c.cp)));
+    EXPECT_EQ(std::string(lang.GetCompString()), Cells("ㄉ一ㄢˇ", 950));
+    for (uint32_t key : {uint32_t{'L'}, 189u, 191u}) lang.OnImeKey(key);  // finals: the last one stays
+    EXPECT_EQ(std::string(lang.GetCompString()), Cells("ㄉ一ㄥˇ", 950));
   }
 }
 
