@@ -5,17 +5,32 @@
 # usage: scripts/ci-time.sh [git ref, default HEAD]
 #   CORES=0,1    the cores to pin to          KEEP=1  keeps the clone (its path is printed)
 #   CCACHE=1     lets ccache serve the build (by default it is off, as on a fresh machine)
+#   LOAD=N       N busy-loop processes pinned to the same cores for the whole run (a loaded
+#                machine: the tests must hold there too); ended with the run
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 ref=$(git -C "$repo" rev-parse "${1:-HEAD}")
 cores=${CORES:-0,1}
+load=${LOAD:-0}
+[[ "$load" =~ ^[0-9]+$ ]] || { echo "ci-time: LOAD must be a number, not '$load'" >&2; exit 2; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/ci-time.XXXXXX")
-[[ "${KEEP:-0}" == 1 ]] || trap 'rm -rf "$work"' EXIT
+loaders=()
+cleanup() {
+  local pid
+  for pid in "${loaders[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [[ "${KEEP:-0}" == 1 ]] || rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 git clone -q --no-local "$repo" "$work/src"
 git -C "$work/src" checkout -q "$ref"
 cd "$work/src"
 [[ "${CCACHE:-0}" == 1 ]] || export CCACHE_DISABLE=1
 
+for ((i = 0; i < load; ++i)); do
+  taskset -c "$cores" sh -c 'while :; do :; done' &
+  loaders+=($!)
+done
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 export QF_PHASE_LOG=$work/phases
 echo "start $(date +%s.%N)" > "$QF_PHASE_LOG"
@@ -26,10 +41,13 @@ echo "end $(date +%s.%N)" >> "$QF_PHASE_LOG"
 # CPU seconds of the test command (user + system, its children included): less swayed by the load.
 cpu=$(awk -v t0="$cpu0" -v hz="$(getconf CLK_TCK)" '{ printf "%.0f", ($14 + $15 + $16 + $17 - t0) / hz }' /proc/$$/stat)
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+for pid in "${loaders[@]}"; do kill "$pid" 2>/dev/null || true; done
+loaders=()
 
 lines() { git ls-files -- "$@" | grep -E '\.(cpp|h|c)$' | xargs -r cat | wc -l; }
 echo "ci-time: $(git log -1 --format='%h %s' | cut -c1-70)"
-echo "  cores $cores ($(taskset -c "$cores" nproc) jobs), load average before: $load_before, after: $load_after"
+echo "  cores $cores ($(taskset -c "$cores" nproc) jobs), busy loops beside it: $load," \
+  "load average before: $load_before, after: $load_after"
 echo "  CPU time of the test command: $cpu s (user + system)"
 echo "  lines of C++: src $(lines src), tests $(lines tests), tools $(lines tools), bench+fuzz $(lines bench fuzz)"
 [[ $rc == 0 ]] || { echo "  the test command FAILED (exit $rc); the end of its log:"; tail -40 "$work/test.log"; }

@@ -143,6 +143,12 @@ void PlayWave(const char* name, float x, float y, float z, int maxDistance, int 
     ::PlayWave(name, x, y, z, maxDistance, minDistance, volumeFactor);
 }
 
+void PlayWaveFromPlayer(const char* name, const vector3d& pos) {
+  vector3d player{0, 0, 0};
+  LocalPlayerPos(&player);
+  PlayWave(name, pos.x - player.x, 0, pos.z - player.z, 250, 40, 1.0f);
+}
+
 GameActor* LocalPlayer() {
   const auto& f = GetActorServices().localPlayer;
   return f ? f() : nullptr;

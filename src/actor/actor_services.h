@@ -108,6 +108,8 @@ bool CameraYaw(float* yaw);
 bool CameraDistance(float* distance);
 void PlayWave(const char* name, float x, float y, float z, int maxDistance, int minDistance,
               float volumeFactor);
+// A sound at a world position, placed relative to the local player on the ground plane.
+void PlayWaveFromPlayer(const char* name, const vector3d& pos);
 GameActor* LocalPlayer();
 void RemoveObject(WorldObject* object);
 GameActor* FindSkillUnit(uint32_t id);

@@ -288,9 +288,8 @@ class GameActor : public RenderObject {
   // The end of the actor's talk timer (ms; a monster's talk notice sets it).
   uint32_t m_timerEnd = 0;
   void SetTimer(uint32_t ms);
-  // Set by the later entry layouts: the level and the chat-balloon font.
+  // Set by the later entry layouts: the level (the text style goes to m_textStyle).
   int32_t m_level = 0;
-  int32_t m_balloonFont = 0;
   // The battle team the team-change notice gave the actor.
   uint8_t m_teamId = 0;
 

@@ -466,8 +466,7 @@ void GameActor::ShowHit(int message, const HitNotice& n) {
       } else {
         sound = g_session.GetWeaponHitSound(-1);
       }
-      if (!sound.empty())
-        actor_link::PlayWave(sound.c_str(), m_pos.x, m_pos.y, m_pos.z, 250, 40, 1.0f);
+      if (!sound.empty()) actor_link::PlayWaveFromPlayer(sound.c_str(), m_pos);
     }
     EffectLevel(LaunchEffect(n.effectId, {0, 0, 0}, 0), 1);
     if (n.effectId2 == 122) {

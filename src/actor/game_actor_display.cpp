@@ -285,8 +285,7 @@ void GameActor::ApplyStatus(int32_t status, bool on) {
       SendMsg(nullptr, OM_STOP_EFFECT, 442, 0, 0);
       break;
     case 134:
-      actor_link::PlayWave(Korean("effect\\T_벽튕김.wav"), m_pos.x, m_pos.y, m_pos.z, 250, 40,
-                           1.0f);
+      actor_link::PlayWaveFromPlayer(Korean("effect\\T_벽튕김.wav"), m_pos);
       LaunchEffect(426, none, 0);
       if (HasEffect(442)) SendMsg(nullptr, OM_STOP_EFFECT, 442, 0, 0);
       break;
@@ -346,7 +345,8 @@ void GameActor::ShowBalloon(const char* text, uint32_t colour) {
     windowMgr.PushWindow(box);
     m_balloonWnd = box;
   }
-  box->m_fontStyle = m_textStyle;
+  // The own balloon takes the style the map server gave the session (a signed byte).
+  box->m_fontStyle = m_gid == uint32_t(g_session.m_accountId) ? int16_t(int8_t(g_session.m_balloonFont)) : m_textStyle;
   box->SetText(text, '#');
   if (colour) box->m_textColor = colour;
   m_balloonWidth = box->m_w;
@@ -452,13 +452,13 @@ bool GameActor::HandleDisplayMsg(WorldObject* sender, int message, intptr_t a, i
     }
     case OM_CHATROOM_SIGN_ON: {
       if (!m_chatRoomSignWnd) m_chatRoomSignWnd = PushSign(new UIChatRoomSign);
-      m_chatRoomSignWnd->SendMsg(nullptr, UM_SET_ROOM_INFO, a, m_balloonFont, 0, 0);
+      m_chatRoomSignWnd->SendMsg(nullptr, UM_SET_ROOM_INFO, a, m_textStyle, 0, 0);
       PlaceSign(m_chatRoomSignWnd, m_screenX, m_screenY);
       return true;
     }
     case OM_STORE_SIGN_ON: {
       if (!m_shopSignWnd) m_shopSignWnd = PushSign(new UIShopSign);
-      m_shopSignWnd->SendMsg(nullptr, UM_SET_SHOP_TITLE, a, m_balloonFont, 0, 0);
+      m_shopSignWnd->SendMsg(nullptr, UM_SET_SHOP_TITLE, a, m_textStyle, 0, 0);
       m_shopSignWnd->SendMsg(nullptr, UM_SETNAID, intptr_t(int32_t(m_gid)), 0, 0, 0);
       PlaceSign(m_shopSignWnd, m_screenX, m_screenY);
       return true;
@@ -648,8 +648,8 @@ void GameActor::AddPickBox(const PickBox& box, int screenX, int screenY) {
     r->m_top = float(top);
     r->m_right = float(right);
     r->m_bottom = float(bottom);
-    // The sprite's box carries no depth: the priority alone orders overlapping actors.
-    r->m_priorityA = r->m_priorityB = float(priority);
+    // The nearer of two overlapping actors of one kind wins.
+    r->m_priorityA = r->m_priorityB = float(priority) + box.depth;
     r->m_id = int32_t(m_gid);
     r->m_kind = job;
     r->m_type = kind;

@@ -31,7 +31,7 @@ constexpr int kMercenaryInfoWnd = 132, kMercenarySkillListWnd = 133;
 bool IsLocalActor(const GameActor& a) { return a.m_gid == uint32_t(g_session.m_accountId); }
 
 void ActorSound(const GameActor& a, const char* name) {
-  actor_link::PlayWave(name, a.m_pos.x, a.m_pos.y, a.m_pos.z, 250, 40, 1.0f);
+  actor_link::PlayWaveFromPlayer(name, a.m_pos);
 }
 
 void SetRgb(GameActor* a, int r, int g, int b) { a->SetColor(-1, r, g, b); }
@@ -495,6 +495,9 @@ int GameActor::SendMsg(WorldObject* sender, int message, intptr_t a, intptr_t b,
       QueueHit(reinterpret_cast<const HitNotice*>(a), int32_t(b), 133);
       return 0;
     case OM_DIE_VANISH: {
+      // A vanished actor is no longer the target the player gave the companions.
+      if (m_gid && int32_t(m_gid) == g_session.m_homun.targetId) g_session.m_homun.targetId = 0;
+      if (m_gid && int32_t(m_gid) == g_session.m_merc.targetId) g_session.m_merc.targetId = 0;
       // The local player's own companions leave their windows and records with them.
       if (m_gid && m_gid == uint32_t(g_session.m_homun.actorId)) {
         windowMgr.DeleteWindow(kHomunInfoWnd);

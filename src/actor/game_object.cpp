@@ -354,9 +354,7 @@ void GameObject::PlayFrameSound(int frame) {
   if (event == -1) return;
   const char* name = m_actRes->GetEventName(event);
   if (!std::strstr(name, ".wav")) return;
-  vector3d player{0, 0, 0};
-  actor_link::LocalPlayerPos(&player);
-  actor_link::PlayWave(name, m_pos.x - player.x, 0, m_pos.z - player.z, 250, 40, 1.0f);
+  actor_link::PlayWaveFromPlayer(name, m_pos);
 }
 
 void GameObject::PlayFrameSounds() {

@@ -28,9 +28,11 @@ struct SpriteQuad {
 // point next to the camera plane projects far off the screen), NaN as 0.
 int32_t ScreenCoord(float v);
 
-// The screen rectangle drawn layers unite into (empty: left and top at the screen size).
+// The screen rectangle drawn layers unite into (empty: left and top at the screen size), with the
+// depth key of the drawing (the projected 1/w: larger is nearer).
 struct PickBox {
   int left = 0, top = 0, right = 0, bottom = 0;
+  float depth = 0;
 };
 
 // Bits of GameObject::m_sprEffects.

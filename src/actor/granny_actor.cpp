@@ -9,16 +9,23 @@
 #include "actor/actor_services.h"
 #include "core/mode_manager.h"
 #include "core/resource_manager.h"
+#include "effect/weather_manager.h"
+#include "engine/formats/ebm_res.h"
 #include "engine/formats/granny_model_res.h"
 #include "engine/texture.h"
 #include "game/game_mode.h"
 #include "platform/clock.h"
+#include "session/session.h"
 
 namespace {
 
 constexpr int32_t kGrannyGuildFlag = 722;
 constexpr int32_t kGrannyModeMsgEmblem = 121;
 constexpr float kGrannyPi = 3.141592f;
+
+}  // namespace
+
+namespace granny_draw {
 
 C3dGrannyModelRes* GrannyRes(const std::string& name) {
   return dynamic_cast<C3dGrannyModelRes*>(GetResourceManager()->GetRes(name.c_str()));
@@ -48,15 +55,17 @@ vector3d TransformPoint(const vector3d& p, const matrix& m) {
 // Queues every mesh with vertices and a texture: grey shade from the light, the given alpha.
 void QueueMeshes(C3dGrannyModelRes* res, GrannyMeshFaces& faces, const matrix& model,
                  const matrix& view, const vector3d& light, float scale, float base,
-                 uint8_t alpha, CTexture* mesh1Texture) {
+                 uint8_t alpha, CTexture* mesh1Texture, plat::granny::WorldPose* pose) {
   if (!g_renderer || !res) return;
   for (size_t i = 0; i < faces.faces.size(); ++i) {
     CTexture* texture = nullptr;
     const uint16_t* indices = nullptr;
     int triangles = 0;
     matrix meshMatrix = g_identityMatrix;
+    // A deformable mesh is deformed into this mesh's own buffer.
+    res->SetDeformBuffer(faces.vertices[i].data(), faces.vertices[i].size());
     const plat::granny::PNT332Vertex* v =
-        res->GetMeshVertices(int(i), &texture, &indices, &triangles, &meshMatrix);
+        res->GetMeshVertices(int(i), &texture, &indices, &triangles, &meshMatrix, pose);
     if (i == 1 && mesh1Texture) texture = mesh1Texture;
     CRenderFace& face = faces.faces[i];
     if (!v || !texture || !indices || triangles <= 0 || face.m_numVerts < triangles * 3) continue;
@@ -79,9 +88,12 @@ void QueueMeshes(C3dGrannyModelRes* res, GrannyMeshFaces& faces, const matrix& m
     face.m_numVerts = triangles * 3;
     g_renderer->AddFace(&face, 0);
   }
+  res->SetDeformBuffer(nullptr, 0);
 }
 
-}  // namespace
+}  // namespace granny_draw
+
+using namespace granny_draw;
 
 double GrannyClockSeconds() { return double(plat::TimeMs()) / 1000.0; }
 
@@ -114,6 +126,7 @@ void GrannyModelHandle::Reset() {
 void GrannyMeshFaces::Clear() {
   for (CRenderFace& f : faces) f.FreeVertices();
   faces.clear();
+  vertices.clear();
 }
 
 void GrannyMeshFaces::Build(const C3dGrannyModelRes* res) {
@@ -121,9 +134,12 @@ void GrannyMeshFaces::Build(const C3dGrannyModelRes* res) {
   if (!res) return;
   const int meshes = std::min(res->GetMeshCount(), kMaxMeshes);
   faces.resize(size_t(std::max(meshes, 0)));
+  vertices.resize(faces.size());
   for (int i = 0; i < meshes; ++i) {
     faces[size_t(i)].InitTriangleList();
     faces[size_t(i)].AllocTriangles(res->GetTriangleCount(i));
+    faces[size_t(i)].m_numVerts = std::max(res->GetTriangleCount(i), 0) * 3;  // the room made
+    vertices[size_t(i)].assign(size_t(std::max(res->GetTriangleCount(i), 0)) * kTriangleBytes, 0);
   }
 }
 
@@ -159,15 +175,19 @@ int GrannyActor::MotionOfAction(int action) {
   }
 }
 
-float GrannyActor::TurnDisplayHeading(float display, float heading) {
+float granny_draw::TurnTowards(float display, float heading, float step, int deadZone) {
   const int target = int(180 - int(heading));
   if (display > 360) display = float(int(display) % 360);
   if (display < 0) display += 360;
   int d = int(display - float(target));
   if (d < -360 || d > 360) d %= 360;
   if (d < 0) d += 360;
-  if (d > 12) display += d < 180 ? -6.0f : 6.0f;
+  if (d > deadZone) display += d < 180 ? -step : step;
   return display;
+}
+
+float GrannyActor::TurnDisplayHeading(float display, float heading) {
+  return TurnTowards(display, heading, 6.0f, 12);
 }
 
 void GrannyActor::SetJobAndSex(int32_t job, int32_t sex) {
@@ -185,7 +205,11 @@ void GrannyActor::SetJobAndSex(int32_t job, int32_t sex) {
     if (m_modelRes) m_modelRes->m_radius1 = m_modelRes->m_radius2 = 30.0f;
   } else if (job == kGrannyGuildFlag) {
     m_modelKind = 2;
-    if (GameMode* gm = g_modeMgr.GetGameMode()) gm->SendMsg(kGrannyModeMsgEmblem, m_guildId, 0, 0);
+    // The emblem is fetched only when its file is not here yet.
+    std::string emblem;
+    g_session.GetEmblemFileName(&emblem, m_guildId, m_emblemVersion);
+    if (!GetResourceManager()->Exists(emblem.c_str()))
+      if (GameMode* gm = g_modeMgr.GetGameMode()) gm->SendMsg(kGrannyModeMsgEmblem, m_guildId, 0, 0);
   } else {
     m_modelKind = 0;
   }
@@ -226,6 +250,7 @@ void GrannyActor::ProcessAnimation() {
 
 bool GrannyActor::OnProcess() {
   ProcessAnimation();
+  ProcessSightEffects();
   ProcessTimedMsgs();
   const bool result = ProcessState();
   if (m_heading > 360) m_heading = float(int(m_heading) % 360);
@@ -253,20 +278,60 @@ void GrannyActor::DrawMeshes(const matrix& view) {
   if (m_modelKind == 2) {
     const matrix model = GrannyModelMatrix(m_modelName, m_displayHeading, m_pos);
     const vector3d light = Normalised(TransformPoint({0, 0, 1}, view));
-    if (!m_emblemTexture) m_emblemTexture = new CTexture(24, 24, TF_ARGB8888);
+    if (!m_emblemTexture) m_emblemTexture = MakeEmblemTexture();
     QueueMeshes(m_modelRes, m_meshFaces, model, view, light, 100, 155, m_alpha, m_emblemTexture);
   } else {
     const vector3d at{m_pos.x - 2, m_pos.y, m_pos.z - 2};
     const matrix model = GrannyModelMatrix(m_modelName, m_displayHeading, at);
-    const vector3d light = Normalised(TransformPoint({0, -1, 0}, inverse));
+    const vector3d light = Normalised(TransformPoint(g_weather.GetSunDirection(), inverse));
     QueueMeshes(m_modelRes, m_meshFaces, model, view, light, 128, 127, m_alpha, nullptr);
   }
+}
+
+CTexture* GrannyActor::MakeEmblemTexture() const {
+  constexpr int kSide = 24;
+  auto* texture = new CTexture(kSide, kSide, TF_ARGB8888);
+  std::vector<uint32_t> pixels(size_t(kSide) * kSide, 0);
+  std::string name;
+  g_session.GetEmblemFileName(&name, m_guildId, m_emblemVersion);
+  ResourceManager* rm = GetResourceManager();
+  const auto* emblem = rm && rm->Exists(name.c_str())
+                           ? dynamic_cast<const CEmblemRes*>(rm->GetRes(name.c_str()))
+                           : nullptr;
+  if (const uint32_t* src = emblem ? emblem->m_bitmap.GetPixels() : nullptr) {
+    const int w = std::min(emblem->m_bitmap.m_width, kSide);
+    const int h = std::min(emblem->m_bitmap.m_height, kSide);
+    for (int y = 0; y < h; ++y)
+      std::copy(src + size_t(y) * size_t(emblem->m_bitmap.m_width),
+                src + size_t(y) * size_t(emblem->m_bitmap.m_width) + w,
+                pixels.begin() + size_t(y) * kSide);
+  }
+  texture->UpdateRect(0, 0, kSide, kSide, pixels.data(), false, 0);
+  return texture;
 }
 
 void GrannyActor::Render(const matrix& view) {
   AdvanceClock(2.0f, false);
   if (m_gid == kNoGid) return;
   DrawMeshes(view);
+  // Picking: the model's screen rectangle, when it lies on the screen.
+  GrannyScreenRect rect;
+  if (g_renderer && m_modelRes) {
+    const vector3d at = m_modelKind == 2 ? m_pos : vector3d{m_pos.x - 2, m_pos.y, m_pos.z - 2};
+    const matrix model = GrannyModelMatrix(m_modelName, m_displayHeading, at);
+    matrix inverse;
+    MatrixInverse(inverse, view);
+    const vector3d eye{inverse.m41, inverse.m42, inverse.m43};
+    if (m_modelRes->GetScreenRect(&rect, view, model, eye)) {
+      const float p[3] = {m_pos.x, m_pos.y, m_pos.z};
+      float sx = 0, sy = 0, rhw = 0;
+      g_renderer->ProjectPoint(p, &view.m11, &sx, &sy, &rhw);
+      const PickBox box{ScreenCoord(rect.left), ScreenCoord(rect.top), ScreenCoord(rect.right),
+                        ScreenCoord(rect.bottom), rect.oow};
+      AddPickBox(box, ScreenCoord(sx), ScreenCoord(sy));
+      return;
+    }
+  }
   UpdateScreenPos(view);
 }
 

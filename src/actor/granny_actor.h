@@ -38,14 +38,36 @@ class GrannyModelHandle {
   std::array<plat::granny::Control*, kControls> m_controls{};
 };
 
-// The mesh faces of a posed model: one triangle list per mesh, at most 30.
+// The mesh faces of a posed model: one triangle list per mesh, at most 30, and per mesh the
+// zero-filled buffer its deformed vertices are written into (96 bytes a triangle).
 struct GrannyMeshFaces {
   static constexpr int kMaxMeshes = 30;
+  static constexpr size_t kTriangleBytes = 96;
   void Build(const C3dGrannyModelRes* res);
   void Clear();
   ~GrannyMeshFaces() { Clear(); }
   std::vector<CRenderFace> faces;
+  std::vector<std::vector<uint8_t>> vertices;
 };
+
+// The drawing steps the Granny actor, its corpse and the model actor share.
+namespace granny_draw {
+C3dGrannyModelRes* GrannyRes(const std::string& name);
+// Stood up (a quarter turn for names holding "90", else a half turn), turned to the display
+// heading, moved to the position.
+matrix GrannyModelMatrix(const std::string& name, float heading, const vector3d& at);
+vector3d Normalised(const vector3d& v);
+vector3d TransformPoint(const vector3d& p, const matrix& m);
+// Queues every mesh with vertices and a texture: grey shade clamp(normal . light) x scale + base,
+// the given alpha; mesh 1 may take another texture; `pose` deforms meshes bound to another
+// model's skeleton.
+void QueueMeshes(C3dGrannyModelRes* res, GrannyMeshFaces& faces, const matrix& model,
+                 const matrix& view, const vector3d& light, float scale, float base,
+                 uint8_t alpha, CTexture* mesh1Texture, plat::granny::WorldPose* pose = nullptr);
+// One step of a display heading towards 180 - heading: `step` degrees when more than `deadZone`
+// away.
+float TurnTowards(float display, float heading, float step, int deadZone);
+}  // namespace granny_draw
 
 class GrannyActor : public GameActor {
  public:
@@ -60,6 +82,8 @@ class GrannyActor : public GameActor {
   void SyncFrame() override {}
   int GetAttackFrame() const override { return 0; }
   void SpawnAfterimage() override;
+  // The guild flag's 24 x 24 emblem texture, from the guild's emblem file (zeros without one).
+  CTexture* MakeEmblemTexture() const;
 
   // The motion of an action (0 stand, 1 move, 2 attack, 3 dead, 4 damage, 5, 11, 12).
   static int MotionOfAction(int action);

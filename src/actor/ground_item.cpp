@@ -95,11 +95,6 @@ bool GroundItem::OnProcess() {
 
 void GroundItem::Render(const matrix& view) {
   if (!m_isVisible) return;
-  if (g_renderer) {
-    const float p[3] = {m_pos.x, m_pos.y, m_pos.z};
-    float sx = 0, sy = 0;
-    g_renderer->ProjectPoint(p, &view.m11, &sx, &sy, &m_pickDepth);
-  }
   RenderShadow(view, 0.4f * m_zoom);
   RenderSprite(view, false);
 }
@@ -131,6 +126,6 @@ void InsertPickRect(const PickBox& box, float priority, int32_t id, int32_t kind
 
 void GroundItem::AddPickBox(const PickBox& box, int screenX, int screenY) {
   if (m_collectPickBox)
-    InsertPickRect(box, m_pickDepth + kGroundItemPriority, int32_t(m_itemId), kGroundItemPickKind, 1);
+    InsertPickRect(box, box.depth + kGroundItemPriority, int32_t(m_itemId), kGroundItemPickKind, 1);
   SetScreenPos(float(screenX), float(screenY));
 }

@@ -45,5 +45,4 @@ class GroundItem : public GameObject {
   int32_t m_isFalling = 0;
   float m_fallSpeed = -0.6f;
   float m_startY = 0;
-  float m_pickDepth = 0;  // the projected depth of this frame's drawing
 };

@@ -22,7 +22,9 @@ bool MousePointer::OnProcess() {
   if (m_actRes) {
     const float t = static_cast<float>(plat::TimeMs() - m_motionStartTime) / 24.0f;
     const int n = m_actRes->GetFrameCount(m_curAction);
-    m_curFrame = static_cast<int>(t / (m_motionSpeed < 1.0f ? 1.0f : m_motionSpeed)) % n;
+    // A speed that is not positive and an action without frames would divide by zero.
+    const float speed = m_motionSpeed > 0 ? m_motionSpeed : 1.0f;
+    if (n > 0) m_curFrame = static_cast<int>(t / speed) % n;
   }
   if (m_showTicks != 0 && --m_showTicks == 0) m_isVisible = 0;
   return true;

@@ -343,6 +343,7 @@ void NonPlayerActor::AddProjectedPickBox(const matrix& view, float halfWidth, fl
   box.right = int(sx + w);
   box.top = int(sy - h);
   box.bottom = int(sy + h);
+  box.depth = rhw;
   AddPickBox(box, ScreenCoord(sx), ScreenCoord(sy));
 }
 

@@ -169,7 +169,7 @@ void ProjectCharacter(GameObject* o, const matrix& view, PlayerCharacter::LayerD
   f->shift = g_renderer->GetScreenXFactor() * float(o->m_shiftX) * o->m_zoom * o->m_pixelRatio;
   f->e = 0.000036f * o->m_pixelRatio;
   f->scale = P;
-  f->box = PickBox{g_renderer->m_width, g_renderer->m_height, 0, 0};
+  f->box = PickBox{g_renderer->m_width, g_renderer->m_height, 0, 0, rhw};
   float lr = 1, lg = 1, lb = 1;
   o->GetLightColor(&lr, &lg, &lb);
   f->A = float(o->m_color >> 24 & 0xFF);

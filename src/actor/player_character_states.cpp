@@ -54,10 +54,7 @@ bool PlayerCharacter::OnProcess() {
   const bool result = ProcessState();
   PlayFrameSounds();
   if (m_hasPendingSound) {
-    vector3d player{0, 0, 0};
-    actor_link::LocalPlayerPos(&player);
-    actor_link::PlayWave(m_pendingSoundName.c_str(), m_pos.x - player.x, 0, m_pos.z - player.z,
-                         250, 40, 1.0f);
+    actor_link::PlayWaveFromPlayer(m_pendingSoundName.c_str(), m_pos);
     m_hasPendingSound = 0;
   }
   return result;

@@ -120,9 +120,7 @@ void SkillUnitActor::DropModel() {
 }
 
 void SkillUnitActor::PlaySound(const char* name) {
-  vector3d player{0, 0, 0};
-  actor_link::LocalPlayerPos(&player);
-  actor_link::PlayWave(name, m_pos.x - player.x, 0, m_pos.z - player.z, 250, 40, 1.0f);
+  actor_link::PlayWaveFromPlayer(name, m_pos);
 }
 
 void SkillUnitActor::SetModel(const char* fileName) {

@@ -14,6 +14,8 @@
 #include "engine/formats/spr_res.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
+#include "platform/clock.h"
+#include "session/session.h"
 #include "session/tables/code_page_text.h"
 #include "world/view.h"
 
@@ -257,6 +259,7 @@ void GameObject::BeginPass(const matrix& view, LayerPass* pass) {
   pass->e = 0.000036f * m_pixelRatio;
   pass->scale = P;
   pass->box = EmptyBox();
+  pass->box.depth = rhw;
   float lr = 1, lg = 1, lb = 1;
   GetLightColor(&lr, &lg, &lb);
   pass->A = static_cast<float>(m_color >> 24 & 0xFF);
@@ -272,15 +275,26 @@ int GameObject::DrawnAction(const CActRes* act, int action) {
   return act->GetAction(stand).empty() ? -1 : stand;
 }
 
-void GameObject::RenderSprite(const matrix& view, bool /*isMonster*/) {
+void GameObject::RenderSprite(const matrix& view, bool isMonster) {
   if (!g_renderer) return;
   LayerPass pass;
   BeginPass(view, &pass);
-  if (m_actRes && m_sprRes) {
-    const int action = DrawnAction(m_actRes, m_curAction);
-    pass.frame = &m_actRes->GetFrame(action, action == m_curAction ? m_curFrame : 0);
-    pass.spr = m_sprRes;
-    pass.palette = PaletteOf(*this, m_sprRes);
+  CActRes* act = m_actRes;
+  CSprRes* spr = m_sprRes;
+  // While the local player has status 260, monsters wear one of three looks by the day of month.
+  if (isMonster && g_session.m_bossInfoShown) {
+    static constexpr int32_t kLooks[3] = {1312, 1389, 1272};
+    const int32_t look = kLooks[plat::GetLocalTime().day % 3];
+    const std::string stem = std::string(Korean("몬스터\\")) + g_session.GetJobName(look);
+    ResourceManager* rm = GetResourceManager();
+    act = rm ? dynamic_cast<CActRes*>(rm->GetRes((stem + ".act").c_str())) : nullptr;
+    spr = rm ? dynamic_cast<CSprRes*>(rm->GetRes((stem + ".spr").c_str())) : nullptr;
+  }
+  if (act && spr) {
+    const int action = DrawnAction(act, m_curAction);
+    pass.frame = &act->GetFrame(action, action == m_curAction ? m_curFrame : 0);
+    pass.spr = spr;
+    pass.palette = PaletteOf(*this, spr);
     ApplyZoomEffects(&pass.scale);
     pass.effects = m_sprEffects;
     DrawFrameLayers(pass);

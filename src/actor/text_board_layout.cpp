@@ -31,6 +31,7 @@ void BoardGlyphOf(char ch, int previousAdvance, int32_t* glyph, int32_t* advance
 }  // namespace
 
 std::vector<BoardGlyph> TextBoardActor::LayOut(const std::string& text) {
+  constexpr int kLineWidth = 512;
   std::vector<BoardGlyph> out;
   const int n = int(text.size());
   int x = 0, y = kLayoutLine * ((144 - n) / 24);
@@ -43,13 +44,13 @@ std::vector<BoardGlyph> TextBoardActor::LayOut(const std::string& text) {
       // A word that would not fit starts on the next line.
       int word = 0;
       for (int k = i + 1; k < n && text[size_t(k)] != ' '; ++k) word += kLayoutCell;
-      if (x + word >= kSize) {
+      if (x + word >= kLineWidth) {
         x = 0;
         y += kLayoutLine;
       }
     }
-    // The picture is kSize wide: a letter that would pass its edge starts a new line.
-    if (x + advance > kSize) {
+    // Lines run to 512 pixels, past the 384 of the picture: what lies beyond it is not drawn.
+    if (x + advance >= kLineWidth) {
       x = 0;
       y += kLayoutLine;
     }

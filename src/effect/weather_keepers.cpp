@@ -17,7 +17,7 @@ int32_t WeatherManager::FogEffectId(uint8_t kind) {
 
 bool WeatherManager::HeldEffectAllowsStart() const {
   const EffectObject* held = m_heldEffect.Get();
-  return !held || int64_t(held->m_duration) - held->m_frame > kWindDownFrames;
+  return !held || int64_t(held->m_duration) - held->m_frame <= kWindDownFrames;
 }
 
 void WeatherManager::StartHeld(int32_t effectId) {

@@ -11,7 +11,6 @@ WeatherManager g_weather;
 
 namespace {
 constexpr int32_t kSnowEffect = 162;
-constexpr int32_t kSnowWindDown = 300;
 constexpr float kDarkStep = 0.005f;
 constexpr float kDarkLevel = 0.5f;
 constexpr int32_t kSunTurn = 2880;
@@ -39,13 +38,8 @@ void WeatherManager::ApplyMapWeather(const char* mapName) {
   }
 }
 
-bool WeatherManager::SnowAllowsStart() const {
-  const EffectObject* held = m_heldEffect.Get();
-  return !held || int64_t(held->m_duration) - held->m_frame <= kSnowWindDown;
-}
-
 void WeatherManager::StartSnow() {
-  if (!SnowAllowsStart()) return;
+  if (!HeldEffectAllowsStart()) return;
   m_player = actor_link::LocalPlayer();
   // Null while effects are not shown or there is no player: the next start tries again.
   m_heldEffect.Set(m_player ? m_player->LaunchEffect(kSnowEffect, {0, 0, 0}, 0) : nullptr);

@@ -26,13 +26,13 @@ class WeatherManager {
   const std::vector<MapWeatherEntry>& GetMapWeather() const { return m_mapWeather; }
 
   bool m_isDark = false;
-  // Light maps on for the weather: 1 at every map start, then as /lightmap switches it.
-  uint8_t m_lightMapOn = 1;
   std::vector<MapWeatherEntry> m_mapWeather;
   float m_diffuse[3] = {1.0f, 1.0f, 1.0f};        // current diffuse light colour
   float m_diffuseTarget[3] = {1.0f, 1.0f, 1.0f};  // the map's diffuse colour (world file)
   float m_ambient[3] = {0.0f, 0.0f, 0.0f};        // the map's ambient colour (world file)
   float m_lightColor[3] = {1.0f, 1.0f, 1.0f};     // 1 - (1 - ambient)(1 - diffuse) per channel
+  // The models' ground-light switch: on at every map entry, then the light-map command's state.
+  bool m_modelGroundLight = true;
 
   // ---- the ambient effect keepers (weather_keepers.cpp) ----
   // Map-wide weather is an effect on the local player, so it follows the camera. The held starts
@@ -49,7 +49,8 @@ class WeatherManager {
   void EndHeldEffect2();
   void SetDark() { m_isDark = true; }
   void ClearDark() { m_isDark = false; }
-  // The rule of the held starts: refused while the held effect has 300 frames or fewer left.
+  // The rule of every held start, snow's too: a start goes ahead while nothing is held or the
+  // held effect is winding down (300 frames or fewer left); a running one is left alone.
   bool HeldEffectAllowsStart() const;
   // The effect of a fog kind, -1 for none.
   static int32_t FogEffectId(uint8_t kind);
@@ -62,7 +63,7 @@ class WeatherManager {
   // On entering a map, while effects are shown: the map's entries of the weather list start
   // their weather ("snow", "sakura", "pokjuk"; names compared byte for byte).
   void ApplyMapWeather(const char* mapName);
-  // Snow (effect 162) on the local player, held, under the snow rule.
+  // Snow (effect 162) on the local player, held, under the rule of the held starts.
   void StartSnow();
   // The held effect ends 300 frames from now; it stays held until it is gone.
   void StopSnow() { EndHeldEffect(); }
@@ -74,9 +75,6 @@ class WeatherManager {
   void UpdateAmbient();
   // The light's direction for the counter: a full turn in the x-y plane per 2880 frames.
   vector3d GetSunDirection() const;
-  // The snow rule, the opposite of the other held starts': a start goes ahead while nothing is
-  // held or the held effect is winding down (300 frames or fewer left).
-  bool SnowAllowsStart() const;
   int32_t m_sunTicks = 0;  // 0 to 2880
 
  private:

@@ -358,7 +358,7 @@ void GameMode::ProcessCommand(int32_t command, const char* const* args) {
     case 118: {
       int32_t& lightMap = g_session.m_commandOptions[118];
       lightMap = lightMap ? 0 : 1;
-      g_weather.m_lightMapOn = lightMap == 1 ? 1 : 0;
+      g_weather.m_modelGroundLight = lightMap != 0;
       return;
     }
     case 141:

@@ -194,6 +194,8 @@ void GameMode::OnInit(const char* mapName) {
   // Bound before the load: the local player it makes stands on the ground's height and
   // launches its status effect, and both need the world.
   BindActorServices(m_world, m_view);
+  m_world->m_startCellX = g_session.m_startX;
+  m_world->m_startCellY = g_session.m_startY;
   m_worldLoadFailed = !m_world->Load();
   m_showCellGrid = 0;
   SetupCamera();
@@ -207,7 +209,7 @@ void GameMode::OnInit(const char* mapName) {
   // 7.
   ReloadMapBgm();
   // 8. The switch of /lightmap itself stays as it was.
-  g_weather.m_lightMapOn = 1;
+  g_weather.m_modelGroundLight = true;
   // 9.
   if (g_renderer) g_renderer->m_backgroundColor = MapBackgroundColour(m_mapName);
   // 10. With the fog option off the previous map's fog goes too.
@@ -333,6 +335,7 @@ void GameMode::EnterMap() {
   RequestTime(true);
   // 10. The held weather went with the old map's objects; the new map's weather starts.
   g_weather.ForgetHeldEffect();
+  g_weather.m_modelGroundLight = true;
   g_weather.ApplyMapWeather(m_mapName);
   StartMapWeather();
   // 11. The companions of the last map are forgotten.

@@ -11,16 +11,21 @@
 #include "core/app_services.h"
 #include "core/byte_order.h"
 #include "core/client_info.h"
+#include "core/device_settings.h"
 #include "core/crypto/secure_wipe.h"
 #include "core/error_msg.h"
 #include "core/file.h"
 #include "core/mode_manager.h"
+#include "core/resource_manager.h"
 #include "core/option_services.h"
 #include "core/shared_sprites.h"
 #include "core/startup.h"
 #include "core/xml_document.h"
+#include "engine/3d_device.h"
+#include "engine/formats/bitmap_res.h"
 #include "engine/mouse.h"
 #include "engine/renderer.h"
+#include "engine/sound.h"
 #include "actor/game_actor.h"
 #include "game/game_mode.h"
 #include "login/login_requests.h"
@@ -32,10 +37,13 @@
 #include "net/server_connection.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/gpu.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/settings.h"
+#include "session/guild_info.h"
 #include "session/session.h"
+#include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/language/language.h"
 #include "ui/ui_window_mgr.h"
@@ -110,9 +118,15 @@ int32_t ParsePort(const char* text) {
 LoginMode::LoginMode() : m_connection(GetServerConnection()) {
   m_fadeInRequest = 1;
   m_nextPingTime = plat::TimeMs() + kPingIntervalMs;
+  // No message text shown during login carries the language's prefix.
+  m_savedMsgPrefix = static_cast<uint8_t>(g_multiLanguage);
+  g_multiLanguage = 0;
 }
 
-LoginMode::~LoginMode() { WipeSecrets(); }
+LoginMode::~LoginMode() {
+  WipeSecrets();
+  g_multiLanguage = m_savedMsgPrefix;
+}
 
 void LoginMode::WipeSecrets() {
   SecureWipe(m_password, sizeof m_password);
@@ -127,14 +141,14 @@ int LoginMode::Run() { return RunFrameLoop(true); }
 
 void LoginMode::OnInit(const char* mapName) {
   (void)mapName;
+  StopStream();
+  g_mouse.ResetButtons();
   const int32_t params[8] = {5, 5, 5, 5, 5, 5, 0, 1};
   std::memcpy(m_newCharParams, params, sizeof params);
   m_newCharName[0] = 0;
   SecureWipe(m_deleteText, sizeof m_deleteText);
   m_background.clear();
   m_loopFlag = 1;
-  m_billingType = m_billingTimeA = m_billingTimeB = 0;
-  if (g_renderer) LoadSharedSprites();
   RegisterLoginWindows();
   m_subState = g_loginStartState;
   m_subStateFrames = 0;
@@ -145,11 +159,28 @@ void LoginMode::OnInit(const char* mapName) {
   g_isFirstMapEntry = 1;
   g_session.m_isBattleMode = 0;
   g_ownOptionStateCalls = 0;
+  g_session.ResetForLoginMode();
+  g_session.m_bossInfoShown = 0;  // status 260 ends with the character
+  g_guildInfo.Reset();
+  if (g_renderer) LoadSharedSprites();
+  if (!g_session.bgmIsPaused) PlayStream("bgm\\01.mp3");
+  m_billingType = m_billingTimeA = m_billingTimeB = 0;
 }
 
 void LoginMode::OnExit() {
+  StopAllSounds();
+  if (ResourceManager* rm = GetResourceManager()) rm->UnloadAllUnused();
   if (g_renderer) g_renderer->ReleaseSpriteTextures();
   WipeSecrets();
+}
+
+void LoginMode::HandBackBitmap() {
+  ResourceManager* rm = GetResourceManager();
+  const CBitmapRes* bitmap =
+      rm && !m_background.empty()
+          ? dynamic_cast<const CBitmapRes*>(rm->GetRes(GetUISkinPath(m_background.c_str())))
+          : nullptr;
+  windowMgr.SetBackBitmap(bitmap);
 }
 
 void LoginMode::OnUpdate() {
@@ -170,8 +201,19 @@ void LoginMode::OnUpdate() {
     UpdateState(m_subState);
     UpdateBalloonText();
   }
-  windowMgr.OnProcess();
+  // Lost surfaces: restored, every window redrawn and the back picture handed over again.
+  if (plat::gpu::DeviceCore* device = g_3dDevice.GetDevice(); device && device->Lost()) {
+    g_3dDevice.RestoreSurfaces();
+    windowMgr.InvalidateAll();
+    HandBackBitmap();
+  }
+  // Inactive full screen draws nothing and takes no screenshot.
+  if (!g_appActive && GetDeviceSettings().fullScreen) {
+    GetAppServices().IdleFrame();
+    return;
+  }
   if (g_renderer) g_renderer->Clear(true);
+  windowMgr.OnProcess();
   const int32_t service = GetServiceType();
   const bool titled = service == 0 || service == 1 || service == 3 || service == 4 ||
                       service == 8 || service == 9 || service == 10 || service == 11 ||
@@ -180,7 +222,10 @@ void LoginMode::OnUpdate() {
   // The warning picture lies over the title; the other services show only the back picture.
   if (!titled || m_subState == LOGINSTATE_WARNING) windowMgr.BeginFrame();
   windowMgr.Render();
+  DrawCursor();
+  DrawFade();
   GetAppServices().PresentFrame();
+  TakeScreenShot();
 }
 
 void LoginMode::KeepAlive() {
@@ -405,11 +450,20 @@ bool LoginMode::ConnectOrFail(const ServerAddress& address) {
   return false;
 }
 
+// What a previously played character left in the session: its arrow and its companions.
+void LoginMode::ResetCharacterValues() {
+  g_session.SetArrowIndex(0);
+  g_session.ClearHomunInfo();
+  g_session.ClearMercenaryInfo();
+}
+
 void LoginMode::OnChangeState(int32_t state) {
   m_stateEnterTime = plat::TimeMs();
   windowMgr.RemoveAllWindows();
   m_waitWnd = nullptr;
-  m_background = state == LOGINSTATE_WARNING ? "유저인터페이스\\login_interface\\warning.bmp" : "";
+  m_background =
+      state == LOGINSTATE_WARNING ? Korean("유저인터페이스\\login_interface\\warning.bmp") : "";
+  HandBackBitmap();
   switch (state) {
     case LOGINSTATE_WARNING:
       SendToWindow(OpenWindow(kLoginOkCancelWnd), kWndMsgAnswerMessage, MM_NOTICE_ANSWER);
@@ -491,7 +545,8 @@ void LoginMode::OnChangeState(int32_t state) {
       break;
     }
     case LOGINSTATE_SELECT_CHAR:
-      g_session.SetArrowIndex(0);
+      ResetCharacterValues();
+      g_session.m_questList.clear();
       OpenWindow(WID_SELECTCHARWND);
       break;
     case LOGINSTATE_MAKE_CHAR: OpenWindow(WID_MAKECHARWND); break;
@@ -536,7 +591,7 @@ void LoginMode::OnChangeState(int32_t state) {
       break;
     }
     case LOGINSTATE_SELECT_CHAR_FOR_MERGE:
-      g_session.SetArrowIndex(0);
+      ResetCharacterValues();
       OpenWindow(WID_SELECTCHARFORINTEGRATIONWND);
       break;
     default: break;
@@ -980,6 +1035,7 @@ void LoginMode::OnAcceptEnter(const uint8_t* p, uint32_t length, bool second) {
   const int32_t x = (p[6] << 2) | (p[7] >> 6);
   const int32_t y = ((p[7] << 4) & 0x3F0) | (p[8] >> 4);
   g_session.SetStartPosition(x, y, p[8] & 0x0F);
+  if (second) g_session.m_balloonFont = p[11];  // the own balloon text style
   char mapName[40];
   std::snprintf(mapName, sizeof mapName, "%s.rsw", g_loginMapName);
   g_modeMgr.ChangeMode(MT_GAME, mapName);

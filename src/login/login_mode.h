@@ -218,6 +218,10 @@ class LoginMode : public Mode {
   std::string m_renameNewName;
 
  private:
+  // Hands the window manager the picture of m_background (none when it is empty).
+  void HandBackBitmap();
+  // Resets what a previously played character left in the session.
+  void ResetCharacterValues();
   // Connects to `address`; on failure closes, shows message 1 and returns to the login window.
   bool ConnectOrFail(const ServerAddress& address);
   // Closes the connection, shows message `msgId` and, unless the box keeps the state, clears

@@ -222,6 +222,7 @@ class UIWindowMgr {
   void RefreshItemWindows();
   void SetBackBitmap(const CBitmapRes* bitmap);
   void ReleaseBackBitmap();
+  bool HasBackBitmap() const { return m_backSurface != nullptr; }
   void HideChatWindow();
   void ClearWindowPointers();
   // The remembered window of any id (GetWindow answers for its twenty ids only).

@@ -2,10 +2,12 @@
 // highlighted cells, objects).
 #include "world/view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/math/trig_tables.h"
+#include "effect/weather_manager.h"
 #include "core/option_services.h"
 #include "engine/formats/gat_res.h"
 #include "engine/renderer.h"
@@ -195,16 +197,28 @@ void View::Update() {
 }
 
 void View::DrawModel(WorldModel* model, bool clip, uint32_t frame) {
-  // Every drawn model animates once a frame, whichever kind of bin it was found in.
-  model->Animate();
-  model->Render(m_viewMatrix, clip);
+  model->Render(m_viewMatrix, clip, m_shading);
   model->m_drawnFrame = int32_t(frame);
+}
+
+ModelShading View::CurrentShading() const {
+  ModelShading s;
+  std::copy(g_weather.m_lightColor, g_weather.m_lightColor + 3, s.scene);
+  std::copy(g_weather.m_ambient, g_weather.m_ambient + 3, s.base);
+  s.groundLight = g_weather.m_modelGroundLight;
+  s.playerBlind = m_world && m_world->m_ground && m_world->m_ground->m_playerBlind;
+  return s;
 }
 
 void View::Render() {
   m_frameDrawn = true;
   if (!m_world || !g_renderer) return;
   const uint32_t frame = g_renderer->m_frameCount;
+  m_shading = CurrentShading();
+  if (Ground* g = m_world->m_ground.get()) {
+    std::copy(m_shading.scene, m_shading.scene + 3, g->m_sceneColour);
+    std::copy(m_shading.base, m_shading.base + 3, g->m_baseColour);
+  }
   m_culler.inside.clear();
   m_culler.partly.clear();
   m_culler.Build(m_viewMatrix, g_renderer->GetScreenXFactor(), g_renderer->GetScreenYFactor());
@@ -215,6 +229,8 @@ void View::Render() {
     for (WorldModel* m : bin->m_models) {
       if (m->m_drawnFrame == int32_t(frame)) continue;
       const auto side = m_culler.TestOrientedBox(m->m_centre, m->m_axes, m->m_halfSize);
+      // Only the models met in a partly-inside bin advance their animation.
+      m->Animate();
       if (side == FrustumCuller::kOutside) {
         m->m_drawnFrame = int32_t(frame);
         continue;

@@ -10,6 +10,7 @@
 
 #include "core/math/matrix.h"
 #include "core/math/vector3d.h"
+#include "world/world_model.h"
 
 class ModelTreeNode;
 class World;
@@ -41,6 +42,9 @@ class View {
   virtual void Reset();
   virtual void Nothing() {}
   virtual void Render();
+  // The frame's model colours: the weather's scene and base colours, the model ground-light
+  // switch and the local player's blindness (kept by the ground).
+  ModelShading CurrentShading() const;
   virtual void Update();
 
   void AddYaw(float degrees) { m_targetYaw += degrees; }
@@ -77,5 +81,6 @@ class View {
 
  private:
   void DrawModel(WorldModel* model, bool clip, uint32_t frame);
+  ModelShading m_shading;
   bool m_frameDrawn = false;
 };

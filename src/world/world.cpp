@@ -169,6 +169,11 @@ bool World::Load() {
   m_attr = GetResAs<C3dAttr>(res.m_attrFile);
   if (!m_attr) return Stop(kAttrFailed);
   m_attr->m_cellSize = 5;
+  {
+    const float cs = float(m_attr->m_cellSize);
+    m_startPos = {cs * (float(m_startCellX) - float(m_attr->m_width) * 0.5f) + cs * 0.5f, 0.0f,
+                  cs * (float(m_startCellY) - float(m_attr->m_height) * 0.5f) + cs * 0.5f};
+  }
   // 5. The ground file.
   if (res.m_gndFile.empty()) return Stop(kNoGndName);
   CGndRes* gnd = GetResAs<CGndRes>(res.m_gndFile);

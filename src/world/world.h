@@ -90,7 +90,10 @@ class World {
 
   Mode* m_mode = nullptr;
   Hooks m_hooks;
-  vector3d m_startPos{0, 0, 0};  // centre of the start cell, set by the game mode before Load
+  // The player's start cell, set by the game mode before Load; its centre (height 0) splits the
+  // models into those made at once and those left to the loader.
+  int32_t m_startCellX = 0, m_startCellY = 0;
+  vector3d m_startPos{0, 0, 0};
   int32_t m_mapExtents[4] = {0, 0, 0, 0};  // the world file's bounds, for the game mode
 
   std::list<WorldObject*> m_objectList;

@@ -22,6 +22,7 @@
 #include "support/recording_actor_factories.h"
 #include "support/scripted_server.h"
 #include "world/pick_tree.h"
+#include "ui/controls/ui_text_box.h"
 
 namespace {
 
@@ -688,6 +689,27 @@ TEST_F(ActionTest, PickPriorityByKindGuildAndPreference) {
   g_pickTree.Clear();
 }
 
+// Two monsters drawn over each other: a click picks the one in front (the larger 1/w), whichever
+// registered first.
+TEST_F(ActionTest, AClickInACrowdPicksTheActorInFront) {
+  GetActorServices().mapFlag = [](int) { return 0u; };
+  GetActorServices().pickPreferenceInverted = [] { return false; };
+  GameActor* front = Actor(18000, 1002);
+  GameActor* back = Actor(18001, 1002);
+  for (bool frontFirst : {true, false}) {
+    g_pickTree.Clear();
+    g_pickTree.Build(0, 0, 0, 640, 480);
+    const PickBox nearBox{100, 100, 160, 200, 1.0f / 200}, farBox{100, 100, 160, 200, 1.0f / 300};
+    if (frontFirst) front->AddPickBox(nearBox, 130, 150);
+    back->AddPickBox(farBox, 130, 150);
+    if (!frontFirst) front->AddPickBox(nearBox, 130, 150);
+    const PickRect* hit = g_pickTree.HitTest(130, 150);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->m_id, int32_t(front->m_gid)) << frontFirst;
+  }
+  g_pickTree.Clear();
+}
+
 }  // namespace
 
 namespace {
@@ -813,6 +835,67 @@ TEST_F(ActionTest, TheOwnCompanionsVanishWithTheirRecords) {
   EXPECT_EQ(g_session.m_merc.inSight, 0);
   g_session.m_homun = CompanionBlock();
   g_session.m_merc = CompanionBlock();
+}
+
+TEST_F(ActionTest, AVanishedTargetIsNoLongerTheCompanionsTarget) {
+  GameActor* prey = Actor(20010, 1002);
+  GameActor* other = Actor(20011, 1002);
+  g_session.m_homun.targetId = 20010;
+  g_session.m_merc.targetId = 20010;
+  other->SendMsg(nullptr, OM_DIE_VANISH, 0, 0, 0);
+  EXPECT_EQ(g_session.m_homun.targetId, 20010);
+  prey->SendMsg(nullptr, OM_DIE_VANISH, 0, 0, 0);
+  EXPECT_EQ(g_session.m_homun.targetId, 0);
+  EXPECT_EQ(g_session.m_merc.targetId, 0);
+  g_session.m_homun = CompanionBlock();
+  g_session.m_merc = CompanionBlock();
+}
+
+}  // namespace
+
+namespace {
+
+// Hit, status and option sounds stand where the actor stands as heard from the local player, on
+// the ground plane: a fight far from the map's centre is heard as well as one near it.
+TEST_F(ActionTest, HitStatusAndOptionSoundsArePlacedFromThePlayer) {
+  kit_.playerPos = {1000, 7, -500};
+  TestActor* a = Actor(2000, 1002);
+  a->m_pos = {1030, -40, -520};
+  kit_.sounds.clear();
+  HitNotice n;
+  n.damage = 10;
+  a->ShowHit(OM_HIT, n);
+  a->ApplyStatus(134, true);
+  a->SetOptionState(0, OPT_SIGHT, 0, true);
+  ASSERT_EQ(kit_.sounds.size(), 3u) << testing::PrintToString(kit_.SoundNames());
+  for (const auto& s : kit_.sounds) {
+    SCOPED_TRACE(s.name);
+    EXPECT_FLOAT_EQ(s.x, 30);
+    EXPECT_FLOAT_EQ(s.y, 0);
+    EXPECT_FLOAT_EQ(s.z, -20);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An overhead chat balloon takes the text style its actor's entry gave it; the player's own takes
+// the session's style from the map server, a signed byte.
+TEST_F(ActionTest, BalloonsTakeTheirTextStyle) {
+  const int32_t savedFont = g_session.m_balloonFont;
+  g_session.m_balloonFont = 0xFE;
+  TestActor* other = Actor(2001, 1002);
+  other->m_textStyle = 3;
+  TestActor* own = Actor(kOwnId, 0);
+  own->m_textStyle = 5;
+  for (auto [actor, style] : {std::pair<TestActor*, int>{other, 3}, {own, -2}}) {
+    actor->SendMsg(nullptr, OM_SHOW_BALLOON, reinterpret_cast<intptr_t>("hello"), 0, 0);
+    auto* box = dynamic_cast<UIAlignedTextBox*>(actor->m_balloonWnd);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_fontStyle, style);
+  }
+  g_session.m_balloonFont = savedFont;
 }
 
 }  // namespace

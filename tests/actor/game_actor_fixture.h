@@ -21,6 +21,8 @@ namespace qftest {
 
 class TestActor : public GameActor {
  public:
+  using GameActor::ApplyStatus;
+  using GameActor::ShowHit;
   bool OnProcess() override {
     ProcessTimedMsgs();
     return ProcessState();

@@ -3,10 +3,19 @@
 // turn towards the heading, and the corpse's fade.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "actor/granny_actor.h"
 #include "datakit/actor_sprite_kit.h"
 #include "engine/formats/granny_model_res.h"
+#include "engine/texture.h"
+#include "core/mode_manager.h"
+#include "datakit/bitmap_writer.h"
+#include "datakit/emblem_writer.h"
+#include "game/game_mode.h"
 #include "platform/testing/fake_clock.h"
+#include "world/pick_tree.h"
 #include "platform/testing/test_model_backend.h"
 #include "session/session.h"
 #include "support/data_texture_test.h"
@@ -102,6 +111,75 @@ TEST_F(GrannyActorTest, CorpseFadesOverItsLastTicks) {
     }
     if (tick == 602) EXPECT_FALSE(alive);
   }
+}
+
+// A game mode that records what the actors send it.
+class EmblemModeLog : public GameMode {
+ public:
+  int SendMsg(int32_t message, intptr_t a, intptr_t, intptr_t) override {
+    sent.push_back({message, a});
+    return 0;
+  }
+  std::vector<std::pair<int32_t, intptr_t>> sent;
+};
+
+// A guild flag asks the game mode for its emblem only when the emblem file is not here, and
+// shows the emblem's pixels on its flag texture (zeros without one).
+TEST_F(GrannyActorTest, GuildFlagFetchesAMissingEmblemAndShowsAPresentOne) {
+  EmblemModeLog mode;
+  Mode* savedMode = g_modeMgr.m_curMode;
+  const ModeType savedType = g_modeMgr.m_curModeType;
+  g_modeMgr.m_curMode = &mode;
+  g_modeMgr.m_curModeType = MT_GAME;
+  g_session.m_serverName = "Alpha";
+  std::string present;
+  g_session.GetEmblemFileName(&present, 7, 2);
+  ASSERT_EQ(present, "Alpha_7_2.ebm");
+  std::vector<uint32_t> px(24 * 24, 0x00FF0000);
+  const std::vector<uint8_t> ebm =
+      datakit::EmblemWriter::Ebm(datakit::BitmapWriter::Bmp24(24, 24, px));
+  std::filesystem::create_directories(data.Root() / "_tmpEmblem");
+  std::ofstream(data.Root() / "_tmpEmblem" / "Alpha_7_2.ebm", std::ios::binary)
+      .write(reinterpret_cast<const char*>(ebm.data()), std::streamsize(ebm.size()));
+  struct Case {
+    int32_t version;
+    size_t asked;
+  } cases[] = {{2, 0}, {3, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    mode.sent.clear();
+    GrannyActor flag("quad_3.gr2");
+    flag.m_guildId = 7;
+    flag.m_emblemVersion = c.version;
+    flag.SetJobAndSex(722, 0);
+    size_t asked = 0;
+    for (const auto& [message, a] : mode.sent) asked += message == 121 && a == 7;
+    EXPECT_EQ(asked, c.asked);
+    CTexture* t = flag.MakeEmblemTexture();
+    ASSERT_NE(t->m_surface, nullptr);
+    EXPECT_EQ(qftest::PixelAt(t->m_surface, 5, 5) & 0xFFFFFF, c.asked ? 0u : 0xFF0000u);
+    delete t;
+  }
+  g_modeMgr.m_curMode = savedMode;
+  g_modeMgr.m_curModeType = savedType;
+}
+
+// A model actor on the screen draws its deformed meshes and registers its screen rectangle for
+// the mouse, at its depth.
+TEST_F(GrannyActorTest, AModelOnTheScreenCanBePicked) {
+  GrannyActor a("quad_3.gr2");
+  a.m_gid = 4321;
+  a.SetJobAndSex(1284, 0);
+  a.m_pos = {2, 0, 300};
+  g_pickTree.Clear();
+  g_pickTree.Build(0, 0, 0, renderer_->m_width, renderer_->m_height);
+  renderer_->ResetLists();
+  a.Render(g_identityMatrix);
+  EXPECT_EQ(renderer_->m_opaqueList.size(), 1u) << "the deformed quad is drawn";
+  ASSERT_EQ(g_pickTree.m_rects.size(), 1u);
+  EXPECT_EQ(g_pickTree.m_rects[0]->m_id, 4321);
+  EXPECT_GT(g_pickTree.m_rects[0]->m_priorityA, 0.0f);
+  g_pickTree.Clear();
 }
 
 }  // namespace

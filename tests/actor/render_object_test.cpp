@@ -216,6 +216,12 @@ TEST_F(RenderObjectTest, PointerAnimatesActionThreeWithoutDirection) {
   }
   EXPECT_EQ(p.m_curAction, 3);
   EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3, 0}));
+  // A quicker motion speed steps faster than one frame a tick.
+  MousePointer quick;
+  quick.m_motionSpeed = 0.5f;
+  kit.clock.Advance(24);
+  quick.OnProcess();
+  EXPECT_EQ(quick.m_curFrame, (int(kit.clock.TimeMs() - quick.m_motionStartTime) / 12) % 4);
 }
 
 }  // namespace

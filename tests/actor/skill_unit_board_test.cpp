@@ -165,16 +165,21 @@ TEST(TextBoardLayout, GlyphsAdvancesAndLines) {
   EXPECT_EQ(hi[0].y, top);
   EXPECT_EQ(TextBoardActor::LayOut(std::string(80, 'A'))[0].y, 72);
   EXPECT_EQ(TextBoardActor::LayOut(std::string(20, 'A'))[0].y, 180);
-  // Twelve letters fill a line of 384: the thirteenth starts the next one, nothing is lost.
-  const std::vector<BoardGlyph> line = TextBoardActor::LayOut(std::string(13, 'B'));
-  ASSERT_EQ(line.size(), 13u);
-  EXPECT_EQ(line[11].x, 352);
-  EXPECT_EQ(line[12].x, 0);
-  EXPECT_EQ(line[12].y, line[11].y + 36);
-  // A word that would pass the edge moves to the next line as a whole.
-  const std::vector<BoardGlyph> words = TextBoardActor::LayOut("ABCDEFGHIJ ABCD");
-  EXPECT_EQ(words[10].x, 32);  // after the space, which keeps the advance before it
-  EXPECT_EQ(words[10].y, words[0].y + 36);
+  // Lines run to 512 pixels: fifteen letters fill one (the last three past the 384 of the
+  // picture, where they are not drawn); the sixteenth starts the next line.
+  const std::vector<BoardGlyph> line = TextBoardActor::LayOut(std::string(16, 'B'));
+  ASSERT_EQ(line.size(), 16u);
+  EXPECT_EQ(line[12].x, 384);
+  EXPECT_EQ(line[14].x, 448);
+  EXPECT_EQ(line[15].x, 0);
+  EXPECT_EQ(line[15].y, line[14].y + 36);
+  // A word that would reach 512 moves to the next line as a whole.
+  const std::vector<BoardGlyph> near = TextBoardActor::LayOut("ABCDEFGHIJ ABCD");
+  EXPECT_EQ(near[10].x, 352);  // fits: after the space, which keeps the advance before it
+  EXPECT_EQ(near[10].y, near[0].y);
+  const std::vector<BoardGlyph> words = TextBoardActor::LayOut("ABCDEFGHIJKL ABCD");
+  EXPECT_EQ(words[12].x, 32);
+  EXPECT_EQ(words[12].y, words[0].y + 36);
   // Digits, '!' and other characters.
   const std::vector<BoardGlyph> mixed = TextBoardActor::LayOut("0!9-z");
   ASSERT_EQ(mixed.size(), 4u);

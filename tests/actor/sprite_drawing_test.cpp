@@ -8,6 +8,7 @@
 #include "core/math/trig_tables.h"
 #include "datakit/actor_sprite_kit.h"
 #include "engine/renderer.h"
+#include "platform/clock.h"
 #include "support/recording_device_fixture.h"
 #include "session/session_fixture.h"
 #include "world/view.h"
@@ -120,6 +121,7 @@ TEST_F(SpriteDrawingTest, ALayerCoversItsImageAroundTheFootPoint) {
   EXPECT_EQ(o.lastBox.left, int(sx_) - 10);
   EXPECT_EQ(o.lastBox.bottom, int(sy_) + 11);
   EXPECT_EQ(o.pickX, int(sx_));
+  EXPECT_FLOAT_EQ(o.lastBox.depth, 1.0f / depth_) << "the box carries the drawing's 1/w";
   // Without collecting, the box stays empty but is still handed over.
   renderer_->ResetLists();
   o.m_collectPickBox = 0;
@@ -261,6 +263,54 @@ TEST_F(SpriteDrawingTest, AMercenaryDrawsItsPartsWithHeadAndHeadgearAttached) {
   std::vector<float> tops;
   for (const Queued& q : faces) tops.push_back(q.top());
   EXPECT_NE(std::find(tops.begin(), tops.end(), sy_ - 16 - 34 + 0.5f), tops.end());
+}
+
+}  // namespace
+
+namespace {
+
+// While the local player has status 260, a monster is drawn with one of three monster looks,
+// chosen by the day of the month; other objects keep their own sprite.
+TEST_F(SpriteDrawingTest, StatusTwoSixtyGivesMonstersTheLookOfTheDay) {
+  WriteSprite("own", {KitLayer(-10, -20, 20, 30)});
+  struct Case {
+    int day, job;
+    const char* name;
+  } cases[] = {{3, 1312, "LOOK_A"}, {4, 1389, "LOOK_B"}, {8, 1272, "LOOK_C"}};
+  std::vector<const char*> savedNames = g_session.m_classNames;
+  if (g_session.m_classNames.size() < 1400) g_session.m_classNames.resize(1400, "");
+  for (const Case& c : cases) g_session.m_classNames[size_t(c.job)] = c.name;
+  for (const Case& c : cases) {
+    const std::string stem = std::string("몬스터/") + c.name;
+    datakit::ActDesc act;
+    datakit::ActFrameDesc frame;
+    frame.layers = {KitLayer(-2, -4, 4, 4 + c.day)};  // a look of its own height
+    act.actions.assign(8, {frame});
+    kit_->data.Write("sprite/" + stem + ".act", datakit::SpriteWriter::Act(act));
+    kit_->data.Write("sprite/" + stem + ".spr",
+                     datakit::SpriteWriter::Spr(datakit::KitSprite({{4, 4 + c.day}})));
+  }
+  g_session.m_bossInfoShown = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.day);
+    plat::SetLocalTimeSource([&c] {
+      plat::LocalTime t;
+      t.year = 2026, t.month = 12, t.day = c.day;
+      return t;
+    });
+    for (bool monster : {true, false}) {
+      Probe o;
+      Use(o, "own");
+      o.m_collectPickBox = 1;
+      renderer_->ResetLists();
+      o.RenderSprite(view_, monster);
+      ASSERT_TRUE(o.picked);
+      EXPECT_EQ(o.lastBox.bottom - o.lastBox.top, monster ? 5 + c.day : 31) << monster;  // + 1 row
+    }
+  }
+  plat::SetLocalTimeSource({});
+  g_session.m_bossInfoShown = 0;
+  g_session.m_classNames = savedNames;
 }
 
 }  // namespace

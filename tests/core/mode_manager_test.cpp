@@ -10,6 +10,8 @@
 #include "game/game_mode.h"
 #include "login/login_mode.h"
 #include "platform/testing/fake_clock.h"
+#include "core/mode.h"
+#include "support/login_screen_folder.h"
 #include "support/message_box_script.h"
 
 namespace {
@@ -17,9 +19,13 @@ namespace {
 class ModeManagerTest : public ::testing::Test {
  protected:
   void SetUp() override { qftest::ResetAppState(); }
-  void TearDown() override { qftest::ResetAppState(); }
+  void TearDown() override {
+    StopMusicFades();  // the login frames start the music's fade-in
+    qftest::ResetAppState();
+  }
   plat::testing::FakeClock clock_{1000};
   qftest::FakeAppServices services_;
+  qftest::LoginScreenFolder data_;  // what the login frames draw
 };
 
 TEST_F(ModeManagerTest, SubStateWaitsForModalWindowAndLoginCountsFrames) {

@@ -20,6 +20,8 @@
 #include "platform/testing/recording_process_runner.h"
 #include "platform/window.h"
 #include "support/message_box_script.h"
+#include "core/mode.h"
+#include "support/login_screen_folder.h"
 
 namespace {
 
@@ -302,8 +304,13 @@ class WinMainTest : public SettingsFixture {
       if (frame == 1) plat::testing::Input::PostClose(GetMainWindow());
     };
   }
+  void TearDown() override {
+    StopMusicFades();  // the login frames start the music's fade-in
+    SettingsFixture::TearDown();
+  }
   plat::testing::FakeClock clock_{5000};
   qftest::FakeAppServices services_;
+  qftest::LoginScreenFolder data_;  // what the login frames draw
 };
 
 TEST_F(WinMainTest, StartsInOrderRunsTheLoginModeAndTearsDownInOrder) {

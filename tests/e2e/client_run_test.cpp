@@ -17,6 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Every wait for a program (real milliseconds): generous for a loaded 2-core machine, and over as
+// soon as what it waits for has happened.
+constexpr uint32_t kDeadlineMs = 120000;
+
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream ss;
@@ -54,7 +58,7 @@ TEST_F(ClientRunTest, FirstRunWritesSettingsRunsUntilClosedAndSavesOptions) {
   ASSERT_TRUE(client);
   // The settings program has run once the settings file exists; the client goes on from there.
   const fs::path settings = dir_ / "config" / "settings.reg";
-  for (int i = 0; i < 2000 && !fs::exists(settings); ++i) {
+  for (int i = 0; i < int(kDeadlineMs / 10) && !fs::exists(settings); ++i) {
     ASSERT_TRUE(client->IsRunning()) << "the client ended before the settings were written";
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -63,7 +67,7 @@ TEST_F(ClientRunTest, FirstRunWritesSettingsRunsUntilClosedAndSavesOptions) {
   EXPECT_TRUE(client->IsRunning()) << "the client must keep running until it is closed";
   client->RequestStop();  // the close request
   int code = -1;
-  ASSERT_TRUE(client->Wait(20000, &code));
+  ASSERT_TRUE(client->Wait(kDeadlineMs, &code));
   EXPECT_EQ(0, code);
   std::string text = ReadFile(settings);
   EXPECT_NE(std::string::npos, text.find("\"WIDTH\"=dword:00000400"));
@@ -80,7 +84,7 @@ TEST_F(ClientRunTest, MissingEmbeddedFontEndsTheClientWithCode1) {
                                                 (dir_ / "game").string(), Env());
   ASSERT_TRUE(client);
   int code = -1;
-  ASSERT_TRUE(client->Wait(20000, &code));
+  ASSERT_TRUE(client->Wait(kDeadlineMs, &code));
   EXPECT_EQ(1, code);
 }
 
@@ -94,14 +98,14 @@ TEST_F(ClientRunTest, CorruptSettingsFileIsKeptAside) {
                                                 (dir_ / "game").string(), Env());
   ASSERT_TRUE(client);
   const fs::path keptAside = settings.string() + ".bad";
-  for (int i = 0; i < 2000 && !(fs::exists(keptAside) && fs::exists(settings)); ++i) {
+  for (int i = 0; i < int(kDeadlineMs / 10) && !(fs::exists(keptAside) && fs::exists(settings)); ++i) {
     ASSERT_TRUE(client->IsRunning());
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   client->RequestStop();
   int code = -1;
-  ASSERT_TRUE(client->Wait(20000, &code));
+  ASSERT_TRUE(client->Wait(kDeadlineMs, &code));
   EXPECT_EQ(0, code);
   EXPECT_EQ("[HKEY_LOCAL_MACHINE\\Software]\n\x01garbage\n", ReadFile(keptAside));
   EXPECT_NE(std::string::npos, ReadFile(settings).find("\"WIDTH\"=dword:00000400"));
@@ -111,7 +115,7 @@ TEST_F(ClientRunTest, SettingsProgramKeepsStoredValuesAndTakesOptions) {
   auto run = [&](std::vector<std::string> args) {
     auto p = plat::proc::ChildProcess::Start((build_ / "quillfen-setup").string(), args, "", Env());
     int code = -1;
-    EXPECT_TRUE(p && p->Wait(20000, &code));
+    EXPECT_TRUE(p && p->Wait(kDeadlineMs, &code));
     return code;
   };
   EXPECT_EQ(0, run({"--width=800", "--height=600", "--sound=on"}));
@@ -144,7 +148,7 @@ TEST_F(ClientRunTest, NoSoundDeviceRunsSilentAndExitsZero) {
   auto setup = plat::proc::ChildProcess::Start((build_ / "quillfen-setup").string(), {"--sound=on"},
                                                "", Env());
   int code = -1;
-  ASSERT_TRUE(setup && setup->Wait(20000, &code));
+  ASSERT_TRUE(setup && setup->Wait(kDeadlineMs, &code));
   ASSERT_EQ(0, code);
   const fs::path settings = dir_ / "config" / "settings.reg";
   std::string text = ReadFile(settings);
@@ -159,11 +163,11 @@ TEST_F(ClientRunTest, NoSoundDeviceRunsSilentAndExitsZero) {
                                                 (dir_ / "game").string(), env);
   ASSERT_TRUE(client);
   // On a loaded machine 500 ms can pass before the client's stop handler is in place.
-  ASSERT_TRUE(client->WaitUntilCatchingStop(20000));
+  ASSERT_TRUE(client->WaitUntilCatchingStop(kDeadlineMs));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_TRUE(client->IsRunning()) << "no sound device must not end the client";
   client->RequestStop();
-  ASSERT_TRUE(client->Wait(20000, &code));
+  ASSERT_TRUE(client->Wait(kDeadlineMs, &code));
   EXPECT_EQ(0, code);
 }
 
@@ -174,19 +178,19 @@ TEST_F(ClientRunTest, ClosingDuringTheIntroMovieEndsCleanly) {
   auto demo = plat::proc::ChildProcess::Start((build_ / "quillfen-demo-data").string(),
                                               {(dir_ / "game").string()}, "", Env());
   int code = -1;
-  ASSERT_TRUE(demo && demo->Wait(20000, &code));
+  ASSERT_TRUE(demo && demo->Wait(kDeadlineMs, &code));
   ASSERT_EQ(0, code);
   ASSERT_TRUE(fs::exists(dir_ / "game" / "openning.bik"));
   auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
                                                 (dir_ / "game").string(), Env());
   ASSERT_TRUE(client);
   const fs::path settings = dir_ / "config" / "settings.reg";
-  for (int i = 0; i < 2000 && !fs::exists(settings); ++i)
+  for (int i = 0; i < int(kDeadlineMs / 10) && !fs::exists(settings); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // within the 3-second movie
   EXPECT_TRUE(client->IsRunning());
   client->RequestStop();
-  ASSERT_TRUE(client->Wait(20000, &code));
+  ASSERT_TRUE(client->Wait(kDeadlineMs, &code));
   EXPECT_EQ(0, code);
   EXPECT_NE(std::string::npos, ReadFile(settings).find("\"BINKMODE\"=dword:00000000"));
 }

@@ -10,7 +10,10 @@
 // and quits through the escape menu, which the server grants, so the client ends by itself.
 // Each step is a part of the script: the player's input, then (once the test saw the server's
 // log hold the step's requests) the frames, compared with committed images or with an earlier
-// frame there; a step that breaks fails with its name.
+// frame there; a step that breaks fails with its name. The tour goes in three parts, each its own
+// test with its own server and client, so that they run side by side: the shop with the menu's
+// windows that show what was bought and the mini-map (the player's mark faces the NPC); the
+// fight; the other menu windows, the escape menu and the portal. Each part ends with the quit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,18 +66,20 @@ const std::string kInventoryButton = "move 222 55\nclick\nwait 12\n";
 const std::string kEquipmentButton = "move 259 55\nclick\nwait 12\n";
 
 // A command of the basic information window's menu: a button (at x, y) or, without one, a key
-// with Alt (its virtual-key code); and the window it opens where it opens.
+// with Alt (its virtual-key code); the window it opens where it opens; and whether the window
+// shows what the shop sold (so it is looked at after the shop).
 struct MenuWindow {
   const char* name;
   int x, y;
   Crop window;
   int altKey = 0;
+  bool showsGoods = false;
 };
 const MenuWindow kMenuWindows[] = {
-    {"status", 222, 31, {185, 300, 280, 112}},
+    {"status", 222, 31, {185, 300, 280, 112}, 0, true},
     {"options", 259, 31, {185, 300, 280, 112}},
-    {"inventory", 222, 55, {0, 120, 280, 100}},
-    {"equipment", 259, 55, kEquipmentWindow},
+    {"inventory", 222, 55, {0, 120, 280, 100}, 0, true},
+    {"equipment", 259, 55, kEquipmentWindow, 0, true},
     // The skill window above its bottom row, where its own character animates in real time.
     {"skills", 222, 79, {48, 80, 564, 292}},
     {"chat_room", 222, 103, {185, 300, 280, 120}},
@@ -128,7 +133,12 @@ class DemoTourEndToEnd : public qftest::DemoRun {
       EXPECT_LT(changed, 0.02) << "frame " << f.shot << " is not like " << f.like << " there";
   }
 
-  std::vector<TourStep> Steps() const {
+  // The frame of the map at a part's start that later frames are compared with.
+  static constexpr const char* kFirst = "menu";
+  TourStep LookAtTheMap() const { return {"look at the map", "", {}, Shot(kFirst), {}}; }
+
+  // The shop, then the windows of the menu that show what was bought and worn, and the mini-map.
+  std::vector<TourStep> ShopSteps() const {
     std::vector<TourStep> steps = {
         {"talk to the shop NPC",
          "move 228 235\nclick\n",
@@ -162,23 +172,10 @@ class DemoTourEndToEnd : public qftest::DemoRun {
              "move 10 160\nclick\nwait 10\n" + kInventoryButton,
          {{"worn", kPlayer, ""}, {"worn_equipment", kEquipmentWindow, ""}}},
     };
-    // Every menu button opens its window, and pressed again closes it.
-    const std::string first = "menu";
-    steps.push_back({"look at the map", "", {}, Shot(first), {}});
-    for (const MenuWindow& m : kMenuWindows) {
-      const std::string click =
-          (m.altKey ? "keydown 18\nkey " + std::to_string(m.altKey) + "\nkeyup 18\n"
-                    : "move " + std::to_string(m.x) + " " + std::to_string(m.y) + "\nclick\n") +
-          "wait 12\n";
-      const std::string name = m.name;
-      std::string said = name;
-      std::replace(said.begin(), said.end(), '_', ' ');
-      steps.push_back({"open and close the " + said + " window",
-                       click + Shot(name) + click + Shot(name + "_closed"),
-                       {},
-                       "",
-                       {{name, m.window, ""}, {name + "_closed", m.window, first}}});
-    }
+    steps.push_back(LookAtTheMap());
+    AddMenuWindows(true, &steps);
+    // The player's mark on the mini-map faces the way the player turned to the NPC.
+    const std::string first = kFirst;
     // The map button: the mini-map shown at entry (translucent) closes, opens opaque, and turns
     // translucent again.
     const std::string mapButton = "move 259 79\nclick\nwait 12\n";
@@ -190,12 +187,48 @@ class DemoTourEndToEnd : public qftest::DemoRun {
                      {{"minimap_closed", kMiniMap, ""},
                       {"minimap", kMiniMap, ""},
                       {"minimap_translucent", kMiniMap, first}}});
+    return steps;
+  }
+
+  // Every menu button opens its window (those that show the goods, or the others), and pressed
+  // again closes it, leaving the map as it was.
+  void AddMenuWindows(bool goods, std::vector<TourStep>* steps) const {
+    const std::string first = kFirst;
+    for (const MenuWindow& m : kMenuWindows) {
+      if (m.showsGoods != goods) continue;
+      const std::string click =
+          (m.altKey ? "keydown 18\nkey " + std::to_string(m.altKey) + "\nkeyup 18\n"
+                    : "move " + std::to_string(m.x) + " " + std::to_string(m.y) + "\nclick\n") +
+          "wait 12\n";
+      const std::string name = m.name;
+      std::string said = name;
+      std::replace(said.begin(), said.end(), '_', ' ');
+      steps->push_back({"open and close the " + said + " window",
+                        click + Shot(name) + click + Shot(name + "_closed"),
+                        {},
+                        "",
+                        {{name, m.window, ""}, {name + "_closed", m.window, first}}});
+    }
+  }
+
+  // The other menu windows and the escape menu; then the portal.
+  std::vector<TourStep> MenuAndPortalSteps() const {
+    const std::string first = kFirst;
+    std::vector<TourStep> steps = {LookAtTheMap()};
+    AddMenuWindows(false, &steps);
     steps.push_back({"open the escape menu and cancel it",
                      "key 27\nwait 12\n" + Shot("escape") + "move 324 405\nclick\nwait 12\n" +
                          Shot("escape_closed"),
                      {},
                      "",
                      {{"escape", kMiddleWindow, ""}, {"escape_closed", kMiddleWindow, first}}});
+    AddPortalSteps(&steps);
+    return steps;
+  }
+
+  std::vector<TourStep> FightSteps() const {
+    const std::string first = kFirst;
+    std::vector<TourStep> steps = {LookAtTheMap()};
     // The skill window in its list layout, moved to the bottom left off the monster; Fire Bolt
     // used with a double click and cast on the monster. Two bolts kill it, it comes back, and two
     // more kill it again: the experience of the two kills is a level.
@@ -203,11 +236,14 @@ class DemoTourEndToEnd : public qftest::DemoRun {
     // Each bolt's step waits for the server's line of its landing: the fire and the damage show
     // over the monster from then on, and the next cast may follow.
     const std::string lands = "map: skill 19 lands on id=110005";
+    // The bolts fall on the monster from some 300 ms after the landing until about a second
+    // after it: the frame is written after a pause of real time (a count of frames would end
+    // outside that time on a loaded machine), the pointer already aside.
     steps.push_back({"cast a fire bolt on the monster",
                      "move 222 79\nclick\nwait 12\nmove 586 90\nclick\nwait 12\n" +
-                         Drag(450, 211, 70, 241) + bolt,
+                         Drag(450, 211, 70, 241) + bolt + "wait 2\n" + kAside,
                      {"map: 0x0072 skill 19 level 3 on id=110005", lands},
-                     "wait 15\n" + Shot("bolt"),
+                     "pause 450\n" + DemoRun::Shot("", "bolt"),
                      {{"bolt", kMonster, first, true}}});
     steps.push_back({"kill the monster with a second bolt",
                      "wait 30\n" + bolt,
@@ -226,65 +262,80 @@ class DemoTourEndToEnd : public qftest::DemoRun {
                      {"map: 0x0072 skill 19 level 3 on id=110005", lands},
                      "",
                      {}});
-    steps.push_back(
-        {"kill it again and reach the next level",
-         "wait 30\n" + bolt,
-         {lands, "map: Hornet killed: 30 base and 20 job experience",
-          "map: Hero1 reached base level 2"},
-         "wait 30\n" + Shot("level_up") + "move 222 79\nclick\nwait 12\n",
-         {{"level_up", kBasicInfo, ""}}});
+    steps.push_back({"kill it again and reach the next level",
+                     "wait 30\n" + bolt,
+                     {lands, "map: Hornet killed: 30 base and 20 job experience",
+                      "map: Hero1 reached base level 2"},
+                     "wait 30\n" + Shot("level_up") + "move 222 79\nclick\nwait 12\n",
+                     {{"level_up", kBasicInfo, ""}}});
+    return steps;
+  }
+
+  void AddPortalSteps(std::vector<TourStep>* steps) const {
+    const std::string first = kFirst;
     // Two walks up the map and a third onto the portal, each once the server has the last
     // (the frames after it let the walk end): the server changes the map to the petal map,
     // where the player stands alone (the others of the demo map gone from about it).
     for (const char* at : {"360 110", "320 110"})
-      steps.push_back({std::string("walk up the map to ") + at,
-                       std::string("move ") + at + "\nclick\n",
-                       {"map: 0x00a7 walk to "},
-                       "wait 90\n",
-                       {}});
-    steps.push_back(
-        {"walk through the portal to the petal map",
-         "move 272 168\nclick\n",
-         {"map: 0x0091 warp from demo 50,66 to sakura 50,50",
-          "map: 0x007d map loaded: sakura: a warp portal to einbroch at 56,56"},
-         "wait 60\n" + Shot("warped"),
-         {{"warped", kOthers, first, true}}});
-    // The escape menu's exit: the server grants the quit and the client ends by itself.
+      steps->push_back({std::string("walk up the map to ") + at,
+                        std::string("move ") + at + "\nclick\n",
+                        {"map: 0x00a7 walk to "},
+                        "wait 90\n",
+                        {}});
+    steps->push_back({"walk through the portal to the petal map",
+                      "move 272 168\nclick\n",
+                      {"map: 0x0091 warp from demo 50,66 to sakura 50,50",
+                       "map: 0x007d map loaded: sakura: a warp portal to einbroch at 56,56"},
+                      "wait 60\n" + Shot("warped"),
+                      {{"warped", kOthers, first, true}}});
+  }
+
+  // Plays the steps from the map's entry, then quits through the escape menu: the server grants
+  // the quit and the client ends by itself.
+  void Tour(std::vector<TourStep> steps) {
     steps.push_back(
         {"quit", "key 27\nwait 20\nmove 324 370\nclick\n", {"map: 0x018a quit"}, "", {}});
-    return steps;
+    std::string script = ToTheMap("demo") + WaitCue("on the map");
+    for (const TourStep& s : steps)
+      script += s.act + WaitCue(s.name + " answered") + s.then + WaitCue(s.name);
+    ASSERT_TRUE(StartClient("", script));
+    ASSERT_TRUE(WaitForLog("map: 0x007d map loaded: ")) << "the player did not enter the map";
+    // The client waits at each step's end until its cue: the step's lines come after `from`.
+    size_t from = ServerLog().size();
+    Cue("on the map");
+    PlaySteps(steps, from);
+    WaitClient("");
+    EXPECT_TRUE(WaitForLog("map: client closed"));
+    EXPECT_EQ(ServerLog().find(kPassword), std::string::npos);
+  }
+
+  void PlaySteps(const std::vector<TourStep>& steps, size_t from) {
+    for (const TourStep& s : steps) {
+      SCOPED_TRACE("step \"" + s.name + "\"");
+      // Each line after the one before: a step may wait for the same line twice.
+      size_t at = from;
+      for (const std::string& line : s.log) {
+        ASSERT_TRUE(WaitForLog(line, kWaitSeconds, at))
+            << "step \"" << s.name << "\": the server's log lacks \"" << line << "\"";
+        at = ServerLog().find(line, at) + line.size();
+      }
+      Cue(s.name + " answered");
+      for (const FrameCheck& f : s.frames) {
+        ASSERT_TRUE(WaitForShot("", f.shot)) << "step \"" << s.name << "\"";
+        Check(f);
+      }
+      from = ServerLog().size();
+      Cue(s.name);
+    }
   }
 };
 
-TEST_F(DemoTourEndToEnd, EveryStepOfTheTourShowsOnTheServerAndInTheFrames) {
-  const std::vector<TourStep> steps = Steps();
-  std::string script = ToTheMap("demo");
-  for (const TourStep& s : steps)
-    script += s.act + WaitCue(s.name + " answered") + s.then + WaitCue(s.name);
-  ASSERT_TRUE(StartClient("", script));
-  ASSERT_TRUE(WaitForLog("map: 0x007d map loaded: ")) << "the player did not enter the map";
-  // The client waits at each step's end until its cue: the step's lines come after `from`.
-  size_t from = ServerLog().size();
-  for (const TourStep& s : steps) {
-    SCOPED_TRACE("step \"" + s.name + "\"");
-    // Each line after the one before: a step may wait for the same line twice.
-    size_t at = from;
-    for (const std::string& line : s.log) {
-      ASSERT_TRUE(WaitForLog(line, kWaitSeconds, at))
-          << "step \"" << s.name << "\": the server's log lacks \"" << line << "\"";
-      at = ServerLog().find(line, at) + line.size();
-    }
-    Cue(s.name + " answered");
-    for (const FrameCheck& f : s.frames) {
-      ASSERT_TRUE(WaitForShot("", f.shot)) << "step \"" << s.name << "\"";
-      Check(f);
-    }
-    from = ServerLog().size();
-    Cue(s.name);
-  }
-  WaitClient("");
-  EXPECT_TRUE(WaitForLog("map: client closed"));
-  EXPECT_EQ(ServerLog().find(kPassword), std::string::npos);
+TEST_F(DemoTourEndToEnd, TheShopSellsAndItsGoodsShowInTheMenuWindows) { Tour(ShopSteps()); }
+
+TEST_F(DemoTourEndToEnd, FireBoltsKillTheMonsterTwiceForALevel) { Tour(FightSteps()); }
+
+TEST_F(DemoTourEndToEnd, TheOtherMenuWindowsOpenAndCloseAndThePortalLeadsToThePetalMap) {
+  Tour(MenuAndPortalSteps());
 }
 
 }  // namespace

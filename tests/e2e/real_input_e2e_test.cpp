@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -111,14 +110,7 @@ class RealInputEndToEnd : public qftest::DemoRun {
   // The scripted client logs in as `account`, plays the first character and then waits until
   // the test ends it (its input from then on is the test's).
   bool StartXClient(const std::string& who, const std::string& account) {
-    const fs::path path = Folder(who) / "script.txt";
-    std::ofstream(path) << ToTheMap(account) + WaitCue("done") + "quit\n";
-    auto client = plat::proc::ChildProcess::Start(
-        (build_ / "quillfen-scripted-client").string(), {path.string()},
-        (Folder(who) / "game").string(), XEnv(who), (Folder(who) / "client.log").string());
-    if (!client) return false;
-    clients_[who] = std::make_unique<plat::proc::ChildProcess>(std::move(*client));
-    return true;
+    return StartClient(who, ToTheMap(account) + WaitCue("done") + "quit\n", XEnv(who));
   }
   void EndClients() {
     Cue("done");

@@ -1,4 +1,4 @@
-// The weather keepers: held starts and their refusal while the held effect winds down, the fog
+// The weather keepers: held starts and their refusal while the held effect still runs, the fog
 // kinds, fireworks, the end of the held effect and a held effect deleted under the keeper.
 #include <gtest/gtest.h>
 
@@ -22,25 +22,30 @@ TEST_F(WeatherKeepersTest, FogKinds) {
   EXPECT_EQ(weather.m_heldEffect.Get()->GetEffectId(), 233);
 }
 
-TEST_F(WeatherKeepersTest, HeldStartRefusedWhileWindingDown) {
+TEST_F(WeatherKeepersTest, HeldStartOnlyWhileNothingRunsOrTheHeldOneWindsDown) {
   struct Case {
     int32_t duration, frame;
     bool starts;
   };
+  // Like snow: a running held effect (more than 300 frames left) is left alone, so a second
+  // petal or fog effect never stacks on the first.
   const Case cases[] = {
-      {9999, 9800, false}, {99999999, 10, true}, {1000, 700, false}, {1000, 699, true}};
+      {9999, 9800, true}, {99999999, 10, false}, {1000, 700, true}, {1000, 699, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.duration) + "/" + std::to_string(c.frame));
-    weather.StartSakura();
-    EffectObject* held = weather.m_heldEffect.Get();
-    ASSERT_NE(held, nullptr);
-    held->m_duration = c.duration;
-    held->m_frame = c.frame;
-    const int before = Count(163);
-    weather.StartSakura();
-    EXPECT_EQ(Count(163), before + (c.starts ? 1 : 0));
-    EXPECT_EQ(weather.m_heldEffect.Get() != held, c.starts);
-    weather.m_heldEffect.Reset();
+    for (const auto& start : {+[](WeatherManager& w) { w.StartSakura(); },
+                              +[](WeatherManager& w) { w.StartFog(0); }}) {
+      weather.StartSakura();
+      EffectObject* held = weather.m_heldEffect.Get();
+      ASSERT_NE(held, nullptr);
+      held->m_duration = c.duration;
+      held->m_frame = c.frame;
+      const size_t before = player->m_effects.size();
+      start(weather);
+      EXPECT_EQ(player->m_effects.size(), before + (c.starts ? 1 : 0));
+      EXPECT_EQ(weather.m_heldEffect.Get() != held, c.starts);
+      weather.m_heldEffect.Reset();
+    }
   }
 }
 
@@ -50,16 +55,19 @@ TEST_F(WeatherKeepersTest, EndHeldEffectEndsItThreeHundredFramesLater) {
   ASSERT_NE(held, nullptr);
   EXPECT_EQ(held->GetEffectId(), 333);
   Run(held, 10);
+  weather.StartFog(0);  // refused: the held effect still runs
+  EXPECT_EQ(Count(229), 0);
   weather.EndHeldEffect();
   EXPECT_EQ(held->m_duration, 310);
-  weather.StartFog(0);  // refused: winding down
-  EXPECT_EQ(Count(229), 0);
-  EXPECT_EQ(Run(held, 1000), 300);
-  EXPECT_EQ(weather.m_heldEffect.Get(), nullptr);  // deleted: the handle let go
-  weather.StartFog(0);
+  weather.StartFog(0);  // winding down: the fog starts and is held, the old effect finishes
   EXPECT_EQ(Count(229), 1);
+  EffectObject* fog = weather.m_heldEffect.Get();
+  ASSERT_NE(fog, nullptr);
+  EXPECT_EQ(fog->GetEffectId(), 229);
+  EXPECT_EQ(Run(held, 1000), 300);
+  EXPECT_EQ(weather.m_heldEffect.Get(), fog);
   weather.EndHeldEffect2();
-  EXPECT_EQ(weather.m_heldEffect.Get()->m_duration, 300);
+  EXPECT_EQ(fog->m_duration, fog->m_frame + 300);
 }
 
 TEST_F(WeatherKeepersTest, FireworksAreNotHeld) {

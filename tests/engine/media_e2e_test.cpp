@@ -94,18 +94,28 @@ void PlayAnEffectIntoAWaveFile(const std::string& mixPath) {
   SetSoundVolume(127);
   if (!InitSoundSystem()) exit(2);
   if (!PlayWave("beep.wav", 0, 0, 0, 250, 40, 1.0f)) exit(3);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the device mixes in real time
-  ShutdownSoundSystem();
-  // The writer's file: float32 samples after a 44-byte (or longer) header; look for sound.
-  std::ifstream in(mixPath, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-  if (bytes.size() < 1000) exit(4);
+  // The device mixes in real time on its own thread: the writer's file (float32 samples after a
+  // 44-byte or longer header) is read until the sound is in it, for as long as a loaded machine
+  // may take.
+  const auto peakOfMix = [&mixPath](size_t* size) {
+    std::ifstream in(mixPath, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    *size = bytes.size();
+    float peak = 0;
+    for (size_t i = 64; i + 4 <= bytes.size(); i += 4) {
+      float v;
+      std::memcpy(&v, bytes.data() + i, 4);
+      if (std::isfinite(v)) peak = std::max(peak, std::fabs(v));
+    }
+    return peak;
+  };
+  size_t size = 0;
   float peak = 0;
-  for (size_t i = 64; i + 4 <= bytes.size(); i += 4) {
-    float v;
-    std::memcpy(&v, bytes.data() + i, 4);
-    if (std::isfinite(v)) peak = std::max(peak, std::fabs(v));
-  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((peak = peakOfMix(&size)) <= 0.05f && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ShutdownSoundSystem();
+  if (size < 1000) exit(4);
   exit(peak > 0.05f ? 0 : 5);
 }
 

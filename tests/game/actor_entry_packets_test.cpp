@@ -182,7 +182,7 @@ TEST_F(ActorEntryPackets, EveryLayoutAtItsLengthGivesAFieldExactRecord) {
     // Level and font are kept by the new and walking entries of generations 3 and 4.
     const bool keepsLevel = gen >= 3 && l.state < 0;
     EXPECT_EQ(a->m_level, keepsLevel ? e.level : 0);
-    EXPECT_EQ(a->m_balloonFont, gen == 4 ? e.font : 0);
+    EXPECT_EQ(a->m_textStyle, gen == 4 ? e.font : 0);
 
     // A packet one byte short is dropped by the framing's length: a shorter buffer is never read.
     world_.ClearObjects();

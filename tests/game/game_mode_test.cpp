@@ -363,7 +363,7 @@ TEST_F(GameModeSettings, MapStartBlocksTheExcludedNamesAgainAndTellsTheChatSaver
   g_session.m_accountId = 2000001;
   plat::SettingsKey::Create(kDeploymentKey)->SetString("AdminAccountKinds", "2000001:7");
   g_session.m_chatLogSwitch = 1;
-  g_weather.m_lightMapOn = 0;
+  g_weather.m_modelGroundLight = false;
   const std::string longName(24, 'N');
   g_session.ClearExcludedNames();
   g_session.AddExcludedName("Alice");
@@ -395,7 +395,7 @@ TEST_F(GameModeSettings, MapStartBlocksTheExcludedNamesAgainAndTellsTheChatSaver
     EXPECT_EQ(g_session.GetExcludedNameCount(), 2);
     const std::pair<std::string, uint32_t> line{"Now Auto chat Save System is ENABLED.", 0xFFFF};
     EXPECT_NE(std::find(mode.lines.begin(), mode.lines.end(), line), mode.lines.end());
-    EXPECT_EQ(g_weather.m_lightMapOn, 1);
+    EXPECT_TRUE(g_weather.m_modelGroundLight);
     // Without saving, no line.
     g_session.m_chatLogSwitch = 0;
     mode.lines.clear();

@@ -137,7 +137,7 @@ TEST_F(RequestTeamPackets, MemberMarksValuesAndBalloonFonts) {
   Feed(font(3001, 0x0103));
   Feed(font(3999, 7));
   EXPECT_EQ(g_session.m_balloonFont, 3) << "the own font keeps the low byte";
-  EXPECT_EQ(member->m_balloonFont, 0x0103);
+  EXPECT_EQ(member->m_textStyle, 0x0103);
 }
 
 // The gauge asks the local player for the seconds in milliseconds (clamped where they would not

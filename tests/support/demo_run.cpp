@@ -27,7 +27,7 @@ void DemoRun::TearDown() {
     if (client) client->RequestStop();
   clients_.clear();
   server_.reset();
-  if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
+  if (!dir_.empty() && !HasFailure() && !std::getenv("QF_KEEP")) fs::remove_all(dir_);
 }
 
 std::vector<std::string> DemoRun::Env(const std::string& who) const {
@@ -77,11 +77,16 @@ void DemoRun::CopyGame(const std::string& from, const std::string& who) {
 }
 
 bool DemoRun::StartClient(const std::string& who, const std::string& script) {
+  return StartClient(who, script, Env(who));
+}
+
+bool DemoRun::StartClient(const std::string& who, const std::string& script,
+                          const std::vector<std::string>& env) {
   const fs::path path = Folder(who) / "script.txt";
   if (!datakit::WriteFileWhole(path.string(), script)) return false;
-  auto client = plat::proc::ChildProcess::Start(
-      (build_ / "quillfen-scripted-client").string(), {path.string()},
-      (Folder(who) / "game").string(), Env(who), (Folder(who) / "client.log").string());
+  auto client = plat::proc::ChildProcess::Start((build_ / "quillfen-scripted-client").string(),
+                                                {path.string()}, (Folder(who) / "game").string(),
+                                                env, (Folder(who) / "client.log").string());
   if (!client) return false;
   clients_[who] = std::make_unique<plat::proc::ChildProcess>(std::move(*client));
   started_.insert(who);
@@ -96,7 +101,7 @@ void DemoRun::WaitClient(const std::string& who, int expectedCode) {
       << "the client " << Name(who) << " did not end within " << kClientEndMs / 1000 << " s\n"
       << Logs();
   EXPECT_EQ(code, expectedCode) << "the client " << Name(who) << " ended with code " << code << "\n"
-                     << Logs();
+                                << Logs();
   clients_.erase(it);
 }
 
@@ -117,12 +122,27 @@ std::string LastLines(const std::string& text, int count) {
   return text.substr(at == 0 || count > 0 ? 0 : at + 1);
 }
 
+// The log without the clients' periodic requests (the time, the pings), which would fill its end.
+std::string WithoutPeriodic(const std::string& log) {
+  std::string out;
+  size_t at = 0;
+  while (at < log.size()) {
+    const size_t end = std::min(log.find('\n', at), log.size());
+    const std::string line = log.substr(at, end - at);
+    if (line.rfind("map: 0x0089 time", 0) != 0 && line.rfind("map: 0x0360", 0) != 0)
+      out += line + "\n";
+    at = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string DemoRun::ServerLog() const { return WholeLines(ReadText(dir_ / "server.log")); }
 
 std::string DemoRun::Logs() const {
-  std::string out = "--- the last lines of the server's log:\n" + LastLines(ServerLog(), kLogLines);
+  std::string out = "--- the last lines of the server's log (periodic time requests left out):\n" +
+                    LastLines(WithoutPeriodic(ServerLog()), kLogLines);
   for (const std::string& who : started_)
     out += "--- the last lines of the client " + Name(who) + "'s output:\n" +
            LastLines(ReadText(Folder(who) / "client.log"), kLogLines);
@@ -172,8 +192,8 @@ bool DemoRun::WaitForShot(const std::string& who, const std::string& name, int s
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (there()) return true;
-  ADD_FAILURE() << "waited " << seconds << " s for the frame " << Name(who) << "/" << name
-                << "\n" << Logs();
+  ADD_FAILURE() << "waited " << seconds << " s for the frame " << Name(who) << "/" << name << "\n"
+                << Logs();
   return false;
 }
 
@@ -200,7 +220,8 @@ std::vector<uint8_t> DemoRun::Frame(const std::string& who, const std::string& n
   int w = 0, h = 0;
   std::vector<uint8_t> small;
   EXPECT_TRUE(ReadShot(ShotPath(who, name), crop, &w, &h, &small))
-      << "no frame " << Name(who) << "/" << name << "\n" << Logs();
+      << "no frame " << Name(who) << "/" << name << "\n"
+      << Logs();
   return small;
 }
 
@@ -210,7 +231,8 @@ std::vector<uint8_t> DemoRun::ExpectFrame(const std::string& who, const std::str
   int w = 0, h = 0;
   std::vector<uint8_t> small;
   EXPECT_TRUE(ReadShot(ShotPath(who, name), crop, &w, &h, &small))
-      << "no frame " << Name(who) << "/" << name << "\n" << Logs();
+      << "no frame " << Name(who) << "/" << name << "\n"
+      << Logs();
   if (!small.empty()) ExpectMatchesGolden(golden, w, h, small);
   return small;
 }
@@ -219,7 +241,7 @@ std::string DemoRun::Login(const std::string& account, const std::string& passwo
   return "move 320 338\nclick\ntype " + account + "\nmove 320 370\nclick\ntype " + password + "\n";
 }
 
-std::string DemoRun::ToTheMap(const std::string& account) const {
+std::string DemoRun::ToTheMap(const std::string& account, const std::string& beforeEntering) const {
   // Each server answer is waited for by the window it opens; the frames after it only let the
   // window settle.
   return "window UISelectServiceWnd\n"  // the service list
@@ -233,7 +255,8 @@ std::string DemoRun::ToTheMap(const std::string& account) const {
          "wait 10\n"
          "key 13\n"
          "window UISelectCharWnd\n"  // the character list
-         "wait 30\n"
+         "wait 30\n" +
+         beforeEntering +
          "move 150 200\n"  // the first character, played
          "click\n"
          "key 13\n"

@@ -8,7 +8,8 @@
 //
 // Every wait is for an event (a log line, a whole frame, a process end) with a deadline meant for
 // a loaded 2-core machine; a wait that fails says what it waited for and shows the end of the
-// server's log and of every client's output (client.log in its folder).
+// server's log and of every client's output (client.log in its folder). The temporary folder
+// is kept after a failure, or always with QF_KEEP set.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -67,6 +68,9 @@ class DemoRun : public ::testing::Test {
   // there; WaitClient waits for its end (at most kClientEndMs; the script's last step closes it)
   // and expects its exit code (0; the scripted client's 3 when it reported a missing file).
   bool StartClient(const std::string& who, const std::string& script);
+  // The same with the environment `env` instead of Env(who) (e.g. a real X display).
+  bool StartClient(const std::string& who, const std::string& script,
+                   const std::vector<std::string>& env);
   void WaitClient(const std::string& who, int expectedCode = 0);
   void RunClient(const std::string& who, const std::string& script) {
     ASSERT_TRUE(StartClient(who, script));
@@ -106,7 +110,8 @@ class DemoRun : public ::testing::Test {
   // ToTheMap logs in as `account` with the server's password, plays the first character and
   // waits on the map until it has settled; Say opens the chat line, types `text` and says it.
   static std::string Login(const std::string& account, const std::string& password);
-  std::string ToTheMap(const std::string& account) const;
+  // `beforeEntering` (e.g. a cue) is played at the character list, before the character is.
+  std::string ToTheMap(const std::string& account, const std::string& beforeEntering = "") const;
   static std::string Say(const std::string& text);
 
   std::filesystem::path build_, dir_;

@@ -8,7 +8,9 @@
 #include "core/math/trig_tables.h"
 #include "core/option_services.h"
 #include "engine/formats/gat_res.h"
+#include "effect/weather_manager.h"
 #include "engine/renderer.h"
+#include "world/ground.h"
 #include "platform/testing/fake_clock.h"
 #include "support/actor_kit_folder.h"
 #include "support/recording_device_fixture.h"
@@ -132,27 +134,67 @@ TEST_F(ViewTest, FrustumSides) {
   EXPECT_EQ(f.TestBox(view_.m_eye, {1, 1, 1}), FrustumCuller::kOutside);  // before the near plane
 }
 
-TEST_F(ViewTest, AModelInTwoBinsIsDrawnAndAnimatedOncePerFrame) {
+// A model in several bins is drawn once a frame; it animates one step a frame when it is met in a
+// partly-inside bin, and not at all when every bin holding it is fully inside the view.
+TEST_F(ViewTest, AModelInSeveralBinsIsDrawnOnceAndAnimatesOnlyFromPartlyInsideBins) {
   view_.Update();
-  world_.m_modelTree.m_min = {-160, 0, -160};
-  world_.m_modelTree.m_max = {159, 0, 159};
-  world_.m_modelTree.Subdivide(0);
-  auto model = std::make_unique<WorldModel>();
-  model->m_centre = {0, 0, 0};
-  model->m_halfSize = {3, 3, 3};
-  model->m_animType = 2;
-  model->m_animLength = 100;
-  model->m_animSpeed = 0.01f;
-  for (auto& c : world_.m_modelTree.m_children) c->Insert(model.get(), 1);
-  // Tight heights so the bins near the look-at point are in view.
-  world_.m_modelTree.UpdateHeights(0);
-  for (int frame = 1; frame <= 2; ++frame) {
-    renderer_->m_frameCount = uint32_t(frame);
-    view_.Render();
-    EXPECT_EQ(model->m_drawnFrame, frame);
-    EXPECT_EQ(model->m_animFrame, frame) << "one step per frame, however many bins hold it";
+  struct Case {
+    float half;    // the model's half size: a small one lies in bins fully in view only
+    int animated;  // steps per frame
+  } cases[] = {{3, 0}, {4000, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.half);
+    world_.m_modelTree.m_min = {-5000, 0, -5000};
+    world_.m_modelTree.m_max = {4999, 0, 4999};
+    world_.m_modelTree.Subdivide(0);
+    auto model = std::make_unique<WorldModel>();
+    model->m_centre = {0, 0, 0};
+    model->m_halfSize = {c.half, 3, c.half};
+    model->m_animType = 2;
+    model->m_animLength = 100;
+    model->m_animSpeed = 0.01f;
+    for (auto& child : world_.m_modelTree.m_children) child->Insert(model.get(), 1);
+    // Tight heights so the bins near the look-at point are in view.
+    world_.m_modelTree.UpdateHeights(0);
+    for (int frame = 1; frame <= 2; ++frame) {
+      renderer_->m_frameCount = uint32_t(frame + 10 * int(c.half));
+      view_.Render();
+      EXPECT_EQ(model->m_drawnFrame, int32_t(renderer_->m_frameCount));
+      EXPECT_EQ(model->m_animFrame, frame * c.animated);
+    }
+    world_.m_modelTree.DeleteChildren();
   }
-  world_.m_modelTree.DeleteChildren();
+}
+
+// The weather's colours, the ground-light switch and the player's blindness reach the ground, the
+// water and every model drawn in the frame.
+TEST_F(ViewTest, WeatherAndBlindnessReachGroundAndModels) {
+  float savedLight[3], savedAmbient[3];
+  std::copy(g_weather.m_lightColor, g_weather.m_lightColor + 3, savedLight);
+  std::copy(g_weather.m_ambient, g_weather.m_ambient + 3, savedAmbient);
+  const float scene[3] = {0.5f, 0.6f, 0.7f}, base[3] = {0.2f, 0.3f, 0.4f};
+  std::copy(scene, scene + 3, g_weather.m_lightColor);
+  std::copy(base, base + 3, g_weather.m_ambient);
+  g_weather.m_modelGroundLight = false;
+  world_.m_ground = std::make_unique<Ground>();
+  world_.m_ground->m_playerBlind = true;
+  view_.Update();
+  view_.Render();
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_FLOAT_EQ(world_.m_ground->m_sceneColour[c], scene[c]);
+    EXPECT_FLOAT_EQ(world_.m_ground->m_baseColour[c], base[c]);
+  }
+  const ModelShading s = view_.CurrentShading();
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_FLOAT_EQ(s.scene[c], scene[c]);
+    EXPECT_FLOAT_EQ(s.base[c], base[c]);
+  }
+  EXPECT_FALSE(s.groundLight);
+  EXPECT_TRUE(s.playerBlind);
+  world_.m_ground.reset();
+  std::copy(savedLight, savedLight + 3, g_weather.m_lightColor);
+  std::copy(savedAmbient, savedAmbient + 3, g_weather.m_ambient);
+  g_weather.m_modelGroundLight = true;
 }
 
 // Each frame hands the renderer the unit direction from the eye to the look-at point (y grows

@@ -185,6 +185,7 @@ TEST_F(WorldTest, NearModelsNowFarOnesNearestFirstOnTheNextTick) {
   AddModel(0, 210, "missing.rsm");  // far, skipped quietly
   AddModel(-900, 0);  // far, last
   WriteWorld();
+  world_.m_startCellX = world_.m_startCellY = 100;  // the centre cell of the 200 x 200 grid
   ASSERT_TRUE(world_.Load());
   EXPECT_EQ(world_.BinnedModelCount(), 2);
   EXPECT_EQ(ModelXs(2), (std::vector<float>{150, 0}));
@@ -212,6 +213,18 @@ TEST_F(WorldTest, NearModelsNowFarOnesNearestFirstOnTheNextTick) {
       };
   EXPECT_TRUE(holds(&world_.m_modelTree, world_.ModelAt(2)));
   EXPECT_FALSE(holds(&world_.m_modelTree, world_.ModelAt(4)));  // off the ground: in no bin
+}
+
+TEST_F(WorldTest, TheSplitIsMeasuredFromThePlayersStartCell) {
+  AddModel(0, 0);    // 202.5 from the start cell's centre: far
+  AddModel(250, 0);  // near
+  AddModel(400, 0);  // 197.5: near
+  WriteWorld();
+  world_.m_startCellX = 140;  // centre (202.5, 0, 2.5) on the 200 x 200 grid
+  world_.m_startCellY = 100;
+  ASSERT_TRUE(world_.Load());
+  EXPECT_EQ(world_.BinnedModelCount(), 2);
+  EXPECT_EQ(ModelXs(2), (std::vector<float>{250, 400}));
 }
 
 // A resource that tells when it is released.

@@ -356,6 +356,12 @@ std::vector<SampleFile> LoginUiWriter::Pictures() {
   add("basic_interface/titlebar_right.bmp", Canvas(12, 17, kTitleBar).Bmp());
   add("basic_interface/itemwin_left.bmp", Canvas(8, 8, kPanelEdge).Bmp());
   add("basic_interface/itemwin_right.bmp", Canvas(8, 8, kPanelEdge).Bmp());
+  // The mark every screenshot carries (texture\scr_logo.bmp, outside the interface folder).
+  {
+    Canvas c(52, 11, 0x14203A);
+    c.Text(3, 2, "QUILLFEN", 0xFFFFFF);
+    f.push_back({"texture/scr_logo.bmp", c.Bmp()});
+  }
 
   // The title: twelve 256 x 256 tiles of one scene (both sets), the tape, the marks, the logo.
   for (const char* set : {"T_", "T2_"}) {

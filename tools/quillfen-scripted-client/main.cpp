@@ -6,6 +6,9 @@
 // Script lines (one step per frame; '#' starts a comment):
 //   wait N           N frames (at least N x 16 ms): for what the client does by itself; what
 //                    another process does is waited for with waitfor or window
+//   pause MS         frames pass until MS milliseconds of real time have passed (one frame at least):
+//                    for what the client shows in real time after an event (an effect's
+//                    course), where a count of frames would vary with the machine's load
 //   window CLASS     frames pass until a window of the class CLASS is listed and shown (at
 //                    most 600 s): e.g. a server's answer in the login (UISelectServiceWnd, the
 //                    server list; UISelectCharWnd, the character list) and the map entered
@@ -109,6 +112,10 @@ class ScriptedServices : public DefaultAppServices {
         std::fprintf(stderr, "scripted client: gave up waiting for %s\n", waitFile_.c_str());
       waitFile_.clear();
     }
+    if (pauseMs_ > 0) {
+      if (plat::TimeMs() - waitStart_ < uint32_t(pauseMs_)) return "";
+      pauseMs_ = 0;
+    }
     if (!waitWindow_.empty()) {
       if (!WindowShown(waitWindow_) && plat::TimeMs() - waitStart_ < kWaitMs) return "";
       if (plat::TimeMs() - waitStart_ >= kWaitMs)
@@ -134,9 +141,10 @@ class ScriptedServices : public DefaultAppServices {
     in >> op;
     // Typed text is not echoed: scripts type passwords.
     if (op == "type")
-      std::fprintf(stderr, "scripted client: type (%zu bytes)\n", line.size() > 5 ? line.size() - 5 : 0);
+      std::fprintf(stderr, "scripted client: %u ms: type (%zu bytes)\n", unsigned(plat::TimeMs()),
+                   line.size() > 5 ? line.size() - 5 : 0);
     else
-      std::fprintf(stderr, "scripted client: %s\n", line.c_str());
+      std::fprintf(stderr, "scripted client: %u ms: %s\n", unsigned(plat::TimeMs()), line.c_str());
     if (op == "wait") {
       in >> waitFrames_;
     } else if (op == "move") {
@@ -162,6 +170,9 @@ class ScriptedServices : public DefaultAppServices {
     } else if (op == "waitfor") {
       in >> waitFile_;
       waitStart_ = plat::TimeMs();
+    } else if (op == "pause") {
+      in >> pauseMs_;
+      waitStart_ = plat::TimeMs();
     } else if (op == "window") {
       in >> waitWindow_;
       waitStart_ = plat::TimeMs();
@@ -177,14 +188,17 @@ class ScriptedServices : public DefaultAppServices {
     return "";
   }
 
-  // The window manager lists a shown window of the class (its type's name ends with the
-  // class's name: the windows' classes sit in the global namespace).
+  // The window manager lists a shown window of the class: its type's mangled name ends with the
+  // class's name after its length (and an "E" for a class inside a namespace).
   static bool WindowShown(const std::string& cls) {
+    const std::string plain = std::to_string(cls.size()) + cls, nested = plain + "E";
+    const auto endsWith = [](const std::string& text, const std::string& end) {
+      return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
     for (UIWindow* w : windowMgr.GetWindows()) {
       if (!w || !w->m_show) continue;
       const std::string name = typeid(*w).name();
-      if (name.size() >= cls.size() && name.compare(name.size() - cls.size(), cls.size(), cls) == 0)
-        return true;
+      if (name == plain || (name[0] == 'N' && endsWith(name, nested))) return true;
     }
     return false;
   }
@@ -193,7 +207,7 @@ class ScriptedServices : public DefaultAppServices {
   static constexpr uint32_t kWaitMs = 600000;
 
   std::deque<std::string> steps_;
-  int waitFrames_ = 0;
+  int waitFrames_ = 0, pauseMs_ = 0;
   std::string waitFile_, waitWindow_;
   uint32_t waitStart_ = 0;
   bool releaseNext_ = false, moveTo_ = false;

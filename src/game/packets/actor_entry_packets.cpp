@@ -443,7 +443,7 @@ void HandleEntry(GameMode& mode, const EntryLayout& l, EntryValues e) {
   };
   const auto storeLevelAndFont = [&](GameActor* actor) {
     if (l.generation >= 3 && (l.form == EntryForm::kNew || walk)) actor->m_level = e[kFieldLevel];
-    if (l.generation == 4) actor->m_balloonFont = e[kFieldFont];
+    if (l.generation == 4) actor->m_textStyle = int16_t(e[kFieldFont]);
   };
 
   if (GameActor* found = world->FindActor(id)) {

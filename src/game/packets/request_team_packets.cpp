@@ -129,7 +129,7 @@ void GameMode::OnBalloonFont(PacketView packet) {
     g_session.m_balloonFont = font & 0xff;
     return;
   }
-  if (GameActor* actor = FindWorldActor(id)) actor->m_balloonFont = font;
+  if (GameActor* actor = FindWorldActor(id)) actor->m_textStyle = int16_t(font);
 }
 
 void GameMode::OnProgress(PacketView packet) {

@@ -34,12 +34,16 @@ Values ValuesOf(const ItemDbEntry& entry) {
 
 Values SumEquipped(const Worn& worn, const EntryOf& entryOf) {
   Values total;
-  std::vector<int32_t> counted;
+  int32_t mask = 0;
   for (const ItemInfo& item : worn) {
     if (item.m_itemIndex == 0 || item.m_num != 1) continue;
-    if (std::find(counted.begin(), counted.end(), item.m_itemIndex) != counted.end()) continue;
-    counted.push_back(item.m_itemIndex);
-    const Values v = ValuesOf(entryOf(item.GetItemId()));
+    const ItemDbEntry& entry = entryOf(item.GetItemId());
+    // An item whose location mask overlaps those already counted adds nothing: one item over
+    // several slots counts once.
+    const bool overlaps = (entry.m_equipLocation & mask) != 0;
+    mask |= entry.m_equipLocation;
+    if (overlaps) continue;
+    const Values v = ValuesOf(entry);
     total.attack += v.attack;
     total.defence += v.defence;
   }

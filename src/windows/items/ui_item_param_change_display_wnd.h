@@ -30,8 +30,9 @@ struct Values {
 };
 // An item's attack and defence: its parameter list when it holds exactly two values, else 0, 0.
 Values ValuesOf(const ItemDbEntry& entry);
-// The totals of the worn items, each distinct worn item (by its index) counted once however many
-// slots it fills; slots without an item, or with a count other than 1, count nothing.
+// The totals of the worn items, slots in order: an item whose database location mask shares a bit
+// with the masks of the items before it counts nothing (so an item over several slots counts
+// once); slots without an item, or with a count other than 1, count nothing.
 Values SumEquipped(const Worn& worn, const EntryOf& entryOf);
 // The slot of the first worn item whose location shares a bit with `mask`; -1 for none (and for
 // the mask -1).

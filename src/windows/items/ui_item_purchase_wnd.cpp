@@ -168,14 +168,16 @@ void UIItemPurchaseWnd::AddDraggedItem() {
     ChatRefusal(119);
     return;
   }
-  // The cash shop sells one kind at a time: a new kind replaces the cart, but only once the new
-  // item is accepted (a refused one keeps the cart as it was).
-  const bool replaces = m_cashMode && !g_session.m_purchaseList.empty();
-  if (replaces) ChatRefusal(1216);
+  // The cash shop sells one kind at a time: a new item empties the cart as it arrives, whether
+  // or not it is then accepted. The list is rebuilt at once, so it never shows a dropped item.
+  if (m_cashMode && !g_session.m_purchaseList.empty()) {
+    ChatRefusal(1216);
+    g_session.ClearPurchaseItems();
+    SendMsg(this, UM_REFRESHITEM, 0, 0, 0, 0);
+  }
   int64_t held = 0;
   for (const ItemInfo& listed : m_itemList)
     if (listed.m_itemName == item.m_itemName) held += listed.m_num;
-  if (replaces) held = 0;
   const int64_t balance = m_cashMode ? int64_t{g_session.m_cashPoint} + g_session.m_freeCashPoint
                                      : int64_t{g_session.m_zeny};
   const bool affordable =
@@ -183,7 +185,6 @@ void UIItemPurchaseWnd::AddDraggedItem() {
   switch (shopcart::CheckPurchaseAdd(m_cashMode != 0, equipment, inCart, held, item.m_num,
                                      affordable)) {
     case shopcart::AddResult::kAdded:
-      if (replaces) g_session.ClearPurchaseItems();
       g_session.AddPurchaseItem(item);
       SendMsg(this, UM_REFRESHITEM, 0, 0, 0, 0);
       break;

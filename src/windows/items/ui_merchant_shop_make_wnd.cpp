@@ -51,15 +51,14 @@ std::optional<Price> ParsePrice(const char* typed) {
   std::string text = std::string(typed ? typed : "") + " ";
   if (!Session::IsPriceText(text.data())) return std::nullopt;
   Price p;
-  for (char c : text) {
-    if (c < '0' || c > '9') continue;
-    p.empty = false;
-    p.value = std::min<int64_t>(p.value * 10 + (c - '0'), int64_t{1} << 40);
-  }
+  p.empty = text.find_first_of("0123456789") == std::string::npos;
+  // Read as an integer: leading blanks are skipped and the first blank after a digit ends the
+  // number ("1 000" is 1); past the int range the value saturates, as the C reader does.
+  size_t i = text.find_first_not_of(' ');
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    p.value = std::min<int64_t>(p.value * 10 + (text[i] - '0'), INT32_MAX);
   return p;
 }
-
-int32_t PriceToSend(int64_t typed) { return int32_t(std::clamp<int64_t>(typed, 0, kMaxPrice)); }
 
 std::string SummaryPrice(int64_t typed) {
   return typed > kMaxPrice ? "99,990,000" : NumberWithCommas(typed);
@@ -302,7 +301,7 @@ void UIMerchantShopMakeWnd::Open() {
     }
     // Only the edits that have an item set a price.
     if (int(i) < saleCount)
-      g_session.SetShopSalePrice(int32_t(i), shopmake::PriceToSend(prices[i].value));
+      g_session.SetShopSalePrice(int32_t(i), int32_t(prices[i].value));
   }
   std::vector<std::pair<ItemInfo, int64_t>> summary;
   for (int i = 0; i < saleCount && i < int(prices.size()); ++i)

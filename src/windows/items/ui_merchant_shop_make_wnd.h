@@ -26,14 +26,13 @@ constexpr int32_t kMaxPriceEdits = 13;
 constexpr int64_t kMaxPrice = 99990000;
 
 // A typed price: commas removed, digits and blanks only; none for any other character. The value
-// saturates instead of overflowing; an edit of blanks reads 0 and is `empty`.
+// is the text read as an integer (it ends at the first blank after a digit) and is sent as it is,
+// above kMaxPrice too; an edit of blanks reads 0 and is `empty`.
 struct Price {
   int64_t value = 0;
   bool empty = true;
 };
 std::optional<Price> ParsePrice(const char* typed);
-// The price sent for a typed value: at most kMaxPrice.
-int32_t PriceToSend(int64_t typed);
 // The price as the chat summary writes it.
 std::string SummaryPrice(int64_t typed);
 // The item's name as the summary composes it: refine, then cards or forge words, the display name

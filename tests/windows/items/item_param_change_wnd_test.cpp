@@ -1,5 +1,5 @@
-// The item parameter change display: the worn totals (an item over several slots once, two
-// different accessories whose locations overlap both counted, counts other than 1 skipped), the
+// The item parameter change display: the worn totals (an item over several slots once, an item
+// whose location mask overlaps those counted before adds nothing, counts other than 1 skipped), the
 // replaced item, an item without values, the arrows drawn for each case and the layout record.
 #include <gtest/gtest.h>
 
@@ -69,8 +69,11 @@ TEST_F(ParamChangeTest, WornTotals) {
       {"nothing worn", {}, 0, 0},
       {"one item over two slots counts once",
        {{2, Worn(7, 1201, kWeapon | 0x20)}, {5, Worn(7, 1201, kWeapon | 0x20)}}, 50, 0},
-      {"two rings whose locations overlap both count",
-       {{3, Worn(8, 2601, kAccessories)}, {7, Worn(9, 2602, kAccessories)}}, 1, 5},
+      {"a second ring whose location mask overlaps the first counts nothing",
+       {{3, Worn(8, 2601, kAccessories)}, {7, Worn(9, 2602, kAccessories)}}, 0, 3},
+      {"items whose masks do not overlap all count",
+       {{1, Worn(12, 2301, 0x10)}, {2, Worn(7, 1201, kWeapon)}, {3, Worn(8, 2602, kAccessories)}},
+       51, 12},
       {"a stack is not worn", {{4, MakeItem(10, 2301, 2, 4)}}, 0, 0},
       {"an item without values adds nothing", {{0, Worn(11, 2220, kHead)}, {1, Worn(12, 2301, 0x10)}},
        0, 10},

@@ -19,16 +19,21 @@ TEST(ShopMake, TypedPrices) {
     bool valid;
     int64_t value;
     bool empty;
-    int32_t sent;
   } cases[] = {
-      {"1,000,000", true, 1000000, false, 1000000},
-      {"1.5", false, 0, false, 0},
-      {"", true, 0, true, 0},
-      {"  ", true, 0, true, 0},
-      {"99,990,000", true, 99990000, false, 99990000},
-      {"99990001", true, 99990001, false, 99990000},
-      {"999999999999", true, 999999999999, false, 99990000},
-      {"12a", false, 0, false, 0},
+      {"1,000,000", true, 1000000, false},
+      {"1.5", false, 0, false},
+      {"", true, 0, true},
+      {"  ", true, 0, true},
+      // Read as an integer: leading blanks skipped, the first blank after a digit ends it.
+      {"1 000", true, 1, false},
+      {"5 5", true, 5, false},
+      {"  7", true, 7, false},
+      {"1 ,000", true, 1, false},
+      {"99,990,000", true, 99990000, false},
+      // Above the limit the price stays as typed; past the int range it saturates.
+      {"99990001", true, 99990001, false},
+      {"999999999999", true, 2147483647, false},
+      {"12a", false, 0, false},
   };
   for (const Case& c : cases) {
     const std::optional<shopmake::Price> p = shopmake::ParsePrice(c.typed);
@@ -36,7 +41,6 @@ TEST(ShopMake, TypedPrices) {
     if (!p) continue;
     EXPECT_EQ(p->value, c.value) << c.typed;
     EXPECT_EQ(p->empty, c.empty) << c.typed;
-    EXPECT_EQ(shopmake::PriceToSend(p->value), c.sent) << c.typed;
   }
   EXPECT_EQ(shopmake::SummaryPrice(99990000), "99,990,000");
   EXPECT_EQ(shopmake::SummaryPrice(999999999999), "99,990,000");
@@ -120,7 +124,8 @@ TEST_F(ShopMakeWindow, OpenChecksSendsAndWritesTheSummary) {
   make_->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
   EXPECT_EQ(mode_.boxes, (std::vector<std::string>{GetMsgStr(602)}));
   EXPECT_TRUE(mode_.sent.empty());
-  // Twelve digits warn with message 920 and are sold at 99,990,000.
+  // Twelve digits warn with message 920 and are sent as typed (the read saturates at the int
+  // range); the summary shows 99,990,000.
   make_->m_numItemCountEdit[1]->SetText("999999999999");
   mode_.boxes.clear();
   mode_.answers = {kBoxAnswerYes};
@@ -139,7 +144,7 @@ TEST_F(ShopMakeWindow, OpenChecksSendsAndWritesTheSummary) {
            uint32_t(r[at + 3]) << 24;
   };
   EXPECT_EQ(u32(85 + 4), 1000000u);
-  EXPECT_EQ(u32(93 + 4), 99990000u);
+  EXPECT_EQ(u32(93 + 4), 2147483647u);
   EXPECT_EQ(g_session.m_shopTitle, "Bargains");
   EXPECT_EQ(windowMgr.WindowOf(WID_MERCHANTSHOPMAKEWND), nullptr);
   std::vector<std::string> texts;

@@ -125,7 +125,7 @@ TEST_F(ShopWindows, PurchaseCartAddRule) {
   EXPECT_EQ(cart_->m_totalLabel->m_text, "Total : 30,500 Zeny");
 }
 
-TEST_F(ShopWindows, CashShopKeepsOneKindAndTheCartOnRefusal) {
+TEST_F(ShopWindows, CashShopKeepsOneKindAndEmptiesTheCartForANewItem) {
   cart_->SendMsg(nullptr, UM_SETSHOPMODE, 1, 0, 0, 0);
   g_session.m_cashPoint = 300;
   g_session.m_freeCashPoint = 200;
@@ -135,11 +135,23 @@ TEST_F(ShopWindows, CashShopKeepsOneKindAndTheCartOnRefusal) {
   EXPECT_EQ(g_session.GetPurchaseCount(), 1);
   EXPECT_EQ(InCart(602), 1);
   TakeChat();
-  AddToCart(Goods(603, 0, 501, 501), 1);  // more than cash and free cash: refused
-  EXPECT_EQ(InCart(602), 1);
+  // More than cash and free cash: refused, and the cart was emptied when the item arrived.
+  AddToCart(Goods(603, 0, 501, 501), 1);
+  EXPECT_EQ(g_session.GetPurchaseCount(), 0);
+  EXPECT_TRUE(cart_->m_itemList.empty());
   EXPECT_EQ(ChatTexts(), (std::vector<std::string>{GetMsgStr(1216), GetMsgStr(1254)}));
   EXPECT_EQ(cart_->m_totalLabel->m_text,
-            shoptext::TotalText(500, shoptext::CurrencyOf(true, 0, false).word));
+            shoptext::TotalText(0, shoptext::CurrencyOf(true, 0, false).word));
+  // So does a refusal for more than 30000 of one item.
+  g_session.m_cashPoint = 1000000;
+  AddToCart(Goods(604, 0, 1, 1), 1);
+  AddToCart(Goods(605, 0, 1, 1), 30001);
+  EXPECT_EQ(g_session.GetPurchaseCount(), 0);
+  EXPECT_EQ(ChatTexts(), (std::vector<std::string>{GetMsgStr(1216), GetMsgStr(807)}));
+  g_session.m_cashPoint = 300;
+  AddToCart(Goods(602, 0, 500, 500), 1);
+  EXPECT_EQ(InCart(602), 1);
+  EXPECT_TRUE(ChatTexts().empty());
 
   // Enter in the free-cash field keeps whole hundreds up to the balance.
   cart_->m_freeCashEdit->SetText("250");

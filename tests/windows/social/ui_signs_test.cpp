@@ -163,7 +163,7 @@ TEST_F(SignTest, ActorMakesReusesPlacesAndDropsItsSigns) {
   SignActor actor;
   g_readFolder = readFolder;
   actor.m_gid = 555;
-  actor.m_balloonFont = 2;
+  actor.m_textStyle = 2;
   actor.m_screenX = 300;
   actor.m_screenY = 200;
   ChatRoomInfo info = Room(1, 1, 5, 9);
