@@ -16,6 +16,7 @@ mail_records="src/session/mail_auction_records.cpp src/session/tables/code_page_
 declare -A sources=(
   [xml_document_fuzz]="src/core/xml_document.cpp"
   [skill_tree_fuzz]="src/session/tables/skill_tree_readers.cpp"
+  [class_name_table_fuzz]="src/session/tables/class_name_rows.cpp src/session/tables/code_page_text.cpp src/platform/codepage.cpp"
   [tokenizer_fuzz]="src/core/tokenizer.cpp src/core/text_util.cpp src/session/tables/code_page_text.cpp src/platform/codepage.cpp"
   [chat_command_fuzz]="src/game/chat_command_parser.cpp src/game/chat_file_lines.cpp src/core/tokenizer.cpp src/core/text_util.cpp src/session/tables/code_page_text.cpp src/platform/codepage.cpp"
   [archive_fuzz]="src/core/archive.cpp src/core/archive_descrambler.cpp src/core/hashed_name.cpp"

@@ -96,9 +96,11 @@ void UIWindowMgr::LoadShortcutItem() {
     for (int i = 0; i < kSlots; ++i) {
       s.m_shortcutPage = uint8_t(i / 9);
       std::string text;
-      const bool read = key->QueryString(SlotValueName("SITEM", i), text);
-      // The field is 32 bytes whatever was stored; the text ends at its first zero.
-      if (read) text = text.substr(0, std::min(std::strlen(text.c_str()), kSlotNameBytes));
+      // The value is read into the 32-byte field: a longer one does not fit and counts as
+      // missing; the text ends at its first zero.
+      bool read = key->QueryString(SlotValueName("SITEM", i), text);
+      if (text.size() > kSlotNameBytes) read = false;
+      if (read) text.resize(std::strlen(text.c_str()));
       const bool skill = read && !text.empty() && text[0] == '#';
       if (!read)
         s.SetShortcutName(kNothing, i);

@@ -44,6 +44,8 @@ struct FrameCheck {
   Crop crop;
   std::string like;
   bool differs = false;
+  // Frames of the same moment a little later: for `differs`, one of them changed is enough.
+  std::vector<std::string> later;
 };
 
 // A step: the player's input, the lines the server's log then holds (found after where the log
@@ -126,7 +128,10 @@ class DemoTourEndToEnd : public qftest::DemoRun {
       ExpectFrame("", f.shot, f.crop, Golden(f.shot));
       return;
     }
-    const double changed = ChangedShare(Frame("", f.like, f.crop), Frame("", f.shot, f.crop));
+    double changed = ChangedShare(Frame("", f.like, f.crop), Frame("", f.shot, f.crop));
+    for (const std::string& later : f.later)
+      changed =
+          std::max(changed, ChangedShare(Frame("", f.like, f.crop), Frame("", later, f.crop)));
     if (f.differs)
       EXPECT_GT(changed, 0.1) << "frame " << f.shot << " is still like " << f.like << " there";
     else
@@ -237,14 +242,17 @@ class DemoTourEndToEnd : public qftest::DemoRun {
     // over the monster from then on, and the next cast may follow.
     const std::string lands = "map: skill 19 lands on id=110005";
     // The bolts fall on the monster from some 300 ms after the landing until about a second
-    // after it: the frame is written after a pause of real time (a count of frames would end
-    // outside that time on a loaded machine), the pointer already aside.
+    // after it: the frames are written after pauses of real time (a count of frames would end
+    // outside that time on a loaded machine), the pointer already aside; the test's cue may come
+    // late, so one of three frames a quarter second apart must show them.
     steps.push_back({"cast a fire bolt on the monster",
                      "move 222 79\nclick\nwait 12\nmove 586 90\nclick\nwait 12\n" +
                          Drag(450, 211, 70, 241) + bolt + "wait 2\n" + kAside,
                      {"map: 0x0072 skill 19 level 3 on id=110005", lands},
-                     "pause 450\n" + DemoRun::Shot("", "bolt"),
-                     {{"bolt", kMonster, first, true}}});
+                     "pause 300\n" + DemoRun::Shot("", "bolt") + "pause 250\n" +
+                         DemoRun::Shot("", "bolt_later") + "pause 250\n" +
+                         DemoRun::Shot("", "bolt_latest"),
+                     {{"bolt", kMonster, first, true, {"bolt_later", "bolt_latest"}}}});
     steps.push_back({"kill the monster with a second bolt",
                      "wait 30\n" + bolt,
                      {"map: 0x0072 skill 19 level 3 on id=110005", lands,
@@ -322,6 +330,8 @@ class DemoTourEndToEnd : public qftest::DemoRun {
       Cue(s.name + " answered");
       for (const FrameCheck& f : s.frames) {
         ASSERT_TRUE(WaitForShot("", f.shot)) << "step \"" << s.name << "\"";
+        for (const std::string& later : f.later)
+          ASSERT_TRUE(WaitForShot("", later)) << "step \"" << s.name << "\"";
         Check(f);
       }
       from = ServerLog().size();

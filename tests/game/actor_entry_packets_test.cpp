@@ -386,6 +386,91 @@ TEST_F(ActorEntryPackets, DecodedAlternativeLayoutsTakeTheSameSteps) {
   EXPECT_EQ(a->Of(OM_SETUP_AT_CELL)[0].stand.cellY, 5);
 }
 
+// The sixth standing layout against the fifth (which is the ordinary standing entry): the
+// text style it carries, the later appearance messages for player characters and the member
+// mark of tracked ids.
+TEST_F(ActorEntryPackets, StandEntry6TellsPlayersWithTheLaterMessagesAndKeepsItsFont) {
+  struct Case {
+    bool sixth;
+    int16_t job;
+    bool inSight;   // the actor is in the world before the entry
+    int message;    // the one the entry sends
+    bool tracked;   // its id is a party (odd) or guild (even) member's
+  };
+  const Case cases[] = {
+      {true, 7, false, OM_SETUP_AT_CELL2, true},     {true, 7, false, OM_SETUP_AT_CELL2, false},
+      {true, 1002, false, OM_SETUP_AT_CELL, true},   {true, 7, true, OM_PLACE_AT_CELL2, false},
+      {true, 4001, true, OM_PLACE_AT_CELL2, false},  {true, 1002, true, OM_PLACE_AT_CELL, false},
+      {false, 7, false, OM_SETUP_AT_CELL, true},     {false, 7, true, OM_PLACE_AT_CELL, false},
+  };
+  uint32_t aid = 9700;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sixth " << c.sixth << " job " << c.job << " in sight "
+                                    << c.inSight << " tracked " << c.tracked);
+    StandEntryFields f = SampleStandEntry(++aid);
+    f.job = c.job;
+    f.objectKind = 0;
+    f.extra = 11;
+    const uint8_t pos[3] = {3, 1 << 6, 0x52};
+    std::copy(pos, pos + 3, f.position);
+    if (c.tracked) {
+      auto& marks = aid % 2 ? mode_.m_partyMemberMarks : mode_.m_guildMemberMarks;
+      marks[int32_t(aid)] = MiniMapMark{};
+    }
+    RecordingActor* before = nullptr;
+    if (c.inSight) {
+      before = PlaceActor(aid, c.job);
+      before->m_textStyle = 4;
+    }
+    Pump(c.sixth ? StandEntry6Packet(0x0389, f, 0) : StandEntry5Packet(0x0301, f));
+    RecordingActor* a = Actor(aid);
+    ASSERT_NE(a, nullptr);
+    const int sent[] = {OM_PLACE_AT_CELL, OM_SETUP_AT_CELL, OM_PLACE_AT_CELL2, OM_SETUP_AT_CELL2};
+    for (int m : sent) EXPECT_EQ(a->Of(m).size(), m == c.message ? 1u : 0u) << m;
+    ASSERT_EQ(a->Of(c.message).size(), 1u);
+    EXPECT_EQ(a->Of(c.message)[0].stand.cellX, 13);
+    EXPECT_EQ(a->m_textStyle, c.sixth ? 11 : c.inSight ? 4 : 0);
+    EXPECT_EQ(a->m_statusIcon, c.tracked && c.sixth ? 1 : 0);
+    made_.clear();
+  }
+}
+
+// The fifth walking layout has no font: the actor keeps the one it has, and its level is stored
+// after the update; the sixth stores font and level before it.
+TEST_F(ActorEntryPackets, MoveEntry5KeepsTheFontAndStoresTheLevelAfterTheUpdate) {
+  for (bool fifth : {true, false}) {
+    SCOPED_TRACE(fifth ? "fifth" : "sixth");
+    const uint32_t aid = fifth ? 9801 : 9802;
+    MoveEntryFields f = SampleMoveEntry(aid);
+    f.job = 7;
+    f.effectState = 0;
+    f.option = 0;
+    f.level = 44;
+    f.font = 12;
+    RecordingActor* a = PlaceActor(aid, 7);
+    a->m_textStyle = 4;
+    a->m_level = 3;
+    Pump(fifth ? MoveEntry5Packet(0x02FA, f) : MoveEntry6Packet(0x035F, f));
+    ASSERT_EQ(a->Of(OM_PLACE_MOVING2).size(), 1u);
+    EXPECT_EQ(a->Of(OM_PLACE_MOVING2)[0].level, fifth ? 3 : 44);
+    EXPECT_EQ(a->m_level, 44);
+    EXPECT_EQ(a->m_textStyle, fifth ? 4 : 12);
+  }
+  // A new actor: the level stored, no font given.
+  MoveEntryFields f = SampleMoveEntry(9803);
+  f.job = 7;
+  f.effectState = 0;
+  f.option = 0;
+  f.level = 44;
+  f.font = 12;
+  Pump(MoveEntry5Packet(0x02FA, f));
+  RecordingActor* a = Actor(9803);
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->Of(OM_SETUP_MOVING2).size(), 1u);
+  EXPECT_EQ(a->m_level, 44);
+  EXPECT_EQ(a->m_textStyle, 0);
+}
+
 TEST_F(ActorEntryPackets, VanishKinds) {
   struct Case {
     uint8_t kind;

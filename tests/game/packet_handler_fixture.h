@@ -38,6 +38,7 @@ namespace qftest {
 struct ActorMsg {
   int message = 0;
   intptr_t a = 0, b = 0, c = 0;
+  int32_t level = 0;  // the actor's, when the message arrived
   ActorEntryRecord stand{};
   ActorMovingEntry walk{};
   ActorMoveRecord move{};
@@ -63,6 +64,7 @@ class RecordingActor : public LocalPlayer {
     m.a = a;
     m.b = b;
     m.c = c;
+    m.level = m_level;
     switch (message) {
       case OM_PLACE_AT_CELL:
       case OM_SETUP_AT_CELL:

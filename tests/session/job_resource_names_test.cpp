@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/client_info.h"
+#include "datakit/table_writer.h"
+#include "platform/codepage.h"
 #include "session/tables/code_page_text.h"
+#include "support/temp_game_root.h"
 
 namespace {
 
@@ -113,4 +116,48 @@ TEST(JobResourceNamesTest, ClassNamesWithOverridesAndBounds) {
   EXPECT_STREQ(JobResourceNames::At(n.m_shieldNames, 99), "");
   EXPECT_STREQ(JobResourceNames::At(n.m_jobFolderNames, -3), Korean("초보자"));
   EXPECT_STREQ(JobResourceNames().GetJobName(0), "");
+}
+
+// classnametable.txt fills the NPC, monster and headgear rows the built-in rows leave at their
+// defaults, within the ranges that have names; every built-in row and default row stays.
+TEST(JobResourceNamesTest, TheClassNameTableFillsTheUnnamedRows) {
+  TempGameRoot root;
+  using datakit::ClassNameEntry;
+  const std::vector<ClassNameEntry> rows = {
+      {false, 1031, "Poporing"},                        // a monster without a built-in row
+      {false, 730, "4_M_SAGE"},                         // an NPC
+      {false, 47, "4_OTHER"},                           // a built-in row
+      {false, 22, "4_OTHER"},                           // outside the named ranges
+      {false, 45, "4_OTHER"},                           // held at the default
+      {false, 1210, "4_OTHER"},                         // between two ranges
+      {false, 4500, "4_OTHER"},                         // a player job id
+      {false, 90000, "4_OTHER"},                        // beyond the table
+      {true, 14, "_머리장식"},                          // a headgear without a built-in row
+      {true, 185, "_화관"},      {true, 1, "_다른것"},  // a built-in headgear row
+      {true, 0, "_다른것"},                             // no headgear
+      {true, 457, "_다른것"},                           // beyond the table
+  };
+  root.Write("data/classnametable.txt",
+             datakit::ClassNameTableText(rows) + "MONSTER#1032#Drops#CLASS#1035x#Bad#CLASS#1033##CLASS#1034#");
+  const JobResourceNames n = Filled(SERVICE_KOREA);
+  EXPECT_STREQ(n.GetJobName(1031), "Poporing");
+  EXPECT_STREQ(n.GetJobName(730), "4_M_SAGE");
+  EXPECT_STREQ(n.GetJobName(47), "1_M_01");
+  for (int32_t id : {22, 45, 1210, 1032, 1033, 1034, 1035})
+    EXPECT_STREQ(n.GetJobName(id), "1_ETC_01") << id;
+  EXPECT_STREQ(n.GetJobName(4500), "1_ETC_01");
+  EXPECT_STREQ(n.m_accessoryNames[14], Korean("_머리장식"));
+  EXPECT_STREQ(n.m_accessoryNames[185], Korean("_화관"));
+  EXPECT_STREQ(n.m_accessoryNames[1], Korean("_고글"));
+  EXPECT_STREQ(n.m_accessoryNames[0], "");
+  EXPECT_STREQ(n.m_accessoryNames[16], "");  // no row: the default
+
+  // The demo's rows name what the built-in rows name, so none of them is lost to the defaults.
+  root.Write("data/classnametable.txt", datakit::ClassNameTableText(datakit::DemoClassNames()));
+  const JobResourceNames demo = Filled(SERVICE_KOREA);
+  for (const ClassNameEntry& row : datakit::DemoClassNames()) {
+    const std::string name = plat::codepage::Utf8ToCp(row.name, 949);
+    EXPECT_EQ(row.headgear ? demo.m_accessoryNames[size_t(row.id)] : demo.GetJobName(row.id), name)
+        << row.id;
+  }
 }

@@ -4,10 +4,14 @@
 
 #include <cstring>
 
+#include "core/client_info.h"
+#include "datakit/client_info_writer.h"
+#include "datakit/table_writer.h"
+#include "platform/settings.h"
+#include "session/tables/table_scramble.h"
+#include "session_fixture.h"
 #include "support/message_box_script.h"
 #include "support/temp_game_root.h"
-#include "datakit/table_writer.h"
-#include "session_fixture.h"
 
 namespace {
 
@@ -60,6 +64,33 @@ TEST_F(SessionStateTest, StartUpReadsTheMapInformationTable) {
   boxes.Expect("Load MapInfoTable Failed!");
   fresh->InitState();
   EXPECT_TRUE(boxes.AllSeen());
+}
+
+// A monster skill without "action" or "loopType" shows the two error boxes to an account with
+// administrator kind 1 only.
+TEST_F(SessionStateTest, AMonsterSkillWithoutItsMotionTellsAdministrators) {
+  TempGameRoot root;
+  // The Korean service's file, its names scrambled.
+  datakit::XmlNode table(ScrambleTableText("Monster_Action_Table"));
+  table.Add(ScrambleTableText("poring"))
+      .Add(ScrambleTableText("_5"))
+      .With(ScrambleTableText("action"), ScrambleTableText("3"));
+  root.Write("data/MonsterSkillInfo.xml", table.ToXml());
+  g_clientInfo.m_serviceType = SERVICE_KOREA;
+  session->ReloadTalkTables();
+  session->m_accountId = 77;
+  int32_t action = -1, loop = -1;
+  EXPECT_EQ(session->GetMonsterSkillInfo("Poring", 5, &action, &loop), 0);
+  EXPECT_TRUE(services.errors.empty());  // not an administrator
+
+  plat::SettingsKey::Create(kDeploymentKey)->SetString("AdminAccountKinds", "77:1");
+  EXPECT_EQ(session->GetMonsterSkillInfo("Poring", 5, &action, &loop), 0);
+  EXPECT_EQ(action, 0);
+  const std::vector<std::string> want = {K("에러발생. 클라이언트 담당자 에게 에러 사실을 통보 "
+                                           "하세요. 위치 - CPlayer :: GetMonsterSkillInfo"),
+                                         K("action 또는 loopType 이 존재하지 않음.")};
+  EXPECT_EQ(services.errors, want);
+  ResetClientInfo();
 }
 
 TEST_F(SessionStateTest, PetReactionsFollowHungerAndIntimacy) {

@@ -286,7 +286,8 @@ TEST_F(StoreTest, ShortcutSlotsRoundTripWithTheirValueNames) {
     key->SetString("SITEM_13_0_3", "#AL_BLESSING");  // no level value: level 0
     key->SetString("SITEM_0_0_3", "Red Potion");
     key->SetString("SITEM_5_0_3", "Red Potion");           // same page: only the later slot keeps it
-    key->SetString("SITEM_20_0_3", std::string(40, 'x'));  // longer than the field
+    key->SetString("SITEM_20_0_3", std::string(40, 'x'));  // longer than the field: missing
+    key->SetString("SITEM_22_0_3", std::string(32, 'y'));  // fills the field
     key->SetDword("SITEM_21_0_3", 7);                      // wrong type: missing
   }
   windowMgr.LoadShortcutItem();
@@ -297,14 +298,15 @@ TEST_F(StoreTest, ShortcutSlotsRoundTripWithTheirValueNames) {
   EXPECT_EQ(s.GetShortcutLevel(13), 0);
   EXPECT_EQ(s.GetShortcutName(0), "nothing");
   EXPECT_EQ(s.GetShortcutName(5), "Red Potion");
-  EXPECT_EQ(s.GetShortcutName(20), std::string(32, 'x'));
+  EXPECT_EQ(s.GetShortcutName(20), "nothing");
+  EXPECT_EQ(s.GetShortcutName(22), std::string(32, 'y'));
   EXPECT_EQ(s.GetShortcutName(21), "nothing");
 
   windowMgr.SaveShortcutItem();
   auto key = plat::SettingsKey::Open(SlotKey());
   std::string stored;
-  ASSERT_TRUE(key->QueryString("SITEM_20_0_3", stored));
-  EXPECT_EQ(stored, std::string(31, 'x'));  // cut to 31 bytes when written
+  ASSERT_TRUE(key->QueryString("SITEM_22_0_3", stored));
+  EXPECT_EQ(stored, std::string(31, 'y'));  // cut to 31 bytes when written
   uint32_t level = 0;
   ASSERT_TRUE(key->QueryDword("S_SKILL_USE_LEVEL_12_0_3", level));
   EXPECT_EQ(level, 5u);

@@ -2,6 +2,7 @@
 #include "datakit/table_writer.h"
 
 #include "datakit/client_info_writer.h"
+#include "platform/codepage.h"
 
 namespace datakit {
 
@@ -60,6 +61,21 @@ std::string TipOfTheDayText(const std::vector<std::vector<std::string>>& tips) {
     out += "#\n";
   }
   return out;
+}
+
+std::string ClassNameTableText(const std::vector<ClassNameEntry>& rows) {
+  std::vector<std::vector<std::string>> lines;
+  for (const ClassNameEntry& row : rows)
+    lines.push_back({row.headgear ? "HEADGEAR" : "CLASS", std::to_string(row.id),
+                     plat::codepage::Utf8ToCp(row.name, 949)});
+  return TextTableText(lines);
+}
+
+std::vector<ClassNameEntry> DemoClassNames() {
+  return {{false, 47, "1_M_01"},   {false, 66, "1_F_01"},    {false, 1004, "Hornet"},
+          {true, 1, "_고글"},      {true, 5, "_꽃머리띠"},   {true, 17, "_리본"},
+          {true, 20, "_산타모자"}, {true, 40, "_헬름"},      {true, 73, "_요정의귀"},
+          {true, 82, "_눈가리개"}, {true, 270, "_프로펠라_"}};
 }
 
 }  // namespace datakit

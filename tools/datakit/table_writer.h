@@ -28,6 +28,16 @@ std::string SkillTreeViewText(
     const std::vector<std::pair<std::string, std::vector<SkillTreeViewSkill>>>& sections);
 // The tips of the day: each tip's lines ended by LF, the tip by '#' and a LF.
 std::string TipOfTheDayText(const std::vector<std::vector<std::string>>& tips);
+// classnametable.txt: one "CLASS#id#name#" or "HEADGEAR#id#name#" row per line, the names
+// (UTF-8 here) in code page 949.
+struct ClassNameEntry {
+  bool headgear = false;
+  int id = 0;
+  std::string name;
+};
+std::string ClassNameTableText(const std::vector<ClassNameEntry>& rows);
+// The demo's rows: its NPCs, its monster and the headgears its characters wear.
+std::vector<ClassNameEntry> DemoClassNames();
 // JobInheritList.txt: one "JOB#BASE#" pair per line.
 std::string JobInheritListText(const std::vector<std::pair<std::string, std::string>>& pairs);
 

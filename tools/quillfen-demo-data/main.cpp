@@ -218,6 +218,9 @@ int main(int argc, char** argv) {
       files.push_back(std::move(f));
   }
   files.push_back({"etcinfo.txt", Bytes(datakit::DemoEtcInfoText())});
+  // The sprite names of the demo's NPCs and monster and its headgears' name parts.
+  files.push_back(
+      {"classnametable.txt", Bytes(datakit::ClassNameTableText(datakit::DemoClassNames()))});
   // The map rules by map type: the demo's maps are all of type 0, where no rule applies.
   files.push_back({"MapInfoTable.scp",
                    Bytes("// 30 map types, 20 rules each\r\n" +

@@ -18,6 +18,8 @@ constexpr char kOldFormatText[] =
     "Block Attr 이 지원되지 않는 옛버젼의 GAT 파일입니다. 새 버젼의 VELMORKIT 에서 교정하세요";
 
 // Truncates a quotient toward zero into 0..count-1; false outside (or not a number).
+constexpr int32_t kMaxMapSide = 1024;
+
 bool ToIndex(float q, int32_t count, int* out) {
   if (!(q > -1.0f) || !(q < float(count))) return false;
   *out = int(q);
@@ -47,16 +49,25 @@ bool C3dAttr::Load(const char* path) {
     ShowErrorMsg("C3dAttr::Unsupported Version");
     return false;
   }
+  // A file short of its cells loads the cells it holds and leaves the rest flat and passable;
+  // a header declaring more cells than the file holds and wider or deeper than any map (cell
+  // coordinates are 10 bits on the wire) is damage, not a cut-off tail.
   int32_t width = 0, height = 0;
-  if (!asset::ReadI32(f, &width) || !asset::ReadI32(f, &height) || width < 0 || height < 0 ||
-      uint64_t(width) * uint64_t(height) * kCellSize > asset::Remaining(f)) {
+  if (!asset::ReadI32(f, &width) || !asset::ReadI32(f, &height) || width < 0 || height < 0) {
+    asset::ReportDamagedFile(path);
+    return false;
+  }
+  const uint64_t count = uint64_t(width) * uint64_t(height);
+  const uint64_t held = asset::Remaining(f) / kCellSize;
+  if (count > held && (width > kMaxMapSide || height > kMaxMapSide)) {
     asset::ReportDamagedFile(path);
     return false;
   }
   Reset();
-  m_cells.resize(size_t(width) * size_t(height));
+  m_cells.assign(size_t(count), AttrCell{});
   const uint8_t* p = f.GetBuf() + f.GetPos();
-  for (AttrCell& c : m_cells) {
+  for (size_t i = 0; i < std::min<uint64_t>(count, held); ++i) {
+    AttrCell& c = m_cells[i];
     for (int k = 0; k < 4; ++k) c.h[k] = asset::F32(p + 4 * k);
     c.attr = asset::I32(p + 16);
     p += kCellSize;

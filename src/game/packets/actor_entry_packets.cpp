@@ -285,8 +285,15 @@ void ApplyDarkTint(GameActor* actor) {
   actor->SetColor(-1, 64, 64, 64);
 }
 
+// Two decoded layouts differ from the ordinary packet whose fields they carry: the sixth
+// standing one also carries the text style, tells player characters with the later appearance
+// messages and marks tracked members; the fifth walking one has no font and stores the level
+// after the update message.
+enum class EntryVariant : uint8_t { kOrdinary, kStandEntry6, kMoveEntry5 };
+
 // The game mode that handles one entry: the steps shared by every layout.
-void HandleEntry(GameMode& mode, const EntryLayout& l, EntryValues e);
+void HandleEntry(GameMode& mode, const EntryLayout& l, EntryValues e,
+                 EntryVariant variant = EntryVariant::kOrdinary);
 
 }  // namespace
 
@@ -344,6 +351,7 @@ EntryValues ValuesOfStand(const StandEntryFields& f) {
   e.v[kFieldYSize] = f.ySize;
   e.v[kFieldState] = f.state;
   e.v[kFieldLevel] = f.level;
+  e.v[kFieldFont] = f.extra;
   return e;
 }
 
@@ -385,10 +393,10 @@ void GameMode::HandleStandEntry5(const StandEntryFields& f) {
   HandleEntry(*this, *FindEntryLayout(0x0078), ValuesOfStand(f));
 }
 void GameMode::HandleStandEntry6(const StandEntryFields& f) {
-  HandleEntry(*this, *FindEntryLayout(0x0078), ValuesOfStand(f));
+  HandleEntry(*this, *FindEntryLayout(0x0078), ValuesOfStand(f), EntryVariant::kStandEntry6);
 }
 void GameMode::HandleMoveEntry5(const MoveEntryFields& f) {
-  HandleEntry(*this, *FindEntryLayout(0x02ec), ValuesOfMove(f));
+  HandleEntry(*this, *FindEntryLayout(0x02ec), ValuesOfMove(f), EntryVariant::kMoveEntry5);
 }
 void GameMode::HandleMoveEntry6(const MoveEntryFields& f) {
   HandleEntry(*this, *FindEntryLayout(0x02ec), ValuesOfMove(f));
@@ -401,7 +409,9 @@ GameActor* GameMode::MakeEntryActor(int32_t job, bool byJob) {
 
 namespace {
 
-void HandleEntry(GameMode& mode, const EntryLayout& l, EntryValues e) {
+void HandleEntry(GameMode& mode, const EntryLayout& l, EntryValues e, EntryVariant variant) {
+  const bool stand6 = variant == EntryVariant::kStandEntry6;
+  const bool move5 = variant == EntryVariant::kMoveEntry5;
   World* world = mode.m_world;
   if (!world) return;
   const bool walk = l.form == EntryForm::kWalk;
@@ -442,8 +452,12 @@ void HandleEntry(GameMode& mode, const EntryLayout& l, EntryValues e) {
       mode.AttachBitmapOverlay(actor, e[kFieldGuildId], e[kFieldEmblemVersion]);
   };
   const auto storeLevelAndFont = [&](GameActor* actor) {
+    if (move5) return;
     if (l.generation >= 3 && (l.form == EntryForm::kNew || walk)) actor->m_level = e[kFieldLevel];
-    if (l.generation == 4) actor->m_textStyle = int16_t(e[kFieldFont]);
+    if (l.generation == 4 || stand6) actor->m_textStyle = int16_t(e[kFieldFont]);
+  };
+  const auto storeLevelAfterMessage = [&](GameActor* actor) {
+    if (move5) actor->m_level = e[kFieldLevel];
   };
 
   if (GameActor* found = world->FindActor(id)) {
@@ -453,7 +467,10 @@ void HandleEntry(GameMode& mode, const EntryLayout& l, EntryValues e) {
       actor->SetGuildEmblem(guildOfHeadgears, e[kFieldShield]);
     if (head == kPetAccessoryHead) wearAccessory(actor, !walk || actor->GetGuildId() == 0);
     storeLevelAndFont(actor);
-    actor->SendMsg(nullptr, UpdateMessage(l), record, 0, 0);
+    const int update =
+        stand6 && GameActor::IsPlayerJobOf(actor->GetJob()) ? OM_PLACE_AT_CELL2 : UpdateMessage(l);
+    actor->SendMsg(nullptr, update, record, 0, 0);
+    storeLevelAfterMessage(actor);
     if (walk && l.generation >= 2 && actor->m_statusIcon == 1) {
       for (auto* marks : {&mode.m_partyMemberMarks, &mode.m_guildMemberMarks}) {
         auto it = marks->find(static_cast<int32_t>(id));
@@ -485,14 +502,16 @@ void HandleEntry(GameMode& mode, const EntryLayout& l, EntryValues e) {
     actor->m_gid = id;
     world->m_objectList.push_back(actor);
     world->m_actorList.push_back(actor);
-    actor->SendMsg(nullptr, CreateMessage(l), record, CreateAppearance(l), 0);
+    const int create = stand6 && !byJob ? OM_SETUP_AT_CELL2 : CreateMessage(l);
+    actor->SendMsg(nullptr, create, record, CreateAppearance(l), 0);
+    storeLevelAfterMessage(actor);
     if (l.generation == 1 && emblemJob && guildOfHeadgears != 0 &&
         (!walk || actor->GetGuildId() == 0))
       actor->SetGuildEmblem(guildOfHeadgears, e[kFieldShield]);
     if (l.form == EntryForm::kNew && !byJob && !IsAdminAid(id) && !IsInvisible(e[kFieldOption]))
       actor->LaunchEffect(kPortalEffect, vector3d{0, 0, 0}, 0);
     attachGuildSign(actor);
-    if (l.generation >= 2 && (mode.m_partyMemberMarks.count(static_cast<int32_t>(id)) ||
+    if ((l.generation >= 2 || stand6) && (mode.m_partyMemberMarks.count(static_cast<int32_t>(id)) ||
                               mode.m_guildMemberMarks.count(static_cast<int32_t>(id))))
       actor->SetStatusIcon(1);
   }

@@ -1,10 +1,12 @@
 // The rows of the built-in job, sex, hair, headgear, weapon, shield and class-name tables.
 #include "session/tables/job_resource_names.h"
 
+#include <cstring>
 #include <string>
 
 #include "core/client_info.h"
 #include "session/tables/code_page_text.h"
+#include "session/tables/text_table.h"
 
 namespace {
 
@@ -188,6 +190,7 @@ void JobResourceNames::FillJobResourceNames() {
   m_accessoryNames[290] = m_accessoryNames[38];
   m_accessoryNames[291] = m_accessoryNames[39];
   for (int32_t row = 292; row <= 295; ++row) m_accessoryNames[row] = m_accessoryNames[73];
+  FillClassNameFileRows(true);
 
   Size(m_weaponNames, kWeaponKinds, "");
   Rows(m_weaponNames, 0, {"",
@@ -295,6 +298,7 @@ void JobResourceNames::FillClassNames() {
   for (int32_t id = 1324; id <= 1363; ++id) t[id] = "TREASUREBOX_2.gr2";
   for (int32_t id = 1938; id <= 1946; ++id) t[id] = "TREASUREBOX_2.gr2";
   for (int32_t id : {1732, 1798, 1845, 1902, 1903, 1955}) t[id] = "TREASUREBOX_2.gr2";
+  FillClassNameFileRows(false);
 
   switch (GetServiceType()) {
     case SERVICE_AMERICA:
@@ -323,6 +327,32 @@ void JobResourceNames::FillClassNames() {
       break;
     default:
       break;
+  }
+}
+
+void JobResourceNames::FillClassNameFileRows(bool headgear) {
+  TextBufferList buffers;  // the rows keep copies of their names
+  std::vector<char*> fields;
+  if (!LoadTextTable(buffers, fields, "classnametable.txt", TEXTTABLE_FIELDS)) return;
+  // The NPC and monster ids that have a class name, less the rows held at the default on purpose.
+  auto namedClass = [](int32_t id) {
+    static const int32_t kRanges[][2] = {{45, 125},    {135, 136},   {401, 459},  {700, 1209},
+                                         {1211, 1216}, {1219, 1947}, {1949, 2007}};
+    for (int32_t kept : {45, 46, 104, 111, 135, 136})
+      if (id == kept) return false;
+    for (const auto& r : kRanges)
+      if (id >= r[0] && id <= r[1]) return true;
+    return false;
+  };
+  const char* classDefault = Korean("1_ETC_01");
+  for (const ClassNameRow& row : ParseClassNameRows(fields)) {
+    if (row.headgear != headgear) continue;
+    if (headgear) {
+      if (row.id >= 1 && row.id < kAccessories && !m_accessoryNames[row.id][0])
+        m_accessoryNames[row.id] = row.name;
+    } else if (namedClass(row.id) && std::strcmp(m_classNames[row.id], classDefault) == 0) {
+      m_classNames[row.id] = row.name;
+    }
   }
 }
 

@@ -252,6 +252,7 @@ int32_t TalkTables::GetMonsterSkillInfo(const char* monsterName, int32_t skillNu
   XMLElement* actionElement = Child(e, "action");
   XMLElement* loopElement = Child(e, "loopType");
   if (actionElement == nullptr || loopElement == nullptr) {
+    if (m_talkSkillInfoMissing) m_talkSkillInfoMissing();
     *action = 0;
     *loopType = 0;
     return 0;

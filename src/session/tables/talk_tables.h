@@ -76,6 +76,9 @@ class TalkTables {
   // The class names of monsters (the session's class-name table).
   const JobResourceNames* m_talkClassNames = nullptr;
   TalkFormatter m_talkFormatter;  // unset: the line is copied as it stands
+  // Told when a monster skill lacks its "action" or "loopType" (the session shows the
+  // administrators' error boxes); unset: nothing is shown.
+  std::function<void()> m_talkSkillInfoMissing;
 };
 
 // The sprite action of a pet accessory.

@@ -114,12 +114,11 @@ void UIPercentGauge::OnDraw() {
 // ---- value gauge ----
 
 void UIValueGauge::OnDraw() {
-  const bool bound = m_current && m_maximum;
-  if (bound && *m_maximum < *m_current) return;
+  // Without both values, or with the value above the maximum, the old picture stays.
+  if (!m_current || !m_maximum || *m_maximum < *m_current) return;
   ClearDC(ChipColor(26, 2));
   DrawBox(1, 1, m_w - 2, m_h - 2, ChipColor(30, 2));
-  // Unbound (the owner let go of its values): the empty gauge.
-  if (!bound || *m_maximum == 0) return;
+  if (*m_maximum == 0) return;
   const double f = double(*m_current) / double(*m_maximum);
   if (f == 0) return;
   const uint32_t color = !m_keepChipColor && f * 100 < 25 ? Rgb(255, 0, 0) : ChipColor(2, 6);

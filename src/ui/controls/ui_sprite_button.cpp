@@ -65,9 +65,14 @@ void UISpriteButton::OnDraw() {
   const CActFrame& frame = act->GetFrame(m_actionIndex, m_frameIndex);
   // A first layer of index -1 draws nothing and holds the animation.
   if (!frame.m_layers.empty() && frame.m_layers[0].imageIndex == -1) return;
-  int w0 = 0, h0 = 0;
-  // A frame whose first layer is no palette image draws nothing (its layers are placed by it).
-  const bool placed = FirstImageSize(m_actionIndex, m_frameIndex, &w0, &h0);
+  // Every layer is placed by the first layer's image, of whichever kind; a frame whose first
+  // image is missing draws nothing.
+  const SprImg* firstImage =
+      frame.m_layers.empty()
+          ? nullptr
+          : spr->GetImage(frame.m_layers[0].kind, frame.m_layers[0].imageIndex);
+  const bool placed = firstImage != nullptr;
+  const int w0 = placed ? firstImage->width : 0, h0 = placed ? firstImage->height : 0;
   for (size_t i = 0; placed && i < frame.m_layers.size(); ++i) {
     const CActLayer& layer = frame.m_layers[i];
     if (layer.imageIndex == -1) return;  // stops drawing and the animation

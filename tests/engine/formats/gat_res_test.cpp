@@ -85,7 +85,7 @@ TEST_F(GatResTest, DamagedHeadersAreRefusedAndKeepTheGrid) {
     const char* what;
     std::vector<uint8_t> bytes;
   } cases[] = {
-      {"cells short", header(3, 3, 8)},
+      {"short and wider than a map", header(1025, 1, 1)},
       {"negative width", header(-1, 3, 3)},
       {"absurd size", header(0x7FFFFFFF, 0x7FFFFFFF, 1)},
       {"no height", std::vector<uint8_t>{'B', 'X', 'A', 'T', 1, 2, 4, 0, 0, 0}},
@@ -102,6 +102,24 @@ TEST_F(GatResTest, DamagedHeadersAreRefusedAndKeepTheGrid) {
   data.Write("empty.gat", header(0, 0, 0));
   EXPECT_TRUE(grid.Load("empty.gat"));
   EXPECT_EQ(grid.GetCell(0, 0), nullptr);
+}
+
+// A cut-off file keeps the cells it holds whole; the rest (a partly held cell too) are flat and
+// passable.
+TEST_F(GatResTest, AShortFileLoadsWhatItHoldsAndLeavesTheRestFlat) {
+  std::vector<uint8_t> bytes = MapWriter::Gat(Grid(3, 3));
+  bytes.resize(bytes.size() - 30);  // the last cell and half of the one before
+  data.Write("short.gat", bytes);
+  C3dAttr a;
+  ASSERT_TRUE(a.Load("short.gat"));
+  ASSERT_EQ(a.m_width, 3);
+  ASSERT_EQ(a.m_height, 3);
+  EXPECT_EQ(a.GetCell(0, 2)->attr, 6);
+  EXPECT_EQ(a.GetCell(0, 2)->h[3], 63.0f);
+  for (int x : {1, 2}) {
+    EXPECT_EQ(a.GetCell(x, 2)->attr, 0) << x;
+    for (float h : a.GetCell(x, 2)->h) EXPECT_EQ(h, 0.0f) << x;
+  }
 }
 
 TEST_F(GatResTest, HeightsFollowTheCellUnderThePosition) {

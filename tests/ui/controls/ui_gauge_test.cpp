@@ -157,13 +157,15 @@ TEST_F(GaugeTest, ValueGaugeFollowsItsReferences) {
   EXPECT_EQ(Rgb24(&g, 1, 1), inside);
   EXPECT_TRUE(balloon.empty());
 
-  // The owner lets go of its values: the empty gauge, no balloon.
+  // The owner lets go of its values: nothing is drawn (the half bar stays), no balloon.
   cur = 50, max = 100;
+  g.m_keepChipColor = 1;
   g.OnDraw();
   g.SetValues(nullptr, nullptr);
   g.OnDraw();
   g.OnMouseHover(5, 3);
-  EXPECT_EQ(Rgb24(&g, 1, 1), inside);
+  EXPECT_EQ(Rgb24(&g, 1, 1), bar);
+  EXPECT_EQ(Rgb24(&g, 60, 1), inside);
   EXPECT_TRUE(balloon.empty());
 }
 

@@ -54,6 +54,7 @@ class SpriteButtonTest : public IndicatorTest {
     std::vector<uint8_t> halves(60);
     for (int i = 0; i < 60; ++i) halves[size_t(i)] = i % 10 < 5 ? 1 : 3;
     spr.palImages = {{10, 6, halves}, {4, 4, std::vector<uint8_t>(16, 2)}};
+    spr.rgbaImages = {{6, 4, std::vector<uint32_t>(24, 0xFF808080)}};  // true colour, 6 x 4
     spr.palette[1] = {255, 0, 0};
     spr.palette[2] = {0, 255, 0};
     spr.palette[3] = {0, 0, 255};
@@ -65,6 +66,7 @@ class SpriteButtonTest : public IndicatorTest {
         {ActFrame({Layer(0, 0, 99)})},    // 2: damaged index
         {ActFrame({Layer(0, 0, 0, 1)})},  // 3: true colour
         {ActFrame({Tinted(0, 128, 255, 255), Tinted(1, 255, 255, 0), Tinted(1, 255, 255, 128)})},
+        {ActFrame({Layer(0, 0, 0, 1), Layer(0, 0, 1)})},  // 5: a true-colour first layer
     };
     data.Write("sprite/face.act", SpriteWriter::Act(act));
   }
@@ -203,6 +205,16 @@ TEST_F(SpriteButtonTest, LayersTakeTheirColourAndAlpha) {
   const uint32_t mixed =
       half(kGreen, halfRed, 16) | half(kGreen, halfRed, 8) | half(kGreen, halfRed, 0);
   EXPECT_EQ(Rgb24(b, 5, 2), mixed);
+}
+
+// A true-colour first layer places the frame by its own size: the green image at
+// (10 - 6 / 2, 5 - 4 / 2) = (7, 3).
+TEST_F(SpriteButtonTest, ATrueColourFirstLayerPlacesTheOthers) {
+  UISpriteButton* b = Button(20, 10);
+  b->m_actionIndex = 5;
+  b->OnDraw();
+  for (int y = 3; y < 7; ++y) EXPECT_EQ(Row(b, y).substr(7, 4), "gggg") << y;
+  EXPECT_EQ(Row(b, 3).substr(0, 7), ".......");
 }
 
 TEST_F(SpriteButtonTest, ImagesAreClippedAtTheLeftAndTop) {
