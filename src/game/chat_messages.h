@@ -10,7 +10,7 @@ enum ChatMessage : int32_t {
   MM_BROADCAST = 7,          // a: kind 0-5 (own name, plain or "blue"; world or local)
   MM_WHISPER = 11,           // a: receiver name
   MM_SEND_EMPTY_CHAT = 129,
-  MM_SEND_FILE_LINE = 179,   // a: 0 the scream file, 1 the joke file
+  MM_SEND_FILE_LINE = 179,   // a: 0 the scream file, 1 the joke file, else a file name; b: its line
   MM_BATTLE_CHAT = 271,
 };
 

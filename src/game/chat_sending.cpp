@@ -44,6 +44,11 @@ constexpr uint16_t PACKET_CZ_GUILD_CHAT = 0x017E;
 constexpr uint16_t PACKET_CZ_LOCAL_BROADCAST = 0x019C;
 constexpr uint16_t PACKET_CZ_GUARDIAN_CALL = 0x01ED;
 constexpr uint16_t PACKET_CZ_BATTLE_CHAT = 0x02DB;
+constexpr uint16_t PACKET_CZ_CHAT_NUMBER = 0x0286;
+// The window manager's list entry of a prompt that waits for a number typed into chat.
+constexpr int32_t kChatNumberPrompt = 225;
+// No address lies below the first 64 KiB.
+constexpr intptr_t kLowestAddress = 0x10000;
 
 constexpr int32_t JT_SUPER_NOVICE = 23;
 constexpr int32_t JT_SUPER_BABY = 4045;
@@ -185,6 +190,12 @@ void GameMode::SendChat() {
     ApplySelfChatBan();
     m_chatStrikeCount = 0;
   }
+  // A prompt waiting for a number gets the line as that number.
+  for (int32_t entry : windowMgr.m_intList)
+    if (entry == kChatNumberPrompt)
+      RequestWriter(PACKET_CZ_CHAT_NUMBER)
+          .U16(2, uint16_t(std::strtol(text.c_str(), nullptr, 10)))
+          .Send();
   // The line goes out even when a ban was asked for.
   SendChatTextRequest(PACKET_CZ_REQUEST_CHAT, OwnChatLine(text).substr(0, kChatBuffer - 1));
   ClearChatInput();
@@ -213,7 +224,7 @@ void GameMode::SendWhisper(const char* receiver) {
     m_chatRepeatCount = copy == m_lastChatLine ? m_chatRepeatCount + 1 : 0;
   if (!g_session.m_autoReplyOn && IsChatRepeatTooOften(m_chatRepeatCount)) return;
   m_lastChatLine = copy;
-  m_lastWhisperTarget = std::string(receiver ? receiver : "").substr(0, kWhisperNameField - 1);
+  m_lastWhisperTarget = std::string(receiver ? receiver : "").substr(0, kWhisperNameField);
   if (m_lastWhisperTarget == g_session.GetCharName()) {
     ClearChatInput();
     return;
@@ -225,7 +236,7 @@ void GameMode::SendWhisper(const char* receiver) {
   ClearChatInput();
   if (text.empty() || text.size() == kWhisperCopy) return;
   RequestWriter w(PACKET_CZ_WHISPER);
-  w.Text(4, m_lastWhisperTarget, kWhisperNameField);
+  w.Chars(4, m_lastWhisperTarget.c_str(), kWhisperNameField);
   w.Append(text.c_str(), text.size() + 1);
   w.Send();
 }
@@ -252,14 +263,23 @@ void GameMode::SendEmptyChat() {
   GetServerConnection()->Send(4, packet);
 }
 
-void GameMode::SendFileLine(intptr_t kind) {
-  // Only the two files: a number given in place of a name never becomes a pointer.
-  if (kind != 0 && kind != 1) return;
-  std::string name = kind == 0 ? "DC_scream.txt" : "BA_frostjoke.txt";
-  if (GetServiceType() == SERVICE_GERMANY) name = "english\\" + name;
+void GameMode::SendFileLine(intptr_t kind, intptr_t lineNumber) {
+  std::string name;
+  int32_t line = 0;
+  if (kind == 0 || kind == 1) {
+    name = kind == 0 ? "DC_scream.txt" : "BA_frostjoke.txt";
+    if (GetServiceType() == SERVICE_GERMANY) name = "english\\" + name;
+    line = kind == 0 ? GameRand() % 114 + 1 : GameRand() % 117 + 1;
+  } else {
+    // Any other value is a file name. Small numbers (a script's argument) are never addresses,
+    // and the name stays among the game's data files.
+    if (kind > -kLowestAddress && kind < kLowestAddress) return;
+    name = reinterpret_cast<const char*>(kind);
+    if (!IsSafeDataName(name)) return;
+    line = int32_t(lineNumber);
+  }
   File file;
   if (!file.Open(name.c_str(), File::kModeRead)) return;
-  const int32_t line = kind == 0 ? GameRand() % 114 + 1 : GameRand() % 117 + 1;
   std::string text = ReadChatFileLine(file.GetBuf(), file.GetSize(), line);
   if (GetServiceType() == SERVICE_KOREA) UnscrambleText(text.data());
   const std::string out = (std::string(g_session.GetCharName()) + " : " + text).substr(0, 246);
@@ -312,7 +332,7 @@ bool GameMode::SendChatMsg(int32_t message, intptr_t a, intptr_t b, int* result)
     case MM_PARTY_CHAT: SendGroupChat(PACKET_CZ_PARTY_CHAT); return true;
     case MM_SEND_EMPTY_CHAT: SendEmptyChat(); return true;
     case MM_GUILD_CHAT: SendGroupChat(PACKET_CZ_GUILD_CHAT); return true;
-    case MM_SEND_FILE_LINE: SendFileLine(a); return true;
+    case MM_SEND_FILE_LINE: SendFileLine(a, b); return true;
     case MM_BATTLE_CHAT: SendGroupChat(PACKET_CZ_BATTLE_CHAT); return true;
     case MM_PROCESS_COMMAND:
       ProcessCommand(int32_t(a), reinterpret_cast<const char* const*>(b));

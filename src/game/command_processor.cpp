@@ -235,7 +235,7 @@ void GameMode::ProcessCommand(int32_t command, const char* const* args) {
       m_whisperExcludeName = text;
       if (m_whisperExcludeName.size() > 24) return;
       RequestWriter(PACKET_CZ_WHISPER_EXCLUDE)
-          .Text(2, m_whisperExcludeName, 24)
+          .Chars(2, m_whisperExcludeName.c_str(), 24)
           .U8(26, command == 18 ? 0 : 1)
           .Send();
       return;

@@ -74,6 +74,8 @@ extern CameraPair g_indoorCamera;
 extern int32_t g_isFirstMapEntry;
 // World ticks run in the current frame (read by the effects).
 extern int32_t g_ticksThisFrame;
+// When the program's first game frame ran: the start of the ping log.
+extern uint32_t g_pingLogStart;
 // Following another actor (program-wide): its game id (0: none), when the last step was taken
 // and when it was first missed (0 while seen).
 extern int32_t g_followActorId;
@@ -372,7 +374,9 @@ class GameMode : public Mode {
   void SendWhisper(const char* receiver);
   void SendBroadcast(int32_t kind);
   void SendEmptyChat();
-  void SendFileLine(intptr_t kind);
+  // Kind 0 the scream file, 1 the joke file (a random line); any other kind is a file name and
+  // `lineNumber` its line.
+  void SendFileLine(intptr_t kind, intptr_t lineNumber);
   // Commands 0 and 50: the '%' and '$' prefixes, Ctrl and Alt, the chat window's mode.
   void RouteChatInput(bool alwaysNormal);
   // True (after telling the player) when the line repeats too often.
@@ -434,11 +438,9 @@ class GameMode : public Mode {
   void SendStatusUp();
   void ShowMousePointer(float x, float z, int32_t value);
   // The frame's calls: the mini-map and the NPC picture before the windows; the rank, the timers
-  // and the dragged item after them (the skill level goes after the cursor); the repeated
-  // sounds, the party names and the stat raises once per frame that is not skipped.
+  // and the dragged item after them (the skill level goes after the cursor).
   void DrawStatusBeforeWindows();
   void DrawStatusAfterWindows();
-  void RunStatusServices();
   // The glyphs of the timer drawn last (digits 0-9, 10 for a colon).
   std::vector<int32_t> m_lastTimerGlyphs;
 
@@ -561,6 +563,10 @@ class GameMode : public Mode {
   UIWindow* m_noticeBalloon = nullptr;
   uint32_t m_noticeBalloonTime = 0;
   UIWindow* m_hpSpBarWnd = nullptr;
+  // The small HP/SP bar over the own character: made when there is none, else deleted.
+  void ToggleHpSpBar();
+  // The bar while the window manager still lists it, else null (and forgotten).
+  UIWindow* HpSpBar();
   UIWindow* m_skillNameBalloon = nullptr;
   UIWindow* m_skillLevelBalloon = nullptr;
   uint32_t m_lastSkillShoutTime = 0;
@@ -710,6 +716,11 @@ class GameMode : public Mode {
   // The own character died: the local player dies, requests stop, the dialogs close and the
   // escape menu opens.
   void OnOwnDeath();
+  // The own pet stands in the world.
+  bool OwnPetInSight();
+  // The own pet's two emotions of an event: its talk of the kind at its hunger level, then the
+  // reaction table's entry at its hunger and intimacy levels.
+  void SendPetReaction(int32_t talkKind, size_t entry);
   // Two map names name one map when they match without their extensions: names longer than four
   // characters lose their last three, so "town01.gat" and "town01.rsw" are one map.
   static bool IsSameMap(std::string a, std::string b);

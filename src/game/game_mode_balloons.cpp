@@ -117,7 +117,7 @@ void GameMode::UpdateBalloons() {
     m_lastShownSkillId = -1;
   }
   // 4. The HP/SP bar under the own character.
-  if (m_hpSpBarWnd && m_world && m_world->m_player) {
+  if (HpSpBar() && m_world && m_world->m_player) {
     const LocalPlayer* p = m_world->m_player;
     m_hpSpBarWnd->Move(p->m_screenX - 30, p->m_screenY + screenH * 12 / 480);
   }

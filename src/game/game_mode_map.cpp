@@ -23,6 +23,7 @@
 #include "effect/effect_source_object.h"
 #include "effect/sound_source_object.h"
 #include "effect/weather_manager.h"
+#include "engine/3d_device.h"
 #include "engine/mouse.h"
 #include "engine/renderer.h"
 #include "engine/sound.h"
@@ -57,6 +58,7 @@
 CameraPair g_outdoorCamera;
 CameraPair g_indoorCamera;
 int32_t g_ticksThisFrame = 0;
+uint32_t g_pingLogStart = 0;
 int32_t g_isFirstMapEntry = 0;
 
 namespace {
@@ -65,6 +67,7 @@ constexpr uint16_t PACKET_CZ_NOTIFY_MAP_LOADED = 0x007D;
 constexpr uint32_t kPurgeIntervalMs = 15000;
 // When the renderer's sprite textures are next purged (program-wide).
 uint32_t g_purgeDeadline = 0;
+bool g_pingLogStartSet = false;
 
 // Characters 3 to 9 of the map name, as the instanced tower copies are named.
 bool TowerCopy(const char* mapName, const char* which) {
@@ -205,12 +208,20 @@ void GameMode::OnInit(const char* mapName) {
   m_world->m_objectList.push_back(m_mousePointer);
   // 7.
   ReloadMapBgm();
+  // 8. The switch of /lightmap itself stays as it was.
+  g_weather.m_modelGroundLight = true;
   // 9.
   if (g_renderer) g_renderer->m_backgroundColor = MapBackgroundColour(m_mapName);
   // 10. With the fog option off the previous map's fog goes too.
   ApplyFog(g_session.FOG);
   // 11.
   EnterMap();
+  // 12. A new map server knows nothing of the names blocked on the last one.
+  const std::vector<std::string> excluded = g_session.GetExcludedNames();
+  for (const std::string& name : excluded) {
+    const char* args[] = {name.c_str(), nullptr};
+    ProcessCommand(18, args);
+  }
   // 13.
   ResetFrameTimer();
   // 14.
@@ -218,6 +229,9 @@ void GameMode::OnInit(const char* mapName) {
   m_timerShowStart = 0;
   m_chatHistoryCount = m_chatStrikeCount = 0;
   std::fill(std::begin(m_headTurnTime), std::end(m_headTurnTime), 0u);
+  // 15.
+  if (g_session.m_chatLogSwitch && g_session.IsAdminAccount(7))
+    SendChatMsg(UIMGR_CHATLINE, "Now Auto chat Save System is ENABLED.", 0xFFFF, 0, 0);
   // 16. The guild window made once and deleted, so its layout record exists. The family id
   // makes its last tab and returns no window of its own: the delete does not depend on it.
   windowMgr.MakeWindow(WID_GUILDWND);
@@ -310,6 +324,7 @@ void GameMode::EnterMap() {
   m_lastChatRoomReqTime = m_lastVendingListTime = now;
   std::fill(std::begin(m_pendingStatUp), std::end(m_pendingStatUp), uint8_t(0));
   if (m_view) SetListenerYaw(m_view->m_yaw);
+  SendMsg(MM_TOGGLE_HPSP_BAR, 0, 0, 0);  // the bar was just forgotten: a new one opens
   // 6, 7.
   ResetSessionForMap();
   // 8.
@@ -460,6 +475,11 @@ void GameMode::PurgeSpriteTexturesIfDue() {
 }
 
 void GameMode::OnUpdate() {
+  // 1. The ping log counts from the program's first game frame.
+  if (!g_pingLogStartSet) {
+    g_pingLogStartSet = true;
+    g_pingLogStart = plat::TimeMs();
+  }
   // 2.
   PumpMessages();
   PollPackets();
@@ -470,9 +490,11 @@ void GameMode::OnUpdate() {
     ProcessInput();
     // 5.
     UpdateFollow();
+    PlayRepeatSounds();
     // 6.
     if (m_prevFrameTicks > 0) {
       RequestTime(false);
+      RefreshPartyNames();
       PurgeSpriteTexturesIfDue();
     }
     // 7.
@@ -489,11 +511,17 @@ void GameMode::OnUpdate() {
       }
       if (m_view) m_view->Update();
     }
-    RunStatusServices();
+  }
+  // 10. A full-screen device that came back from a task switch lost its surfaces.
+  if (g_needRestore) {
+    g_needRestore = 0;
+    g_3dDevice.RestoreSurfaces();
+    windowMgr.InvalidateAll();
   }
   // 11.
   g_weather.UpdateAmbient();
-  // 12. Inactive full screen draws nothing (the frame still waits out its frame time).
+  // 12. Inactive full screen draws nothing and spends no queued stat points (the frame still
+  // waits out its frame time).
   if (!g_appActive && GetDeviceSettings().fullScreen) {
     GetAppServices().IdleFrame();
     return;
@@ -514,6 +542,8 @@ void GameMode::OnUpdate() {
   }
   // 14.
   TakeScreenShot();
+  // 15.
+  SendStatusUp();
   if (m_worldLoadFailed && m_loopFlag) TellWorldLoadFailed();
 }
 
@@ -607,5 +637,6 @@ void GameMode::OnExit() {
   if (GetAppServices().ServiceType() == 15)
     if (auto key = plat::SettingsKey::Create(kRegistryBaseKey))
       key->SetString("QFNPATH", std::filesystem::current_path().string());
+  CloseChatLog();
   if (m_dumpPacketStats) GetPacketStats().Dump(stderr);
 }

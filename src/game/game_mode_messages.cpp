@@ -2,6 +2,7 @@
 // requests and local work. The ids without a case of their own go on to Mode::SendMsg.
 #include "game/game_mode_messages.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "actor/world_object.h"
@@ -16,6 +17,8 @@
 #include "platform/clock.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
+#include "ui/controls/ui_gauge.h"
+#include "ui/ui_hot_keys.h"
 #include "ui/ui_window_mgr.h"
 #include "windows/misc/ui_popup_menu_wnd.h"
 #include "world/view.h"
@@ -67,6 +70,9 @@ int GameMode::SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) {
       GetServerConnection()->Close();
       if (windowMgr.ErrorMsg(GetMsgStr(2)) != kMsgBoxKeepState)
         SendMsg(MM_RETURN_TO_LOGIN, 0, 0, 0);
+      return 0;
+    case MM_TOGGLE_HPSP_BAR:
+      ToggleHpSpBar();
       return 0;
     case MM_RETURN_TO_LOGIN:
       g_loginStartState = LOGINSTATE_LOGIN;
@@ -171,4 +177,30 @@ int GameMode::SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) {
       // The requests (and the ids that do nothing).
       return SendRequestMsg(message, a, b, c);
   }
+}
+
+UIWindow* GameMode::HpSpBar() {
+  // Whoever empties the window list takes the bar with it; a listed window is alive, and only
+  // a bar can stand where the bar was.
+  const auto& windows = windowMgr.GetWindows();
+  if (m_hpSpBarWnd && (std::find(windows.begin(), windows.end(), m_hpSpBarWnd) == windows.end() ||
+                       !dynamic_cast<UIHpSpBar3*>(m_hpSpBarWnd)))
+    m_hpSpBarWnd = nullptr;
+  return m_hpSpBarWnd;
+}
+
+void GameMode::ToggleHpSpBar() {
+  if (HpSpBar()) {
+    windowMgr.PostDeleteWindow(m_hpSpBarWnd);
+    m_hpSpBarWnd = nullptr;
+    return;
+  }
+  auto* bar = new UIHpSpBar3();
+  bar->Create(60, 9);
+  if (m_world && m_world->m_player) {
+    const LocalPlayer* p = m_world->m_player;
+    bar->Move(p->m_screenX, p->m_screenY - 30);
+  }
+  windowMgr.PushWindow(bar);
+  m_hpSpBarWnd = bar;
 }

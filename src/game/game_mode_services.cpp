@@ -64,7 +64,7 @@ void GameMode::BindWindowServices(bool on) {
 }
 
 void GameMode::RefreshAccountViews() {
-  if (m_hpSpBarWnd) m_hpSpBarWnd->Invalidate();
+  if (UIWindow* bar = HpSpBar()) bar->Invalidate();
   // UM_COMMAND 34: the messenger redraws the own account's entry.
   if (UIWindow* messenger = windowMgr.WindowOf(WID_MESSENGERGROUPWND))
     messenger->SendMsg(nullptr, 6, 34, g_session.m_accountId, 0, 0);

@@ -16,35 +16,14 @@
 #include "session/session.h"
 #include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
-#include "ui/ui_frame_wnd.h"
+#include "ui/controls/ui_marker_wnd.h"
 #include "ui/ui_window_mgr.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
 namespace {
 
-constexpr int kOverlaySetupMessage = 34;
 constexpr size_t kMaxRepeatSounds = 32;
-
-// Stands in for the overlay windows (the emblem bitmap, the enemy mark) until their classes
-// exist. It keeps their set-up message (actor id and two values) as such: the plain placeholder
-// reads message 34 as a layout record pointer, which an actor id is not.
-class UIOverlayPlaceholderWnd : public UIPlaceholderWnd {
- public:
-  using UIPlaceholderWnd::UIPlaceholderWnd;
-  int SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
-              intptr_t a4) override {
-    if (message != kOverlaySetupMessage)
-      return UIPlaceholderWnd::SendMsg(sender, message, a1, a2, a3, a4);
-    ++m_messageCount;
-    m_lastMessage = message;
-    m_lastArgs[0] = a1;
-    m_lastArgs[1] = a2;
-    m_lastArgs[2] = a3;
-    m_lastArgs[3] = a4;
-    return 0;
-  }
-};
 
 struct ItemUseSpan {
   int32_t first, last;
@@ -150,16 +129,16 @@ bool GameMode::MayShowOverlay(const GameActor* actor) const {
 
 void GameMode::AttachBitmapOverlay(GameActor* actor, int32_t a, int32_t b) {
   if (a == 0 || !actor || m_bitmapOverlays.count(actor->m_gid) || !MayShowOverlay(actor)) return;
-  auto* w = new UIOverlayPlaceholderWnd(-1, "UIBitmapFrameWnd");
-  w->SendMsg(nullptr, kOverlaySetupMessage, intptr_t(actor->m_gid), a, b, 0);
+  auto* w = new UIBitmapFrameWnd();
+  w->SendMsg(nullptr, UM_SETINFO, intptr_t(actor->m_gid), a, b, 0);
   windowMgr.AddWindow(w);
   m_bitmapOverlays[actor->m_gid] = w;
 }
 
 void GameMode::AttachEnemyMark(GameActor* actor) {
   if (!actor || actor->m_enemyMarkWnd || !MayShowOverlay(actor)) return;
-  auto* w = new UIOverlayPlaceholderWnd(-1, "UIEnemyMarkWnd");
-  w->SendMsg(nullptr, kOverlaySetupMessage, intptr_t(actor->m_gid), 0, 0, 0);
+  auto* w = new UIEnemyMarkWnd();
+  w->SendMsg(nullptr, UM_SETINFO, intptr_t(actor->m_gid), 0, 0, 0);
   windowMgr.AddWindow(w);
   actor->m_enemyMarkWnd = w;
 }

@@ -443,8 +443,3 @@ void GameMode::DrawStatusAfterWindows() {
   DrawDragSprite();
 }
 
-void GameMode::RunStatusServices() {
-  PlayRepeatSounds();
-  RefreshPartyNames();
-  SendStatusUp();
-}

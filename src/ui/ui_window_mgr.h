@@ -375,6 +375,9 @@ class UIWindowMgr {
   uint8_t CHATWNDSTICKON = 1, ONSTSUBCHAT = 0, ONBTSUBCHAT = 0;
   int32_t m_modalResult = 0;  // the answer of the open modal box
   std::string m_chatText;     // the outgoing chat line the game mode sends
+  // Numbers of the prompts that wait for an answer typed into chat (225: a number; the game mode
+  // sends it beside the line).
+  std::vector<int32_t> m_intList;
   // The login title background's animation values.
   std::array<int16_t, 11> m_titleValues{};
   uint8_t m_titleByte = 0;

@@ -3,6 +3,7 @@
 // the injectable random numbers.
 #include <gtest/gtest.h>
 
+#include "actor/actor_predicates.h"
 #include "game/packet_handler_fixture.h"
 #include "game/requests/request_messages.h"
 #include "support/game_packet_writer.h"
@@ -97,9 +98,13 @@ TEST_F(ActionPackets, OwnPetReactsToAQuarterOfTheAttacks) {
     player_->m_state = 0;  // standing again (the last notice started an attack)
     mode_.messages.clear();
     Pump(NotifyActPacket(Act(uint32_t(kOwnId), c.target, 50, 0)));
-    int reactions = 0;
-    for (const auto& m : mode_.messages) reactions += m.first == MM_REQ_PET_EMOTION;
-    EXPECT_EQ(reactions > 0, c.reacts) << c.roll << " " << c.target;
+    // The pet's attack talk at its hunger level, then the table's entry 0.
+    std::vector<intptr_t> emotions;
+    for (const auto& m : mode_.messages)
+      if (m.first == MM_REQ_PET_EMOTION) emotions.push_back(m.second);
+    const std::vector<intptr_t> expected = {
+        MakePetTalkId(g_session.m_petValueA, 1, GetPetHungerLevel(g_session.m_petFullness)), 5};
+    EXPECT_EQ(emotions, c.reacts ? expected : std::vector<intptr_t>{}) << c.roll << " " << c.target;
   }
   EXPECT_EQ(player_->Of(OM_ACTION).size(), std::size(cases));
   g_session.m_petActorId = 0;

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <map>
 
+#include "actor/actor_predicates.h"
 #include "effect/effect_object.h"
 #include "game/game_mode_messages.h"
+#include "game/requests/request_messages.h"
 #include "game/packet_handler_fixture.h"
 #include "net/packet_length_table.h"
 #include "support/game_packet_writer.h"
@@ -528,6 +530,65 @@ TEST_F(ActorEntryPackets, SpriteChangeParts) {
   EXPECT_EQ(Actor(e.aid)->m_job, 8);
   // Unknown ids: nothing.
   Pump(PacketBuilder(0x00c3, 8).U32(2, 31337).U8(6, 0).U8(7, 8).Build());
+}
+
+// A dead attack target lets the player's pending attack go; the own death makes the pet in
+// sight show its death talk and its reaction.
+TEST_F(ActorEntryPackets, DeathsReleaseTheTargetAndMoveTheOwnPet) {
+  SentEntry e;
+  e.aid = 9801;
+  e.job = 1002;
+  Pump(EntryPacket(LayoutOf(0x0078), e));
+  ASSERT_NE(Actor(e.aid), nullptr);
+  player_->m_targetId = int32_t(e.aid);
+  Pump(PacketBuilder(0x0080, 7).U32(2, e.aid).U8(6, 1).Build());
+  EXPECT_EQ(player_->m_targetId, 0);
+
+  SentEntry pet;
+  pet.aid = 9802;
+  pet.job = 1002;
+  Pump(EntryPacket(LayoutOf(0x0078), pet));
+  g_session.m_petActorId = int32_t(pet.aid);
+  for (auto& row : g_session.m_petReactions) row = {1, 2, 33, 4, 5, 6, 7};
+  mode_.messages.clear();
+  Pump(PacketBuilder(0x0080, 7).U32(2, kOwnId).U8(6, 1).Build());
+  std::vector<intptr_t> emotions;
+  for (const auto& m : mode_.messages)
+    if (m.first == MM_REQ_PET_EMOTION) emotions.push_back(m.second);
+  const std::vector<intptr_t> expected = {
+      MakePetTalkId(g_session.m_petValueA, 3, GetPetHungerLevel(g_session.m_petFullness)), 33};
+  EXPECT_EQ(emotions, expected);
+  g_session.m_petActorId = 0;
+  for (auto& row : g_session.m_petReactions) row.fill(0);
+  for (int id : {WID_ESCAPEWND, WID_ESCAPEMENU4WND}) GetWindowMgr().DeleteWindow(id);
+}
+
+// The own look is kept in the session for the next map, each part in its slot (kinds 1, 2, 8,
+// 7, 6, 3, 4, 5); a job change drops a body palette below 2, in the session and on the actor.
+TEST_F(ActorEntryPackets, OwnSpriteChangeIsKeptInTheSession) {
+  const auto saved = g_session.m_spriteParts;
+  g_session.m_spriteParts.fill(0);
+  struct Case {
+    uint8_t part, value;
+    size_t slot;
+  };
+  const Case cases[] = {{1, 11, 0}, {2, 12, 1}, {8, 18, 2}, {7, 1, 3},
+                        {6, 16, 4}, {3, 13, 5}, {4, 14, 6}, {5, 15, 7}};
+  for (const Case& c : cases) {
+    Pump(PacketBuilder(0x00c3, 8).U32(2, kOwnId).U8(6, c.part).U8(7, c.value).Build());
+    EXPECT_EQ(g_session.m_spriteParts[c.slot], c.value) << int(c.part);
+  }
+  player_->m_usePalName = 1;
+  Pump(PacketBuilder(0x00c3, 8).U32(2, kOwnId).U8(6, 0).U8(7, 7).Build());
+  EXPECT_EQ(g_session.m_spriteParts[3], 0);
+  EXPECT_EQ(player_->m_usePalName, 0);
+  // A palette of 2 and more stays.
+  g_session.m_spriteParts[3] = 3;
+  player_->m_usePalName = 3;
+  Pump(PacketBuilder(0x00c3, 8).U32(2, kOwnId).U8(6, 0).U8(7, 8).Build());
+  EXPECT_EQ(g_session.m_spriteParts[3], 3);
+  EXPECT_EQ(player_->m_usePalName, 3);
+  g_session.m_spriteParts = saved;
 }
 
 }  // namespace

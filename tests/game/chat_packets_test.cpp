@@ -4,6 +4,7 @@
 // and the name caches.
 #include <gtest/gtest.h>
 
+#include "game/chat_messages.h"
 #include "game/game_mode_messages.h"
 #include "game/packet_handler_fixture.h"
 #include "session/tables/msg_string_table.h"
@@ -27,7 +28,13 @@ class ChatRecordingMode : public RecordingGameMode {
                    intptr_t) override {
     if (message != UIMGR_SHOWCHAT) lines.push_back({message, text, colour, kind});
   }
+  int SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) override {
+    if (message == MM_WHISPER)
+      whispered.emplace_back(reinterpret_cast<const char*>(a), ChatInput());
+    return RecordingGameMode::SendMsg(message, a, b, c);
+  }
   std::vector<SeenChatLine> lines;
+  std::vector<std::pair<std::string, std::string>> whispered;  // receiver, the text sent
 };
 
 class ChatPackets : public PacketHandlerTest {
@@ -138,8 +145,15 @@ TEST_F(ChatPackets, AutoReplyNeverAnswersAnAutoReply) {
     for (const auto& m : chat_.messages) n += m.first == 11;
     return n;
   };
+  windowMgr.m_chatText = "half typed";
   Feed(PacketBuilder::Variable(0x0097).Text(4, "Bob", 24).Append("ping").Build());
   EXPECT_EQ(replies(), 1);
+  // The reply is the away text, not whatever the chat line held, and that line is kept.
+  ASSERT_EQ(chat_.whispered.size(), 1u);
+  EXPECT_EQ(chat_.whispered[0].first, "Bob");
+  EXPECT_EQ(chat_.whispered[0].second, autoReply + "away");
+  EXPECT_EQ(windowMgr.m_chatText, "half typed");
+  windowMgr.m_chatText.clear();
   Feed(PacketBuilder::Variable(0x0097).Text(4, "Bob", 24).Append(autoReply + "busy too").Build());
   EXPECT_EQ(replies(), 1) << "an answer that begins as an auto-reply gets none";
   g_session.m_autoReplyOn = 0;

@@ -149,6 +149,24 @@ TEST_F(ChatSendingTest, WhisperLayoutAndOwnName) {
   EXPECT_EQ(sent[0], w);
   EXPECT_EQ(mode.m_lastWhisperTarget, "Hero");
   EXPECT_EQ(mode.m_lastWhisperText, "psst");
+  // A name of 24 bytes fills its field whole.
+  const std::string longName(24, 'L');
+  Say("hi", MM_WHISPER, reinterpret_cast<intptr_t>(longName.c_str()));
+  const std::vector<Bytes> more = Sent();
+  ASSERT_EQ(more.size(), 1u);
+  EXPECT_EQ(std::string(more[0].begin() + 4, more[0].begin() + 28), longName);
+}
+
+// A prompt waiting for a number typed into chat gets the line as a number (one per waiting
+// entry), before the chat line itself.
+TEST_F(ChatSendingTest, ANumberPromptGetsTheLineAsANumber) {
+  windowMgr.m_intList = {3, 225, 225};
+  Say("1234");
+  windowMgr.m_intList.clear();
+  Say("1234x");
+  const Bytes number{0x86, 0x02, 0xD2, 0x04};
+  EXPECT_EQ(Sent(), (std::vector<Bytes>{number, number, Chat(0x00F3, "Hero : 1234"),
+                                        Chat(0x00F3, "Hero : 1234x")}));
 }
 
 TEST_F(ChatSendingTest, LongLinesAreCut) {
@@ -306,6 +324,12 @@ TEST_F(ChatSendingTest, FileLines) {
   const std::vector<Bytes> sent = Sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], Chat(0x00F3, "Hero : knock knock"));
+  // Any other kind names the file, and the second value is the line; a name that leaves the
+  // data folder opens nothing.
+  root.Write("data/lines.txt", "zero\r\none\r\ntwo\r\n");
+  mode.SendMsg(MM_SEND_FILE_LINE, reinterpret_cast<intptr_t>("lines.txt"), 2, 0);
+  mode.SendMsg(MM_SEND_FILE_LINE, reinterpret_cast<intptr_t>("..\\data\\lines.txt"), 1, 0);
+  EXPECT_EQ(Sent(), std::vector<Bytes>{Chat(0x00F3, "Hero : two")});
 }
 
 }  // namespace

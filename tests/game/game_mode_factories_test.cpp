@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/controls/ui_marker_wnd.h"
 #include "actor/actor_marker_object.h"
 #include "actor/actor_services.h"
 #include "actor/actor_messages.h"
@@ -348,16 +349,19 @@ TEST_F(GameModeFactories, ActorsReachTheEmblemOverlayAndThePickPreference) {
   ModelActor member;
   member.m_gid = 150001;
   ASSERT_TRUE(GetActorServices().attachBitmapOverlay);
-  // The set-up message carries the actor's id, not a layout record (it was read as one).
+  // The emblem window follows the actor and shows the guild's emblem of that version.
   GetActorServices().attachBitmapOverlay(&member, 77, 3);
   ASSERT_EQ(mode_.m_bitmapOverlays.count(150001), 1u);
-  auto* overlay = dynamic_cast<UIPlaceholderWnd*>(mode_.m_bitmapOverlays[150001]);
+  auto* overlay = dynamic_cast<UIBitmapFrameWnd*>(mode_.m_bitmapOverlays[150001]);
   ASSERT_NE(overlay, nullptr);
-  EXPECT_EQ(overlay->m_lastMessage, 34);
-  EXPECT_EQ(overlay->m_lastArgs[0], 150001);
-  EXPECT_EQ(overlay->m_info, nullptr);
+  EXPECT_EQ(overlay->m_actorId, 150001);
+  std::string emblem;
+  g_session.GetEmblemFileName(&emblem, 77, 3);
+  EXPECT_EQ(overlay->m_bitmapName, emblem);
   mode_.AttachEnemyMark(&member);
-  ASSERT_NE(member.m_enemyMarkWnd, nullptr);
+  auto* mark = dynamic_cast<UIEnemyMarkWnd*>(member.m_enemyMarkWnd);
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->m_actorId, 150001);
   member.m_enemyMarkWnd = nullptr;
   mode_.BindActorFactories(false);
   EXPECT_FALSE(actor_link::PickPreferenceInverted());

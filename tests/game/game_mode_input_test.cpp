@@ -293,6 +293,34 @@ TEST_F(GameModeInput, FramesTickTheWorldAndDrawUnlessInactiveInFullScreen) {
 
 namespace {
 
+// Stat points queued with the + buttons are sent after the frame is drawn, and not at all while
+// the full-screen game is in the background; a device that lost its surfaces on a task switch
+// gets them back in the next frame.
+TEST_F(GameModeInput, QueuedStatUpWaitsForTheActiveFrameAndLostSurfacesComeBack) {
+  qftest::TempDataFolder data;  // the cursor the frame draws
+  for (const auto& f : datakit::ActorSpriteKit()) data.Write(f.path, f.bytes);
+  const uint32_t savedFull = GetDeviceSettings().fullScreen;
+  GetDeviceSettings().fullScreen = 1;
+  g_appActive = 0;
+  mode_.m_pendingStatUp[2] = 1;
+  mode_.OnUpdate();
+  EXPECT_EQ(mode_.m_pendingStatUp[2], 1);
+  g_appActive = 1;
+  mode_.OnUpdate();
+  EXPECT_EQ(mode_.m_pendingStatUp[2], 0);
+
+  dev_->SimulateLost();
+  g_needRestore = 1;
+  mode_.OnUpdate();
+  EXPECT_EQ(g_needRestore, 0);
+  EXPECT_FALSE(dev_->Lost());
+  GetDeviceSettings().fullScreen = savedFull;
+}
+
+}  // namespace
+
+namespace {
+
 // Another actor in the world: the game actor's tick alone.
 struct OtherActor : GameActor {
   bool OnProcess() override { return ProcessState(); }

@@ -3,20 +3,28 @@
 // per-account name-balloon setting and the outdoor and indoor camera pairs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/app_globals.h"
 #include "core/byte_order.h"
+#include "core/client_info.h"
 #include "core/mode_manager.h"
 #include "engine/formats/gat_res.h"
 #include "game/game_mode.h"
+#include "effect/weather_manager.h"
 #include "game/game_mode_messages.h"
+#include "game/requests/request_writer.h"
 #include "net/server_connection.h"
 #include "platform/settings.h"
 #include "platform/testing/fake_clock.h"
 #include "login/login_mode.h"
 #include "session/guild_info.h"
 #include "session/session.h"
+#include "support/message_box_script.h"
+#include "ui/controls/ui_gauge.h"
+#include "ui/ui_hot_keys.h"
+#include "ui/ui_window_mgr.h"
 #include "support/scripted_server.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -329,6 +337,109 @@ TEST(GameModeEntry, FirstEntryAfterLoginAndEveryEntry) {
   EXPECT_TRUE(mode.m_chatRoomSigns.empty());
   EXPECT_TRUE(mode.m_chatRoomSignInfo.empty());
   g_guildInfo.Reset();
+  GetServerConnection()->ResetBuffers();
+}
+
+}  // namespace
+
+namespace {
+
+// A game mode that keeps the chat lines it shows.
+class LineMode : public GameMode {
+ public:
+  void SendChatMsg(int message, const std::string& text, uint32_t colour, int, intptr_t) override {
+    if (message == UIMGR_CHATLINE) lines.emplace_back(text, colour);
+  }
+  std::vector<std::pair<std::string, uint32_t>> lines;
+};
+
+// A new map (maybe on another map server): the names blocked by name are blocked again, the
+// full 24 bytes of each name sent; an administrator saving chat is told it goes on; the weather's
+// light-map byte starts on; leaving closes the chat log.
+TEST_F(GameModeSettings, MapStartBlocksTheExcludedNamesAgainAndTellsTheChatSaver) {
+  const auto savedService = g_clientInfo.m_serviceType;
+  const auto savedAccount = g_session.m_accountId;
+  g_clientInfo.m_serviceType = SERVICE_KOREA;
+  g_session.m_accountId = 2000001;
+  plat::SettingsKey::Create(kDeploymentKey)->SetString("AdminAccountKinds", "2000001:7");
+  g_session.m_chatLogSwitch = 1;
+  g_weather.m_modelGroundLight = false;
+  const std::string longName(24, 'N');
+  g_session.ClearExcludedNames();
+  g_session.AddExcludedName("Alice");
+  g_session.AddExcludedName(longName);
+  ScriptedServer server;
+  ASSERT_TRUE(GetServerConnection()->Connect(server.Address()));
+  ASSERT_TRUE(server.Accept());
+  plat::testing::FakeClock clock{70000};
+  qftest::MessageBoxScript boxes;  // no such map: the load reports it
+  for (int i = 0; i < 8; ++i) boxes.Expect("");
+  {
+    LineMode mode;
+    mode.OnInit("nowhere.rsw");
+    RequestWriter(0x01ED).Send();  // a fence after the start's requests
+    std::vector<Bytes> sent;
+    for (int tries = 0; tries < 100; ++tries) {
+      server.WaitForBytes(server.Received().size() + 1, 50);
+      sent = server.ReceivedPackets();
+      if (!sent.empty() && sent.back() == Bytes{0xED, 0x01}) break;
+    }
+    std::vector<Bytes> excludes;
+    for (const Bytes& p : sent)
+      if (p.size() == 27 && ReadU16(p.data()) == 0x00CF) excludes.push_back(p);
+    ASSERT_EQ(excludes.size(), 2u);
+    EXPECT_EQ(std::string(excludes[0].begin() + 2, excludes[0].begin() + 7), "Alice");
+    EXPECT_EQ(excludes[0][7], 0);
+    EXPECT_EQ(std::string(excludes[1].begin() + 2, excludes[1].begin() + 26), longName);
+    EXPECT_EQ(excludes[0][26], 0);
+    EXPECT_EQ(g_session.GetExcludedNameCount(), 2);
+    const std::pair<std::string, uint32_t> line{"Now Auto chat Save System is ENABLED.", 0xFFFF};
+    EXPECT_NE(std::find(mode.lines.begin(), mode.lines.end(), line), mode.lines.end());
+    EXPECT_TRUE(g_weather.m_modelGroundLight);
+    // Without saving, no line.
+    g_session.m_chatLogSwitch = 0;
+    mode.lines.clear();
+    mode.OnExit();
+    mode.OnInit("nowhere.rsw");
+    EXPECT_EQ(std::find(mode.lines.begin(), mode.lines.end(), line), mode.lines.end());
+    mode.OnExit();
+  }
+  g_session.ClearExcludedNames();
+  g_clientInfo.m_serviceType = savedService;
+  g_session.m_accountId = savedAccount;
+  GetServerConnection()->Close();
+  GetServerConnection()->ResetBuffers();
+}
+
+}  // namespace
+
+namespace {
+
+// Every map entry opens the small HP/SP bar over the own character; its message (the hot key's)
+// closes it and opens it again.
+TEST(GameModeEntry, MapEntryOpensTheHpSpBarAndItsMessageToggles) {
+  plat::testing::FakeClock clock{80000};
+  GameMode mode;
+  mode.EnterMap();
+  auto* bar = dynamic_cast<UIHpSpBar3*>(mode.m_hpSpBarWnd);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->m_w, 60);
+  EXPECT_EQ(bar->m_h, 9);
+  EXPECT_EQ(bar->m_source, kGaugeCharacter);
+  const auto& windows = GetWindowMgr().GetWindows();
+  EXPECT_NE(std::find(windows.begin(), windows.end(), bar), windows.end());
+  mode.SendMsg(MM_TOGGLE_HPSP_BAR, 0, 0, 0);
+  EXPECT_EQ(mode.m_hpSpBarWnd, nullptr);
+  mode.SendMsg(MM_TOGGLE_HPSP_BAR, 0, 0, 0);
+  ASSERT_NE(mode.m_hpSpBarWnd, nullptr);
+  // Emptied with every window, the bar is forgotten, and the next toggle opens a new one.
+  GetWindowMgr().RemoveAllWindows();
+  mode.m_world = nullptr;
+  mode.RefreshAccountViews();
+  EXPECT_EQ(mode.HpSpBar(), nullptr);
+  mode.SendMsg(MM_TOGGLE_HPSP_BAR, 0, 0, 0);
+  EXPECT_NE(mode.HpSpBar(), nullptr);
+  GetWindowMgr().RemoveAllWindows();
   GetServerConnection()->ResetBuffers();
 }
 

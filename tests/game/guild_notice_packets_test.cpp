@@ -142,7 +142,7 @@ TEST_F(GuildNoticePackets, InvitationsAndAllianceRequestsOpenTheirWindows) {
   EXPECT_EQ(windows_.Of(kWndAllyRequest)[0].data, "Asker");
 }
 
-TEST_F(GuildNoticePackets, NoticeFieldsEndBeforeTheirLastByte) {
+TEST_F(GuildNoticePackets, NoticeTextsMayFillTheirFields) {
   const struct {
     std::string subject, text;
     int notices;
@@ -151,7 +151,7 @@ TEST_F(GuildNoticePackets, NoticeFieldsEndBeforeTheirLastByte) {
       {std::string(60, 's'),
        std::string(120, 't'),
        1,
-       {"[ " + std::string(59, 's') + " ]/80ffff", "[ " + std::string(119, 't') + " ]/80ffff"}},
+       {"[ " + std::string(60, 's') + " ]/80ffff", "[ " + std::string(120, 't') + " ]/80ffff"}},
       {"", "meet", 1, {"[ meet ]/80ffff"}},
       {"Hi", "meet", 0, {}},
   };
@@ -160,7 +160,7 @@ TEST_F(GuildNoticePackets, NoticeFieldsEndBeforeTheirLastByte) {
     g_session.m_showFriendLogin = c.notices;
     Feed(PacketBuilder(0x016f, 182).Text(2, c.subject, 60).Text(62, c.text, 120).Build());
     EXPECT_EQ(Lines(), c.lines) << c.subject;
-    EXPECT_EQ(g_guildInfo.m_noticeText, c.text.substr(0, 119));
+    EXPECT_EQ(g_guildInfo.m_noticeText, c.text);
   }
   EXPECT_EQ(g_guildInfo.m_noticeSubject, "Hi");
 }

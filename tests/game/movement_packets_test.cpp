@@ -179,6 +179,7 @@ TEST_F(MovementPackets, MapServerMoveSendsTheEnterRequestToTheNewServer) {
   g_session.m_loginKey1 = 0xA1B2C3D4;
   g_session.SetSex(1);
   const uint16_t port = server.Port();
+  g_session.m_activeStatuses = {12, 107};
   Pump(PacketBuilder(0x0092, 28)
            .Text(2, "izlude.gat", 16)
            .I16(18, 70)
@@ -187,6 +188,7 @@ TEST_F(MovementPackets, MapServerMoveSendsTheEnterRequestToTheNewServer) {
            .U16(26, port)
            .Build());
   EXPECT_STREQ(g_loginMapName, "izlude");
+  EXPECT_TRUE(g_session.m_activeStatuses.empty()) << "the statuses of the old server";
   EXPECT_STREQ(g_mapServerAddress.ip, "127.0.0.1");
   EXPECT_EQ(g_mapServerAddress.port, int32_t(port));
   EXPECT_TRUE(mode_.m_serverMoveConnected);

@@ -276,18 +276,24 @@ TEST_F(NpcShopRequestsTest, TradeRequestsAndTheirGuards) {
   mode_.m_exchangeItemPending = 0;
   mode_.SendMsg(MM_EXCHANGE_ADD_ITEM, 0, 1000, 0);
   Expect("E8 00 00 00 E8 03 00 00", "zeny");
-  // An item already in the trade, and a full trade list, are told.
+  // An item already in the trade, the zeny once they stand in it, and a full trade list, are
+  // told.
   mode_.m_exchangeItemPending = 0;
   g_session.AddTradeSendItem(ShopItem(3, 502, 1));
   mode_.SendMsg(MM_EXCHANGE_ADD_ITEM, 3, 1, 0);
   Expect(nullptr, "already in the trade");
+  g_session.SetTradeSendZeny(1000);
+  mode_.SendMsg(MM_EXCHANGE_ADD_ITEM, 0, 500, 0);
+  Expect(nullptr, "zeny already in the trade");
   for (int i = 0; i < Session::kSlotCount; ++i) g_session.AddTradeSendItem(ShopItem(10 + i, 503, 1));
   mode_.SendMsg(MM_EXCHANGE_ADD_ITEM, 2, 1, 0);
   Expect(nullptr, "trade full");
   const auto& lines = ChatLineRecorder::Lines();
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].text, GetMsgStr(51));
-  EXPECT_EQ(lines[1].text, GetMsgStr(297));
+  EXPECT_EQ(lines[1].text, GetMsgStr(51));
+  EXPECT_EQ(lines[2].text, GetMsgStr(297));
+  g_session.SetTradeSendZeny(0);
 }
 
 TEST_F(NpcShopRequestsTest, CashShopBuysTheFirstCartItem) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/skill_packet_fixture.h"
 #include "ui/ui_window_mgr.h"
 
@@ -74,6 +76,18 @@ TEST_F(SkillUseCues, AFailedUseOnlyTurnsAndSetsTheMotion) {
   EXPECT_TRUE(waves_.empty());
   ASSERT_EQ(skill_.Of(MM_SKILL_SHOUT).size(), 1u);
   EXPECT_EQ(skill_.Of(MM_SKILL_SHOUT)[0].c, 3);  // the value
+}
+
+// The fury of skill 270 shows its aura, effect and motion; the source stays the kind of actor
+// it was.
+TEST_F(SkillUseCues, FuryShowsOnTheSourceAndLeavesItsKind) {
+  source_->m_objectType = 0;
+  Feed(Notify(270, 1, kPlayerId, kPlayerId, 1));
+  const std::vector<int32_t> effects = source_->EffectIds();
+  EXPECT_NE(std::find(effects.begin(), effects.end(), skill_cues::EffectIdOf("EF_SUPER_AURA")),
+            effects.end());
+  EXPECT_NE(std::find(effects.begin(), effects.end(), 261), effects.end());
+  EXPECT_EQ(source_->m_objectType, 0);
 }
 
 TEST_F(SkillUseCues, HealBandsAndNumbers) {

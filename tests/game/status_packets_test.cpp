@@ -3,7 +3,11 @@
 // speed and the level-up effects.
 #include <gtest/gtest.h>
 
+#include "actor/actor_predicates.h"
+#include "core/client_info.h"
 #include "game/packet_handler_fixture.h"
+#include "game/requests/request_messages.h"
+#include "platform/settings.h"
 #include "session/tables/msg_string_table.h"
 #include "support/packet_builder.h"
 
@@ -78,6 +82,10 @@ TEST_F(StatusPackets, IdsAndNotices) {
   // The table's text is data: only its first %d is filled, nothing else is a directive.
   EXPECT_EQ(GameMode::FillStatusMessage("%d min %s %d", 10), "10 min %s %d");
   EXPECT_EQ(player_->Of(OM_EMOTION).size(), 1u);
+  // Good manners again: the persistent emotion goes.
+  Value(4, 0);
+  EXPECT_EQ(status_.lines.back(), GetMsgStr(665));
+  EXPECT_EQ(player_->Of(OM_PERSISTENT_EMOTION_OFF).size(), 1u);
   // Ids outside the table change nothing.
   const int32_t zeny = g_session.m_zeny;
   Value(19, 5);
@@ -122,6 +130,69 @@ TEST_F(StatusPackets, UnchangedSpeedChangesNothing) {
   player_->m_moveSpeed = 99;
   Value(0, 150);
   EXPECT_EQ(player_->m_moveSpeed, 99);
+}
+
+// The own pet in sight worries when the hit points fall below a quarter (half the times) and
+// cheers a base level: each time its talk of the event, then its reaction table's entry.
+TEST_F(StatusPackets, ThePetReactsToLowHitPointsAndALevelUp) {
+  PlaceActor(9900, 1002);
+  g_session.m_petActorId = 9900;
+  for (auto& row : g_session.m_petReactions) row = {10, 11, 12, 13, 14, 15, 16};
+  const int32_t hunger = GetPetHungerLevel(g_session.m_petFullness);
+  const auto emotions = [&] {
+    std::vector<intptr_t> e;
+    for (const auto& m : status_.messages)
+      if (m.first == MM_REQ_PET_EMOTION) e.push_back(m.second);
+    status_.messages.clear();
+    return e;
+  };
+  struct Case {
+    int32_t before, after, roll;
+    bool reacts;
+  };
+  const Case cases[] = {{30, 20, 49, true}, {30, 20, 50, false}, {24, 10, 0, false},
+                        {30, 25, 0, false}};
+  g_session.m_maxHp = 100;
+  for (const Case& c : cases) {
+    g_session.m_hp = c.before;
+    status_.m_handlerRand = [&] { return c.roll; };
+    status_.messages.clear();
+    Value(5, c.after);
+    const std::vector<intptr_t> want = {MakePetTalkId(g_session.m_petValueA, 2, hunger), 11};
+    EXPECT_EQ(emotions(), c.reacts ? want : std::vector<intptr_t>{}) << c.before << " " << c.after;
+  }
+  Value(11, 7);
+  EXPECT_EQ(emotions(),
+            (std::vector<intptr_t>{MakePetTalkId(g_session.m_petValueA, 6, hunger), 15}));
+  g_session.m_petActorId = 0;
+  for (auto& row : g_session.m_petReactions) row.fill(0);
+}
+
+// An administrator of kind 2 sees each experience gain with the number of such gains the level
+// still needs; others see nothing.
+TEST_F(StatusPackets, AdministratorsSeeTheirExperienceGains) {
+  plat::SettingsStore store;
+  plat::UseSettingsStore(&store);
+  const auto savedService = g_clientInfo.m_serviceType;
+  g_clientInfo.m_serviceType = SERVICE_KOREA;
+  g_session.m_nextBaseExp = 1000;
+  g_session.m_baseExp = 100;
+  status_.lines.clear();
+  connection_.Feed(PacketBuilder(0x00b1, 8).U16(2, 1).U32(4, 150).Build());
+  status_.PollPackets();
+  EXPECT_TRUE(status_.lines.empty());
+  plat::SettingsKey::Create(kDeploymentKey)
+      ->SetString("AdminAccountKinds", std::to_string(kOwnId) + ":2");
+  connection_.Feed(PacketBuilder(0x00b1, 8).U16(2, 1).U32(4, 200).Build());
+  status_.PollPackets();
+  EXPECT_EQ(status_.lines, std::vector<std::string>{"50 : 200/1000 More : 17"});
+  EXPECT_EQ(g_session.m_baseExp, 200);
+  // The same value again: no line.
+  connection_.Feed(PacketBuilder(0x00b1, 8).U16(2, 1).U32(4, 200).Build());
+  status_.PollPackets();
+  EXPECT_EQ(status_.lines.size(), 1u);
+  g_clientInfo.m_serviceType = savedService;
+  plat::UseSettingsStore(nullptr);
 }
 
 }  // namespace

@@ -145,6 +145,12 @@ TEST_F(HudPackets, DungeonNoticesKeepTheStateAndTheWindow) {
       {"cancel, rank -1", PacketBuilder(0x02cc, 4).I16(2, -1).Build(), false, 0, -1, "", false,
        {1345}},
       {"notify kind 7", Notify(7, 0), false, 2, -1, "", false, {}},
+      // The times are unsigned: one past 2^31 still runs.
+      {"info, a late entry time", Info("Keep", 0, int32_t(0x80000000u)), false, 1, -1, "Keep", true,
+       {}},
+      {"notify, a late entry time", Notify(0, int32_t(0x90000000u)), false, 1, -1, "Keep", true,
+       {}},
+      {"notify kind past 2^31", Notify(int32_t(0x80000002u), 0), false, 2, -1, "", false, {}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.label);

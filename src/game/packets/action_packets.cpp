@@ -63,15 +63,7 @@ void GameMode::OnNotifyAct(uint32_t sourceId, uint32_t targetId, uint32_t server
                           last->second != static_cast<int32_t>(targetId));
   m_lastActionTargets[sourceId] = static_cast<int32_t>(targetId);
   if (newTarget && own) {
-    if (FindWorldActor(static_cast<uint32_t>(g_session.m_petActorId)) &&
-        HandlerRand() % 100 < kPetReactionChance) {
-      const int32_t hunger = GetPetHungerLevel(g_session.m_petFullness);
-      const int32_t intimacy = GetPetIntimacyLevel(g_session.m_petIntimacy);
-      const size_t row = size_t(hunger * 5 + intimacy);
-      if (hunger >= 0 && intimacy >= 0 && row < g_session.m_petReactions.size() &&
-          g_session.m_petReactions[row][0] >= 0)
-        SendMsg(MM_REQ_PET_EMOTION, g_session.m_petReactions[row][0], 0, 0);
-    }
+    if (OwnPetInSight() && HandlerRand() % 100 < kPetReactionChance) SendPetReaction(1, 0);
   } else if (newTarget) {
     char line[256] = {};
     MonsterTalkRequest talk;
@@ -110,4 +102,21 @@ void GameMode::OnNotifyActPosition(PacketView packet) {
   r.damageDelay = kPositionDamageMs;
   if (GameActor* actor = FindActorOrPlayer(sourceId))
     actor->SendMsg(nullptr, OM_ACTION, reinterpret_cast<intptr_t>(&r), 0, 0);
+}
+
+bool GameMode::OwnPetInSight() {
+  return g_session.m_petActorId != 0 &&
+         FindWorldActor(static_cast<uint32_t>(g_session.m_petActorId)) != nullptr;
+}
+
+void GameMode::SendPetReaction(int32_t talkKind, size_t entry) {
+  const Session& s = g_session;
+  const int32_t hunger = GetPetHungerLevel(s.m_petFullness);
+  const int32_t intimacy = GetPetIntimacyLevel(s.m_petIntimacy);
+  SendMsg(MM_REQ_PET_EMOTION, MakePetTalkId(s.m_petValueA, talkKind, hunger), 0, 0);
+  const size_t row = size_t(hunger * 5 + intimacy);
+  // -1 marks an empty entry; the request drops it.
+  if (hunger >= 0 && intimacy >= 0 && row < s.m_petReactions.size() &&
+      entry < s.m_petReactions[row].size())
+    SendMsg(MM_REQ_PET_EMOTION, s.m_petReactions[row][entry], 0, 0);
 }

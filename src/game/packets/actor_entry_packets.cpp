@@ -19,6 +19,7 @@
 #include "actor/actor_entry_record.h"
 #include "actor/actor_messages.h"
 #include "actor/actor_predicates.h"
+#include "session/tables/per_class_tables.h"
 #include "actor/player_character.h"
 #include "actor/world_object.h"
 #include "core/client_info.h"
@@ -443,6 +444,13 @@ void HandleEntry(GameMode& mode, const EntryLayout& l, EntryValues e, EntryVaria
     if (changeLook && accessory != 0 && IsPetAccessory(accessory))
       actor->SetActRes(GetPetAccessoryActName(accessory));
   };
+  // On guild-war maps players and emblem bearers show their guild's emblem (never a spawn).
+  const auto attachGuildSign = [&](GameActor* actor) {
+    if (spawn || !GetMapFlagA() || head == kPetAccessoryHead || mode.m_bitmapOverlays.count(id))
+      return;
+    if (IsPlayerJob(job) || IsEmblemBearerJob(job))
+      mode.AttachBitmapOverlay(actor, e[kFieldGuildId], e[kFieldEmblemVersion]);
+  };
   const auto storeLevelAndFont = [&](GameActor* actor) {
     if (move5) return;
     if (l.generation >= 3 && (l.form == EntryForm::kNew || walk)) actor->m_level = e[kFieldLevel];
@@ -472,6 +480,7 @@ void HandleEntry(GameMode& mode, const EntryLayout& l, EntryValues e, EntryVaria
         }
       }
     }
+    attachGuildSign(actor);
   } else {
     const bool byJob =
         spawn || (job >= 45 && job <= 3999) || e[kFieldKind] == kCompanionMark || IsCompanionJob(job);
@@ -501,6 +510,7 @@ void HandleEntry(GameMode& mode, const EntryLayout& l, EntryValues e, EntryVaria
       actor->SetGuildEmblem(guildOfHeadgears, e[kFieldShield]);
     if (l.form == EntryForm::kNew && !byJob && !IsAdminAid(id) && !IsInvisible(e[kFieldOption]))
       actor->LaunchEffect(kPortalEffect, vector3d{0, 0, 0}, 0);
+    attachGuildSign(actor);
     if ((l.generation >= 2 || stand6) && (mode.m_partyMemberMarks.count(static_cast<int32_t>(id)) ||
                               mode.m_guildMemberMarks.count(static_cast<int32_t>(id))))
       actor->SetStatusIcon(1);
@@ -620,6 +630,9 @@ void GameMode::OnActorVanish(PacketView packet) {
     case 1:
       if (actor) {
         if (m_attackTargetId == static_cast<int32_t>(id)) m_attackTargetId = 0;
+        // The player's own pending attack on it ends too.
+        if (m_world && m_world->m_player && m_world->m_player->m_targetId == int32_t(id))
+          m_world->m_player->m_targetId = 0;
         actor->SendMsg(nullptr, OM_DIE_VANISH, 0, 0, 0);
         const int32_t job = actor->GetJob();
         if ((job >= 1001 && job <= 2007) || actor->m_objectType == kCompanionMark ||
@@ -654,6 +667,7 @@ void GameMode::OnOwnDeath() {
   for (int id : {WID_ESCAPEMENUWND, WID_SAYDIALOGWND, WID_CHOOSEWND, WID_CHOOSESELLBUYWND,
                  WID_ITEMSHOPWND, WID_ITEMPURCHASEWND, WID_ITEMSELLWND})
     windows.DeleteWindow(id);
+  if (OwnPetInSight()) SendPetReaction(3, 2);
   // The death menu: window 136 offers the special item's choice, window 19 the plain ones.
   if (GetServiceType() == 4)
     windows.ErrorMsg(GetMsgStr(695));
@@ -669,9 +683,24 @@ void GameMode::OnSpriteChange(PacketView packet) {
   if (part > 8) return;
   GameActor* actor = nullptr;
   if (id == static_cast<uint32_t>(g_session.m_accountId)) {
-    if (part == 0) {
-      g_session.m_job = value;
-      g_session.RefreshJobSkillTree();
+    // The own look is kept for the next map (kinds 1, 2, 8, 7, 6, 3, 4, 5 in the session).
+    Session& s = g_session;
+    switch (part) {
+      case 0:
+        s.m_job = value;
+        if (s.m_spriteParts[3] < 2) s.m_spriteParts[3] = 0;
+        s.InvalidateAllWindows();
+        s.RefreshJobSkillTree();
+        break;
+      case 1: s.m_spriteParts[0] = value; break;
+      case 2: s.m_spriteParts[1] = value; break;
+      case 3: s.m_spriteParts[5] = value; break;
+      case 4: s.m_spriteParts[6] = value; break;
+      case 5: s.m_spriteParts[7] = value; break;
+      case 6: s.m_spriteParts[4] = value; break;
+      case 7: s.m_spriteParts[3] = value; break;
+      case 8: s.m_spriteParts[2] = value; break;
+      default: break;
     }
     actor = m_world ? m_world->m_player : nullptr;
   } else {
@@ -686,6 +715,7 @@ void GameMode::OnSpriteChange(PacketView packet) {
   switch (part) {
     case 0:
       actor->SetJobId(value);
+      if (actor->m_usePalName < 2) actor->SetBodyPalette(0);
       actor->UpdateImf();
       actor->UpdateHeadPalette();
       actor->UpdateBodyPalette();

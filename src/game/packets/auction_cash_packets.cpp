@@ -17,6 +17,7 @@
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/ui_window_mgr.h"
+#include "windows/items/ui_auction_wnd.h"
 
 namespace {
 
@@ -82,8 +83,11 @@ void GameMode::OnAuctionAddItemAck(PacketView packet) {
   uint8_t result = 0;
   if (!packet.I16(2, index) || !packet.U8(4, result)) return;
   if (result == 1) {
-    if (UIWindow* w = windowMgr.WindowOf(WID_AUCTIONWND))
+    // Refused: the item the window shows as placed goes from its slot.
+    if (UIWindow* w = windowMgr.WindowOf(WID_AUCTIONWND)) {
+      if (auto* auction = dynamic_cast<UIAuctionWnd*>(w)) auction->m_regItem = ItemInfo();
       w->SendMsg(nullptr, notice::kWndRefreshList, 0, 0, 0, 0);
+    }
   } else if (result == 0) {
     g_session.DecItem(index, 1);
   }

@@ -30,7 +30,9 @@
 #include "platform/settings.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
+#include "ui/controls/ui_edit_ctrl.h"
 #include "ui/ui_window_mgr.h"
+#include "windows/misc/ui_pet_info_wnd.h"
 #include "world/world.h"
 
 namespace {
@@ -45,7 +47,7 @@ constexpr int kKindPlain = 0, kKindChat = 1, kKindWhisper = 2, kKindBroadcast = 
 constexpr int32_t kAutoReplyMsg = 941;
 constexpr int32_t kDefaultDebugAccountId = 100025;
 // Game-mode messages of the chat sending and the guild windows.
-constexpr int32_t kWhisperMsg = 11;              // a: receiver name, b: text
+constexpr int32_t kWhisperMsg = 11;              // a: receiver name; the text is the chat line
 constexpr int32_t kGuildMemberStatusMsg = 153;   // a: name, b: the waiting notice
 
 // The text from `offset` to the packet's end, ended at its first zero byte and cut to `limit`.
@@ -181,9 +183,12 @@ void GameMode::OnWhisper(PacketView packet) {
   const std::string autoReply = ChatMsgText(kAutoReplyMsg);
   const bool isAutoReply = !autoReply.empty() && text.compare(0, autoReply.size(), autoReply) == 0;
   if (g_session.m_autoReplyOn && !isAutoReply) {
-    const std::string reply = autoReply + g_session.m_autoReplyText;
-    SendMsg(kWhisperMsg, reinterpret_cast<intptr_t>(name.c_str()),
-            reinterpret_cast<intptr_t>(reply.c_str()), 0);
+    // A whisper sends the chat line: the reply takes its place for the moment, and whatever the
+    // line held stays for its own sending.
+    const std::string kept = windows.m_chatText;
+    windows.m_chatText = autoReply + g_session.m_autoReplyText;
+    SendMsg(kWhisperMsg, reinterpret_cast<intptr_t>(name.c_str()), 0, 0);
+    windows.m_chatText = kept;
   }
 }
 
@@ -354,8 +359,11 @@ void GameMode::OnActorNameAck(PacketView packet) {
   if (!packet.U32(2, id) || !packet.Text(6, 24, name)) return;
   m_actorNameCache[id].texts[0] = name;
   ClearActorNameRequest(id);
-  if (id == static_cast<uint32_t>(g_session.m_petActorId))
+  if (id == static_cast<uint32_t>(g_session.m_petActorId)) {
     std::snprintf(g_session.m_petName, sizeof g_session.m_petName, "%s", name.c_str());
+    if (auto* w = dynamic_cast<UIPetInfoWnd*>(GetWindowMgr().GetWindow(WID_PETINFOWND)))
+      if (w->m_nameEdit) w->m_nameEdit->SetText(g_session.m_petName);
+  }
 }
 
 void GameMode::OnCharNameAck(PacketView packet) {

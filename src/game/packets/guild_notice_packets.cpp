@@ -165,8 +165,8 @@ void GameMode::OnGuildAllyRequest(PacketView packet) { OnGuildInvited(packet); }
 
 void GameMode::OnGuildNotice(PacketView packet) {
   std::string subject, text;
-  // The last byte of each field is its terminator.
-  if (!packet.Text(2, 59, subject) || !packet.Text(62, 119, text) || !packet.Has(62, 120)) return;
+  // A text may fill its field to the last byte.
+  if (!packet.Text(2, 60, subject) || !packet.Text(62, 120, text)) return;
   g_guildInfo.m_noticeSubject = subject;
   g_guildInfo.m_noticeText = text;
   if (g_session.m_showFriendLogin != 1) return;

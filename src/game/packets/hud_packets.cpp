@@ -31,9 +31,10 @@ void RefreshDungeonWindow(bool make) {
 
 // What 0x02cd and a kind-0 0x02ce do once the deadlines are stored: the new state, and the window
 // (made when needed) refreshed when the state changed, entry is open or the window is wanted.
+// The times come unsigned: any time but 0 is one still running.
 void ApplyDungeonState(int32_t oldState, int32_t newState) {
   memorial::State() = newState;
-  if (newState != oldState || memorial::EnterDeadline() > 0 || memorial::Wanted())
+  if (newState != oldState || memorial::EnterDeadline() != 0 || memorial::Wanted())
     RefreshDungeonWindow(true);
 }
 
@@ -79,22 +80,22 @@ void GameMode::OnMemorialReserveCancel(PacketView packet) {
 
 void GameMode::OnMemorialInfo(PacketView packet) {
   std::string name;
-  int32_t mission = 0, enter = 0;
-  if (!packet.Text(2, kDungeonNameBytes, name) || !packet.I32(63, mission) ||
-      !packet.I32(67, enter))
+  uint32_t mission = 0, enter = 0;
+  if (!packet.Text(2, kDungeonNameBytes, name) || !packet.U32(63, mission) ||
+      !packet.U32(67, enter))
     return;
   const int32_t oldState = memorial::State();
   memorial::Name() = name;
-  memorial::MissionDeadline() = mission;
-  memorial::EnterDeadline() = enter;
+  memorial::MissionDeadline() = int32_t(mission);
+  memorial::EnterDeadline() = int32_t(enter);
   ApplyDungeonState(oldState, enter > 0 ? 1 : 2);
 }
 
 void GameMode::OnMemorialNotify(PacketView packet) {
-  int32_t kind = 0, enter = 0;
-  if (!packet.I32(2, kind) || !packet.I32(6, enter)) return;
+  uint32_t kind = 0, enter = 0;
+  if (!packet.U32(2, kind) || !packet.U32(6, enter)) return;
   const int32_t oldState = memorial::State();
-  memorial::EnterDeadline() = enter;
+  memorial::EnterDeadline() = int32_t(enter);
   const int32_t newState = enter == 0 ? 2 : 1;
   if (kind == 0) {
     ApplyDungeonState(oldState, newState);

@@ -211,6 +211,7 @@ void GameMode::OnChangeMapServer(PacketView packet) {
 
   ServerConnection* connection = ActiveConnection();
   connection->Close();
+  g_session.m_activeStatuses.clear();  // the new server announces its own
   m_actionLock = 1;
   m_actionLockTime = plat::TimeMs();
   if (m_world && m_world->m_player) m_world->m_player->SendMsg(nullptr, OM_STAND, 0, 0, 0);

@@ -136,7 +136,7 @@ std::vector<CueRow> BuildRows() {
       {{{270, 270}},
        kNeedsS,
        {Shake(), Wave("effect\\mon_폭기.wav"), Restart(S, "EF_SUPER_AURA"), Fx(S, 261),
-        Motion(96, 1, 2, 96, 2, 1, 1000, 0), Special(SpecialCue::kFuryKind)}},
+        Motion(96, 1, 2, 96, 2, 1, 1000, 0)}},
       {{{276, 276}}, 0, {Fx(S, "EF_MAGIC_ROD")}},
       {{{277, 277}}, 0, {Fx(T, "EF_SPELL")}},
       {{{280, 280}}, 0, {Fx(T, "EF_ENC_FIRE")}},

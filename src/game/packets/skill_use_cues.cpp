@@ -35,7 +35,6 @@ namespace {
 
 constexpr int32_t kNumberKind = 114;
 constexpr uint32_t kRedNumber = 0xFF0000FF;
-constexpr int32_t kFuryObjectKind = 30;
 constexpr int32_t kProgressState = 13;
 
 // The skills aimed at a ground cell (the target word is the cell) and at a skill unit.
@@ -201,9 +200,6 @@ void PlaySpecialCue(SpecialCue kind, CueContext* ctx) {
       ctx->last = ctx->own->LaunchEffect(kSuicide, none, 0);
       if (ctx->last)
         ctx->last->SendMsg(ctx->own, OM_PLACE, reinterpret_cast<intptr_t>(&s->m_pos), 0, 0);
-      return;
-    case SpecialCue::kFuryKind:
-      if (s) s->m_objectType = kFuryObjectKind;
       return;
     case SpecialCue::kRunningStance:
       if (!s) return;

@@ -37,7 +37,6 @@ enum class SpecialCue : int32_t {
   kKoreaSlowPoison,   // the target's effect, on the Korean service only
   kFalconToUnit,      // the user's falcon flies to the unit
   kSuicideAtSource,   // the own player's effect placed at the user
-  kFuryKind,          // the user's object kind becomes 30
   kRunningStance,     // 444 while 443 runs, else 442 unless it runs
   kSpiritByLevel,     // effect 466 + level, renewed
 };

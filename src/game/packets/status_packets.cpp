@@ -27,6 +27,7 @@ constexpr uint32_t kStatusYellow = 0xffff, kWeightRed = 0xff, kWeightBlue = 0xff
 constexpr int kKindWeight = 7;
 constexpr int32_t kStatusWindowRefresh = 35;
 constexpr int32_t kMannerEmotion = 34;
+constexpr uint32_t kExpGainColour = 0xf51ef5;
 
 // The session's slot of the combat values, by status id 41-54 (the block's own order).
 int32_t* CombatValue(int32_t id) {
@@ -65,7 +66,20 @@ void GameMode::SetStatusValue(int32_t id, int32_t value, bool withJobEffect) {
       s.m_status0 = value;
       if (m_world && m_world->m_player) m_world->m_player->m_moveSpeed = value;
       break;
-    case 1: s.m_baseExp = value; break;
+    case 1: {
+      const int32_t old = s.m_baseExp;
+      s.m_baseExp = value;
+      // Administrators see each gain and how many more of it the level needs.
+      if (value != 0 && value != old && s.IsAdminAccount(2)) {
+        const int64_t gain = int64_t(value) - old;
+        char line[128];
+        std::snprintf(line, sizeof line, "%lld : %d/%d More : %lld", static_cast<long long>(gain),
+                      value, s.m_nextBaseExp,
+                      static_cast<long long>((int64_t(s.m_nextBaseExp) - old) / gain));
+        SendChatMsg(UIMGR_CHATLINE, line, kExpGainColour, 0, 0);
+      }
+      break;
+    }
     case 2: s.m_jobExp = value; break;
     case 3: s.m_status3 = value; break;
     case 4:
@@ -78,10 +92,16 @@ void GameMode::SetStatusValue(int32_t id, int32_t value, bool withJobEffect) {
           m_world->m_player->SendMsg(nullptr, OM_EMOTION, kMannerEmotion, 0, 0);
       } else {
         SendChatMsg(UIMGR_CHATLINE, GetMsgStr(665), kStatusYellow, 0, 0);
+        if (m_world && m_world->m_player)
+          m_world->m_player->SendMsg(nullptr, OM_PERSISTENT_EMOTION_OFF, 0, 0, 0);
       }
       break;
     case 5: {
       const bool changed = s.m_hp != value;
+      // Falling below a quarter of the maximum worries the pet, half the times.
+      if (s.m_maxHp > 0 && int64_t(s.m_hp) * 100 / s.m_maxHp > 24 &&
+          int64_t(value) * 100 / s.m_maxHp < 25 && OwnPetInSight() && HandlerRand() % 100 < 50)
+        SendPetReaction(2, 1);
       s.m_hp = value;
       if (changed) s.RefreshStatus();
       break;
@@ -119,6 +139,7 @@ void GameMode::SetStatusValue(int32_t id, int32_t value, bool withJobEffect) {
                                                                                      : 371;
       LaunchOnPlayer(effect);
       GetWindowMgr().MakeWindow(WID_LEVELUPWND);
+      if (OwnPetInSight()) SendPetReaction(6, 5);
       break;
     }
     case 12:

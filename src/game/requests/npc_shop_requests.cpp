@@ -168,7 +168,10 @@ bool GameMode::SendNpcShopRequest(int32_t message, intptr_t a, intptr_t b, intpt
       return true;
     case MM_EXCHANGE_ADD_ITEM: {
       const int32_t index = int32_t(a);
-      if (index != 0 && g_session.IsInTradeSend(index)) {
+      // The zeny stand in the list as index 0: a second offer of them is refused as well.
+      const bool listed =
+          index == 0 ? g_session.m_tradeSendZeny != 0 : g_session.IsInTradeSend(index);
+      if (listed) {
         AddRequestChatLine(51, 0xFF, 0);
         return true;
       }
@@ -199,7 +202,8 @@ bool GameMode::SendNpcShopRequest(int32_t message, intptr_t a, intptr_t b, intpt
       RequestWriter(PACKET_CZ_REQ_CLOSESTORE).Send();
       return true;
     case MM_REQ_OPENSTORE: {
-      // Only the records that hold an item are written, and the length counts those alone.
+      // Only the records that hold an item are written, and the length counts those alone: the
+      // server reads every record it is given, and an empty one would make it refuse the shop.
       const bool open = b == 1;
       const char* title = open ? reinterpret_cast<const char*>(a) : nullptr;
       RequestWriter w(PACKET_CZ_REQ_OPENSTORE);

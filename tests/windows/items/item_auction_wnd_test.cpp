@@ -5,6 +5,7 @@
 // choice.
 #include <gtest/gtest.h>
 
+#include "net/packet_view.h"
 #include "core/client_info.h"
 #include "core/file.h"
 #include "core/text_util.h"
@@ -212,6 +213,19 @@ TEST_F(AuctionWndTest, RegisterRefusalsAndTheRequest) {
   qftest::ExpectOneRequest(requests_, "4B 02 01 00", "registration cancelled");
   EXPECT_EQ(g_session.m_auctionState, 0);
   EXPECT_EQ(windowMgr.WindowOf(WID_AUCTIONWND), nullptr);
+}
+
+// The server refusing the placed item empties the window's slot.
+TEST_F(AuctionWndTest, ARefusedItemLeavesTheSlot) {
+  g_session.AddInventoryItem(MakeItem(5, 1201, 1, 4));
+  Command(246);
+  Drag(MM_DRAG_INVENTORY_ITEM, 5, 1);
+  wnd_->DragAndDrop(100, 100, &mode_.m_dragInfo);
+  ASSERT_EQ(wnd_->m_regItem.m_itemIndex, 5);
+  const uint8_t refused[5] = {0x56, 0x02, 5, 0, 1};
+  mode_.OnAuctionAddItemAck(PacketView(refused, sizeof refused));
+  EXPECT_EQ(wnd_->m_regItem.m_itemIndex, 0);
+  EXPECT_EQ(g_session.GetInventoryItem(5).m_num, 1);
 }
 
 TEST_F(AuctionWndTest, DropsOfUnidentifiedAndConsumableItems) {

@@ -5,7 +5,10 @@
 
 #include <cstring>
 
+#include "core/byte_order.h"
 #include "engine/font_cache.h"
+#include "game/game_mode.h"
+#include "net/packet_view.h"
 #include "platform/testing/recording_fonts.h"
 #include "session/companion_values.h"
 #include "session/session.h"
@@ -162,6 +165,25 @@ TEST_F(CompanionWndTest, TheWordTablesChangeWordAtTheirEdges) {
   EXPECT_EQ(MercenaryTitle(6027), 1183);
   EXPECT_EQ(MercenaryTitle(6046), 1182);
   EXPECT_EQ(MercenaryTitle(6047), 1367);
+}
+
+// The name the server gives the own pet shows in the open pet window's name field.
+TEST_F(CompanionWndTest, TheOwnPetsNameFromTheServerShowsInThePetWindow) {
+  g_session.m_petValueA = 1002;
+  auto* pet = dynamic_cast<UIPetInfoWnd*>(windowMgr.MakeWindow(WID_PETINFOWND));
+  ASSERT_NE(pet, nullptr);
+  ASSERT_NE(pet->m_nameEdit, nullptr);
+  const int32_t saved = g_session.m_petActorId;
+  g_session.m_petActorId = 5555;
+  uint8_t packet[30] = {0x95, 0x00};
+  WriteU32(packet + 2, 5555);
+  std::memcpy(packet + 6, "Fluffy", 6);
+  GameMode mode;
+  mode.OnActorNameAck(PacketView(packet, sizeof packet));
+  EXPECT_STREQ(pet->m_nameEdit->GetText(), "Fluffy");
+  EXPECT_STREQ(g_session.m_petName, "Fluffy");
+  g_session.m_petActorId = saved;
+  g_session.m_petName[0] = 0;
 }
 
 TEST_F(CompanionWndTest, ANameIsGivenOnlyWhenTheAnswerIsYes) {

@@ -150,8 +150,9 @@ TEST_F(GuildTabPackets, HostileGuildPacketsReachTheTabs) {
            .Build());
   auto* notice = Open<UIGuildNoticeWnd>(5);
   ASSERT_NE(notice, nullptr);
-  EXPECT_EQ(std::string(notice->m_subjectEdit->GetText()), std::string(59, 's'));
-  EXPECT_EQ(std::string(notice->m_lineEdits[0]->GetText()), std::string(119, 't'));
+  // Texts that fill their fields are kept whole.
+  EXPECT_EQ(std::string(notice->m_subjectEdit->GetText()), std::string(60, 's'));
+  EXPECT_EQ(std::string(notice->m_lineEdits[0]->GetText()), std::string(120, 't'));
   Close();
 }
 
