@@ -186,6 +186,17 @@ float granny_draw::TurnTowards(float display, float heading, float step, int dea
   return display;
 }
 
+void granny_draw::StepDisplayHeading(float& heading, float& display, uint8_t& firstTick,
+                                     float (*turn)(float display, float heading)) {
+  if (heading > 360) heading = float(int(heading) % 360);
+  if (firstTick) {
+    display = 180 - heading;
+    firstTick = 0;
+  } else {
+    display = turn(display, heading);
+  }
+}
+
 float GrannyActor::TurnDisplayHeading(float display, float heading) {
   return TurnTowards(display, heading, 6.0f, 12);
 }
@@ -253,13 +264,7 @@ bool GrannyActor::OnProcess() {
   ProcessSightEffects();
   ProcessTimedMsgs();
   const bool result = ProcessState();
-  if (m_heading > 360) m_heading = float(int(m_heading) % 360);
-  if (m_isFirstTick) {
-    m_displayHeading = 180 - m_heading;
-    m_isFirstTick = 0;
-  } else {
-    m_displayHeading = TurnDisplayHeading(m_displayHeading, m_heading);
-  }
+  granny_draw::StepDisplayHeading(m_heading, m_displayHeading, m_isFirstTick, TurnDisplayHeading);
   return result;
 }
 

@@ -67,6 +67,10 @@ void QueueMeshes(C3dGrannyModelRes* res, GrannyMeshFaces& faces, const matrix& m
 // One step of a display heading towards 180 - heading: `step` degrees when more than `deadZone`
 // away.
 float TurnTowards(float display, float heading, float step, int deadZone);
+// A tick's heading upkeep of a model actor: the heading wrapped below 360, the display heading
+// set at the first tick and turned by `turn` after it.
+void StepDisplayHeading(float& heading, float& display, uint8_t& firstTick,
+                        float (*turn)(float display, float heading));
 }  // namespace granny_draw
 
 class GrannyActor : public GameActor {

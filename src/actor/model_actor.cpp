@@ -137,13 +137,7 @@ bool ModelActor::OnProcess() {
     actor_link::PlayWaveFromPlayer(m_pendingSoundName.c_str(), m_pos);
     m_hasPendingSound = 0;
   }
-  if (m_heading > 360) m_heading = float(int(m_heading) % 360);
-  if (m_isFirstTick) {
-    m_displayHeading = 180 - m_heading;
-    m_isFirstTick = 0;
-  } else {
-    m_displayHeading = TurnDisplayHeading(m_displayHeading, m_heading);
-  }
+  granny_draw::StepDisplayHeading(m_heading, m_displayHeading, m_isFirstTick, TurnDisplayHeading);
   return result;
 }
 
