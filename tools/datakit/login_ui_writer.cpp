@@ -308,6 +308,12 @@ std::vector<SampleFile> LoginUiWriter::Pictures() {
     add(li + "arw-" + stat + "0.bmp", StatArrow(down ? 1 : 0, false));
     add(li + "arw-" + stat + "1.bmp", StatArrow(down ? 1 : 0, true));
   }
+  {
+    // The make window's name field, drawn under the typed (black) text.
+    Canvas c(100, 16, 0xF0F2F6);
+    c.Frame(0, 0, 100, 16, kPanelEdge);
+    add(li + "name-edit.bmp", c.Bmp());
+  }
   add(li + "chk_saveon.bmp", CheckBox(true));
   add(li + "chk_saveoff.bmp", CheckBox(false));
   {
