@@ -332,6 +332,17 @@ TEST_F(LoginFlow, SelectServerIgnoresIndicesOutsideTheList) {
   }
   mode.SendMsg(MM_SELECT_SERVER, 1, 0, 0);
   EXPECT_EQ(mode.m_pendingSubState, LOGINSTATE_CONNECT_CHAR);
+  EXPECT_EQ(mode.m_selectedServer, 1);
+  mode.SendMsg(MM_SELECT_SERVER, -1, 0, 0);
+  EXPECT_EQ(mode.m_selectedServer, -1) << "none chosen";
+}
+
+TEST_F(LoginFlow, ChoosingAServerForgetsTheTradePartnersMoney) {
+  const Bytes p = AcceptLogin(1, 2);
+  mode.OnAcceptLogin(p.data(), static_cast<uint32_t>(p.size()));
+  g_session.m_tradeReceiveZeny = 500;
+  mode.SendMsg(MM_SELECT_SERVER, 0, 0, 0);
+  EXPECT_EQ(g_session.m_tradeReceiveZeny, 0);
 }
 
 TEST_F(LoginFlow, DeleteWithoutRecordSendsNothing) {
