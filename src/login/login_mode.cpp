@@ -756,6 +756,7 @@ void LoginMode::PollPackets() {
 void LoginMode::OnAcceptLogin(const uint8_t* p, uint32_t length) {
   if (length < 47) return;
   g_loginAcceptTime = plat::TimeMs();
+  g_session.m_autoReplyText = Msg(940);
   g_session.m_loginKey1 = ReadU32(p + 4);
   g_session.m_accountId = ReadI32(p + 8);
   g_session.m_loginKey2 = ReadU32(p + 12);
@@ -1066,7 +1067,12 @@ void LoginMode::AppendPingLog() {
   g_session.m_pingSamples.clear();
 }
 
-void LoginMode::OnRefuseMapEnter() { FailToLogin(9); }
+void LoginMode::OnRefuseMapEnter() {
+  // The box comes first: the map server's connection stays open while it is shown.
+  const int answer = ShowMessage(Msg(9));
+  m_connection->Close();
+  if (answer != kMsgBoxKeepState) BackToLogin();
+}
 
 void LoginMode::OnBlockedCharList(const uint8_t* p, uint32_t length) {
   for (BlockedCharEntry& e : g_blockedChars) e = BlockedCharEntry{};
