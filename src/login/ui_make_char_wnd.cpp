@@ -153,13 +153,8 @@ void UIMakeCharWnd::RefreshPreviewNames() {
 
 void UIMakeCharWnd::OnCreate(int w, int h) {
   (void)w, (void)h;
-  m_nameEdit = new UINameEditCtrl;
-  m_nameEdit->Create(100, 16);
-  m_nameEdit->SetBitmap(uictl::UIName("login_interface\\name-edit.bmp").c_str());
-  m_nameEdit->Move(62, 244);
-  m_nameEdit->m_limit = 24;
+  m_nameEdit = loginui::AddNameEdit(this, 62, 244, 24);
   m_nameEdit->SetId(kMakeCmdOk);
-  AddChild(m_nameEdit);
   CreateButtons();
   for (int k = 0; k < 6; ++k) {
     auto* text = new UIStaticText;

@@ -378,18 +378,25 @@ TEST_F(CharWindows, MakeWindowRemembersAndRequests) {
   EXPECT_EQ(g_charInfo.m_head, 14);
 }
 
-TEST_F(CharWindows, MakeWindowNameFieldIsDrawnOverItsPicture) {
-  auto* w = dynamic_cast<UIMakeCharWnd*>(windowMgr.MakeWindow(WID_MAKECHARWND));
-  ASSERT_NE(w, nullptr);
-  UINameEditCtrl* edit = nullptr;
-  for (UIWindow* child : w->m_children)
-    if (auto* e = dynamic_cast<UINameEditCtrl*>(child)) edit = e;
-  ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(edit->m_bitmapName, uictl::UIName("login_interface\\name-edit.bmp"));
-  EXPECT_EQ(edit->m_x, 62);
-  EXPECT_EQ(edit->m_y, 244);
-  EXPECT_EQ(edit->m_limit, 24);
-  EXPECT_EQ(edit->m_id, 118);
+TEST_F(CharWindows, NameFieldsAreDrawnOverTheirPicture) {
+  const struct {
+    int windowId, x, y;
+  } rows[] = {{WID_MAKECHARWND, 62, 244}, {WID_CHANGENAMEWND, 60, 44}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.windowId);
+    UIWindow* w = windowMgr.MakeWindow(row.windowId);
+    ASSERT_NE(w, nullptr);
+    UINameEditCtrl* edit = nullptr;
+    for (UIWindow* child : w->m_children)
+      if (auto* e = dynamic_cast<UINameEditCtrl*>(child)) edit = e;
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->m_bitmapName, uictl::UIName("login_interface\\name-edit.bmp"));
+    EXPECT_EQ(edit->m_x, row.x);
+    EXPECT_EQ(edit->m_y, row.y);
+    EXPECT_EQ(edit->m_limit, 24);
+    EXPECT_EQ(edit->m_id, 118);
+    windowMgr.RemoveAllWindows();
+  }
 }
 
 TEST_F(CharWindows, AReservedNameFillsTheWorkingRecordButSendsAndRemembersNothing) {
