@@ -322,8 +322,10 @@ std::vector<SampleFile> LoginUiWriter::Pictures() {
     add(li + "warning.bmp", c.Bmp());
   }
   {
+    // The new name's field at (60, 44), its label to the left.
     Canvas c = Panel(184, 105, "RENAME");
-    c.Fill(20, 40, 144, 20, kFieldFill);
+    c.Text(20, 49, "NAME", kInk);
+    c.Fill(57, 41, 106, 22, kFieldFill), c.Frame(57, 41, 106, 22, kPanelEdge);
     add(li + "change_name.bmp", c.Bmp());
   }
   for (const char* name : {"selCharForIntergration.bmp", "selCharForIntergration2.bmp"})
