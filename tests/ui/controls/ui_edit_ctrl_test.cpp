@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/ime.h"
 #include "platform/window.h"
+#include "session/session.h"
 #include "ui/controls/control_fixture.h"
 #include "ui/language/language.h"
 
@@ -241,15 +242,18 @@ TEST_F(EditTest, ChatLineRemembersDistinctTexts) {
   EXPECT_EQ(chat->m_recent.front(), "t10");
 }
 
+// Pixels in the box's first columns that differ from its background (the caret of an empty box).
+int CaretColumnInk(UIEditCtrl* box) {
+  int ink = 0;
+  for (int y = 0; y < box->m_h; ++y)
+    for (int x = 0; x < 8; ++x) ink += PixelAt(box, x, y) != PixelAt(box, box->m_w - 1, 0);
+  return ink;
+}
+
 TEST_F(EditTest, CaretBlinksEvery500Milliseconds) {
   auto* box = Add<UIEditCtrl>();
   windowMgr.SetFocus(box);
-  const auto caretColumnInk = [&] {
-    int ink = 0;
-    for (int y = 0; y < box->m_h; ++y)
-      for (int x = 0; x < 8; ++x) ink += PixelAt(box, x, y) != PixelAt(box, box->m_w - 1, 0);
-    return ink;
-  };
+  const auto caretColumnInk = [&] { return CaretColumnInk(box); };
   clock.Set(1000);  // 1000 / 500 is even: shown
   box->OnDraw();
   const int shown = caretColumnInk();
@@ -263,6 +267,33 @@ TEST_F(EditTest, CaretBlinksEvery500Milliseconds) {
   box->OnDraw();
   EXPECT_EQ(caretColumnInk(), shown);
   EXPECT_GT(shown, 0);
+}
+
+// The chat line's caret is hidden while battle mode keeps the chat input closed, and only there.
+TEST_F(EditTest, NoCaretInTheClosedBattleModeChatLine) {
+  UIWindow* chat = windowMgr.MakeWindow(WID_CHATWND);
+  ASSERT_NE(chat, nullptr);
+  auto* line = new UIChatEditCtrl;
+  line->Create(120, 18);
+  chat->AddChild(line);
+  auto* other = Add<UIEditCtrl>();
+  clock.Set(1000);
+  const struct {
+    int battle, typing;
+    UIEditCtrl* box;
+    bool caret;
+  } cases[] = {
+      {1, 0, line, false}, {1, 1, line, true}, {0, 0, line, true}, {1, 0, other, true},
+  };
+  for (const auto& c : cases) {
+    g_session.m_isBattleMode = c.battle;
+    g_session.m_isChatTyping = c.typing;
+    windowMgr.SetFocus(c.box);
+    c.box->OnDraw();
+    EXPECT_EQ(CaretColumnInk(c.box) > 0, c.caret) << c.battle << c.typing << (c.box == line);
+  }
+  g_session.m_isBattleMode = 0;
+  g_session.m_isChatTyping = 0;
 }
 
 TEST_F(EditTest, ScrollingKeepsTheCaretVisible) {
