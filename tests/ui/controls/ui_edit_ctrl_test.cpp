@@ -59,6 +59,15 @@ class EditTest : public ControlTest {
     for (const char* p = text; *p; ++p) lang.OnChar(static_cast<uint8_t>(*p), 0);
   }
   void Enter(UIWindow* box) { box->SendMsg(nullptr, UM_ENTER, 0, 0, 0, 0); }
+  // A chat line box inside the chat window (window 1).
+  UIChatEditCtrl* ChatWindowLine() {
+    UIWindow* chat = windowMgr.MakeWindow(WID_CHATWND);
+    if (!chat) return nullptr;
+    auto* line = new UIChatEditCtrl;
+    line->Create(120, 18);
+    chat->AddChild(line);
+    return line;
+  }
 
   CLanguage lang;
   CLanguage* saved = nullptr;
@@ -271,11 +280,8 @@ TEST_F(EditTest, CaretBlinksEvery500Milliseconds) {
 
 // The chat line's caret is hidden while battle mode keeps the chat input closed, and only there.
 TEST_F(EditTest, NoCaretInTheClosedBattleModeChatLine) {
-  UIWindow* chat = windowMgr.MakeWindow(WID_CHATWND);
-  ASSERT_NE(chat, nullptr);
-  auto* line = new UIChatEditCtrl;
-  line->Create(120, 18);
-  chat->AddChild(line);
+  UIChatEditCtrl* line = ChatWindowLine();
+  ASSERT_NE(line, nullptr);
   auto* other = Add<UIEditCtrl>();
   clock.Set(1000);
   const struct {
@@ -324,18 +330,15 @@ namespace {
 
 TEST_F(EditTest, ChatInputFocusedOnlyInTheChatWindowsBoxes) {
   DefaultAppServices services;
-  UIWindow* chat = windowMgr.MakeWindow(WID_CHATWND);
-  ASSERT_NE(chat, nullptr);
-  auto* line = new UIChatEditCtrl;
-  line->Create(100, 18);
-  chat->AddChild(line);
+  UIChatEditCtrl* line = ChatWindowLine();
+  ASSERT_NE(line, nullptr);
   auto* elsewhere = Add<UIEditCtrl>();
   EXPECT_FALSE(services.IsChatInputFocused());
   windowMgr.SetFocus(line);
   EXPECT_TRUE(services.IsChatInputFocused());
   windowMgr.SetFocus(elsewhere);
   EXPECT_FALSE(services.IsChatInputFocused());
-  windowMgr.SetFocus(chat);
+  windowMgr.SetFocus(line->m_parent);
   EXPECT_FALSE(services.IsChatInputFocused());
 }
 
