@@ -538,8 +538,6 @@ void UIChatWnd::OnDraw() {
   if (const CBitmapRes* bg =
           uictl::SkinBitmap(social::BasicPic(battleBar ? "dialog_bg2.bmp" : "dialog_bg.bmp")))
     DrawBitmap(0, m_h - m_barHeight, bg, false);
-  else
-    DrawBox(0, m_h - m_barHeight, m_w, m_barHeight, 0x202020);
 }
 
 bool UIChatWnd::HasTransBoxes(TransBoxInfo* box) {

@@ -11,6 +11,7 @@
 #include "support/social_window_fixture.h"
 #include "ui/controls/ui_button.h"
 #include "ui/controls/ui_chat_log_list.h"
+#include "ui/controls/ui_control_util.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_panel.h"
 #include "ui/ui_frame_wnd.h"
@@ -354,6 +355,21 @@ TEST_F(ChatWndTest, ALogThatCannotBeWrittenShowsNothingAndTheOtherIsStillSaved) 
   EXPECT_NE(told.find("Chat.txt"), std::string::npos) << told;
   EXPECT_NE(told.find("Saved."), std::string::npos) << told;
   EXPECT_EQ(chat->NormalLog()->m_lineColors.back(), 0x00FF00u);
+}
+
+// A skin without the input bar's picture leaves the bar clear (the world shows through); the
+// battle bar's picture is its own.
+TEST_F(ChatWndTest, AMissingBarPictureLeavesTheBarClear) {
+  const int y = chat->m_h - 12;
+  chat->OnDraw();
+  EXPECT_NE(PixelAt(chat, 300, y), uictl::kKeyColor);
+  RemovePicture("dialog_bg.bmp");
+  chat->OnDraw();
+  EXPECT_EQ(PixelAt(chat, 300, y), uictl::kKeyColor);
+  g_session.m_isBattleMode = 1;
+  chat->OnDraw();
+  EXPECT_NE(PixelAt(chat, 300, y), uictl::kKeyColor);
+  g_session.m_isBattleMode = 0;
 }
 
 }  // namespace
