@@ -464,10 +464,8 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_startDir = 0;
 
   // Player-versus-player rank display.
-  uint8_t m_pvpFlag = 0;
   int32_t m_pvpRank = -1;
   int32_t m_pvpTotal = -1;
-  uint8_t m_pvpFlag2 = 0;
 
   // Cart, vending, attack range, character slot.
   int32_t m_cartItemCount = 0;
