@@ -101,7 +101,8 @@ TEST_F(ChatPackets, BroadcastPrefixes) {
       {"TOOL00ff00green", "green", 0x00ff00, 0},
       {"tool12", "", 0xffff, 0},  // too short for its colour: nothing read past the text
       {"blueseas", "seas", 0xffff00, 0},
-      {"\xeb\xb8\x94\xeb\xa3\xa8sky", "sky", 0xffff00, 0},
+      {"\xba\xed\xb7\xe7sky", "sky", 0xffff00, 0},  // the Korean word in its code page
+      {"\xeb\xb8\x94\xeb\xa3\xa8sky", "\xeb\xb8\x94\xeb\xa3\xa8sky", 0xffff, 0},  // not text of it
       {std::string("micc") + std::string(24, 'f') + "0000FFtext", "text", 0xff0000, 0},
       {"miccshort", "", 0xffff, 0},
       {"Bob#anything:hello", "Bob:hello", 0xffff, 0},
@@ -186,6 +187,11 @@ TEST_F(ChatPackets, RightToLeftOrderAndHiddenChatOfOthers) {
   g_clientInfo.m_serviceType = SERVICE_UAE;
   EXPECT_EQ(chat(5, "Eve : hi : there"), "hi : there : Eve");
   EXPECT_EQ(chat(5, "no separator"), "no separator");
+  // The echo of the player's own line is turned the same way.
+  chat_.lines.clear();
+  Feed(PacketBuilder::Variable(0x008e).Append("Me : hello").Build());
+  ASSERT_FALSE(chat_.lines.empty());
+  EXPECT_EQ(chat_.lines[0].text, "hello : Me");
   g_session.m_isRightToLeft = 0;
   EXPECT_EQ(chat(5, "Eve : hi"), "Eve : hi");
   // Either hiding switch hides other players' lines; their balloons still show.
