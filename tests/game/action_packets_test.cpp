@@ -145,10 +145,18 @@ TEST_F(MonsterAttackTalk, TheChatLineFollowsTheHideSwitchesTheBalloonDoesNot) {
   WriteTalkTable(table);
   RecordingActor* poring = Place(900, 1002);
   uint32_t target = 10;
-  for (int32_t* hide : {static_cast<int32_t*>(nullptr), &g_session.m_hideOthersChat,
-                        &g_session.m_hideOthersChat2}) {
-    SCOPED_TRACE(hide == nullptr ? "shown" : "hidden");
-    if (hide) *hide = 1;
+  // The two switches as "/nm" and "/nm2" leave them: the actors' message switch at 0, command
+  // 147's at 1.
+  const struct {
+    int32_t* word;
+    int32_t hidden;
+  } cases[] = {
+      {nullptr, 0}, {&g_session.m_actorMsgSwitch, 0}, {&g_session.m_commandOptions[147], 1}};
+  for (const auto& c : cases) {
+    const bool hide = c.word != nullptr;
+    SCOPED_TRACE(hide ? "hidden" : "shown");
+    const int32_t kept = hide ? *c.word : 0;
+    if (hide) *c.word = c.hidden;
     state_.chat.clear();
     const size_t balloons = poring->Of(OM_SHOW_BALLOON).size();
     poring->m_state = 0;
@@ -160,12 +168,12 @@ TEST_F(MonsterAttackTalk, TheChatLineFollowsTheHideSwitchesTheBalloonDoesNot) {
     Feed(NotifyActPacket(f));
     EXPECT_EQ(poring->Of(OM_SHOW_BALLOON).size(), balloons + 1);
     const auto lines = state_.Lines();
-    ASSERT_EQ(lines.size(), hide ? 0u : 1u);
-    if (!hide) {
+    EXPECT_EQ(lines.size(), hide ? 0u : 1u);
+    if (!hide && !lines.empty()) {
       EXPECT_EQ(lines[0].text, "take this");
       EXPECT_EQ(lines[0].colour, 0xfafafau);
     }
-    if (hide) *hide = 0;
+    if (hide) *c.word = kept;
   }
 }
 

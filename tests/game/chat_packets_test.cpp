@@ -194,11 +194,13 @@ TEST_F(ChatPackets, RightToLeftOrderAndHiddenChatOfOthers) {
   EXPECT_EQ(chat_.lines[0].text, "hello : Me");
   g_session.m_isRightToLeft = 0;
   EXPECT_EQ(chat(5, "Eve : hi"), "Eve : hi");
-  // Either hiding switch hides other players' lines; their balloons still show.
-  for (int32_t* hide : {&g_session.m_hideOthersChat, &g_session.m_hideOthersChat2}) {
-    *hide = 1;
+  // "/nm" (command 113) and "/nm2" (147) each hide other players' lines until switched back.
+  for (const int32_t command : {113, 147}) {
+    SCOPED_TRACE(command);
+    chat_.ProcessCommand(command, nullptr);
     EXPECT_EQ(chat(5, "Eve : hi"), "(none)");
-    *hide = 0;
+    chat_.ProcessCommand(command, nullptr);
+    EXPECT_EQ(chat(5, "Eve : hi"), "Eve : hi");
   }
 }
 

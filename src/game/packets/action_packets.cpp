@@ -76,7 +76,7 @@ void GameMode::OnNotifyAct(uint32_t sourceId, uint32_t targetId, uint32_t server
     if (line[0]) {
       actor->SendMsg(nullptr, OM_SHOW_BALLOON, reinterpret_cast<intptr_t>(line), 0, 0);
       // The balloon always shows; the chat line obeys the switches that hide others' chat.
-      if (g_session.m_hideOthersChat != 1 && g_session.m_hideOthersChat2 != 1)
+      if (!g_session.HideOthersChat() && !g_session.HideOthersChat2())
         SendChatMsg(UIMGR_CHATLINE, line, kMonsterTalkColour, 0, 0);
     }
   }

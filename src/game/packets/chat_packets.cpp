@@ -130,7 +130,7 @@ void GameMode::OnNotifyChat(PacketView packet) {
                   kKindChat, 0);
     } else if (const int32_t special = GetSpecialAidColor(id)) {
       SendChatMsg(UIMGR_CHATLINE, line, static_cast<uint32_t>(special), kKindPlain, 0);
-    } else if (g_session.m_hideOthersChat != 1 && g_session.m_hideOthersChat2 != 1) {
+    } else if (!g_session.HideOthersChat() && !g_session.HideOthersChat2()) {
       SendChatMsg(UIMGR_CHATLINE, line, kWhite, kKindChat, 0);
     }
     if (GameActor* speaker = FindWorldActor(id))
