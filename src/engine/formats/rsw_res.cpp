@@ -3,6 +3,7 @@
 #include "engine/formats/rsw_res.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/error_msg.h"
@@ -12,6 +13,7 @@
 #include "effect/weather_manager.h"
 #include "engine/3d_device.h"
 #include "engine/formats/asset_fields.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -127,7 +129,12 @@ void C3dWorldRes::ReadObjects(File& f) {
       }
       m_effects.push_back(std::move(e));
     }
-    // Other types have no known body: nothing is read and the next object follows.
+    if (type < 1 || type > 4) {
+      // No known body: nothing is read and the next object follows.
+      char line[64];
+      std::snprintf(line, sizeof line, "not implemented type == %d (%d/%d)", type, i + 1, count);
+      plat::WriteDiagnostic(line);
+    }
   }
 }
 
@@ -140,9 +147,10 @@ bool C3dWorldRes::Load(const char* path) {
     ShowErrorMsg("Invalid Format");
     return false;
   }
+  // A version byte the file is too short to hold reads as 0.
   uint8_t major = 0, minor = 0;
-  if (!asset::ReadU8(f, &major) || !asset::ReadU8(f, &minor) || major > 2 ||
-      (major == 2 && minor > 1)) {
+  asset::ReadU8(f, &major) && asset::ReadU8(f, &minor);
+  if (major > 2 || (major == 2 && minor > 1)) {
     ShowErrorMsg("C3dWorldRes :: Unsupported Version");
     return false;
   }

@@ -181,6 +181,11 @@ TEST_F(RswResTest, RefusedFiles) {
     EXPECT_FALSE(LoadDesc(World(c.major, c.minor), w)) << int(c.major) << "." << int(c.minor);
     EXPECT_TRUE(boxes.AllSeen());
   }
+  // Version bytes the file does not hold read as 0.0, which is accepted.
+  data.Write("noversion.rsw", std::string("BXSW"));
+  C3dWorldRes v;
+  EXPECT_TRUE(v.Load("noversion.rsw"));
+  EXPECT_EQ(v.m_verMajor, 0);
   data.Write("magic.rsw", std::string("BXSV\x02\x00"));
   data.Write("short.rsw", std::string("BXS"));
   for (const char* name : {"magic.rsw", "short.rsw"}) {
@@ -212,7 +217,11 @@ TEST_F(RswResTest, ObjectsOfEveryType) {
                  ModelObject("e.rsm", nan),
                  SoundObject()};
     C3dWorldRes w;
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(LoadDesc(d, w));
+    // The unknown object is the fifth of ten.
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not implemented type == 9 (5/10)"),
+              std::string::npos);
     ASSERT_EQ(w.m_models.size(), 5u);
     const float speeds[] = {1.0f, 1.0f, 1.0f, 100.0f, 1.0f};
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(w.m_models[i].m_animSpeed, speeds[i]) << i;
