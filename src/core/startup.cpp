@@ -258,10 +258,12 @@ int WinMain(const std::string& commandLine, int showCommand) {
   if (!CreateMainWindow(showCommand)) return failedStart();
   plat::win::Window* window = GetMainWindow();
   DeviceSettings& ds = GetDeviceSettings();
-  // Sound. Without a device the client goes on silent (the original ended here with 1).
+  // Sound: when it is asked for and does not start, the start fails (the settings program turns
+  // sound off on a machine without a sound device).
   if (ds.soundMode != 0 && !services.InitSoundSystem()) {
     ShowErrorMsg("Audio System Init Failed");
     services.ClearSoundEnabled();
+    return failedStart();
   }
   // 3D device and renderer.
   if (services.DeviceInit(window, ds, ds.fullScreen ? 7u : 6u) < 0) {
