@@ -114,13 +114,9 @@ SelfUpdateResult RunSelfUpdate(const std::string& folder, const std::string& lau
                 launcherName.c_str());
   if (plat::MessageBox(text, "Alert", plat::kMbOkCancel | plat::kMbIconInformation) != plat::kIdOk)
     return SelfUpdateResult::kDeclined;
-  // One atomic rename: the old launcher stays until the new one has taken its place.
-  if (!plat::proc::ReplaceProgramFile(update, launcher)) {
-    std::snprintf(text, sizeof text, "%s could not be replaced by %s.", launcherName.c_str(),
-                  updateName.c_str());
-    ShowErrorMsg(text);
-    return SelfUpdateResult::kReplaceFailed;
-  }
+  // One atomic rename: the old launcher stays until the new one has taken its place. When it
+  // fails the start goes on, as after Cancel.
+  if (!plat::proc::ReplaceProgramFile(update, launcher)) return SelfUpdateResult::kReplaceFailed;
   plat::proc::Run(launcher, {}, false);
   return SelfUpdateResult::kRestarted;
 }

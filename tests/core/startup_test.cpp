@@ -285,8 +285,9 @@ TEST_F(SelfUpdateTest, FailedReplaceKeepsTheLauncherAndGoesOn) {
   fs::create_directories(dir_ + "/ombrel.exe/inside");
   Write("Duzor.exe", "new");
   qftest::MessageBoxScript boxes;
-  boxes.Expect("is changed", plat::kIdOk).Expect("could not be replaced");
+  boxes.Expect("is changed", plat::kIdOk);
   EXPECT_EQ(SelfUpdateResult::kReplaceFailed, RunSelfUpdate(dir_, "ombrel.exe", "Duzor.exe", 0));
+  EXPECT_EQ(1u, boxes.Calls().size());  // the start goes on without a further box
   EXPECT_TRUE(fs::is_directory(dir_ + "/ombrel.exe/inside"));
   EXPECT_EQ("new", Read("Duzor.exe"));
   EXPECT_TRUE(runner_.calls.empty());
