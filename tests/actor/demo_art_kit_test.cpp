@@ -20,22 +20,13 @@
 #include "effect/scripts/effect_names.h"
 #include "engine/formats/act_res.h"
 #include "engine/formats/spr_res.h"
-#include "engine/formats/zero_runs.h"
 #include "session/tables/code_page_text.h"
 #include "support/actor_kit_folder.h"
+#include "support/sprite_indices.h"
 
 namespace {
 
-// The palette indices of a palette image, row by row.
-std::vector<uint8_t> Indices(const SprImg& img) {
-  std::vector<uint8_t> out;
-  size_t pos = 0;
-  ZeroRun run;
-  while (NextZeroRun(img.coded.data(), img.coded.size(), &pos, &run))
-    out.insert(out.end(), run.count, run.index);
-  out.resize(size_t(img.width) * size_t(img.height), 0);
-  return out;
-}
+using qftest::SpriteIndices;
 
 struct LoadedSprite {
   CActRes* act = nullptr;
@@ -47,7 +38,7 @@ struct LoadedSprite {
     const SprImg* img = spr->GetImage(frame.m_layers[0].kind, frame.m_layers[0].imageIndex);
     if (!img) return {};
     if (width) *width = img->width;
-    return Indices(*img);
+    return SpriteIndices(*img);
   }
 };
 
@@ -163,7 +154,7 @@ TEST(DemoArtKitTest, TheDamageDigitsAreTenDifferentGlyphsAndTheShadowAnEllipse) 
     ASSERT_EQ(frame.m_layers.size(), 1u);
     const SprImg* img = digits.spr->GetImage(frame.m_layers[0].kind, frame.m_layers[0].imageIndex);
     ASSERT_NE(img, nullptr);
-    const std::vector<uint8_t> glyph = Indices(*img);
+    const std::vector<uint8_t> glyph = SpriteIndices(*img);
     // White strokes (index 1) inside a dark edge: not a filled box.
     const double white = double(std::count(glyph.begin(), glyph.end(), uint8_t(1))) /
                          double(glyph.size());

@@ -385,6 +385,20 @@ std::vector<uint32_t> NamedEffectPixels(const std::string& utf8Name) {
       rgb[0] = blade ? 0.8f : 0.45f, rgb[1] = blade ? 0.82f : 0.28f, rgb[2] = blade ? 0.88f : 0.12f;
       *cover = blade || grip ? 1 : 0;
     };
+  } else if (HasAny(n, {"particle"})) {
+    // A spark: the scripts draw these sprites blended by the layer's alpha as often as added, so
+    // the ball is light to its edge and clear beyond it (a rim weighed toward black shows as a
+    // dark disc when blended).
+    shade = [=](float x, float y, float rgb[3], float* cover) {
+      const float d = std::hypot(x, y);
+      const float ray = std::min(std::fabs(x), std::fabs(y)) < 0.07f ? 0.85f : 0.5f;
+      const bool on = d < ray;
+      const float white = std::max(0.0f, 1 - d / ray) * 0.8f;
+      rgb[0] = 0.55f + 0.45f * r * (1 - white) + white * 0.45f;
+      rgb[1] = 0.55f + 0.45f * g * (1 - white) + white * 0.45f;
+      rgb[2] = 0.55f + 0.45f * b * (1 - white) + white * 0.45f;
+      *cover = on ? 1 : 0;
+    };
   } else {
     // A glow of the name's colour with a lighter core (spheres, glows and the rest); kept dim,
     // as the map decorations lay several of them over each other, large.

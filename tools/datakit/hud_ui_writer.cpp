@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "datakit/bitmap_writer.h"
+#include "datakit/icon_art.h"
 #include "datakit/actor_sprite_kit.h"
 #include "datakit/login_ui_writer.h"
 #include "datakit/sprite_writer.h"
@@ -62,16 +63,6 @@ std::vector<uint8_t> SideArrow(bool right) {
   HudCanvas c(9, 11, kHudKey);
   for (int i = 0; i < 5; ++i) c.Fill(right ? 2 + i : 6 - i, 1 + i, 1, 9 - 2 * i, kHudInk);
   return c.Bmp();
-}
-
-// A skill's icon: a square in a colour from its name, with its first two letters.
-HudCanvas SkillIcon(const std::string& name) {
-  uint32_t hash = 5381;
-  for (unsigned char ch : name) hash = hash * 33 + ch;
-  HudCanvas c(24, 24, 0x406080 | (hash & 0x3F3F3F));
-  c.Frame(0, 0, 24, 24, kHudInk);
-  c.Label(name.substr(0, 2), kHudLight);
-  return c;
 }
 
 }  // namespace
@@ -149,37 +140,17 @@ std::vector<SampleFile> HudUiWriter::Pictures(const std::vector<std::string>& sk
   add(bi + "lv_up_on.bmp", HudButton(43, 43, "LV", 2));
   add(bi + "quest_off.bmp", HudButton(43, 43, "Q", 0));
   add(bi + "quest_on.bmp", HudButton(43, 43, "Q", 2));
-  // Skill icons: a coloured square per name, its colour from the name.
-  for (const std::string& name : skillIcons) add("item/" + name + ".bmp", SkillIcon(name).Bmp());
+  // The skills' and the post items' icons, drawn for what each is.
+  for (const std::string& name : skillIcons)
+    add("item/" + name + ".bmp", BitmapWriter::Bmp24(24, 24, IconPicture(name).Keyed(kHudKey)));
   return f;
 }
 
 std::vector<SampleFile> HudUiWriter::SkillDragSprites(const std::vector<std::string>& skills) {
   std::vector<SampleFile> f;
-  for (const std::string& name : skills) {
-    const HudCanvas c = SkillIcon(name);
-    // The icon's few colours become the palette (index 0 stays see-through).
-    SprDesc spr;
-    SprPalImageDesc image;
-    image.width = c.w, image.height = c.h;
-    std::vector<uint32_t> colours;
-    for (uint32_t px : c.px) {
-      auto it = std::find(colours.begin(), colours.end(), px);
-      if (it == colours.end()) it = colours.insert(colours.end(), px);
-      image.indices.push_back(uint8_t(1 + (it - colours.begin())));
-    }
-    for (size_t i = 0; i < colours.size() && i + 1 < 256; ++i)
-      spr.palette[i + 1] = {uint8_t(colours[i] >> 16), uint8_t(colours[i] >> 8),
-                            uint8_t(colours[i])};
-    spr.palImages.push_back(std::move(image));
-    ActDesc act;
-    act.actions.push_back({ActFrameDesc{}});
-    act.actions[0][0].layers.push_back(KitLayer(-c.w / 2, -c.h / 2, c.w, c.h));
-    act.delays.push_back(4.0f);
-    const std::string stem = std::string("sprite/아이템/") + name;
-    f.push_back({stem + ".spr", SpriteWriter::Spr(spr)});
-    f.push_back({stem + ".act", SpriteWriter::Act(act)});
-  }
+  for (const std::string& name : skills)
+    for (SampleFile& file : OneImageSprite(std::string("sprite/아이템/") + name, IconPicture(name)))
+      f.push_back(std::move(file));
   return f;
 }
 

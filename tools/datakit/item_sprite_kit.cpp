@@ -7,6 +7,7 @@
 #include <string>
 
 #include "datakit/actor_sprite_kit.h"
+#include "datakit/bitmap_writer.h"
 #include "datakit/sprite_writer.h"
 
 namespace datakit {
@@ -90,6 +91,38 @@ SprDesc PaletteSpriteOf(const SprRgbaImageDesc& img) {
     break;
   }
   return spr;
+}
+
+void DrawCollectionPicturesFromIcons(std::vector<SampleFile>* files) {
+  const std::string collections = "texture/유저인터페이스/collection/";
+  std::map<std::string, const SampleFile*> icons;  // by lower-cased stem
+  for (const SampleFile& f : *files)
+    if (StartsWith(f.name, kIconFolder) && Lower(f.name.substr(f.name.size() - 4)) == ".bmp")
+      icons[Lower(f.name.substr(std::string(kIconFolder).size()))] = &f;
+  for (SampleFile& f : *files) {
+    if (!StartsWith(f.name, collections)) continue;
+    const auto icon = icons.find(Lower(f.name.substr(collections.size())));
+    SprRgbaImageDesc picture, old;
+    if (icon == icons.end() || !ReadBmp24(icon->second->bytes, &picture) ||
+        !ReadBmp24(f.bytes, &old))
+      continue;
+    // The icon three times its size, standing on a soft shadow, on the window's see-through.
+    constexpr int kScale = 3;
+    const int w = old.width, h = old.height;
+    const int left = (w - picture.width * kScale) / 2, top = (h - picture.height * kScale) / 2;
+    std::vector<uint32_t> px(size_t(w) * size_t(h), kIconSeeThrough);
+    const float sx = float(w) / 2, sy = float(top + picture.height * kScale) - 2;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float u = (float(x) + 0.5f - sx) / (float(w) * 0.38f), v = (float(y) + 0.5f - sy) / 5;
+        if (u * u + v * v <= 1) px[size_t(y) * size_t(w) + size_t(x)] = 0xB0A080;
+        const int ix = (x - left) / kScale, iy = (y - top) / kScale;
+        if (x < left || y < top || ix >= picture.width || iy >= picture.height) continue;
+        const uint32_t c = picture.pixels[size_t(iy) * size_t(picture.width) + size_t(ix)];
+        if (c != 0) px[size_t(y) * size_t(w) + size_t(x)] = c & 0xFFFFFF;
+      }
+    f.bytes = BitmapWriter::Bmp24(w, h, px);
+  }
 }
 
 std::vector<SampleFile> ItemSpritesFromIcons(const std::vector<SampleFile>& files) {

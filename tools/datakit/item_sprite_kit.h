@@ -15,6 +15,11 @@ namespace datakit {
 // image in one action of one frame, centred on the point it is drawn at.
 std::vector<SampleFile> ItemSpritesFromIcons(const std::vector<SampleFile>& files);
 
+// For every "texture/유저인터페이스/collection/<name>.bmp" among `files` whose item icon
+// ("item/<name>.bmp") is there too, the picture drawn again: the icon three times its size on a
+// framed paper card of the same size, in place of a plain lettered box.
+void DrawCollectionPicturesFromIcons(std::vector<SampleFile>* files);
+
 // A picture as a sprite of one palette image: pixels of an alpha below a tenth are the
 // see-through index 0, the others keep their colour weighed by their alpha (over black); past
 // 255 colours they are cut to fewer bits until they fit.

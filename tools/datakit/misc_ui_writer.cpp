@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "datakit/bitmap_writer.h"
+#include "datakit/icon_art.h"
 #include "datakit/login_ui_writer.h"
 #include "datakit/sprite_writer.h"
 
@@ -84,20 +85,7 @@ std::vector<SampleFile> MiscUiWriter::Pictures(int loadingScreens) {
   return files;
 }
 
-std::vector<SampleFile> MiscUiWriter::BookSprites() {
-  SprDesc spr;
-  spr.palImages = {{10, 8, std::vector<uint8_t>(80, 1)}};
-  ActFrameDesc frame;
-  frame.layers = {ActLayerDesc{}};
-  ActDesc act;
-  act.actions = {{frame}};
-  std::vector<SampleFile> files;
-  for (const char* name : {"책읽기", "책갈피", "책왼쪽", "책오른쪽", "책닫기"}) {
-    files.push_back({std::string("sprite/book/") + name + ".spr", SpriteWriter::Spr(spr)});
-    files.push_back({std::string("sprite/book/") + name + ".act", SpriteWriter::Act(act)});
-  }
-  return files;
-}
+std::vector<SampleFile> MiscUiWriter::BookSprites() { return BookButtonSprites(); }
 
 std::vector<SampleFile> MiscUiWriter::InfoWindowPictures(
     const std::vector<std::string>& collections, const std::vector<std::string>& cardIllusts,
@@ -133,7 +121,7 @@ std::vector<SampleFile> MiscUiWriter::InfoWindowPictures(
   add("basic_interface/que_btn_b.bmp", MiscFlat(14, 14, 0xBACAE8));
   add("basic_interface/que_btn_c.bmp", MiscFlat(14, 14, 0x7A8AA8));
   for (const std::string& name : questIcons)
-    add("item/" + name + ".bmp", MiscFramed(32, 32, 0xE0C060, 0x806020, ""));
+    add("item/" + name + ".bmp", BitmapWriter::Bmp24(32, 32, QuestIconPicture(name).Keyed(0xFF00FF)));
   return files;
 }
 

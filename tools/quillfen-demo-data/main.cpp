@@ -228,6 +228,8 @@ int main(int argc, char** argv) {
                              30, std::vector<int>(20, 0))))});
   // The item sprites of every item and skill icon (on the ground, under the dragging pointer).
   for (datakit::SampleFile& f : datakit::ItemSpritesFromIcons(files)) files.push_back(std::move(f));
+  // The item window's large pictures from the same icons.
+  datakit::DrawCollectionPicturesFromIcons(&files);
   if (!SkinWriter::WriteFolder((game / "data").string(), files) ||
       !datakit::WriteFileBytes(
           (game / "data" / "sclientinfo.xml").string(),
