@@ -15,6 +15,7 @@
 #include "datakit/demo_goods.h"
 #include "datakit/hud_ui_writer.h"
 #include "datakit/item_sprite_kit.h"
+#include "datakit/marker_sprite_kit.h"
 #include "datakit/misc_ui_writer.h"
 #include "engine/formats/act_res.h"
 #include "engine/formats/bitmap_res.h"
@@ -253,6 +254,50 @@ TEST(IconArtKitTest, TheSparkSpriteIsLightToItsEdge) {
   }
   EXPECT_GT(drawn, 8);
   EXPECT_EQ(spark.indices[0], 0);
+}
+
+}  // namespace icon_art_kit_test
+
+namespace icon_art_kit_test {
+
+TEST(IconArtKitTest, EveryEmotionIsItsOwnDrawnPictureOverTheActorAndInTheList) {
+  qftest::ActorKitFolder kit;
+  std::vector<datakit::SampleFile> files;
+  for (const datakit::KitFile& f : datakit::MarkerSpriteKit()) files.push_back({f.path, f.bytes});
+  for (const datakit::SampleFile& f : files) kit.Write(f.name, f.bytes);
+  ResourceManager* rm = GetResourceManager();
+  auto* spr = dynamic_cast<CSprRes*>(rm->GetRes(Korean("이팩트\\emotion.spr"), true));
+  auto* marks = dynamic_cast<CActRes*>(rm->GetRes(Korean("이팩트\\emotion.act"), true));
+  auto* list = dynamic_cast<CActRes*>(rm->GetRes(Korean("이팩트\\emotion_index3.act"), true));
+  ASSERT_TRUE(spr && marks && list);
+  ASSERT_EQ(list->GetActionCount(), 49u);
+  // Every action an emotion number chooses (up to 80 - 1) is there over the actor.
+  EXPECT_GE(marks->GetActionCount(), 80u);
+  std::set<std::vector<uint8_t>> pictures;
+  for (int a = 0; a < 49; ++a) {
+    SCOPED_TRACE(a);
+    const CActFrame& cell = list->GetFrame(a, 0);
+    ASSERT_EQ(cell.m_layers.size(), 1u);
+    const SprImg* img = spr->GetImage(cell.m_layers[0].kind, cell.m_layers[0].imageIndex);
+    ASSERT_NE(img, nullptr);
+    const std::vector<uint8_t> indices = qftest::SpriteIndices(*img);
+    // A shape on the see-through (not a box of one index with two dots for eyes).
+    int border = 0, clear = 0;
+    std::set<uint8_t> used;
+    for (int y = 0; y < img->height; ++y)
+      for (int x = 0; x < img->width; ++x) {
+        const uint8_t i = indices[size_t(y * img->width + x)];
+        if (i) used.insert(i);
+        if (x == 0 || y == 0 || x == img->width - 1 || y == img->height - 1) ++border, clear += !i;
+      }
+    EXPECT_GE(double(clear) / border, 0.6);
+    EXPECT_GE(used.size(), 4u);
+    pictures.insert(indices);
+    // The same picture over the actor, in every frame of its action.
+    ASSERT_GE(marks->GetFrameCount(a), 1);
+    EXPECT_EQ(marks->GetFrame(a, 0).m_layers.at(0).imageIndex, cell.m_layers[0].imageIndex);
+  }
+  EXPECT_EQ(pictures.size(), 49u);
 }
 
 }  // namespace icon_art_kit_test

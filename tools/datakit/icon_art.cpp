@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "datakit/actor_sprite_kit.h"
 #include "datakit/item_sprite_kit.h"
@@ -82,12 +83,21 @@ uint32_t IconCanvas::At(int x, int y) const {
   return x >= 0 && y >= 0 && x < w && y < h ? px[size_t(y) * size_t(w) + size_t(x)] : 0;
 }
 
-void IconCanvas::Ellipse(float cx, float cy, float rx, float ry, uint32_t rgb) {
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
+// Sets the pixels of an ellipse to `value` as it is (0 clears them).
+static void SetEllipse(IconCanvas& c, float cx, float cy, float rx, float ry, uint32_t value) {
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x) {
       const float u = (float(x) + 0.5f - cx) / rx, v = (float(y) + 0.5f - cy) / ry;
-      if (u * u + v * v <= 1) Put(x, y, rgb);
+      if (u * u + v * v <= 1) c.px[size_t(y) * size_t(c.w) + size_t(x)] = value;
     }
+}
+
+void IconCanvas::Ellipse(float cx, float cy, float rx, float ry, uint32_t rgb) {
+  SetEllipse(*this, cx, cy, rx, ry, 0xFF000000u | rgb);
+}
+
+void IconCanvas::Erase(float cx, float cy, float rx, float ry) {
+  SetEllipse(*this, cx, cy, rx, ry, 0);
 }
 
 void IconCanvas::Rect(float x0, float y0, float x1, float y1, uint32_t rgb) {
@@ -333,6 +343,358 @@ std::vector<SampleFile> BookButtonSprites() {
     add("책닫기", Finished(c));
   }
   return out;
+}
+
+}  // namespace datakit
+
+namespace datakit {
+
+namespace emotionart {
+
+using iconart::kInk;
+
+constexpr uint32_t kSkin = 0xF8D048, kRed = 0xE03028, kWhite = 0xFFFFFF, kBlue = 0x58A8F0;
+
+enum Eyes { kDots, kHappy, kCrosses, kWide, kAngry, kClosed, kHeartEyes, kShades, kSpirals };
+enum Mouth { kSmile, kFrown, kOpen, kFlat, kTongue, kGrin, kKiss, kWavy };
+enum Extra { kNone, kSweat, kTears, kBlush, kVein, kSteam, kStars, kDrool, kQuestion };
+
+void Face(IconCanvas& c, Eyes eyes, Mouth mouth, Extra extra, uint32_t skin = kSkin) {
+  c.Ellipse(16, 17, 12, 12, skin);
+  const float ey = 14;
+  for (float ex : {11.5f, 20.5f}) {
+    switch (eyes) {
+      case kDots:
+        c.Ellipse(ex, ey, 1.6f, 2.2f, kInk);
+        break;
+      case kHappy:
+        c.Line(ex - 2.5f, ey + 1, ex, ey - 1.5f, 1.2f, kInk);
+        c.Line(ex, ey - 1.5f, ex + 2.5f, ey + 1, 1.2f, kInk);
+        break;
+      case kCrosses:
+        c.Line(ex - 2, ey - 2, ex + 2, ey + 2, 1.2f, kInk);
+        c.Line(ex + 2, ey - 2, ex - 2, ey + 2, 1.2f, kInk);
+        break;
+      case kWide:
+        c.Ellipse(ex, ey, 2.8f, 3.2f, kWhite);
+        c.Ellipse(ex, ey, 1.2f, 1.2f, kInk);
+        break;
+      case kAngry:
+        c.Ellipse(ex, ey + 1, 1.5f, 1.8f, kInk);
+        c.Line(ex - 3, ex < 16 ? ey - 3 : ey - 1, ex + 3, ex < 16 ? ey - 1 : ey - 3, 1.2f, kInk);
+        break;
+      case kClosed:
+        c.Line(ex - 2.5f, ey, ex + 2.5f, ey, 1.2f, kInk);
+        break;
+      case kHeartEyes:
+        c.Ellipse(ex - 1.1f, ey - 0.5f, 1.4f, 1.4f, kRed);
+        c.Ellipse(ex + 1.1f, ey - 0.5f, 1.4f, 1.4f, kRed);
+        c.Polygon({{ex - 2.5f, ey}, {ex + 2.5f, ey}, {ex, ey + 2.8f}}, kRed);
+        break;
+      case kShades:
+        c.Rect(ex - 3.5f, ey - 2, ex + 3.5f, ey + 2, kInk);
+        break;
+      case kSpirals:
+        c.Ellipse(ex, ey, 2.8f, 2.8f, kInk);
+        c.Ellipse(ex, ey, 1.8f, 1.8f, kWhite);
+        c.Ellipse(ex + 0.5f, ey, 0.8f, 0.8f, kInk);
+        break;
+    }
+  }
+  if (eyes == kShades) c.Line(8, 14, 24, 14, 1, kInk);
+  switch (mouth) {
+    case kSmile:
+      for (int i = 0; i < 7; ++i) {
+        const float a = 0.35f + float(i) * 0.4f;
+        c.Put(int(16 + 5 * std::cos(a)), int(20 + 3.5f * std::sin(a)), kInk);
+        c.Put(int(16 - 5 * std::cos(a)), int(20 + 3.5f * std::sin(a)), kInk);
+      }
+      break;
+    case kFrown:
+      for (int i = 0; i < 7; ++i) {
+        const float a = 0.35f + float(i) * 0.4f;
+        c.Put(int(16 + 5 * std::cos(a)), int(25 - 3 * std::sin(a)), kInk);
+        c.Put(int(16 - 5 * std::cos(a)), int(25 - 3 * std::sin(a)), kInk);
+      }
+      break;
+    case kOpen:
+      c.Ellipse(16, 22.5f, 3, 3.5f, kInk);
+      c.Ellipse(16, 24, 1.8f, 1.4f, 0xC04040);
+      break;
+    case kFlat:
+      c.Line(12, 22, 20, 22, 1.2f, kInk);
+      break;
+    case kTongue:
+      c.Line(11, 21, 21, 21, 1.2f, kInk);
+      c.Ellipse(17.5f, 23.5f, 2.2f, 2.5f, 0xF07080);
+      break;
+    case kGrin:
+      c.Polygon({{10, 20}, {22, 20}, {16, 26}}, kInk);
+      c.Polygon({{11.5f, 20.8f}, {20.5f, 20.8f}, {16, 24.5f}}, 0xC04040);
+      break;
+    case kKiss:
+      c.Ellipse(17, 22, 2, 1.6f, 0xE04060);
+      break;
+    case kWavy:
+      for (int x = 11; x <= 21; ++x) c.Put(x, int(22 + std::sin(float(x) * 1.6f) * 1.2f), kInk);
+      break;
+  }
+  switch (extra) {
+    case kNone:
+      break;
+    case kSweat:
+      c.Ellipse(26, 10, 2.2f, 2.8f, kBlue);
+      c.Polygon({{24, 9}, {28, 9}, {26, 5}}, kBlue);
+      break;
+    case kTears:
+      c.Rect(10.5f, 16, 12.5f, 28, kBlue);
+      c.Rect(19.5f, 16, 21.5f, 28, kBlue);
+      break;
+    case kBlush:
+      c.Ellipse(8.5f, 19, 2.5f, 1.5f, 0xF08080);
+      c.Ellipse(23.5f, 19, 2.5f, 1.5f, 0xF08080);
+      break;
+    case kVein:
+      for (int k = 0; k < 4; ++k) {
+        const float a = float(k) * 1.5708f + 0.785f;
+        c.Line(25 + 1.2f * std::cos(a), 7 + 1.2f * std::sin(a), 25 + 3.5f * std::cos(a),
+               7 + 3.5f * std::sin(a), 1.4f, kRed);
+      }
+      break;
+    case kSteam:
+      c.Ellipse(5, 6, 3, 2.5f, 0xE8E8E8);
+      c.Ellipse(27, 6, 3, 2.5f, 0xE8E8E8);
+      break;
+    case kStars:
+      iconart::Star(c, 6, 6, 4, 0xFFE040);
+      iconart::Star(c, 26, 5, 3.5f, 0xFFE040);
+      break;
+    case kDrool:
+      c.Rect(20, 22, 22, 28, kBlue);
+      break;
+    case kQuestion:
+      c.Line(25, 4, 28, 4, 1.4f, kBlue);
+      c.Line(28, 4, 28, 7, 1.4f, kBlue);
+      c.Line(28, 7, 26, 8, 1.4f, kBlue);
+      c.Rect(25.5f, 10, 27, 11.5f, kBlue);
+      break;
+  }
+}
+
+// A round speech balloon with its tail, for the marks drawn inside it.
+void Balloon(IconCanvas& c) {
+  c.Ellipse(16, 14, 13, 11, kWhite);
+  c.Polygon({{9, 21}, {15, 23}, {7, 30}}, kWhite);
+}
+
+void Heart(IconCanvas& c, float cx, float cy, float s, uint32_t rgb) {
+  c.Ellipse(cx - s * 0.5f, cy - s * 0.2f, s * 0.55f, s * 0.55f, rgb);
+  c.Ellipse(cx + s * 0.5f, cy - s * 0.2f, s * 0.55f, s * 0.55f, rgb);
+  c.Polygon({{cx - s * 1.02f, cy}, {cx + s * 1.02f, cy}, {cx, cy + s * 1.15f}}, rgb);
+}
+
+}  // namespace emotionart
+
+IconCanvas EmotionPicture(int index) {
+  using namespace emotionart;
+  IconCanvas c(32, 32);
+  switch (index % 49) {
+    case 0:  // "!"
+      Balloon(c);
+      c.Rect(14, 5, 18, 16, kRed);
+      c.Rect(14, 18, 18, 22, kRed);
+      break;
+    case 1:  // "?"
+      Balloon(c);
+      c.Line(11, 8, 14, 5, 2.6f, kBlue);
+      c.Line(14, 5, 19, 5, 2.6f, kBlue);
+      c.Line(19, 5, 21, 8, 2.6f, kBlue);
+      c.Line(21, 8, 16, 13, 2.6f, kBlue);
+      c.Line(16, 13, 16, 16, 2.6f, kBlue);
+      c.Rect(14.5f, 18.5f, 17.5f, 21.5f, kBlue);
+      break;
+    case 2:
+      Face(c, kHappy, kSmile, kStars);
+      break;  // joy
+    case 3:
+      Heart(c, 16, 14, 8, 0xF04870);
+      break;
+    case 4:
+      Heart(c, 16, 13, 11, 0xE02050);
+      Heart(c, 16, 13, 5, 0xF890B0);
+      break;
+    case 5:
+      Face(c, kDots, kFlat, kSweat);
+      break;
+    case 6:  // aha: a lit bulb
+      c.Ellipse(16, 12, 9, 9, 0xFFF070);
+      c.Rect(12, 19, 20, 26, 0xA0A0A8);
+      c.Line(12, 22, 20, 22, 0.8f, 0x606068);
+      c.Rect(14, 26, 18, 28, 0x606068);
+      break;
+    case 7:
+      Face(c, kAngry, kWavy, kVein);
+      break;  // annoyed
+    case 8:
+      Face(c, kAngry, kFrown, kSteam, 0xF07048);
+      break;  // angry
+    case 9:   // money: a gold coin
+      c.Ellipse(16, 16, 12, 12, 0xE8B820);
+      c.Ellipse(16, 16, 9, 9, 0xF8D850);
+      c.Rect(15, 8, 17, 24, 0xA07010);
+      c.Line(12, 12, 20, 12, 2, 0xA07010);
+      c.Line(12, 16, 20, 16, 2, 0xA07010);
+      c.Line(12, 20, 20, 20, 2, 0xA07010);
+      break;
+    case 10:  // "..."
+      Balloon(c);
+      for (float x : {9.0f, 16.0f, 23.0f}) c.Ellipse(x, 14, 2, 2, kInk);
+      break;
+    case 11:
+      Face(c, kHappy, kSmile, kBlush);
+      break;  // thanks
+    case 12:
+      Face(c, kWide, kOpen, kNone);
+      break;  // a squawk
+    case 13:
+      Face(c, kClosed, kFrown, kSweat);
+      break;  // sorry
+    case 14:
+      Face(c, kHappy, kGrin, kNone);
+      break;  // laughter
+    case 15:
+      Face(c, kWide, kFlat, kSweat, 0xF8E070);
+      break;
+    case 16:
+      Face(c, kDots, kWavy, kQuestion);
+      break;  // a scratch of the head
+    case 17:  // the best: a thumb up
+      c.Rect(8, 15, 15, 27, 0xF8D048);
+      c.Ellipse(18, 20, 7, 7, 0xF8D048);
+      c.Rect(15, 4, 20, 16, 0xF8D048);
+      c.Line(17, 20, 24, 20, 0.8f, 0xB08020);
+      c.Line(17, 23.5f, 24, 23.5f, 0.8f, 0xB08020);
+      break;
+    case 18:
+      Face(c, kWide, kFlat, kNone);
+      break;  // a look round
+    case 19:
+      Face(c, kWide, kOpen, kSweat);
+      break;  // a gasp
+    case 20:
+      Face(c, kDots, kOpen, kNone);
+      break;  // "oh"
+    case 21:  // a red X
+      c.Line(7, 7, 25, 25, 5, kRed);
+      c.Line(25, 7, 7, 25, 5, kRed);
+      break;
+    case 22:  // help: a ring buoy
+      c.Ellipse(16, 16, 13, 13, kRed);
+      c.Erase(16, 16, 6, 6);
+      for (auto [x, y] : {std::pair{16, 3}, {16, 24}, {3, 16}, {24, 16}})
+        c.Rect(float(x) - (x == 16 ? 3 : 0), float(y) - (y == 16 ? 3 : 0),
+               float(x) + (x == 16 ? 3 : 5), float(y) + (y == 16 ? 3 : 5), kWhite);
+      break;
+    case 23:  // go: an arrow ahead
+      c.Polygon({{4, 12}, {18, 12}, {18, 6}, {29, 16}, {18, 26}, {18, 20}, {4, 20}}, 0x48B848);
+      break;
+    case 24:
+      Face(c, kClosed, kFrown, kTears);
+      break;  // crying
+    case 25:
+      Face(c, kHappy, kKiss, kBlush);
+      break;  // giggle
+    case 26:
+      Face(c, kClosed, kKiss, kNone);
+      Heart(c, 25, 7, 3, 0xF04870);
+      break;  // a kiss
+    case 27:
+      Face(c, kHeartEyes, kKiss, kNone);
+      Heart(c, 6, 6, 3, 0xF04870);
+      Heart(c, 26, 6, 3, 0xF04870);
+      break;
+    case 28:
+      Face(c, kClosed, kFlat, kSteam);
+      break;  // hmph
+    case 29:  // yes: a tick
+      c.Line(6, 17, 13, 24, 4, 0x38B848);
+      c.Line(13, 24, 26, 8, 4, 0x38B848);
+      break;
+    case 30:  // a zap
+      c.Polygon({{18, 2}, {7, 18}, {15, 18}, {12, 30}, {25, 12}, {17, 12}}, 0xFFE040);
+      break;
+    case 31:  // food: a bowl of rice
+      c.Ellipse(16, 14, 10, 6, kWhite);
+      c.Polygon({{5, 16}, {27, 16}, {22, 27}, {10, 27}}, 0xC04830);
+      c.Line(20, 3, 27, 12, 1.2f, 0x8A5A30);
+      c.Line(23, 2, 28, 11, 1.2f, 0x8A5A30);
+      break;
+    case 32:
+      Face(c, kShades, kSmile, kStars);
+      break;  // cool
+    case 33:
+      Face(c, kClosed, kTongue, kNone);
+      break;  // tongue out
+    case 34:
+      Face(c, kClosed, kWavy, kBlush);
+      break;  // shy
+    case 35:
+      Face(c, kHappy, kFlat, kSweat);
+      break;
+    case 36:
+      Face(c, kDots, kSmile, kNone, 0x80C8F8);
+      break;
+    case 37:
+      Face(c, kHeartEyes, kOpen, kDrool);
+      break;  // drooling
+    case 38:
+      Face(c, kAngry, kGrin, kNone);
+      break;  // come on
+    case 39:
+      Face(c, kClosed, kOpen, kTears);
+      break;  // a yawn
+    case 40:  // congratulations: a burst of confetti
+      iconart::Star(c, 16, 16, 12, 0xFFD030);
+      for (auto [x, y, col] : {std::tuple{5.0f, 6.0f, kRed},
+                               {27.0f, 7.0f, kBlue},
+                               {5.0f, 26.0f, 0x48B848u},
+                               {27.0f, 26.0f, 0xF04870u}})
+        c.Rect(x - 1.5f, y - 1.5f, x + 1.5f, y + 1.5f, col);
+      break;
+    case 41:
+      Face(c, kDots, kSmile, kNone, 0xF8A0C0);
+      break;
+    case 42:
+      iconart::Star(c, 16, 16, 14, 0xFFF8B0);
+      iconart::Star(c, 16, 16, 7, kWhite);
+      break;
+    case 43:
+      Face(c, kSpirals, kWavy, kNone);
+      break;  // dizzy
+    case 44:
+      Face(c, kClosed, kFlat, kSteam, 0xE8D8A0);
+      break;  // a sigh
+    case 45:
+      Face(c, kDots, kFlat, kNone, 0xD8D8D8);
+      break;  // a blank look
+    case 46:  // noise
+      Balloon(c);
+      for (float x : {8.0f, 14.0f, 20.0f}) c.Line(x, 9, x + 4, 19, 2, kRed);
+      break;
+    case 47:
+      Face(c, kCrosses, kFrown, kTears, 0xB8C0D0);
+      break;  // despair
+    case 48:  // a die
+      c.Rect(5, 5, 27, 27, kWhite);
+      for (auto [x, y] : {std::pair{10.0f, 10.0f},
+                          {22.0f, 10.0f},
+                          {16.0f, 16.0f},
+                          {10.0f, 22.0f},
+                          {22.0f, 22.0f}})
+        c.Ellipse(x, y, 2.2f, 2.2f, x == 16 ? kRed : kInk);
+      break;
+  }
+  return iconart::Finished(c);
 }
 
 }  // namespace datakit

@@ -21,6 +21,8 @@ struct IconCanvas {
   void Put(int x, int y, uint32_t rgb);
   uint32_t At(int x, int y) const;
   void Ellipse(float cx, float cy, float rx, float ry, uint32_t rgb);
+  // Clears an ellipse again (a hole in a shape).
+  void Erase(float cx, float cy, float rx, float ry);
   void Rect(float x0, float y0, float x1, float y1, uint32_t rgb);
   // A stroke of `width` from (x0, y0) to (x1, y1), round at its ends.
   void Line(float x0, float y0, float x1, float y1, float width, uint32_t rgb);
@@ -54,6 +56,10 @@ IconCanvas QuestIconPicture(const std::string& name);
 // index 0 see-through): read (an open book), bookmark (a ribbon), previous and next (arrows) and
 // close (an X).
 std::vector<SampleFile> BookButtonSprites();
+
+// The picture of emotion `index` (32 x 32), in the emotion list's order: "!", "?", joy, a heart,
+// ... a die; faces with their eyes, mouth and marks, or the sign itself.
+IconCanvas EmotionPicture(int index);
 
 // A canvas as a one-image palette sprite centred on its point, in one action of one frame.
 std::vector<SampleFile> OneImageSprite(const std::string& stem, const IconCanvas& canvas);

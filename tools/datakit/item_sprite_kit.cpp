@@ -62,35 +62,43 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-SprDesc PaletteSpriteOf(const SprRgbaImageDesc& img) {
+SprDesc PaletteSpriteOf(const std::vector<SprRgbaImageDesc>& images) {
   SprDesc spr;
   for (const uint32_t mask : {0xFFFFFFu, 0xF8F8F8u, 0xF0F0F0u, 0xE0E0E0u, 0xC0C0C0u}) {
     std::map<uint32_t, uint8_t> colours;
-    SprPalImageDesc pal{img.width, img.height, std::vector<uint8_t>(img.pixels.size(), 0)};
+    std::vector<SprPalImageDesc> pals;
     bool fits = true;
-    for (size_t i = 0; i < img.pixels.size() && fits; ++i) {
-      const uint32_t a = img.pixels[i] >> 24;
-      if (a < 26) continue;
-      uint32_t c = 0;
-      for (int shift : {0, 8, 16}) c |= (((img.pixels[i] >> shift) & 0xFF) * a / 255) << shift;
-      c &= mask;
-      auto it = colours.find(c);
-      if (it == colours.end()) {
-        if (colours.size() == 255) {
-          fits = false;
-          break;
+    for (const SprRgbaImageDesc& img : images) {
+      SprPalImageDesc pal{img.width, img.height, std::vector<uint8_t>(img.pixels.size(), 0)};
+      for (size_t i = 0; i < img.pixels.size() && fits; ++i) {
+        const uint32_t a = img.pixels[i] >> 24;
+        if (a < 26) continue;
+        uint32_t c = 0;
+        for (int shift : {0, 8, 16}) c |= (((img.pixels[i] >> shift) & 0xFF) * a / 255) << shift;
+        c &= mask;
+        auto it = colours.find(c);
+        if (it == colours.end()) {
+          if (colours.size() == 255) {
+            fits = false;
+            break;
+          }
+          it = colours.emplace(c, uint8_t(colours.size() + 1)).first;
         }
-        it = colours.emplace(c, uint8_t(colours.size() + 1)).first;
+        pal.indices[i] = it->second;
       }
-      pal.indices[i] = it->second;
+      pals.push_back(std::move(pal));
     }
     if (!fits) continue;
     for (const auto& [c, index] : colours)
       spr.palette[index] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
-    spr.palImages.push_back(std::move(pal));
+    spr.palImages = std::move(pals);
     break;
   }
   return spr;
+}
+
+SprDesc PaletteSpriteOf(const SprRgbaImageDesc& img) {
+  return PaletteSpriteOf(std::vector<SprRgbaImageDesc>{img});
 }
 
 void DrawCollectionPicturesFromIcons(std::vector<SampleFile>* files) {
@@ -145,8 +153,8 @@ std::vector<SampleFile> ItemSpritesFromIcons(const std::vector<SampleFile>& file
     if (spr.palImages.empty()) continue;
     ActDesc act;
     act.actions.push_back({ActFrameDesc{}});
-    act.actions[0][0].layers.push_back(KitLayer(-icon.width / 2, -icon.height / 2, icon.width,
-                                                icon.height));
+    act.actions[0][0].layers.push_back(
+        KitLayer(-icon.width / 2, -icon.height / 2, icon.width, icon.height));
     out.push_back({sprites + stem + ".spr", SpriteWriter::Spr(spr)});
     out.push_back({sprites + stem + ".act", SpriteWriter::Act(act)});
   }

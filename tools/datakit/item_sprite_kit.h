@@ -24,5 +24,7 @@ void DrawCollectionPicturesFromIcons(std::vector<SampleFile>* files);
 // see-through index 0, the others keep their colour weighed by their alpha (over black); past
 // 255 colours they are cut to fewer bits until they fit.
 SprDesc PaletteSpriteOf(const SprRgbaImageDesc& picture);
+// Pictures as the images of one sprite, their palette shared in the same way.
+SprDesc PaletteSpriteOf(const std::vector<SprRgbaImageDesc>& pictures);
 
 }  // namespace datakit

@@ -2,6 +2,8 @@
 #include "datakit/marker_sprite_kit.h"
 
 #include "datakit/bitmap_writer.h"
+#include "datakit/icon_art.h"
+#include "datakit/item_sprite_kit.h"
 #include "datakit/model_samples.h"
 #include "datakit/model_writer.h"
 #include "datakit/sprite_writer.h"
@@ -23,43 +25,39 @@ void AddMarker(std::vector<KitFile>& out, const std::string& stem, int actions, 
   out.push_back({"sprite/" + stem + ".act", SpriteWriter::Act(act)});
 }
 
-// The emotion list's pictures: the emotion sprite gains one 32 x 32 picture per emotion after the
-// marks' own picture (image 0 stays as it was), and "emotion_index3.act" shows picture i + 1 in
-// action i, one frame each.
-void AddEmotionList(std::vector<KitFile>& out) {
-  constexpr int kEmotions = 49;
-  std::vector<std::pair<int, int>> sizes{{24, 24}};
-  for (int i = 0; i < kEmotions; ++i) sizes.push_back({32, 32});
-  SprDesc spr = KitSprite(sizes);
-  // A face on each picture: two eyes and a mouth in a darker index, so that cells differ in
-  // shape as well as colour.
-  for (int i = 1; i <= kEmotions; ++i) {
-    SprPalImageDesc& img = spr.palImages[size_t(i)];
-    auto dot = [&img](int x, int y) { img.indices[size_t(y) * 32 + size_t(x)] = 200; };
-    for (int d = 0; d < 3; ++d) {
-      dot(9 + d, 10), dot(20 + d, 10), dot(9 + d, 11), dot(20 + d, 11);
-    }
-    const int mouth = 8 + (i % 5) * 3;  // the mouth's width tells the cells apart
-    for (int x = 16 - mouth / 2; x < 16 + mouth / 2; ++x) dot(x, 21 + (i % 3));
+// The emotions: one drawn picture per emotion, in the emotion list's order. "emotion.act" shows
+// picture i in action i over the actor (16 frames, which the marker shows once, bobbing up and
+// down, its foot on the point above the head), for every action an emotion number can choose;
+// "emotion_index3.act" shows it still and centred in the list's cell.
+void AddEmotions(std::vector<KitFile>& out) {
+  constexpr int kPictures = 49, kActions = 80, kSide = 32;
+  std::vector<SprRgbaImageDesc> pictures;
+  for (int i = 0; i < kPictures; ++i) pictures.push_back({kSide, kSide, EmotionPicture(i).px});
+  out.push_back({"sprite/이팩트/emotion.spr", SpriteWriter::Spr(PaletteSpriteOf(pictures))});
+  ActDesc marks, list;
+  for (int a = 0; a < kActions; ++a) {
+    std::vector<ActFrameDesc> frames(16);
+    for (int f = 0; f < 16; ++f)
+      frames[size_t(f)].layers.push_back(
+          KitLayer(-kSide / 2, -kSide - (f / 2 % 2) * 2, kSide, kSide, a % kPictures));
+    marks.actions.push_back(std::move(frames));
+    marks.delays.push_back(2.0f);
   }
-  for (auto& f : out)
-    if (f.path == "sprite/이팩트/emotion.spr") f.bytes = SpriteWriter::Spr(spr);
-  ActDesc act;
-  for (int a = 0; a < kEmotions; ++a) {
-    act.actions.push_back({ActFrameDesc{}});
-    act.actions.back()[0].layers.push_back(KitLayer(-16, -16, 32, 32, a + 1));
-    act.delays.push_back(4.0f);
+  for (int a = 0; a < kPictures; ++a) {
+    list.actions.push_back({ActFrameDesc{}});
+    list.actions.back()[0].layers.push_back(KitLayer(-kSide / 2, -kSide / 2, kSide, kSide, a));
+    list.delays.push_back(4.0f);
   }
-  out.push_back({"sprite/이팩트/emotion_index3.act", SpriteWriter::Act(act)});
+  out.push_back({"sprite/이팩트/emotion.act", SpriteWriter::Act(marks)});
+  out.push_back({"sprite/이팩트/emotion_index3.act", SpriteWriter::Act(list)});
 }
 
 }  // namespace
 
 std::vector<KitFile> MarkerSpriteKit() {
   std::vector<KitFile> out;
-  AddMarker(out, "이팩트/숫자", 1, 10, 8, 12);     // one frame per digit
-  AddMarker(out, "이팩트/emotion", 11, 16, 24, 24);  // the emotions, 16 frames each
-  AddEmotionList(out);
+  AddMarker(out, "이팩트/숫자", 1, 10, 8, 12);  // one frame per digit
+  AddEmotions(out);
   AddMarker(out, "이팩트/msg", 4, 4, 32, 12);
   AddMarker(out, std::string("아이템/") + kKitItemSprite, 1, 1, 16, 16);
   // The text boards' alphabet: 8 x 8 cells of 32 pixels, cell g a block in its own colour.
@@ -68,7 +66,8 @@ std::vector<KitFile> MarkerSpriteKit() {
     for (int x = 0; x < 256; ++x) {
       const int g = (y / 32) * 8 + x / 32, cx = x % 32, cy = y % 32;
       if (cx >= 4 && cx < 28 && cy >= 4 && cy < 28)
-        pixels[size_t(y) * 256 + size_t(x)] = 0xFF000000u | uint32_t(40 + g * 3) << 16 | 0xC000u | uint32_t(255 - g * 3);
+        pixels[size_t(y) * 256 + size_t(x)] =
+            0xFF000000u | uint32_t(40 + g * 3) << 16 | 0xC000u | uint32_t(255 - g * 3);
     }
   out.push_back({"texture/effect/alpabet.bmp", BitmapWriter::Bmp24(256, 256, pixels)});
   return out;
