@@ -301,3 +301,26 @@ TEST(IconArtKitTest, EveryEmotionIsItsOwnDrawnPictureOverTheActorAndInTheList) {
 }
 
 }  // namespace icon_art_kit_test
+
+namespace icon_art_kit_test {
+
+TEST(IconArtKitTest, TheCardIllustrationIsAStripedHornetOnAFramedCard) {
+  qftest::ActorKitFolder kit;
+  Picture card;
+  for (const datakit::SampleFile& f : datakit::MiscUiWriter::InfoWindowPictures({}, {"hornet"}, {}))
+    if (f.name.find("cardBmp/hornet") != std::string::npos) card = ReadIcon(kit, f);
+  ASSERT_EQ(std::make_pair(card.w, card.h), std::make_pair(300, 400));
+  EXPECT_GE(Measure(card).colours, 6u);
+  // Down the middle: the body's yellow and dark stripes take turns several times.
+  int turns = 0;
+  bool wasYellow = false;
+  for (int y = 0; y < card.h; ++y) {
+    const uint32_t c = card.At(card.w / 2, y);
+    const bool yellow = (c >> 16) > 0xC0 && (c >> 8 & 0xFF) > 0x90 && (c & 0xFF) < 0x60;
+    turns += yellow != wasYellow;
+    wasYellow = yellow;
+  }
+  EXPECT_GE(turns, 6);
+}
+
+}  // namespace icon_art_kit_test

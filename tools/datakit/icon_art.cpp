@@ -698,3 +698,30 @@ IconCanvas EmotionPicture(int index) {
 }
 
 }  // namespace datakit
+
+namespace datakit {
+
+IconCanvas CardIllustrationPicture() {
+  using iconart::kInk;
+  IconCanvas c(300, 400);
+  c.Rect(0, 0, 300, 400, 0x6A4A20);        // the card's dark edge
+  c.Rect(8, 8, 292, 392, 0xD8B048);        // the gold frame
+  c.Rect(22, 22, 278, 290, 0x9CC8E8);      // the picture's sky
+  c.Ellipse(150, 300, 128, 36, 0x7AA850);  // a hill under the hornet, cut by the text box
+  c.Rect(22, 300, 278, 378, 0xF4ECD8);     // the text box
+  for (float y : {318.0f, 336.0f, 354.0f}) c.Line(44, y, y == 354 ? 190 : 256, y, 3, 0x8A7050);
+  // The hornet: wings behind a striped body, its head and sting.
+  c.Ellipse(110, 110, 48, 26, 0xF4FAFF);
+  c.Ellipse(190, 110, 48, 26, 0xF4FAFF);
+  c.Polygon({{150, 262}, {140, 228}, {160, 228}}, 0x282020);
+  for (int k = 0; k < 6; ++k)
+    c.Ellipse(150, 150 + float(k) * 14, 46 - float(k) * 4, 14, k % 2 ? 0x302010 : 0xF0C020);
+  c.Ellipse(150, 118, 30, 26, 0x302010);
+  c.Ellipse(138, 112, 8, 9, 0xE04030);  // the eyes
+  c.Ellipse(162, 112, 8, 9, 0xE04030);
+  c.Line(140, 96, 124, 70, 3, kInk);  // the feelers
+  c.Line(160, 96, 176, 70, 3, kInk);
+  return c;
+}
+
+}  // namespace datakit

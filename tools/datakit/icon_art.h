@@ -61,6 +61,10 @@ std::vector<SampleFile> BookButtonSprites();
 // ... a die; faces with their eyes, mouth and marks, or the sign itself.
 IconCanvas EmotionPicture(int index);
 
+// A card's large illustration (300 x 400, drawn to its edge): a hornet on a gold-framed card
+// above its text box.
+IconCanvas CardIllustrationPicture();
+
 // A canvas as a one-image palette sprite centred on its point, in one action of one frame.
 std::vector<SampleFile> OneImageSprite(const std::string& stem, const IconCanvas& canvas);
 

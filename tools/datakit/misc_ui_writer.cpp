@@ -106,7 +106,8 @@ std::vector<SampleFile> MiscUiWriter::InfoWindowPictures(
   for (const std::string& name : collections)
     add("collection/" + name + ".bmp", MiscFramed(75, 100, 0xB4D2E6, 0x28507A, name.substr(0, 10)));
   for (const std::string& name : cardIllusts)
-    add("cardBmp/" + name + ".bmp", MiscFramed(300, 400, 0xE6D2B4, 0x7A5028, name.substr(0, 40)));
+    add("cardBmp/" + name + ".bmp",
+        BitmapWriter::Bmp24(300, 400, CardIllustrationPicture().Keyed(0xFF00FF)));
   for (int t = 0; t < 3; ++t) {
     const std::string n = std::string("0") + char('1' + t);
     add("basic_interface/tab_que_" + n + ".bmp", TabStrip(20, 94, 3, t));
