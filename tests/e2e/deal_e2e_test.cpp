@@ -138,7 +138,7 @@ TEST_F(DealEndToEnd, ShopPurchaseTradeAndStorageGoThroughTheServer) {
   UIWindow* cart = windowMgr.WindowOf(WID_ITEMPURCHASEWND);
   int cutW = 0, cutH = 0;
   const std::vector<uint8_t> cut = DrawSideBySide(list, cart, &cutW, &cutH);
-  qftest::ExpectMatchesGolden(dealfs::path(__FILE__).parent_path() / "data" / "deal_shop.ppm", cutW,
+  qftest::ExpectMatchesGolden(dealfs::path(__FILE__).parent_path() / "data" / "deal_shop.png", cutW,
                               cutH, cut);
 
   mode.SendMsg(MM_REQ_BUY, 0, 0, 0);
@@ -263,7 +263,7 @@ TEST_F(DealEndToEnd, CartAnotherPlayersShopAndTheOwnShopGoThroughTheServer) {
   basket->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
   int cutW = 0, cutH = 0;
   const std::vector<uint8_t> shown = DrawSideBySide(list, basket, &cutW, &cutH);
-  qftest::ExpectMatchesGolden(dealfs::path(__FILE__).parent_path() / "data" / "vending_shop.ppm",
+  qftest::ExpectMatchesGolden(dealfs::path(__FILE__).parent_path() / "data" / "vending_shop.png",
                               cutW, cutH, shown);
 
   // The purchase: owner id, then (count, index) per good; the answer names the good and count.

@@ -104,7 +104,7 @@ class GuildWindowEndToEnd : public qftest::GameModeScene {
   }
   static guildfs::path Golden(int tab) {
     return guildfs::path(__FILE__).parent_path() / "data" /
-           ("guild_tab" + std::to_string(tab) + ".ppm");
+           ("guild_tab" + std::to_string(tab) + ".png");
   }
   // The data kit's pictures, an emblem in the emblem folder, the scene, the message table and the
   // key window. False without an OpenGL device.

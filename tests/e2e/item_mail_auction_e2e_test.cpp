@@ -120,7 +120,7 @@ class MailAuctionEndToEnd : public qftest::GameModeScene {
     return true;
   }
   static mailfs::path Golden(const std::string& name) {
-    return mailfs::path(__FILE__).parent_path() / "data" / ("mail_auction_" + name + ".ppm");
+    return mailfs::path(__FILE__).parent_path() / "data" / ("mail_auction_" + name + ".png");
   }
   template <typename Done>
   bool PollUntil(Done done) {

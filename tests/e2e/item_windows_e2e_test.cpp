@@ -44,6 +44,7 @@
 #include "support/key_window.h"
 #include "support/numbered_msg_table.h"
 #include "support/packet_builder.h"
+#include "support/request_recorder.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/language/language.h"
 #include "ui/ui_window_mgr.h"
@@ -108,7 +109,7 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     GameModeScene::TearDown();
   }
   static itemwfs::path Golden(const std::string& name) {
-    return itemwfs::path(__FILE__).parent_path() / "data" / ("item_windows_" + name + ".ppm");
+    return itemwfs::path(__FILE__).parent_path() / "data" / ("item_windows_" + name + ".png");
   }
   // The pictures, tables and icons, the scene, the message table, the key window and the game
   // mode on the map with the hot keys' window; the server's requests so far forgotten. False

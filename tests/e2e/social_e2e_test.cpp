@@ -118,7 +118,7 @@ TEST_F(SocialEndToEnd, RoomSignPartyChatAndGuildEmblemFromTheServer) {
     for (UIWindow* w : hidden) w->SetShow(0);
     balloon->Move(8, 8);
     qftest::ExpectMatchesGolden(
-        socialfs::path(__FILE__).parent_path() / "data" / "social_party_balloon.ppm", balloon->m_w,
+        socialfs::path(__FILE__).parent_path() / "data" / "social_party_balloon.png", balloon->m_w,
         balloon->m_h, DrawWindowCut(balloon));
     for (UIWindow* w : hidden) w->SetShow(1);
 

@@ -71,7 +71,7 @@ class SocialWindowsEndToEnd : public qftest::GameModeScene {
     GameModeScene::TearDown();
   }
   static socialwfs::path Golden(const std::string& name) {
-    return socialwfs::path(__FILE__).parent_path() / "data" / ("social_" + name + ".ppm");
+    return socialwfs::path(__FILE__).parent_path() / "data" / ("social_" + name + ".png");
   }
   // The data kit's pictures, the scene, the message table and the key window. False without an
   // OpenGL device.

@@ -1,5 +1,5 @@
-// The end-to-end runs' check of what the clients drew: another code page's bytes on a non-Korean
-// service and placeholders fail the run.
+// The end-to-end runs' checks of what the clients drew and said: another code page's bytes on a
+// non-Korean service, placeholders and a reported missing file fail the run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +29,26 @@ TEST(TextLogCheckTest, FindsForeignBytesAndPlaceholders) {
     EXPECT_EQ(problems.size(), c.problems) << c.line;
   }
   EXPECT_EQ(qftest::UnreadableTexts("1 1252 fine\n1 1252 NO MSG\n1 1252 \\xFF\n").size(), 2u);
+}
+
+TEST(TextLogCheckTest, FindsMissingFileReportsButThoseAskedFor) {
+  const struct {
+    std::string line;
+    bool reported;
+  } cases[] = {
+      {"[Error] Spr :: Cannot find File : sprite\\tonic.spr", true},
+      {"[Error] ResourceError : Can't find file effect\\alpha_down.tga", true},
+      {"[Error] Wave :: Cannot find File : wav\\_heal_effect.wav", true},
+      {"scripted client: missing file: Cannot find File : sprite\\shadow.act", true},
+      {"effect: no effect animation mg_firebolt.str", true},
+      {"effect: Invalid Effect Id 19", false},
+      {"[Error] ResourceError : Can't find file nosuchmap.rsw", false},  // asked for
+      {"scripted client: 2102 ms: window UIBasicInfoWnd", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(qftest::MissingFileReports(c.line + "\n", {"nosuchmap.rsw"}).size(),
+              c.reported ? 1u : 0u)
+        << c.line;
 }
 
 }  // namespace
