@@ -30,9 +30,9 @@
 #include "platform/testing/input.h"
 #include "session/session.h"
 #include "session/tables/tip_list.h"
+#include "support/demo_msg_table.h"
 #include "support/gl_scene.h"
 #include "support/golden_image.h"
-#include "support/numbered_msg_table.h"
 #include "support/request_recorder.h"
 #include "support/scripted_server.h"
 #include "support/temp_data_folder.h"
@@ -110,7 +110,7 @@ TEST(MsgBoxEndToEnd, ServerQuestionsAreAnsweredThroughTheirWindows) {
   for (const auto& f : datakit::LoginUiWriter::Pictures()) data.Write(f.name, f.bytes);
   for (const auto& f : datakit::MiscUiWriter::Pictures(1)) data.Write(f.name, f.bytes);
   g_readFolder = true;
-  qftest::LoadNumberedMsgTable(data, {}, SERVICE_AMERICA);
+  qftest::LoadDemoMsgTable(data, {}, SERVICE_AMERICA);
   if (g_session.GetJobName(46)[0] == '\0') g_session.FillClassNames();
   InitTrigTables();
   plat::SettingsStore settings;
@@ -196,7 +196,7 @@ TEST(MsgBoxEndToEnd, ServerQuestionsAreAnsweredThroughTheirWindows) {
 
     // The pictures: a two-button box, the tip of the day, the loading screen at 60 %.
     auto* box = new UIOkCancelBox;
-    box->Init("m19 a question of two buttons", 2, 1, 0);
+    box->Init("A question of two buttons", 2, 1, 0);
     windowMgr.AddWindow(box);
     qftest::ExpectMatchesGolden(BoxGolden("msg_box_kind2.png"), 280, 120,
                                 DrawWindowsCut(box->m_x, box->m_y, 280, 120));

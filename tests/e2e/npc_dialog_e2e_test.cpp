@@ -31,7 +31,6 @@
 #include "support/game_mode_scene.h"
 #include "support/golden_image.h"
 #include "support/named_item_tables.h"
-#include "support/numbered_msg_table.h"
 #include "support/request_recorder.h"
 #include "testserver/demo_map.h"
 #include "ui/controls/ui_button.h"
@@ -107,7 +106,7 @@ class NpcDialogEndToEnd : public qftest::GameModeScene {
 
 TEST_F(NpcDialogEndToEnd, TwoPagesAndAMenuAreAnsweredThroughTheirWindows) {
   const datakit::MapGeneratorDesc desc = WriteDialogFiles();
-  qftest::LoadNumberedMsgTable(data, {}, SERVICE_AMERICA);
+  qftest::LoadDemoMsgTable(data, {}, SERVICE_AMERICA);
   if (!Start(desc, kNpcSceneW, kNpcSceneH)) GTEST_SKIP() << "no OpenGL device";
   {
     GameMode mode;

@@ -23,6 +23,9 @@ TEST(TextLogCheckTest, FindsForeignBytesAndPlaceholders) {
       {"0 949 Message 90Hero tea (1/20)", 1},
       {"1 1252 Message board", 0},  // a word, not a placeholder
       {"1 0 \\xC0\\xDA Message 98", 2},
+      {"1 1252 m1055 - m1056", 1},  // the tests' numbered table
+      {"1 1252 m19", 1},
+      {"1 1252 Jam1 m2x 12m 4m5", 0},  // not words of their own
   };
   for (const auto& c : cases) {
     const std::vector<std::string> problems = qftest::UnreadableTexts(c.line + "\n");

@@ -19,8 +19,20 @@ namespace {
 // The log of the texts a client drew, in its folder.
 constexpr const char kTextLog[] = "texts.log";
 
+bool IsAlnum(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 bool HoldsPlaceholder(const std::string& text) {
   if (text.find("NO MSG") != std::string::npos) return true;
+  // The tests' numbered table ("m<id>") as a word of its own.
+  for (size_t at = text.find('m'); at != std::string::npos; at = text.find('m', at + 1)) {
+    size_t end = at + 1;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end > at + 1 && (at == 0 || !IsAlnum(text[at - 1])) &&
+        (end == text.size() || !IsAlnum(text[end])))
+      return true;
+  }
   for (size_t at = text.find("Message "); at != std::string::npos;
        at = text.find("Message ", at + 1)) {
     const size_t digit = at + 8;

@@ -33,7 +33,8 @@ namespace qftest {
 // "<service type> <code page> <text>", bytes outside printable ASCII as \xNN): a text drawn on a
 // service other than the Korean one holding a byte outside printable ASCII (the English texts of
 // the demo use no other letter: such a byte is another code page's text drawn as Latin letters),
-// and a placeholder ("Message <id>", "NO MSG") that reached the screen. One line a problem.
+// and a placeholder ("Message <id>", "NO MSG", the tests' numbered "m<id>") that reached the
+// screen. One line a problem.
 std::vector<std::string> UnreadableTexts(const std::string& log);
 
 // The lines of a client's output (its standard error) that report a file it could not find: the
