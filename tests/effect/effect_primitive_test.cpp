@@ -34,7 +34,18 @@ TEST_F(EffectPrimitiveTest, DefaultsAndSetup) {
   EXPECT_FLOAT_EQ(p->m_basePos.z, 3);
   EXPECT_EQ(effect->m_primitives.back(), p);
   EXPECT_EQ(kit.objects.back(), p);
-  EXPECT_EQ(p->m_faces[0].verts[1].specular, 0xFF000000u);
+  // Faces are made as they are handed out, each with the faces' defaults.
+  EXPECT_TRUE(p->m_faces.empty());
+  int faces = 0;
+  EffectFace* f = p->AppendFaces(&faces, 2);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f[1].verts[1].specular, 0xFF000000u);
+  EXPECT_EQ(f[1].destBlend, uint32_t(plat::gpu::kBlendInvSrcAlpha));
+  // The renderer holds queued faces until the frame is drawn: later appends never move them.
+  while (p->AppendFaces(&faces, 1)) {
+  }
+  EXPECT_EQ(faces, EffectPrimitive::kFaceBound);
+  EXPECT_EQ(&p->m_faces[0], f);
 }
 
 // Which updates advance: (kind, ticks in the frame, first part's marker) -> counted.

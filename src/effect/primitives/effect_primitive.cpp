@@ -398,6 +398,8 @@ bool EffectPrimitive::StepTextureFrame() {
 EffectFace* EffectPrimitive::AppendFaces(int* count, int n) {
   if (*count < 0) *count = 0;
   if (n <= 0 || *count >= kFaceBound || *count + n > kMaxFaces) return nullptr;
+  if (m_faces.capacity() < size_t(kMaxFaces)) m_faces.reserve(kMaxFaces);
+  while (m_faces.size() < size_t(*count + n)) m_faces.emplace_back();
   EffectFace* first = &m_faces[*count];
   *count += n;
   return first;
