@@ -51,9 +51,8 @@ TEST_F(QuadWritersTest, EveryWriterStopsAtTheBound) {
     EXPECT_EQ(quads, 255) << writer;
     EXPECT_EQ(count, EffectPrimitive::kFaceBound) << writer;
   }
-  // Nothing was ever written into the last two entries.
-  EXPECT_EQ(prim->m_faces[510].tex, nullptr);
-  EXPECT_EQ(prim->m_faces[511].tex, nullptr);
+  // The last two entries were never handed out.
+  EXPECT_EQ(prim->m_faces.size(), size_t(EffectPrimitive::kFaceBound));
 }
 
 TEST_F(QuadWritersTest, BandPresetsAndSegmentRanges) {
