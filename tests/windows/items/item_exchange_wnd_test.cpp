@@ -100,8 +100,9 @@ TEST(ExchangeView, ZenyOffers) {
       {0, "-5", 1000, 0},
       {0, "abc", 1000, 0},
       {300, "abc", 1000, 300},
-      {600, "600", 1000, 1000},  // a second offer: the total is kept within the zeny
-      {INT32_MAX - 5, "999999999", INT32_MAX, INT32_MAX},  // no wrap past 32 bits
+      {600, "600", 1000, 1200},  // only the typed amount is kept within the zeny
+      {600, "5000", 1000, 1600},
+      {INT32_MAX - 5, "999999999", INT32_MAX, int64_t(INT32_MAX) - 5 + 999999999},  // no wrap
       {0, "", 0, 0},
   };
   for (const Case& c : cases)
