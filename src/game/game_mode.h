@@ -428,6 +428,8 @@ class GameMode : public Mode {
   void DrawMarkTriangle(float x, float y, float size, uint32_t colour);
   void DrawMiniMapMarks(const MiniMapView& view);
   void UpdateNpcImage();
+  // The rank display is on while the map is a PvP map or the server's map properties ask for it.
+  bool IsRankDisplayOn() const;
   void DrawRank();
   // The rank-one timer and animation while the player ranks first of more than one.
   void DrawRankOne();
