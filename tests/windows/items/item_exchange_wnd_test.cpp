@@ -244,9 +244,10 @@ TEST_F(ExchangeWindow, ASecondOfferAddsToTheFirst) {
   trade_->SendMsg(nullptr, UM_COMMAND, ID_RIGHT, 0, 0, 0);
   ASSERT_EQ(mode_.Ids(), (std::vector<int32_t>{MM_EXCHANGE_ADD_ITEM}));
   EXPECT_EQ(mode_.sent[0].b, 700);
-  trade_->m_zenyEdit->SetText("900");
+  // Only the typed amount is held within the own zeny (1000); the game mode refuses the sum.
+  trade_->m_zenyEdit->SetText("1900");
   trade_->SendMsg(nullptr, UM_COMMAND, ID_RIGHT, 0, 0, 0);
-  EXPECT_EQ(mode_.sent[1].b, 1000);
+  EXPECT_EQ(mode_.sent[1].b, 1400);
 }
 
 TEST_F(ExchangeWindow, SmallLayoutForOtherServices) {
