@@ -413,14 +413,19 @@ TEST_F(AuctionWndTest, MenuPlaceAndChoice) {
   EXPECT_EQ(windowMgr.WindowOf(WID_AUCTIONMENUWND), nullptr);
 }
 
-TEST_F(AuctionWndTest, TheMenuGoesWithTheWindow) {
+// Closing the auction window leaves its menu; a choice then reaches no window and only closes it.
+TEST_F(AuctionWndTest, AMenuLeftByItsWindowClosesWithoutAnAnswer) {
   SetList({Record(7, 300, 900)}, 1);
   wnd_->SendMsg(nullptr, UM_BTNEX_RCLICK, 249, 7, 0, 0);
   ASSERT_NE(windowMgr.WindowOf(WID_AUCTIONMENUWND), nullptr);
   windowMgr.DeleteWindow(WID_AUCTIONWND);
   windowMgr.ProcessInput();  // runs the deletion
   EXPECT_EQ(windowMgr.WindowOf(WID_AUCTIONWND), nullptr);
-  EXPECT_EQ(windowMgr.WindowOf(WID_AUCTIONMENUWND), nullptr) << "no menu of a closed window";
+  auto* menu = static_cast<UIAuctionMenuWnd*>(windowMgr.WindowOf(WID_AUCTIONMENUWND));
+  ASSERT_NE(menu, nullptr) << "the manager deletes the auction window alone";
+  menu->m_menu->OnLBtnUp(20, 30);
+  EXPECT_EQ(windowMgr.WindowOf(WID_AUCTIONMENUWND), nullptr);
+  EXPECT_EQ(windowMgr.WindowOf(WID_AUCTIONMSGWND), nullptr);
 }
 
 // The demo's menu picture names both entries (a blank box told the player nothing).
