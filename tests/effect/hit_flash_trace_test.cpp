@@ -1,7 +1,8 @@
-// Frame-by-frame traces of hit flashes: the crossed flares of the hit of effect 4 and the sparks of
-// effect 2 followed from the values their scripts gave through every update, against a model
-// written from the primitive rules (speeds before sizes, travel along the heading, the alpha with
-// its fade frame, the update that ends them).
+// Frame-by-frame traces of hit flashes: the crossed flares of the hit of effect 4, the sparks of
+// effect 2 and the light columns of the blue ring of effect 6 followed from the values their
+// scripts gave through every update, against a model written from the primitive rules (speeds
+// before sizes, travel along the heading, the alpha with its fade frame, the update that ends
+// them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,6 +89,29 @@ uint32_t Packed(float alpha, const EffectPrimitive& p) {
 
 class HitFlashTrace : public qftest::ScriptFixture {};
 
+// Runs a primitive and its model side by side until the primitive ends: `step` advances the model
+// (false once it has ended), `check` compares the two after each update. The number of updates.
+template <typename Step, typename Check>
+int FollowUpdates(EffectPrimitive* p, Step step, Check check) {
+  int updates = 0;
+  for (bool live = true; live;) {
+    const bool expected = step();
+    live = p->Update();
+    ++updates;
+    SCOPED_TRACE(updates);
+    EXPECT_EQ(live, expected);
+    if (live != expected) break;
+    check();
+  }
+  return updates;
+}
+
+// Where a world primitive stands before its own offset: the effect's position and its anchor.
+vector3d AnchorOf(const EffectObject& e, const EffectPrimitive& p) {
+  return {e.m_pos.x + p.m_anchorOffset.x, e.m_pos.y + p.m_anchorOffset.y,
+          e.m_pos.z + p.m_anchorOffset.z};
+}
+
 TEST_F(HitFlashTrace, CrossedFlaresOfEffect4) {
   for (uint32_t seed : {1u, 7u, 12345u}) {
     SCOPED_TRACE(seed);
@@ -106,23 +130,18 @@ TEST_F(HitFlashTrace, CrossedFlaresOfEffect4) {
       EXPECT_FLOAT_EQ(p->m_rollAccel, 5.0f * 2 / 3 / 17);
       ScreenQuadModel model(*p);
       const float sx = float(e->m_strAnchor[0]), sy = float(e->m_strAnchor[1]);
-      bool live = true;
-      int updates = 0;
-      while (live) {
-        float x = 0, y = 0;
-        const bool expected = model.Step(sx, sy, &x, &y);
-        live = p->Update();
-        ++updates;
-        SCOPED_TRACE(updates);
-        ASSERT_EQ(live, expected);
-        EXPECT_NEAR(p->m_roll, model.roll, 1e-3);
-        EXPECT_NEAR(p->m_widthSize, model.width, 1e-4);
-        EXPECT_NEAR(p->m_heightSize, model.height, 1e-4);
-        EXPECT_NEAR(p->m_pos.x, x, 1e-3);
-        EXPECT_NEAR(p->m_pos.y, y, 1e-3);
-        EXPECT_NEAR(p->m_alpha, model.alpha.alpha, 1e-3);
-        EXPECT_EQ(p->m_argb, Packed(model.alpha.alpha, *p));
-      }
+      float x = 0, y = 0;
+      const int updates = FollowUpdates(
+          p, [&] { return model.Step(sx, sy, &x, &y); },
+          [&] {
+            EXPECT_NEAR(p->m_roll, model.roll, 1e-3);
+            EXPECT_NEAR(p->m_widthSize, model.width, 1e-4);
+            EXPECT_NEAR(p->m_heightSize, model.height, 1e-4);
+            EXPECT_NEAR(p->m_pos.x, x, 1e-3);
+            EXPECT_NEAR(p->m_pos.y, y, 1e-3);
+            EXPECT_NEAR(p->m_alpha, model.alpha.alpha, 1e-3);
+            EXPECT_EQ(p->m_argb, Packed(model.alpha.alpha, *p));
+          });
       // Its update runs duration + 1 times; the width has shrunk to nothing on the 17th.
       EXPECT_EQ(updates, 18);
       EXPECT_NEAR(model.width, model.widthSpeed, 1e-4);  // one step past 0
@@ -145,24 +164,75 @@ TEST_F(HitFlashTrace, SparksOfEffect2) {
     EXPECT_EQ(p->m_fadeOutFrame, 0);
     EXPECT_FLOAT_EQ(p->m_sizeSpeed, -p->m_size / float(p->m_duration));
     SparkModel model(*p);
-    const vector3d base{e->m_pos.x + p->m_anchorOffset.x, e->m_pos.y + p->m_anchorOffset.y,
-                        e->m_pos.z + p->m_anchorOffset.z};
-    bool live = true;
-    int updates = 0;
-    while (live) {
-      const bool expected = model.Step();
-      live = p->Update();
-      ++updates;
-      SCOPED_TRACE(updates);
-      ASSERT_EQ(live, expected);
-      EXPECT_NEAR(p->m_pos.x, base.x + model.offset.x, 1e-3);
-      EXPECT_NEAR(p->m_pos.y, base.y + model.offset.y, 1e-3);
-      EXPECT_NEAR(p->m_pos.z, base.z + model.offset.z, 1e-3);
-      EXPECT_NEAR(p->m_size, model.size, 1e-4);
-      EXPECT_NEAR(p->m_alpha, model.alpha.alpha, 1e-3);
-    }
+    const vector3d base = AnchorOf(*e, *p);
+    const int updates = FollowUpdates(
+        p, [&] { return model.Step(); },
+        [&] {
+          EXPECT_NEAR(p->m_pos.x, base.x + model.offset.x, 1e-3);
+          EXPECT_NEAR(p->m_pos.y, base.y + model.offset.y, 1e-3);
+          EXPECT_NEAR(p->m_pos.z, base.z + model.offset.z, 1e-3);
+          EXPECT_NEAR(p->m_size, model.size, 1e-4);
+          EXPECT_NEAR(p->m_alpha, model.alpha.alpha, 1e-3);
+        });
     EXPECT_EQ(updates, model.duration + 1);
     EXPECT_NEAR(model.alpha.alpha, 0, 1e-3);
+  }
+}
+
+// A light column (kind 13) without flags: speeds first, the turn applied twice per update, the
+// height held at its maximum, the alpha with its fade frame.
+struct ColumnModel {
+  float speed, accel, angle, angleSpeed, angleAccel, outer, outerSpeed, outerAccel, inner,
+      innerSpeed, innerAccel, height, heightSpeed, heightAccel, maxHeight, offsetY = 0;
+  int frame = 0, duration;
+  AlphaModel alpha;
+  explicit ColumnModel(const EffectPrimitive& p)
+      : speed(p.m_speed), accel(p.m_accel), angle(p.m_angle), angleSpeed(p.m_angleSpeed),
+        angleAccel(p.m_angleAccel), outer(p.m_outerRadius), outerSpeed(p.m_outerRadiusSpeed),
+        outerAccel(p.m_outerRadiusAccel), inner(p.m_innerRadius),
+        innerSpeed(p.m_innerRadiusSpeed), innerAccel(p.m_innerRadiusAccel),
+        height(p.m_heightSize), heightSpeed(p.m_heightSpeed), heightAccel(p.m_heightAccel),
+        maxHeight(p.m_maxHeight), duration(p.m_duration), alpha(p) {}
+  bool Step() {
+    speed += accel;
+    heightSpeed += heightAccel;
+    outerSpeed += outerAccel;
+    innerSpeed += innerAccel;
+    angleSpeed += angleAccel;
+    angle += angleSpeed;
+    offsetY -= speed;  // with no pitch, row 1 of the matrix is straight down the y axis
+    angle += angleSpeed;
+    outer += outerSpeed;
+    inner += innerSpeed;
+    height = std::min(height + heightSpeed, maxHeight);
+    alpha.Step(frame, duration);
+    return ++frame <= duration;
+  }
+};
+
+TEST_F(HitFlashTrace, BlueRingColumnsOfEffect6) {
+  EffectObject* e = Start(6);
+  ASSERT_NE(e, nullptr);
+  const std::vector<EffectPrimitive*> made = MadeOnUpdate(e);
+  ASSERT_EQ(made.size(), 2u);
+  // The first column fades in by 10 a step and out from frame 44, the second from frame 37.
+  EXPECT_EQ(made[0]->m_fadeOutFrame, 44);
+  EXPECT_EQ(made[1]->m_fadeOutFrame, 37);
+  for (EffectPrimitive* p : made) {
+    ASSERT_EQ(p->m_pitch, 0);
+    ColumnModel model(*p);
+    const vector3d base = AnchorOf(*e, *p);
+    const int updates = FollowUpdates(
+        p, [&] { return model.Step(); },
+        [&] {
+          EXPECT_NEAR(p->m_angle, model.angle, 1e-3);
+          EXPECT_NEAR(p->m_outerRadius, model.outer, 1e-4);
+          EXPECT_NEAR(p->m_innerRadius, model.inner, 1e-4);
+          EXPECT_NEAR(p->m_heightSize, model.height, 1e-4);
+          EXPECT_NEAR(p->m_pos.y, base.y + model.offsetY, 1e-4);
+          EXPECT_NEAR(p->m_alpha, model.alpha.alpha, 1e-3);
+        });
+    EXPECT_EQ(updates, 56);
   }
 }
 
