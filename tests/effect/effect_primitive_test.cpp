@@ -81,14 +81,15 @@ TEST_F(EffectPrimitiveTest, FollowingKindsTakeTheEffectsPositionWithoutATick) {
   EXPECT_TRUE(p->Update());
   EXPECT_FLOAT_EQ(p->m_pos.y, 6);
   EXPECT_EQ(p->m_frame, 0);
-  // An id without routines (set by hand after the spawn) is counted like the others and told
-  // once.
+  // An id without routines (set by hand after the spawn) shows its box on every update and is
+  // counted like the others.
   p->m_primitiveId = 83;
   g_ticksThisFrame = 1;
   EXPECT_TRUE(p->Update());
   EXPECT_TRUE(p->Update());
   EXPECT_EQ(p->m_frame, 2);
-  EXPECT_EQ(std::count(traces.begin(), traces.end(), "Illegal Effect PrimitiveId 83"), 1);
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Illegal Effect PrimitiveId 83"), 2);
+  EXPECT_EQ(std::count(traces.begin(), traces.end(), "Illegal Effect PrimitiveId 83"), 0);
 }
 
 TEST_F(EffectPrimitiveTest, DurationCountsTheUpdates) {
