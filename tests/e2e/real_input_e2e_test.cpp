@@ -8,7 +8,10 @@
 // server's log.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -42,6 +45,35 @@ bool Exists(const fs::path& p) {
   return fs::exists(p, error);
 }
 
+fs::path XLock(int n) { return "/tmp/.X" + std::to_string(n) + "-lock"; }
+fs::path XSocket(int n) { return "/tmp/.X11-unix/X" + std::to_string(n); }
+
+// A display is held while the process its lock names lives; the lock of a server that was
+// killed is stale, and a new server takes it over.
+bool DisplayHeld(int n) {
+  if (!Exists(XLock(n))) return false;
+  long pid = 0;
+  if (std::FILE* f = std::fopen(XLock(n).c_str(), "r")) {
+    if (std::fscanf(f, "%ld", &pid) != 1) pid = 0;
+    std::fclose(f);
+  }
+  return pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// Ends a test's X server so that it removes its lock and socket itself; one that does not end
+// in time is killed, and its files go with it (stale locks would fill every display at last).
+void EndXServer(std::unique_ptr<plat::proc::ChildProcess>& server, int n) {
+  if (!server) return;
+  server->RequestStop();
+  const bool ended = server->Wait(5000, nullptr);
+  server.reset();
+  if (!ended) {
+    std::error_code error;
+    fs::remove(XLock(n), error);
+    fs::remove(XSocket(n), error);
+  }
+}
+
 class RealInputEndToEnd : public qftest::DemoRun {
  protected:
   RealInputEndToEnd() : DemoRun("qf-real-input") {}
@@ -54,7 +86,7 @@ class RealInputEndToEnd : public qftest::DemoRun {
   }
   void TearDown() override {
     DemoRun::TearDown();
-    xserver_.reset();
+    EndXServer(xserver_, displayNumber_);
   }
 
   // Xvfb on a display number from 40 to 99 that no other server holds. A loaded machine may
@@ -69,8 +101,14 @@ class RealInputEndToEnd : public qftest::DemoRun {
     int n = 40 + int(seed % 60);
     while (std::chrono::steady_clock::now() < deadline) {
       for (int tries = 0; tries < 60; ++tries, n = 40 + (n - 39) % 60) {
-        if (Exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        if (DisplayHeld(n)) continue;
+        const fs::path socket = XSocket(n);
+        if (Exists(XLock(n))) {
+          // A killed server's leftovers: its socket would look like a live server's.
+          std::error_code error;
+          fs::remove(XLock(n), error);
+          fs::remove(socket, error);
+        }
         fs::remove(log);
         auto x = plat::proc::ChildProcess::Start(
             kXvfb, {":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
@@ -89,9 +127,11 @@ class RealInputEndToEnd : public qftest::DemoRun {
         if (up && server->IsRunning() &&
             Xdo({"getmouselocation"}, (Folder("") / "pointer.txt").string()) == 0) {
           xserver_ = std::move(server);
+          displayNumber_ = n;
           return;
         }
         why = "Xvfb on " + display_ + " did not answer; it said:\n" + qftest::ReadText(log);
+        EndXServer(server, n);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
@@ -174,6 +214,7 @@ class RealInputEndToEnd : public qftest::DemoRun {
   }
 
   std::unique_ptr<plat::proc::ChildProcess> xserver_;
+  int displayNumber_ = 0;
   std::string display_;
   int originX_ = 0, originY_ = 0;
 };
