@@ -8,6 +8,7 @@
 
 #include "actor/ground_item.h"
 #include "core/app_globals.h"
+#include "core/client_info.h"
 #include "core/device_settings.h"
 #include "core/frame_clock.h"
 #include "core/math/trig_tables.h"
@@ -17,6 +18,7 @@
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "platform/mouse.h"
+#include "platform/settings.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/input.h"
 #include "session/session.h"
@@ -205,6 +207,22 @@ TEST_F(GameModeInput, ClickSpacingAndHeldRepeat) {
   EXPECT_EQ(player_->Walks().size(), 4u);
 }
 
+// The own account made an administrator of one privilege kind while the scope lasts.
+struct AdminAccountScope {
+  AdminAccountScope(int32_t id, int kind) : saved(g_session.m_accountId) {
+    plat::UseSettingsStore(&store);
+    g_session.m_accountId = id;
+    plat::SettingsKey::Create(kDeploymentKey)
+        ->SetString("AdminAccountKinds", std::to_string(id) + ":" + std::to_string(kind));
+  }
+  ~AdminAccountScope() {
+    g_session.m_accountId = saved;
+    plat::UseSettingsStore(nullptr);
+  }
+  plat::SettingsStore store;
+  int32_t saved;
+};
+
 TEST_F(GameModeInput, WheelZoomsInStepsWithinTheLimits) {
   struct Case {
     bool outdoor;
@@ -223,13 +241,28 @@ TEST_F(GameModeInput, WheelZoomsInStepsWithinTheLimits) {
     PassAt(t += 10, 0, 0, false, false, c.wheel);
     EXPECT_FLOAT_EQ(view_.m_targetDistance, c.expected) << c.start << " " << c.wheel;
   }
+  // An account of privilege kind 5 zooms past the limits.
+  {
+    const AdminAccountScope admin(2000005, 5);
+    mode_.m_isOutdoor = 1;
+    view_.m_targetDistance = 390;
+    PassAt(t += 10, 0, 0, false, false, 1);
+    EXPECT_FLOAT_EQ(view_.m_targetDistance, 414.3f);
+    view_.m_targetDistance = 240;
+    PassAt(t += 10, 0, 0, false, false, -1);
+    EXPECT_FLOAT_EQ(view_.m_targetDistance, 215.7f);
+  }
 }
 
 TEST_F(GameModeInput, RightDragTurnsTheCameraFreelyOutdoorsAndWithinLimitsIndoors) {
   MoveTo(100000, 300, 200);
   mode_.m_isOutdoor = 1;
   view_.m_targetYaw = 10;
-  PassAt(100010, 0, 0, false, true);   // press
+  // The press closes an open context menu.
+  windowMgr.MakeWindow(WID_POPUPMENUWND);
+  ASSERT_NE(windowMgr.WindowOf(WID_POPUPMENUWND), nullptr);
+  PassAt(100010, 0, 0, false, true);  // press
+  EXPECT_EQ(windowMgr.WindowOf(WID_POPUPMENUWND), nullptr);
   PassAt(100020, 50, 0, false, true);  // held, 50 pixels right
   EXPECT_FLOAT_EQ(view_.m_targetYaw, 60);
   PassAt(100030, 0, 0, false, false);
@@ -240,6 +273,15 @@ TEST_F(GameModeInput, RightDragTurnsTheCameraFreelyOutdoorsAndWithinLimitsIndoor
   PassAt(100050, 80, 0, false, true);
   EXPECT_FLOAT_EQ(view_.m_targetYaw, 65);  // at most 20 degrees off the indoor yaw
   PassAt(100060, 0, 0, false, false);
+  // An account of privilege kind 6 turns freely indoors too.
+  {
+    const AdminAccountScope admin(2000006, 6);
+    view_.m_targetYaw = 45;
+    PassAt(100070, 0, 0, false, true);
+    PassAt(100080, 80, 0, false, true);
+    EXPECT_FLOAT_EQ(view_.m_targetYaw, 125);
+    PassAt(100090, 0, 0, false, false);
+  }
   EXPECT_TRUE(player_->Walks().empty());
 }
 
