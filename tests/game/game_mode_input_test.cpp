@@ -779,6 +779,32 @@ TEST_F(GameModeClicks, TheContextMenuOfAPlayer) {
   PassAt(100305, 30, 0, false, true);
   PassAt(100310, -30, 5, false, false);
   EXPECT_TRUE(mode_.m_popupMenuIds.empty());
+  // A party member of a first job: no party invite; a parent of level 70 with the adoption
+  // skill may ask to adopt; on service type 3 no friend entry.
+  PartyFriendInfo member;
+  member.m_isValid = 1;
+  member.m_accountId = 3001;
+  member.m_name = "Someone";
+  g_session.AddPartyMember(member);
+  const auto savedLevel = g_session.m_baseLevel;
+  const auto savedJob = g_session.m_job;
+  const auto savedService = g_clientInfo.m_serviceType;
+  g_session.m_baseLevel = 70;
+  g_session.m_job = 7;
+  g_session.m_canAdopt = 1;
+  PassAt(100400, 0, 0, false, true);
+  PassAt(100405, 0, 0, false, false);
+  EXPECT_EQ(mode_.m_popupMenuIds, (std::vector<int32_t>{42, 4, 36, 20, 10, 12}));
+  g_session.m_baseLevel = 69;
+  g_clientInfo.m_serviceType = 3;
+  PassAt(100500, 0, 0, false, true);
+  PassAt(100505, 0, 0, false, false);
+  EXPECT_EQ(mode_.m_popupMenuIds, (std::vector<int32_t>{42, 4, 20, 12}));
+  g_clientInfo.m_serviceType = savedService;
+  g_session.m_baseLevel = savedLevel;
+  g_session.m_job = savedJob;
+  g_session.m_canAdopt = 0;
+  g_session.ClearPartyMembers();
 }
 
 // A ground skill takes the clicked cell; sitting, a ground click only turns.
