@@ -844,6 +844,31 @@ TEST_F(GameModeClicks, TheHoverBalloonLivesWhileRenewed) {
   EXPECT_EQ(mode_.m_nameBalloon, nullptr);
 }
 
+// The hover balloon's colour by account (the yellow list first) and job, and the guild's
+// emblem while emblems are shown.
+TEST_F(GameModeClicks, TheNameBalloonColourAndTheGuildEmblem) {
+  ClickActor* actor = AddActor(3001, 4, 22, 22);
+  actor->m_guildId = 77;
+  actor->m_emblemVersion = 3;
+  PickUnderMouse(3001, 4, PICK_ACTOR);
+  PassAt(100100, 0, 0, false);
+  auto* tag = dynamic_cast<UINameTag*>(mode_.m_nameBalloon);
+  ASSERT_NE(tag, nullptr);
+  std::string emblem;
+  g_session.GetEmblemFileName(&emblem, 77, 3);
+  EXPECT_FALSE(emblem.empty());
+  EXPECT_EQ(tag->m_emblemName, emblem);
+  EXPECT_EQ(tag->m_textColor, 0xFFFFFFu);
+  const auto savedYellow = g_clientInfo.m_yellowAids;
+  g_clientInfo.m_yellowAids = {3001};
+  g_session.m_showGuildEmblems = 0;
+  PassAt(100110, 0, 0, false);
+  EXPECT_EQ(tag->m_textColor, 0xFFFFu);
+  EXPECT_EQ(tag->m_emblemName, "");
+  g_session.m_showGuildEmblems = 1;
+  g_clientInfo.m_yellowAids = savedYellow;
+}
+
 // An item on the ground under the mouse shows its label in the item colour, as the hover
 // balloon, and keeps the balloon's size.
 TEST_F(GameModeClicks, AGroundItemUnderTheMouseShowsItsLabel) {
