@@ -766,6 +766,10 @@ void LoginMode::OnAcceptLogin(const uint8_t* p, uint32_t length) {
   const int32_t accountSex = sex >= 10 ? sex - 10 : sex;
   g_session.SetSex(accountSex);
   SetJobDisplayNamesBySex(GetServiceType(), accountSex);
+  // These services switch the name tags' style flags off at every login.
+  const int32_t service = GetServiceType();
+  if (service == SERVICE_INDONESIA || service == SERVICE_GERMANY || service == SERVICE_BRAZIL)
+    SetNameFontStyle(0, 0);
   m_serverCount = std::min<int32_t>(static_cast<int32_t>((length - 47) / 32), kMaxCharServers);
   for (int32_t i = 0; i < m_serverCount; ++i)
     m_servers[i] = CharServerEntry::Read(p + 47 + 32 * static_cast<uint32_t>(i));

@@ -328,6 +328,22 @@ TEST_F(LoginFlow, ServerSizedListsAreBounded) {
   EXPECT_EQ(g_session.m_autoReplyText, GetMsgStr(940)) << "the away text starts as message 940";
 }
 
+TEST_F(LoginFlow, SomeServicesTurnTheNameTagStyleOffAtLogin) {
+  for (const int32_t service :
+       {SERVICE_KOREA, SERVICE_AMERICA, SERVICE_INDONESIA, SERVICE_GERMANY, SERVICE_BRAZIL}) {
+    SCOPED_TRACE(service);
+    g_clientInfo.m_serviceType = service;
+    g_clientInfo.m_nameFontFlagA = g_clientInfo.m_nameFontFlagB = 1;
+    const Bytes p = AcceptLogin(1, 1);
+    mode.OnAcceptLogin(p.data(), static_cast<uint32_t>(p.size()));
+    const bool off =
+        service == SERVICE_INDONESIA || service == SERVICE_GERMANY || service == SERVICE_BRAZIL;
+    EXPECT_EQ(g_clientInfo.m_nameFontFlagA, off ? 0 : 1);
+    EXPECT_EQ(g_clientInfo.m_nameFontFlagB, off ? 0 : 1);
+  }
+  g_clientInfo.m_serviceType = SERVICE_AMERICA;
+}
+
 TEST_F(LoginFlow, SelectServerIgnoresIndicesOutsideTheList) {
   const Bytes p = AcceptLogin(1, 2);
   mode.OnAcceptLogin(p.data(), static_cast<uint32_t>(p.size()));
