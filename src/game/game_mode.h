@@ -409,8 +409,6 @@ class GameMode : public Mode {
   void GreetFriends(const char* text);
   void ToggleChatAutoSave();
   void ToggleAiTrace();
-  // The local player's head direction as the head-turn command last set it.
-  int32_t m_localHeadDir = 0;
 
   // ---- the chat log (chat_log.cpp) ----
   void ChooseChatLogPath();

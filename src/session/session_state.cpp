@@ -149,9 +149,7 @@ void Session::ResetCharacter() {
 
   m_cartItemCount = m_cartCapacity = m_cartWeight = m_cartMaxWeight = 0;
   m_vendingSlotCount = 13;
-  m_pvpFlag = 0;
   m_pvpRank = m_pvpTotal = -1;
-  m_pvpFlag2 = 0;
   m_attackRange = 20;
   m_charSlot = 0;
   m_arrowIndex = 0;

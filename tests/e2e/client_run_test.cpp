@@ -143,8 +143,9 @@ TEST_F(ClientRunTest, SettingsProgramWithoutASoundDeviceSaysOnceThatTheClientRun
             ReadFile(err));
 }
 
-// Sound mode 2 on a machine without any sound device: the client says so once and goes on silent.
-TEST_F(ClientRunTest, NoSoundDeviceRunsSilentAndExitsZero) {
+// Sound asked for (mode 2) on a machine without any sound device: the sound system does not
+// start, the client says so and the start fails with code 1.
+TEST_F(ClientRunTest, SoundThatDoesNotStartEndsTheClientWithCode1) {
   auto setup = plat::proc::ChildProcess::Start((build_ / "quillfen-setup").string(), {"--sound=on"},
                                                "", Env());
   int code = -1;
@@ -159,16 +160,14 @@ TEST_F(ClientRunTest, NoSoundDeviceRunsSilentAndExitsZero) {
 
   std::vector<std::string> env = Env();
   env.push_back("QUILLFEN_AUDIO=none");
-  auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
-                                                (dir_ / "game").string(), env);
+  const fs::path err = dir_ / "client.err";
+  auto client = plat::proc::ChildProcess::Start(
+      "/bin/sh", {"-c", "exec \"$0\" 2>\"$1\"", (build_ / "quillfen").string(), err.string()},
+      (dir_ / "game").string(), env);
   ASSERT_TRUE(client);
-  // On a loaded machine 500 ms can pass before the client's stop handler is in place.
-  ASSERT_TRUE(client->WaitUntilCatchingStop(kDeadlineMs));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_TRUE(client->IsRunning()) << "no sound device must not end the client";
-  client->RequestStop();
   ASSERT_TRUE(client->Wait(kDeadlineMs, &code));
-  EXPECT_EQ(0, code);
+  EXPECT_EQ(1, code);
+  EXPECT_NE(std::string::npos, ReadFile(err).find("Audio System Init Failed"));
 }
 
 // The demo folder's intro movie plays at start-up. A close request during it is taken by the modes

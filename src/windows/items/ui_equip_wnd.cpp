@@ -233,7 +233,7 @@ ItemInfo UIEquipWnd::GetSlotItemAt(int x, int y) const {
 std::vector<SlotBlit> UIEquipWnd::PreviewBlits(SelectCharSlot* view, SlotSprites* sprites) const {
   const equipview::Look look = m_viewMode ? equipview::ViewedLook() : equipview::OwnLook();
   *view = equipview::PreviewView(look, m_w, FullHeight(), m_extraHeight);
-  *sprites = LoadSlotSprites(*view, look.sex, 5);
+  *sprites = LoadSlotSprites(*view, look.sex, 5, look.top, look.middle);
   return equipview::PlacePreview(*view, *sprites, look, plat::TimeMs() - m_createTime);
 }
 
