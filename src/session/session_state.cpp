@@ -42,7 +42,11 @@ Session::Session()
       m_guildSkillUseLevels(kGuildSkillTableSize),
       m_homunSkillUseLevels(kHomunSkillTableSize),
       m_mercSkillUseLevels(kMercSkillTableSize),
-      m_chatShortcuts(kChatShortcutCount) {}
+      m_chatShortcuts(kChatShortcutCount) {
+  // The name is kept masked: a session before any character reads as the empty name, not as the
+  // mask's own bytes.
+  SetCharName("");
+}
 
 // Writes nothing: the chat-ban log is saved by the tear-down (or a failed start), since the one
 // session is destroyed during static destruction, after the file layer it would write through.

@@ -141,18 +141,6 @@ std::vector<SampleFile> HudUiWriter::Pictures(const std::vector<std::string>& sk
   add(bi + "titlebar_left.bmp", Solid(12, 17, kHudTitle));
   add(bi + "titlebar_mid.bmp", Solid(12, 17, kHudTitle));
   add(bi + "titlebar_right.bmp", Solid(12, 17, kHudTitle));
-  // The options window's body below its title bar (drawn at y 17): the two volume rows and the
-  // skin box; the slider, the check boxes and the skin's name are the window's own.
-  {
-    HudCanvas c(280, 103, kHudPaper);
-    c.Frame(0, -1, 280, 104, kHudEdge);
-    c.Text(10, 6, "BGM", kHudInk);
-    c.Text(10, 25, "SOUND", kHudInk);
-    c.Text(10, 51, "SKIN", kHudInk);
-    c.Fill(75, 47, 181, 18, 0xFFFFFF);
-    c.Frame(75, 47, 181, 18, kHudEdge);
-    add(bi + "optwin0_bg.bmp", c.Bmp());
-  }
   // The homunculus and mercenary windows' background: the labels of the eight combat values
   // (their numbers end at x 79), a rule beside them and a frame round the rest.
   {

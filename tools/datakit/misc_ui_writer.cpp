@@ -2,6 +2,7 @@
 #include "datakit/misc_ui_writer.h"
 
 #include <cctype>
+#include <cstdlib>
 
 #include "datakit/bitmap_writer.h"
 #include "datakit/login_ui_writer.h"
@@ -85,16 +86,58 @@ std::vector<SampleFile> MiscUiWriter::Pictures(int loadingScreens) {
 }
 
 std::vector<SampleFile> MiscUiWriter::BookSprites() {
-  SprDesc spr;
-  spr.palImages = {{10, 8, std::vector<uint8_t>(80, 1)}};
-  ActFrameDesc frame;
-  frame.layers = {ActLayerDesc{}};
-  ActDesc act;
-  act.actions = {{frame}};
+  // Each button a small raised face with its sign: the book to read, the bookmark's ribbon, the
+  // page back and on, and the cross that closes. Palette: 1 ink, 2 ribbon, 3 face, 4 edge.
+  constexpr int kW = 14, kH = 12;
+  enum Sign { kRead, kMark, kLeft, kRight, kClose };
+  const auto face = [](Sign sign) {
+    std::vector<uint8_t> px(size_t(kW) * kH, 3);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        uint8_t& p = px[size_t(y) * kW + size_t(x)];
+        if (x == 0 || y == 0 || x == kW - 1 || y == kH - 1) p = 4;
+        const int cx = x - kW / 2, cy = y - kH / 2;
+        switch (sign) {
+          case kRead:  // two pages open about the spine
+            if (y >= 3 && y <= 8 && x >= 3 && x <= 10 && (x == 6 || x == 7 || y == 3 || y == 8))
+              p = 1;
+            break;
+          case kMark:  // a ribbon with a notch at its foot
+            if (x >= 5 && x <= 8 && y >= 2 && y <= 9 && !(y >= 8 && (x == 6 || x == 7))) p = 2;
+            break;
+          case kLeft:
+          case kRight: {  // a triangle pointing the way
+            const int along = sign == kLeft ? x - 4 : 9 - x;
+            if (along >= 0 && along <= 5 && std::abs(cy) <= along / 1 && std::abs(cy) <= 3) p = 1;
+            break;
+          }
+          case kClose:  // a cross
+            if ((cx == cy || cx == -cy || cx + 1 == cy || cx + 1 == -cy) && std::abs(cy) <= 3)
+              p = 1;
+            break;
+        }
+      }
+    return px;
+  };
   std::vector<SampleFile> files;
-  for (const char* name : {"책읽기", "책갈피", "책왼쪽", "책오른쪽", "책닫기"}) {
-    files.push_back({std::string("sprite/book/") + name + ".spr", SpriteWriter::Spr(spr)});
-    files.push_back({std::string("sprite/book/") + name + ".act", SpriteWriter::Act(act)});
+  const struct {
+    const char* name;
+    Sign sign;
+  } buttons[] = {{"책읽기", kRead}, {"책갈피", kMark}, {"책왼쪽", kLeft},
+                 {"책오른쪽", kRight}, {"책닫기", kClose}};
+  for (const auto& b : buttons) {
+    SprDesc spr;
+    spr.palImages = {{kW, kH, face(b.sign)}};
+    spr.palette[1] = {0x4A, 0x3A, 0x2A};
+    spr.palette[2] = {0xC0, 0x30, 0x30};
+    spr.palette[3] = {0xF4, 0xEA, 0xD4};
+    spr.palette[4] = {0x8A, 0x7A, 0x60};
+    ActFrameDesc frame;
+    frame.layers = {ActLayerDesc{}};
+    ActDesc act;
+    act.actions = {{frame}};
+    files.push_back({std::string("sprite/book/") + b.name + ".spr", SpriteWriter::Spr(spr)});
+    files.push_back({std::string("sprite/book/") + b.name + ".act", SpriteWriter::Act(act)});
   }
   return files;
 }

@@ -66,7 +66,8 @@ int SlotAt(int x, int y, int w, bool viewMode) {
 }
 
 DropAction DropActionOf(bool viewMode, bool exchangeOpen, const ItemInfo* item) {
-  // The viewed player's window ends the drag too, so that no drag is left live.
+  // The viewed player's window ends the drag too: an inventory drag left live after the release
+  // would throw the item to the ground at the next click in the world.
   if (viewMode || exchangeOpen || !item || item->m_itemIndex == 0) return DropAction::kCancel;
   const int32_t type = item->m_itemType;
   if (type == 10 || type == 16 || type == 17) return DropAction::kWearArrow;

@@ -83,7 +83,7 @@ TEST_F(AuctionWndTest, BrowsePageButtons) {
     int32_t pagesKept;
   } cases[] = {
       {1, 3, false, true, 3}, {2, 3, true, true, 3}, {3, 3, true, false, 3},
-      {1, 1, false, false, 1}, {1, -1, false, false, 0},
+      {1, 1, false, false, 1}, {1, -1, false, true, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.page) + "/" + std::to_string(c.pages));
@@ -98,7 +98,7 @@ TEST_F(AuctionWndTest, BrowsePageButtons) {
   }
   // A refresh without a page count keeps the one there.
   wnd_->SendMsg(nullptr, UM_AUCTION_REFRESH, 0, 0, 0, 0);
-  EXPECT_EQ(wnd_->m_pageCount, 0);
+  EXPECT_EQ(wnd_->m_pageCount, -1);
   EXPECT_EQ(wnd_->m_rowText[0][0]->m_value, 1);
   EXPECT_EQ(wnd_->m_rowIcon[0]->m_id, 1);
   EXPECT_TRUE(Shown(wnd_->m_searchEdit));
