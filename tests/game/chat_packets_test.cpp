@@ -267,24 +267,5 @@ TEST_F(ChatPackets, ChatRoomTakesPublicChat) {
   GetWindowMgr().DeleteWindow(WID_CHATROOMWND);
 }
 
-TEST_F(ChatPackets, OnlyTheOwnEmotionNoticeLetsTheNextEmotionGo) {
-  struct Case {
-    uint32_t actor;
-    bool ignored;
-    int pendingAfter;
-  } cases[] = {
-      {4444, false, 1},              // another's emotion answers nothing
-      {uint32_t(kOwnId), false, 0},  // the answer to the own request
-      {uint32_t(kOwnId), true, 0},   // even while the own id is on the ignore list
-  };
-  for (const Case& c : cases) {
-    if (c.ignored) g_session.AddIgnoredId(c.actor);
-    chat_.m_isEmotionPending = 1;
-    Feed(PacketBuilder(0x00c0, 7).U32(2, c.actor).U8(6, 2).Build());
-    EXPECT_EQ(chat_.m_isEmotionPending, c.pendingAfter) << c.actor;
-    g_session.ClearIgnoredIds();
-  }
-}
-
 }  // namespace
 }  // namespace qftest

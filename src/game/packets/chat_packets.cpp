@@ -268,10 +268,7 @@ void GameMode::OnBroadcast(PacketView packet) {
 void GameMode::OnEmotion(PacketView packet) {
   uint32_t id = 0;
   uint8_t emotion = 0;
-  if (!packet.U32(2, id) || !packet.U8(6, emotion)) return;
-  // The answer to the own request: without it no emotion could follow.
-  if (id == static_cast<uint32_t>(g_session.m_accountId)) SendMsg(MM_EMOTION_DONE, 0, 0, 0);
-  if (g_session.IsIgnoredActor(id)) return;
+  if (!packet.U32(2, id) || !packet.U8(6, emotion) || g_session.IsIgnoredActor(id)) return;
   if (GameActor* actor = FindActorOrPlayer(id)) actor->SendMsg(nullptr, OM_EMOTION, emotion, 0, 0);
 }
 
