@@ -18,6 +18,7 @@
 #include "datakit/demo_effect_art.h"
 #include "datakit/effect_art.h"
 #include "datakit/marker_sprite_kit.h"
+#include "datakit/misc_ui_writer.h"
 #include "effect/scripts/effect_names.h"
 #include "engine/formats/act_res.h"
 #include "engine/formats/spr_res.h"
@@ -112,6 +113,27 @@ TEST(DemoArtKitTest, EveryEmotionOverAnActorIsAFace) {
         << "a filled box";
     EXPECT_GT(emotion.act->GetFrameCount(action), 1);
   }
+}
+
+// The book's buttons (read, bookmark, pages, close) are drawn shapes with a clear ground, not the
+// filled boxes a player cannot tell apart.
+TEST(DemoArtKitTest, EveryBookButtonIsADrawnShape) {
+  qftest::ActorKitFolder kit;
+  std::set<std::vector<uint8_t>> pictures;
+  for (const char* name : {"책읽기", "책갈피", "책왼쪽", "책오른쪽", "책닫기"}) {
+    SCOPED_TRACE(name);
+    const std::string stem = std::string("book\\") + name;
+    const LoadedSprite button = Load(kit, datakit::MiscUiWriter::BookSprites(), Korean(stem.c_str()));
+    ASSERT_TRUE(button.act && button.spr);
+    int width = 0;
+    const std::vector<uint8_t> image = button.FirstImage(0, &width);
+    EXPECT_GE(width, 16);
+    const double share = DrawnShare(image);
+    EXPECT_GT(share, 0.1);
+    EXPECT_LT(share, 0.9);
+    pictures.insert(image);
+  }
+  EXPECT_EQ(pictures.size(), 5u);
 }
 
 // The first pixel's colour of a written picture: a 24-bit bitmap's bottom-left (blue, green, red)

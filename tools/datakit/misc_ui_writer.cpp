@@ -2,6 +2,7 @@
 #include "datakit/misc_ui_writer.h"
 
 #include <cctype>
+#include <cstdlib>
 
 #include "datakit/bitmap_writer.h"
 #include "datakit/login_ui_writer.h"
@@ -84,15 +85,59 @@ std::vector<SampleFile> MiscUiWriter::Pictures(int loadingScreens) {
   return files;
 }
 
+namespace {
+
+// The book buttons' pictures, drawn in four palette colours on a clear ground: an open book (read),
+// a ribbon (bookmark), two arrows (pages) and a cross (close).
+enum BookInk : uint8_t { kBookClear, kBookCover, kBookPage, kBookLine, kBookRibbon };
+
+SprPalImageDesc BookPicture(const std::string& name) {
+  const bool read = name == "책읽기";
+  SprPalImageDesc img;
+  img.width = read ? 24 : 16;
+  img.height = 16;
+  img.indices.assign(size_t(img.width) * img.height, kBookClear);
+  auto put = [&img](int x, int y, uint8_t ink) {
+    if (x >= 0 && y >= 0 && x < img.width && y < img.height)
+      img.indices[size_t(y) * size_t(img.width) + size_t(x)] = ink;
+  };
+  if (read) {
+    for (int y = 2; y < 15; ++y)
+      for (int x = 1; x < 23; ++x) put(x, y, y == 14 || x == 1 || x == 22 ? kBookCover : kBookPage);
+    for (int y = 2; y < 15; ++y) put(11, y, kBookCover), put(12, y, kBookCover);
+    for (int y = 5; y < 13; y += 3)
+      for (int x = 3; x < 21; ++x)
+        if (x < 10 || x > 13) put(x, y, kBookLine);
+  } else if (name == "책갈피") {
+    for (int y = 0; y < 16; ++y)
+      for (int x = 4; x < 12; ++x)
+        if (y < 11 || std::abs(x * 2 - 15) > (15 - y) * 2 - 1) put(x, y, kBookRibbon);
+  } else if (name == "책닫기") {
+    for (int i = 2; i < 14; ++i)
+      for (int d = 0; d < 2; ++d) put(i + d, i, kBookLine), put(15 - i - d, i, kBookLine);
+  } else {
+    const bool right = name == "책오른쪽";
+    for (int x = 0; x < 10; ++x)
+      for (int y = 8 - x / 2 - 1; y <= 8 + x / 2; ++y) put(right ? 12 - x : 3 + x, y, kBookLine);
+  }
+  return img;
+}
+
+}  // namespace
+
 std::vector<SampleFile> MiscUiWriter::BookSprites() {
-  SprDesc spr;
-  spr.palImages = {{10, 8, std::vector<uint8_t>(80, 1)}};
-  ActFrameDesc frame;
-  frame.layers = {ActLayerDesc{}};
-  ActDesc act;
-  act.actions = {{frame}};
   std::vector<SampleFile> files;
   for (const char* name : {"책읽기", "책갈피", "책왼쪽", "책오른쪽", "책닫기"}) {
+    SprDesc spr;
+    spr.palImages = {BookPicture(name)};
+    spr.palette[kBookCover] = {120, 72, 36};
+    spr.palette[kBookPage] = {246, 238, 214};
+    spr.palette[kBookLine] = {70, 60, 52};
+    spr.palette[kBookRibbon] = {196, 40, 48};
+    ActFrameDesc frame;
+    frame.layers = {ActLayerDesc{}};
+    ActDesc act;
+    act.actions = {{frame}};
     files.push_back({std::string("sprite/book/") + name + ".spr", SpriteWriter::Spr(spr)});
     files.push_back({std::string("sprite/book/") + name + ".act", SpriteWriter::Act(act)});
   }
