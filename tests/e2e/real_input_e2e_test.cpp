@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -42,6 +43,15 @@ bool Exists(const fs::path& p) {
   return fs::exists(p, error);
 }
 
+// Whether an X server holds display n: its lock file names a process that still runs. A server
+// that was killed leaves its lock behind, which the next server on that display takes over.
+bool DisplayHeld(int n) {
+  std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+  long pid = 0;
+  if (!(lock >> pid)) return Exists("/tmp/.X" + std::to_string(n) + "-lock");
+  return pid > 0 && Exists("/proc/" + std::to_string(pid));
+}
+
 class RealInputEndToEnd : public qftest::DemoRun {
  protected:
   RealInputEndToEnd() : DemoRun("qf-real-input") {}
@@ -54,6 +64,12 @@ class RealInputEndToEnd : public qftest::DemoRun {
   }
   void TearDown() override {
     DemoRun::TearDown();
+    // Asked to end, the server removes its lock and socket; killed, it would leave them.
+    if (xserver_) {
+      xserver_->RequestStop();
+      int code = 0;
+      xserver_->Wait(10000, &code);
+    }
     xserver_.reset();
   }
 
@@ -69,8 +85,12 @@ class RealInputEndToEnd : public qftest::DemoRun {
     int n = 40 + int(seed % 60);
     while (std::chrono::steady_clock::now() < deadline) {
       for (int tries = 0; tries < 60; ++tries, n = 40 + (n - 39) % 60) {
-        if (Exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+        if (DisplayHeld(n)) continue;
         const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        // A dead server's lock and socket: the socket would pass for the new server's at once.
+        std::error_code ignored;
+        fs::remove("/tmp/.X" + std::to_string(n) + "-lock", ignored);
+        fs::remove(socket, ignored);
         fs::remove(log);
         auto x = plat::proc::ChildProcess::Start(
             kXvfb, {":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
