@@ -16,6 +16,7 @@ namespace {
 
 constexpr int32_t kMarkerModeMsgEmotionEnd = 35;  // to the game mode when the own emotion ends
 constexpr int kMarkerOwnerSignal = 77;             // to the owner of the message marks 11 and 12
+constexpr int kLoopingHeldFrame = 15;              // the picture the looping emotion holds
 
 bool KindIn(int32_t kind, std::initializer_list<int32_t> kinds) {
   return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
@@ -146,7 +147,6 @@ int ActorMarkerObject::SendMsg(WorldObject* sender, int message, intptr_t a, int
           m_startZ = (p->z - m_pos.z) * 0.1f;
           m_isFlying = 1;
           m_isPerched = 0;
-          m_ticks = 0;
         }
       }
       return 0;
@@ -342,9 +342,15 @@ bool ActorMarkerObject::Animate(float t) {
     case 2:
     case 17: {
       if (m_kind == 1 && IsLooping()) {
-        // The looping emotion holds its last picture, drawn in red; the shared action file is
-        // left as it is.
-        m_curFrame = std::min(15, FrameCount() - 1);
+        // The looping emotion holds its last picture, drawn in red and never mirrored: the
+        // cleared mirror flag lives in the shared action, as every later use of it expects.
+        m_curFrame = std::min(kLoopingHeldFrame, FrameCount() - 1);
+        if (m_actRes && m_curAction >= 0 && size_t(m_curAction) < m_actRes->m_actions.size()) {
+          std::vector<CActFrame>& frames = m_actRes->m_actions[size_t(m_curAction)];
+          if (size_t(kLoopingHeldFrame) < frames.size() &&
+              !frames[kLoopingHeldFrame].m_layers.empty())
+            frames[kLoopingHeldFrame].m_layers[0].mirror = 0;
+        }
         SetColor(255, 250, 80, 80);
         return true;
       }

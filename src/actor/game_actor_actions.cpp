@@ -365,7 +365,7 @@ void GameActor::ProcessGroundSkill(WorldObject* /*sender*/, const ActorGroundSki
     if (r.skillId == 89 && Session::IsKoreanService() && session_link::IsPvpMap())
       effect = 708;  // the player-killing map's form, timed like the usual one
     if (r.skillId == 478) {
-      ListenerSound("assulter_attack.wav");
+      actor_link::PlayWave("assulter_attack.wav", 0, -150, 0, 250, 40, 1.0f);
       effect = r.level < 6 ? 497 : r.level < 10 ? 498 : 499;
       duration = GetEffectDuration(effect);
     }

@@ -152,13 +152,19 @@ void GameActor::SetState(int32_t state) {
     case AS_DEAD:
       m_isMotionFrozen = 0;
       m_frameStepMode = m_seqMode = m_timedFrameMode = 0;
+      if (m_bodyState == 2) {
+        SendMsg(nullptr, OM_ICE_OFF, 0, 0, 0);
+        SendMsg(nullptr, OM_ICE_SHATTER, 0, 0, 0);
+      }
       m_isLyingFlat = 1;
       m_isMotionFinished = 0;
       SetAction(64, 0, 1);
       break;
     case AS_HIT: {
       if (m_frameStepMode || m_seqMode || m_timedFrameMode) return;
-      GameActor* target = actor_link::FindActor(uint32_t(m_targetGid));
+      GameActor* target = uint32_t(m_targetGid) == uint32_t(g_session.m_accountId)
+                              ? actor_link::LocalPlayer()
+                              : actor_link::FindActor(uint32_t(m_targetGid));
       if (target && target != this) target->SendMsg(nullptr, OM_EFFECT2_STOP, 0, 0, 0);
       SetAction(48, 0, 1);
       ReportCell();

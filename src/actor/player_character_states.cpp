@@ -307,8 +307,9 @@ int PlayerCharacter::SendMsg(WorldObject* sender, int message, intptr_t a, intpt
         m_spBarWnd->Create(60, 5);
         windowMgr.PushWindow(m_spBarWnd);
       }
-      m_spBarWnd->SetSp(int32_t(a), int32_t(b));
-      m_spBarWnd->SetHp(0, 0);
+      // The values go to the first row, the one a one-row bar draws.
+      m_spBarWnd->SetHp(int32_t(a), int32_t(b));
+      m_spBarWnd->SetSp(0, 0);
       PlaceSpBar(m_spBarWnd, m_screenX, m_screenY, 1.0f);
       return 0;
     }

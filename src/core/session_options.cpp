@@ -33,7 +33,7 @@ const char* const kBaseKey = kRegistryBaseKey;
 const char* const kOptionKey = kRegistryOptionKey;
 constexpr size_t kSkinNameSize = 128;     // string field of "SKINNAME", terminator included
 constexpr size_t kExcludedNameSize = 64;  // string field of each "EXNAME%d"
-constexpr size_t kMaxExcluded = 20;       // entries kept of each refusal list
+constexpr size_t kMaxExcluded = 20;       // the most each refusal list's count says
 
 const char* const kEmbeddedFonts[] = {
     "RixSquirrel_10.eot", "RixLoveangel_10.eot", "RixNHCgogo_10.eot",
@@ -267,17 +267,15 @@ bool Session::SaveOptions() {
     w.Dword("g_isFixedCamera", g_isFixedCamera);
     w.Dword("m_bAutoOpenDetailWindowIfLowMemory", m_bAutoOpenDetailWindowIfLowMemory);
     w.String("SKINNAME", Field(CurrentSkinName(), kSkinNameSize));
-    // Only the first entries are kept, so that the count and the values agree.
-    const size_t names = std::min(m_excludedNames.size(), kMaxExcluded);
-    w.Dword("NUMEXNAME", static_cast<int64_t>(names));
-    for (size_t i = 0; i < names; ++i) {
+    // The counts stop at 20, every entry is written (nothing reads the lists back).
+    w.Dword("NUMEXNAME", static_cast<int64_t>(std::min(m_excludedNames.size(), kMaxExcluded)));
+    for (size_t i = 0; i < m_excludedNames.size(); ++i) {
       char name[24];
       std::snprintf(name, sizeof name, "EXNAME%zu", i);
       w.String(name, Field(m_excludedNames[i], kExcludedNameSize));
     }
-    const size_t ids = std::min(m_ignoredIds.size(), kMaxExcluded);
-    w.Dword("NUMEXAID", static_cast<int64_t>(ids));
-    for (size_t i = 0; i < ids; ++i) {
+    w.Dword("NUMEXAID", static_cast<int64_t>(std::min(m_ignoredIds.size(), kMaxExcluded)));
+    for (size_t i = 0; i < m_ignoredIds.size(); ++i) {
       char name[24];
       std::snprintf(name, sizeof name, "EXAID%zu", i);
       w.Dword(name, m_ignoredIds[i]);

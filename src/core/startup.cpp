@@ -114,13 +114,9 @@ SelfUpdateResult RunSelfUpdate(const std::string& folder, const std::string& lau
                 launcherName.c_str());
   if (plat::MessageBox(text, "Alert", plat::kMbOkCancel | plat::kMbIconInformation) != plat::kIdOk)
     return SelfUpdateResult::kDeclined;
-  // One atomic rename: the old launcher stays until the new one has taken its place.
-  if (!plat::proc::ReplaceProgramFile(update, launcher)) {
-    std::snprintf(text, sizeof text, "%s could not be replaced by %s.", launcherName.c_str(),
-                  updateName.c_str());
-    ShowErrorMsg(text);
-    return SelfUpdateResult::kReplaceFailed;
-  }
+  // One atomic rename: the old launcher stays until the new one has taken its place. When it
+  // fails the start goes on, as after Cancel.
+  if (!plat::proc::ReplaceProgramFile(update, launcher)) return SelfUpdateResult::kReplaceFailed;
   plat::proc::Run(launcher, {}, false);
   return SelfUpdateResult::kRestarted;
 }
@@ -258,10 +254,12 @@ int WinMain(const std::string& commandLine, int showCommand) {
   if (!CreateMainWindow(showCommand)) return failedStart();
   plat::win::Window* window = GetMainWindow();
   DeviceSettings& ds = GetDeviceSettings();
-  // Sound. Without a device the client goes on silent (the original ended here with 1).
+  // Sound: when it is asked for and does not start, the start fails (the settings program turns
+  // sound off on a machine without a sound device).
   if (ds.soundMode != 0 && !services.InitSoundSystem()) {
     ShowErrorMsg("Audio System Init Failed");
     services.ClearSoundEnabled();
+    return failedStart();
   }
   // 3D device and renderer.
   if (services.DeviceInit(window, ds, ds.fullScreen ? 7u : 6u) < 0) {

@@ -345,6 +345,7 @@ void GameMode::ProcessCommand(int32_t command, const char* const* args) {
     case 107: {
       int32_t& font = g_session.m_commandOptions[107];
       font = font ? 0 : 1;
+      SetNameFontStyle(font, font);
       ShowChatWindow();
       AddOptionLine(GetMsgStr(font ? 722 : 723), kCmdOptionColour);
       return;
@@ -362,7 +363,7 @@ void GameMode::ProcessCommand(int32_t command, const char* const* args) {
       return;
     }
     case 141:
-      if (g_session.m_pvpFlag || g_session.m_pvpFlag2)
+      if (MapFlag(World::kMapFlagPvp))
         RequestWriter(PACKET_CZ_REQ_PVP_INFO)
             .U32(2, uint32_t(g_session.m_accountId))
             .U32(6, uint32_t(g_session.m_charId))
@@ -467,9 +468,9 @@ void GameMode::ShowHelp() {
 void GameMode::TurnHead() {
   LocalPlayer* player = m_world ? m_world->m_player : nullptr;
   if (!player) return;
-  m_localHeadDir = m_localHeadDir == 2 ? 1 : 2;
+  player->m_headDir = player->m_headDir == 2 ? 1 : 2;
   const int32_t body = ((int32_t(player->m_heading) + 180) / 45) % 8;
-  SendMsg(MM_REQ_CHANGE_DIR, body, m_localHeadDir, 0);
+  SendMsg(MM_REQ_CHANGE_DIR, body, player->m_headDir, 0);
   if (player->m_state != AS_SIT) return;
   std::memmove(m_headTurnTime, m_headTurnTime + 1, sizeof m_headTurnTime - sizeof m_headTurnTime[0]);
   m_headTurnTime[5] = plat::TimeMs();

@@ -409,8 +409,6 @@ class GameMode : public Mode {
   void GreetFriends(const char* text);
   void ToggleChatAutoSave();
   void ToggleAiTrace();
-  // The local player's head direction as the head-turn command last set it.
-  int32_t m_localHeadDir = 0;
 
   // ---- the chat log (chat_log.cpp) ----
   void ChooseChatLogPath();
@@ -428,6 +426,8 @@ class GameMode : public Mode {
   void DrawMarkTriangle(float x, float y, float size, uint32_t colour);
   void DrawMiniMapMarks(const MiniMapView& view);
   void UpdateNpcImage();
+  // The rank display is on while the map is a PvP map or the server's map properties ask for it.
+  bool IsRankDisplayOn() const;
   void DrawRank();
   // The rank-one timer and animation while the player ranks first of more than one.
   void DrawRankOne();

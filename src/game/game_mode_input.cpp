@@ -66,10 +66,7 @@ void GameMode::ProcessInput() {
     if (!g_shortcutWheelFlag) SendMsg(wheel > 0 ? MM_WHEEL_UP : MM_WHEEL_DOWN, 1, 0, 0);
     g_shortcutWheelFlag = 0;
   }
-  // A left press 5000 ms after a disconnect or quit notice releases the world's clicks.
   const int left = LeftButton();
-  if (m_actionLock && left == BTN_PRESSED && now - m_actionLockTime >= kActionLockMs)
-    m_actionLock = 0;
   if (left == BTN_PRESSED) m_moveReplyCount = 0;
   // 6.
   if (left == BTN_RELEASED) {
@@ -85,20 +82,22 @@ void GameMode::ProcessInput() {
   if (!windowMgr.WindowOf(WID_EXCHANGEWND)) BuildContextMenu(rect, r);
   SnapCursorToMonster(rect, r);
   // 10.
-  const bool blockingWindow = windowMgr.WindowOf(WID_EXCHANGEWND) ||
-                              windowMgr.WindowOf(WID_ITEMSTOREWND) ||
-                              windowMgr.WindowOf(WID_MAILWRITEWND) ||
-                              windowMgr.WindowOf(WID_MAILREADWND) || windowMgr.WindowOf(WID_AUCTIONWND);
+  const bool blockingWindow =
+      windowMgr.WindowOf(WID_EXCHANGEWND) || windowMgr.WindowOf(WID_ITEMSTOREWND) ||
+      windowMgr.WindowOf(WID_MAILWRITEWND) || windowMgr.WindowOf(WID_MAILREADWND) ||
+      windowMgr.WindowOf(WID_AUCTIONWND);
   if (!m_isBusy && !m_blockRequests && !blockingWindow) {
     r = ClickGround(DispatchObjectClick(r, rect));
     ShowTargetPointer();
   } else if (rect && r == 0) {
     ShowHoverName(rect->m_id);
   }
-  // 11. Skill targeting ends after the click of this pass.
+  // 11. Skill targeting ends after the click of this pass; a press more than 5000 ms after a
+  // disconnect or quit notice releases the world's clicks from the next press on.
   if (left == BTN_PRESSED) {
     SendMsg(MM_RESET_SKILL_USE, 0, 0, 0);
     if (windowMgr.WindowOf(WID_CHATROOMENTERWND)) windowMgr.DeleteWindow(WID_CHATROOMENTERWND);
+    if (now - m_actionLockTime > kActionLockMs) m_actionLock = 0;
     m_lastLButtonTime = now;
   }
   // 12.
@@ -138,8 +137,7 @@ void GameMode::PlaceNameBalloon(UIWindow* balloon, int32_t sx, int32_t sy, float
   if (!balloon) return;
   int32_t x, y;
   NameBalloonPosition(m_nameBalloonPos, isCharacter, windowMgr.ScreenWidth(),
-                      windowMgr.ScreenHeight(), balloon->m_w, balloon->m_h, scale, sx, sy,
-                      &x, &y);
+                      windowMgr.ScreenHeight(), balloon->m_w, balloon->m_h, scale, sx, sy, &x, &y);
   balloon->Move(x, y);
 }
 
@@ -189,8 +187,8 @@ void GameMode::ClampPitch(float* pitch, bool ctrl) const {
 
 void GameMode::ClampDistance(float* distance) const {
   if (m_hasViewPoint) {
-    *distance = std::clamp(*distance, float(m_viewPoint[0]),
-                           float(m_viewPoint[0]) + float(m_viewPoint[1]));
+    *distance =
+        std::clamp(*distance, float(m_viewPoint[0]), float(m_viewPoint[0]) + float(m_viewPoint[1]));
     return;
   }
   *distance = std::clamp(*distance, kMinViewDistance,
@@ -214,8 +212,8 @@ void GameMode::CameraDrag() {
       SetCursorAction(4);
       const float dx = float(x - m_prevMouseX);
       if (m_hasViewPoint) {
-        m_view->m_targetYaw = std::clamp(m_view->m_targetYaw + dx, float(m_viewPoint[3]),
-                                         float(m_viewPoint[4]));
+        m_view->m_targetYaw =
+            std::clamp(m_view->m_targetYaw + dx, float(m_viewPoint[3]), float(m_viewPoint[4]));
       } else if (!m_isOutdoor) {
         m_view->m_targetYaw =
             std::clamp(m_view->m_targetYaw + dx, m_indoorYaw - 20.0f, m_indoorYaw + 20.0f);
@@ -360,12 +358,14 @@ int GameMode::ClickGround(int r) {
   // 6. The walk-cell option (Alt+Home) marks the cell for the view.
   if (g_session.m_isCellCursor) MarkWalkCell(x, y);
   const uint32_t now = plat::TimeMs();
-  // 7. Holding the button repeats the walk, once released since the last attack click.
-  const bool repeat =
-      left == BTN_HELD && now - m_lastLButtonTime > kWalkRepeatMs && m_buttonReleased;
+  // 7. Holding the button repeats the walk, once released since the last attack click, while
+  // the player carries out no action of its own.
+  const bool repeat = player && player->m_pendingAction == LocalPlayer::PA_NONE &&
+                      left == BTN_HELD && now - m_lastLButtonTime > kWalkRepeatMs &&
+                      m_buttonReleased;
   // 8.
-  const bool press =
-      left == BTN_PRESSED && RightButton() != BTN_HELD && now - m_lastLButtonTime > kClickIntervalMs;
+  const bool press = left == BTN_PRESSED && RightButton() != BTN_HELD &&
+                     now - m_lastLButtonTime > kClickIntervalMs;
   if (!press && !repeat) return r;
   m_lastLButtonTime = now;
   if (!player) return r;

@@ -372,7 +372,8 @@ void GameMode::ResetSessionForMap() {
     windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
     windowMgr.SendMsg(UIMGR_CHATLINE, reinterpret_cast<intptr_t>(GetMsgStr(22)), 0xFFE6E6, 0, 0);
   }
-  // The item lists of the last map.
+  // The stat bonuses and the item lists of the last map.
+  g_session.ClearStatBonuses();
   g_session.ClearInventory();
   session_link::RefreshItemWindows();
   g_session.ClearEquipSlots();

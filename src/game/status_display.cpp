@@ -62,7 +62,7 @@ std::string MiniMapBitmap(const char* file) {
 CTexture* BlankTexture() { return &g_blankTexture; }
 
 void StatusRect(float l, float t, float r, float b, uint32_t colour, CTexture* tex, int angle = 0,
-          float depth = kMiniMapMarkDepth) {
+                float depth = kMiniMapMarkDepth) {
   Mode::DrawTexture(int(l), int(t), int(r), int(b), angle, depth, colour, tex, 0, 0, 1, 1);
 }
 
@@ -109,9 +109,8 @@ bool MiniMapLayout(int32_t w, int32_t h, int32_t cx, int32_t cy, float zoom, int
 void MiniMapPoint(const MiniMapView& v, float x, float y, float* sx, float* sy) {
   *sx = float(v.screenW - 144) +
         (x * v.dw / float(v.w) + (128.0f - v.dw) / 2.0f - 128.0f * v.umin) / (v.umax - v.umin);
-  *sy = 16.0f +
-        (v.dh - y * v.dh / float(v.h) + (128.0f - v.dh) / 2.0f - 128.0f * v.vmin) /
-            (v.vmax - v.vmin);
+  *sy = 16.0f + (v.dh - y * v.dh / float(v.h) + (128.0f - v.dh) / 2.0f - 128.0f * v.vmin) /
+                    (v.vmax - v.vmin);
 }
 
 MiniMapArea MiniMapDrawnArea(const MiniMapView& v) {
@@ -159,7 +158,8 @@ void GameMode::DrawMiniMap() {
   if (!windowMgr.WindowOf(WID_MINIMAPZOOMWND) || !m_world || !m_world->m_attr) return;
   const C3dAttr* grid = m_world->m_attr;
   int32_t cx = 0, cy = 0;
-  if (m_world->m_player) WorldToCell(m_world->m_player->m_pos.x, m_world->m_player->m_pos.z, &cx, &cy);
+  if (m_world->m_player)
+    WorldToCell(m_world->m_player->m_pos.x, m_world->m_player->m_pos.z, &cx, &cy);
   MiniMapView v;
   const int sw = StatusScreenW();
   if (!MiniMapLayout(grid->m_width, grid->m_height, cx, cy, windowMgr.m_minimapZoomWnd, sw, &v))
@@ -241,8 +241,10 @@ void GameMode::DrawMiniMapMarks(const MiniMapView& v) {
   if (m_miniMapMarks.empty()) return;
   const uint32_t now = plat::TimeMs();
   for (auto it = m_miniMapMarks.begin(); it != m_miniMapMarks.end();) {
-    if (it->second.type == 0 && now - it->second.time > 15000) it = m_miniMapMarks.erase(it);
-    else ++it;
+    if (it->second.type == 0 && now - it->second.time > 15000)
+      it = m_miniMapMarks.erase(it);
+    else
+      ++it;
   }
   const MiniMapArea area = MiniMapDrawnArea(v);
   for (const auto& [id, mark] : m_miniMapMarks) {
@@ -277,9 +279,21 @@ void GameMode::UpdateNpcImage() {
   auto picture = [&] { w->SendMsg(nullptr, kPictureNameMsg, name, 0, 0, 0); };
   int x = 0, y = 0;
   switch (m_npcImagePos) {
-    case 0: picture(); x = 200 - w->m_w / 2; y = sh - w->m_h; break;
-    case 1: picture(); x = sw / 2 - w->m_w / 2; y = sh - w->m_h; break;
-    case 2: picture(); x = sw - 200 - w->m_w / 2; y = sh - w->m_h; break;
+    case 0:
+      picture();
+      x = 200 - w->m_w / 2;
+      y = sh - w->m_h;
+      break;
+    case 1:
+      picture();
+      x = sw / 2 - w->m_w / 2;
+      y = sh - w->m_h;
+      break;
+    case 2:
+      picture();
+      x = sw - 200 - w->m_w / 2;
+      y = sh - w->m_h;
+      break;
     case 3:
     case 4:
       if (m_npcImagePos == 3) w->SendMsg(nullptr, kPictureFrameMsg, -2, 0, 0, 0);
@@ -288,13 +302,20 @@ void GameMode::UpdateNpcImage() {
       x = sw / 2 - w->m_w / 2;
       y = sh / 2 - w->m_h / 2;
       break;
-    default: x = 160 - w->m_w / 2; y = 0; break;
+    default:
+      x = 160 - w->m_w / 2;
+      y = 0;
+      break;
   }
   w->Move(x, y);
 }
 
+bool GameMode::IsRankDisplayOn() const {
+  return MapFlag(World::kMapFlagPvp) || g_session.m_mapFlagRanking;
+}
+
 void GameMode::DrawRank() {
-  if (!g_session.m_pvpFlag && !g_session.m_mapFlagRanking) return;
+  if (!IsRankDisplayOn()) return;
   int32_t total = g_session.m_pvpTotal, rank = g_session.m_pvpRank;
   if (total <= 0 || rank <= 0) return;
   auto* act = StatusRes<CActRes>(EffectResName("RankFont.act"));
@@ -315,7 +336,7 @@ void GameMode::DrawRank() {
 }
 
 void GameMode::DrawRankOne() {
-  if (g_session.m_pvpTotal <= 1 || g_session.m_pvpRank != 1) return;
+  if (!IsRankDisplayOn() || g_session.m_pvpTotal <= 1 || g_session.m_pvpRank != 1) return;
   DrawTimer(g_session.m_rankOneTime, 1);
   const uint32_t t = g_session.m_rankOneTime;
   if (t == 0 || plat::TimeMs() - t >= 3000) return;
@@ -374,8 +395,8 @@ void GameMode::DrawTimer(uint32_t value, int32_t kind) {
   if (!act || !spr) return;
   const int c = int(glyphs.size());
   for (int i = 0; i < c; ++i)
-    Mode::DrawSprite(float(StatusScreenW() / 2 - 20 * c + 40 * i), 40, act, spr, glyphs[size_t(i)], 0,
-                     1.0f, 0, 0xFFFFFFFFu);
+    Mode::DrawSprite(float(StatusScreenW() / 2 - 20 * c + 40 * i), 40, act, spr, glyphs[size_t(i)],
+                     0, 1.0f, 0, 0xFFFFFFFFu);
 }
 
 void GameMode::DrawDragSprite() {
@@ -439,7 +460,7 @@ void GameMode::DrawStatusBeforeWindows() {
 void GameMode::DrawStatusAfterWindows() {
   DrawRank();
   DrawRankOne();
-  if (g_session.m_timerShown == 1) DrawTimer(uint32_t(g_session.m_timerValue), g_session.m_timerMode);
+  if (g_session.m_timerShown == 1)
+    DrawTimer(uint32_t(g_session.m_timerValue), g_session.m_timerMode);
   DrawDragSprite();
 }
-

@@ -320,6 +320,7 @@ int LoginMode::SendMsg(int32_t message, intptr_t a1, intptr_t a2, intptr_t a3) {
     case MM_REQ_LOGIN: SetPendingSubState(LOGINSTATE_CONNECT_ACCOUNT); return 0;
     case MM_SELECT_SERVER: {
       const int32_t index = static_cast<int32_t>(a1);
+      if (index == -1) m_selectedServer = -1;
       if (index < 0 || index >= m_serverCount) return 0;
       m_selectedServer = index;
       const CharServerEntry& entry = m_servers[index];
@@ -330,6 +331,7 @@ int LoginMode::SendMsg(int32_t message, intptr_t a1, intptr_t a2, intptr_t a3) {
       }
       g_session.m_serverName = entry.m_name;
       SetAddress(g_charServerAddress, entry.AddressText().c_str(), entry.m_port);
+      g_session.m_tradeReceiveZeny = 0;
       SetPendingSubState(LOGINSTATE_CONNECT_CHAR);
       return 0;
     }
@@ -412,6 +414,7 @@ void LoginMode::ApplyChosenChar() {
   s.m_job = c->m_job;
   s.RefreshJobSkillTree();
   s.m_charId = static_cast<int32_t>(c->m_charId);
+  s.m_walkSpeed = c->m_speed;
   s.m_baseLevel = c->m_level;
   s.m_skillPoints = c->m_skillPoint;
   s.m_statusPoints = c->m_statusPoint;
@@ -753,6 +756,7 @@ void LoginMode::PollPackets() {
 void LoginMode::OnAcceptLogin(const uint8_t* p, uint32_t length) {
   if (length < 47) return;
   g_loginAcceptTime = plat::TimeMs();
+  g_session.m_autoReplyText = Msg(940);
   g_session.m_loginKey1 = ReadU32(p + 4);
   g_session.m_accountId = ReadI32(p + 8);
   g_session.m_loginKey2 = ReadU32(p + 12);
@@ -762,6 +766,10 @@ void LoginMode::OnAcceptLogin(const uint8_t* p, uint32_t length) {
   const int32_t accountSex = sex >= 10 ? sex - 10 : sex;
   g_session.SetSex(accountSex);
   SetJobDisplayNamesBySex(GetServiceType(), accountSex);
+  // These services switch the name tags' style flags off at every login.
+  const int32_t service = GetServiceType();
+  if (service == SERVICE_INDONESIA || service == SERVICE_GERMANY || service == SERVICE_BRAZIL)
+    SetNameFontStyle(0, 0);
   m_serverCount = std::min<int32_t>(static_cast<int32_t>((length - 47) / 32), kMaxCharServers);
   for (int32_t i = 0; i < m_serverCount; ++i)
     m_servers[i] = CharServerEntry::Read(p + 47 + 32 * static_cast<uint32_t>(i));
@@ -1063,7 +1071,12 @@ void LoginMode::AppendPingLog() {
   g_session.m_pingSamples.clear();
 }
 
-void LoginMode::OnRefuseMapEnter() { FailToLogin(9); }
+void LoginMode::OnRefuseMapEnter() {
+  // The box comes first: the map server's connection stays open while it is shown.
+  const int answer = ShowMessage(Msg(9));
+  m_connection->Close();
+  if (answer != kMsgBoxKeepState) BackToLogin();
+}
 
 void LoginMode::OnBlockedCharList(const uint8_t* p, uint32_t length) {
   for (BlockedCharEntry& e : g_blockedChars) e = BlockedCharEntry{};

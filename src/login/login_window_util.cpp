@@ -20,6 +20,7 @@
 #include "session/tables/code_page_text.h"
 #include "ui/controls/ui_button.h"
 #include "ui/controls/ui_control_util.h"
+#include "ui/controls/ui_edit_ctrl.h"
 #include "ui/ui_skin_mgr.h"
 #include "ui/ui_window_mgr.h"
 #include "windows/misc/misc_windows.h"
@@ -63,6 +64,16 @@ UIBitmapButton* AddButton(UIWindow* parent, int id, const std::string& base, int
 UILoginEdit* AddEdit(UIWindow* parent, int x, int y, int limit) {
   auto* edit = new UILoginEdit;
   edit->Create(100, 16);
+  edit->Move(x, y);
+  edit->m_limit = limit;
+  parent->AddChild(edit);
+  return edit;
+}
+
+UINameEditCtrl* AddNameEdit(UIWindow* parent, int x, int y, int limit) {
+  auto* edit = new UINameEditCtrl;
+  edit->Create(100, 16);
+  edit->SetBitmap(uictl::UIName("login_interface\\name-edit.bmp").c_str());
   edit->Move(x, y);
   edit->m_limit = limit;
   parent->AddChild(edit);

@@ -8,6 +8,7 @@
 
 class UIBitmapButton;
 class UILoginEdit;
+class UINameEditCtrl;
 class UIWindow;
 
 namespace loginui {
@@ -23,6 +24,8 @@ UIBitmapButton* AddButton(UIWindow* parent, int id, const std::string& base, int
 
 // A one-line edit box of 100 x 16 at (x, y) holding at most `limit` bytes, added to `parent`.
 UILoginEdit* AddEdit(UIWindow* parent, int x, int y, int limit);
+// A name box over the login skin's "name-edit.bmp", which gives it its size.
+UINameEditCtrl* AddNameEdit(UIWindow* parent, int x, int y, int limit);
 
 // Values under the client's base key; a missing key or value leaves `value` alone.
 bool ReadDword(const char* name, uint32_t& value);

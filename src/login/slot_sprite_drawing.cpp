@@ -42,7 +42,8 @@ int FrameLayerOf(const CActFrame& frame, int layer) {
 
 }  // namespace
 
-SlotSprites LoadSlotSprites(const SelectCharSlot& view, int32_t sex, int layers) {
+SlotSprites LoadSlotSprites(const SelectCharSlot& view, int32_t sex, int layers,
+                            int32_t upperHeadgear, int32_t middleHeadgear) {
   SlotSprites s;
   for (int L = 0; L < std::min(layers, 5); ++L) {
     if (view.actNames[size_t(L)].empty() || view.sprNames[size_t(L)].empty()) continue;
@@ -51,16 +52,17 @@ SlotSprites LoadSlotSprites(const SelectCharSlot& view, int32_t sex, int layers)
   }
   if (view.bodyPalette != 0) s.bodyPalette = LoadRes<CPaletteRes>(view.bodyPaletteName);
   if (view.hairPalette != 0) s.hairPalette = LoadRes<CPaletteRes>(view.hairPaletteName);
-  const bool headgear = layers > 2 && (!view.actNames[3].empty() || !view.actNames[4].empty());
   const auto& sexes = g_session.m_sexFolderNames;
-  if (headgear && sex >= 0 && size_t(sex) < sexes.size() && sexes[size_t(sex)]) {
-    const std::string folder = sexes[size_t(sex)];
-    for (int k = 1; k <= 3; ++k) {
-      const std::string stem =
-          Korean("악세사리\\") + folder + "\\" + folder + Korean(kSpecialSuffix[k]);
-      s.specialActs[size_t(k)] = LoadRes<CActRes>(stem + ".act");
-      s.specialSprs[size_t(k)] = LoadRes<CSprRes>(stem + ".spr");
-    }
+  if (layers <= 2 || sex < 0 || size_t(sex) >= sexes.size() || !sexes[size_t(sex)]) return s;
+  const std::string folder = sexes[size_t(sex)];
+  // Only the special draws the layer order makes are looked for.
+  for (const SlotLayerDraw& d : SlotLayerOrder(upperHeadgear, middleHeadgear)) {
+    const int k = d.special;
+    if (k < 1 || k > 3 || d.layer >= layers || view.actNames[size_t(d.layer)].empty()) continue;
+    const std::string stem =
+        Korean("악세사리\\") + folder + "\\" + folder + Korean(kSpecialSuffix[k]);
+    s.specialActs[size_t(k)] = LoadRes<CActRes>(stem + ".act");
+    s.specialSprs[size_t(k)] = LoadRes<CSprRes>(stem + ".spr");
   }
   return s;
 }

@@ -36,9 +36,10 @@ struct SlotSprites {
   const CPaletteRes* hairPalette = nullptr;
 };
 
-// Loads the view's layers (only the first `layers` of them), its palettes and, for the
-// headgears, the three special sprites of the account's `sex`.
-SlotSprites LoadSlotSprites(const SelectCharSlot& view, int32_t sex, int layers = 5);
+// Loads the view's layers (only the first `layers` of them), its palettes and those special
+// sprites of the account's `sex` that the upper and middle headgear ids ask for.
+SlotSprites LoadSlotSprites(const SelectCharSlot& view, int32_t sex, int layers = 5,
+                            int32_t upperHeadgear = 0, int32_t middleHeadgear = 0);
 
 // The blits of one character by the layer rule. The head offset (body attach point minus hair
 // attach point) starts at (0, 0) for each character, so one slot's headgear is never placed by

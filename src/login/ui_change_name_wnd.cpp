@@ -7,11 +7,11 @@
 #include "login/login_mode.h"
 #include "login/login_requests.h"
 #include "login/login_window_util.h"
-#include "login/ui_login_edit.h"
 #include "login/ui_make_char_wnd.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/controls/ui_control_util.h"
+#include "ui/controls/ui_edit_ctrl.h"
 #include "ui/ui_window_mgr.h"
 
 namespace {
@@ -21,7 +21,7 @@ constexpr int kRenameMsgRecord = 34;
 void UIChangeNameWnd::OnCreate(int w, int h) {
   loginui::AddButton(this, ID_OK, "btn_ok", w - 93, h - 24);
   loginui::AddButton(this, ID_CANCEL, "btn_cancel", w - 46, h - 24);
-  m_nameEdit = loginui::AddEdit(this, 60, 44, 24);
+  m_nameEdit = loginui::AddNameEdit(this, 60, 44, 24);
   m_nameEdit->SetId(ID_OK);
   windowMgr.SetFocus(m_nameEdit);
   m_defPushId = ID_OK;
@@ -38,8 +38,9 @@ void UIChangeNameWnd::Rename() {
   const NewNameVerdict verdict = CheckCharName(name, false, &messages);
   for (int32_t id : messages) windowMgr.ErrorMsg(GetMsgStr(id));
   if (verdict == NewNameVerdict::kTooLong) m_nameEdit->SetText("");
-  if (verdict != NewNameVerdict::kAccepted) return;
-  m_copy.SetName(name.c_str());
+  if (verdict != NewNameVerdict::kAccepted && verdict != NewNameVerdict::kReserved) return;
+  m_copy.SetName(name.c_str());  // a reserved name reaches the copy, and no further
+  if (verdict == NewNameVerdict::kReserved) return;
   LoginRequest request;
   BuildReqChangeCharName(static_cast<uint32_t>(g_session.m_accountId), m_copy.m_charId,
                          name.c_str(), request);

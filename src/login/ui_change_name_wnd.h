@@ -5,7 +5,7 @@
 #include "login/character_info.h"
 #include "ui/ui_frame_wnd.h"
 
-class UILoginEdit;
+class UINameEditCtrl;
 
 class UIChangeNameWnd : public UIFrameWnd {
  public:
@@ -15,7 +15,7 @@ class UIChangeNameWnd : public UIFrameWnd {
   int SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, intptr_t a3,
               intptr_t a4) override;
 
-  UILoginEdit* m_nameEdit = nullptr;
+  UINameEditCtrl* m_nameEdit = nullptr;
   CharacterInfo* m_record = nullptr;
   CharacterInfo m_copy;
 

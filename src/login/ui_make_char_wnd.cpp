@@ -11,13 +11,13 @@
 #include "login/login_mode.h"
 #include "login/login_window_util.h"
 #include "login/slot_sprite_drawing.h"
-#include "login/ui_login_edit.h"
 #include "session/session.h"
 #include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
 #include "session/tables/word_filter.h"
 #include "ui/controls/ui_button.h"
 #include "ui/controls/ui_control_util.h"
+#include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_static_text.h"
 #include "ui/ui_window_mgr.h"
 
@@ -153,7 +153,7 @@ void UIMakeCharWnd::RefreshPreviewNames() {
 
 void UIMakeCharWnd::OnCreate(int w, int h) {
   (void)w, (void)h;
-  m_nameEdit = loginui::AddEdit(this, 62, 244, 24);
+  m_nameEdit = loginui::AddNameEdit(this, 62, 244, 24);
   m_nameEdit->SetId(kMakeCmdOk);
   CreateButtons();
   for (int k = 0; k < 6; ++k) {
@@ -259,12 +259,15 @@ void UIMakeCharWnd::OnOk() {
     m_nameEdit->SetText("");
     return;
   }
-  if (verdict == NewNameVerdict::kReserved) return;
-  if (verdict == NewNameVerdict::kAccepted) {
+  if (verdict == NewNameVerdict::kAccepted || verdict == NewNameVerdict::kReserved) {
+    // The working record takes the new character before the reserved names are refused.
     m_newChar.SetName(name.c_str());
     m_newChar.m_str = m_stats[0], m_newChar.m_agi = m_stats[1], m_newChar.m_vit = m_stats[2];
     m_newChar.m_int = m_stats[3], m_newChar.m_dex = m_stats[4], m_newChar.m_luk = m_stats[5];
     g_charInfo = m_newChar;
+  }
+  if (verdict == NewNameVerdict::kReserved) return;
+  if (verdict == NewNameVerdict::kAccepted) {
     loginui::SendToMode(MM_REQ_MAKE_CHAR);
     windowMgr.PostDeleteWindow(this);
   }

@@ -13,7 +13,7 @@
 #include "ui/ui_frame_wnd.h"
 
 class UIStaticText;
-class UILoginEdit;
+class UINameEditCtrl;
 
 // The statistic arrows (commands 139 to 144): raise one statistic and lower its opposite, each
 // pair summing to 10 and each value within 1 to 9; a pair with another sum becomes 5 and 5.
@@ -53,7 +53,7 @@ class UIMakeCharWnd : public UIFrameWnd {
   void RefreshStats();
   void DrawStatHexagon();
 
-  UILoginEdit* m_nameEdit = nullptr;
+  UINameEditCtrl* m_nameEdit = nullptr;
   CharacterInfo m_newChar;
   uint8_t m_stats[6] = {};  // str, agi, vit, int, dex, luk; into m_newChar on OK
   std::array<UIStaticText*, 6> m_statTexts{};

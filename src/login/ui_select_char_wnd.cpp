@@ -303,7 +303,8 @@ void UISelectCharWnd::OnDraw() {
       TextOutA(82 + 163 * i, 107, "Not Available", 0, 1, 18, 0);
     } else if (!m_empty[size_t(n)]) {
       const SelectCharSlot& v = m_slots[size_t(n)];
-      const SlotSprites sprites = LoadSlotSprites(v, g_session.GetSex());
+      const SlotSprites sprites = LoadSlotSprites(
+          v, g_session.GetSex(), 5, m_upperHeadgear[size_t(n)], m_middleHeadgear[size_t(n)]);
       DrawSlotBlits(m_surface, m_w, m_h, v, sprites,
                     PlaceSlotCharacter(v, sprites, m_upperHeadgear[size_t(n)],
                                        m_middleHeadgear[size_t(n)], plat::TimeMs() - m_createTime));

@@ -633,12 +633,21 @@ class GlDevice final : public DeviceCore {
     Commit();
     std::vector<uint32_t> rows(size_t(area.Width()) * area.Height());
     int bpp = target->BytesPerPixel();
+    const PixelFormat& f = target->Format();
+    // The 32-bit back buffer is already in the texture's layout: a fade writes the whole
+    // screen back every frame, so it skips the per-channel unpacking.
+    bool is8888 = bpp == 4 && f.r == 0xFF0000 && f.g == 0xFF00 && f.b == 0xFF;
     for (int y = 0; y < area.Height(); ++y) {
       const uint8_t* s = target->Pixels().data() + size_t(area.top + y) * target->Pitch() +
                          size_t(area.left) * bpp;
+      uint32_t* d = rows.data() + size_t(y) * area.Width();
+      if (is8888) {
+        std::memcpy(d, s, size_t(area.Width()) * 4);
+        for (int x = 0; x < area.Width(); ++x) d[x] |= 0xFF000000u;
+        continue;
+      }
       for (int x = 0; x < area.Width(); ++x)
-        rows[size_t(y) * area.Width() + x] =
-            UnpackArgb(target->Format(), ReadPixelValue(s + size_t(x) * bpp, bpp)) | 0xFF000000u;
+        d[x] = UnpackArgb(f, ReadPixelValue(s + size_t(x) * bpp, bpp)) | 0xFF000000u;
     }
     glBindTexture(GL_TEXTURE_2D, fboColor_);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

@@ -185,7 +185,7 @@ size_t ItemInfo::PrintRefine(char* out, size_t room) const {
   return PutNameText(out, room, part);
 }
 
-size_t ItemInfo::PrintBelovedPrefix(char* out, size_t room) const {
+size_t ItemInfo::PrintLovedPrefix(char* out, size_t room) const {
   return PutNameText(out, room, GetMsgStr(756));
 }
 
@@ -265,7 +265,7 @@ char* ItemInfo::GetFullName(char* buffer) const {
     return buffer;
   }
   if (m_cards[0] == 0 && m_cards[1] == 0 && m_cards[2] == 0 && m_cards[3] == 1) {
-    add(&ItemInfo::PrintBelovedPrefix);
+    add(&ItemInfo::PrintLovedPrefix);
     add(&ItemInfo::PrintDisplayName);
     return buffer;
   }

@@ -82,7 +82,7 @@ class ItemInfo {
   // Name writers: each appends at `out`, keeps within `room` bytes (terminator included) and
   // returns the bytes written.
   size_t PrintRefine(char* out, size_t room) const;
-  size_t PrintBelovedPrefix(char* out, size_t room) const;
+  size_t PrintLovedPrefix(char* out, size_t room) const;
   size_t PrintCardPrefixes(char* out, size_t room) const;
   size_t PrintCardPostfixes(char* out, size_t room) const;
   size_t PrintForgeRank(char* out, size_t room) const;

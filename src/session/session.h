@@ -39,9 +39,9 @@ struct ShortcutSlot {
 // One mail of the mailbox list (the 73-byte list record, session/mail_auction_records.h).
 struct MailListEntry {
   uint32_t mailId = 0;
-  std::string title;   // at most 40 bytes
-  uint8_t isRead = 0;  // 0: the list draws the unread envelope
-  std::string sender;  // at most 24 bytes
+  std::string title;      // at most 40 bytes
+  uint8_t isRead = 0;     // 0: the list draws the unread envelope
+  std::string sender;     // at most 24 bytes
   uint32_t sendTime = 0;  // seconds since 1970
 };
 constexpr size_t kOpenedMailSize = 95;
@@ -464,10 +464,8 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   int32_t m_startDir = 0;
 
   // Player-versus-player rank display.
-  uint8_t m_pvpFlag = 0;
   int32_t m_pvpRank = -1;
   int32_t m_pvpTotal = -1;
-  uint8_t m_pvpFlag2 = 0;
 
   // Cart, vending, attack range, character slot.
   int32_t m_cartItemCount = 0;
@@ -623,11 +621,13 @@ class Session : public MapInfoTable, public JobResourceNames, public MapTables, 
   // Team battles: the own team and the two team values the server keeps.
   int32_t m_teamId = 0;
   std::array<uint16_t, 2> m_teamValues{};
-  // Other players' public and team chat is not shown while either switch is 1.
-  int32_t m_hideOthersChat = 0, m_hideOthersChat2 = 0;
+  // "/nm" (the actors' message switch at 0) and "/nm2" (command 147's switch at 1) hide other
+  // people's chat lines; the second also hides guild chat. Their balloons still show.
+  bool HideOthersChat() const { return m_actorMsgSwitch == 0; }
+  bool HideOthersChat2() const { return m_commandOptions[147] == 1; }
   // Public chat lines read text first, then the speaker (right-to-left scripts, UAE service).
   int32_t m_isRightToLeft = 0;
-  int32_t m_petId = 0;      // the own pet's actor id
+  int32_t m_petId = 0;  // the own pet's actor id
   int32_t m_isWindowSnap = 0;
   // Battle mode: the letter rows use the shortcut bar until the player starts typing (Space or
   // Enter); the Space that starts typing is dropped.

@@ -357,8 +357,9 @@ int32_t Session::GetVendingPurchaseItemNum(const std::string& name) const {
 int32_t Session::GetVendingPurchaseItemNumByIndex(int32_t index) const {
   return GetNum(m_vendingPurchaseList, ItemIndexIs{index});
 }
-// Keyed by the vendor's item index, as the stock and the purchase request are: two entries of
-// one item id (two refine levels) stay two entries.
+// Keyed by the vendor's item index, as the stock and the purchase request are: merged by item id,
+// the pieces taken from a second entry of that id (another refine level or price) would be bought
+// from the first.
 bool Session::AddVendingPurchaseItem(const ItemInfo& item) {
   return AddMerged(m_vendingPurchaseList, item, ItemIndexIs{item.m_itemIndex});
 }

@@ -42,7 +42,11 @@ Session::Session()
       m_guildSkillUseLevels(kGuildSkillTableSize),
       m_homunSkillUseLevels(kHomunSkillTableSize),
       m_mercSkillUseLevels(kMercSkillTableSize),
-      m_chatShortcuts(kChatShortcutCount) {}
+      m_chatShortcuts(kChatShortcutCount) {
+  // The name is kept masked: a session before any character reads as the empty name, not as the
+  // mask's own bytes.
+  SetCharName("");
+}
 
 // Writes nothing: the chat-ban log is saved by the tear-down (or a failed start), since the one
 // session is destroyed during static destruction, after the file layer it would write through.
@@ -149,9 +153,7 @@ void Session::ResetCharacter() {
 
   m_cartItemCount = m_cartCapacity = m_cartWeight = m_cartMaxWeight = 0;
   m_vendingSlotCount = 13;
-  m_pvpFlag = 0;
   m_pvpRank = m_pvpTotal = -1;
-  m_pvpFlag2 = 0;
   m_attackRange = 20;
   m_charSlot = 0;
   m_arrowIndex = 0;

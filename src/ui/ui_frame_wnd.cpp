@@ -8,6 +8,7 @@
 #include "engine/formats/bitmap_res.h"
 #include "platform/clock.h"
 #include "session/item_info.h"
+#include "session/session.h"
 #include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/ui_dock_group.h"
@@ -146,10 +147,11 @@ void UIFrameWnd::DrawItemBitmapByName(int x, int y, const char* itemName, int id
   ItemInfo item;
   item.m_itemName = itemName ? itemName : "";
   item.m_isIdentified = identified ? 1 : 0;
-  std::string path = "item\\";
-  path += item.GetResName();
-  path += ".bmp";
-  if (const CBitmapRes* bitmap = GetUIBitmap(path.c_str())) DrawBitmap(x, y, bitmap, true);
+  // Icons are always the interface folder's own: neither a skin nor a translated folder
+  // replaces them.
+  const std::string path = Session::GetItemBmpPath(item.GetResName());
+  if (!GetResourceManager()->Exists(path.c_str())) return;
+  if (const CBitmapRes* bitmap = GetBitmap(path.c_str())) DrawBitmap(x, y, bitmap, true);
 }
 
 void UIFrameWnd::DrawItemSlot(int x, int y) {

@@ -62,8 +62,9 @@ void UIWindow::ClearDCRect(uint32_t color, int left, int top, int right, int bot
 
 void UIWindow::DrawBox(int x, int y, int w, int h, uint32_t color) {
   if (!m_surface) return;
-  // The fill clips to the surface's own size: controls change m_w, m_h without a new surface.
-  SurfaceRect r{std::max(x, 0), std::max(y, 0), x + w, y + h};
+  // Clipped to the window's size; the surface's own fill clips to the surface, which a control
+  // may have left smaller when it changed m_w, m_h without a new one.
+  SurfaceRect r{std::max(x, 0), std::max(y, 0), std::min(x + w, m_w), std::min(y + h, m_h)};
   if (r.left >= r.right || r.top >= r.bottom) return;
   m_surface->Fill(&r, color);
 }
@@ -287,8 +288,10 @@ int UIWindow::GetColorTextWidth(const char* text, int len, int fontKind, int hei
   len = Length(text, len);
   int width = GetTextWidth(text, len, fontKind, height, bold);
   const char* end = text + len;
-  const char* code = FindColorCode(text, end);
-  if (code < end && ColorOfCode(code) != 0) width -= 2 * GetTextWidth(kColorReset, 0, 0, 12, 0) - 6;
+  for (const char* code = FindColorCode(text, end); code < end;
+       code = FindColorCode(code + kColorCodeLength, end)) {
+    if (ColorOfCode(code) != 0) return width - 2 * GetTextWidth(kColorReset, 0, 0, 12, 0) + 6;
+  }
   return width;
 }
 

@@ -67,7 +67,7 @@ const WindowTableRow kWindowTable[] = {
      WTF_DOCK_MEMBER | WTF_UNCHANGED | WTF_KEEP_SHOW, nullptr},
     {37, "UISkillListWnd", P::kOne, 560, 400, X::kCx, 50, Y::kCy, 50, 0, WTF_SHOW, nullptr},
     {38, "UITipOfTheDayWnd", P::kOne, 280, 180, X::kCx, 200, Y::kCy, 120, 0, 0, nullptr},
-    {39, "UIWarpListWnd", P::kLastOne, 280, 120, X::kCx, 200, Y::kCy, 300, 0, 0, nullptr},
+    {39, "UIWarpListWnd", P::kOne, 280, 120, X::kCx, 200, Y::kCy, 300, 0, 0, nullptr},
     {40, "UIMerchantItemWnd", P::kOne, 280, 120, X::kCx, 200, Y::kCy, 120, 0, WTF_SHOW, nullptr},
     {41, "UIMerchantShopMakeWnd", P::kOne, 280, 220, X::kCx, 185, Y::kCy, 200, 0, 0, nullptr},
     {42, "UIMerchantMirrorItemWnd", P::kOne, 280, 120, X::kCx, 0, Y::kCy, 120, 0, 0, nullptr},
@@ -574,10 +574,6 @@ bool UIWindowMgr::DeleteWindow(int id) {
       break;
     case WID_MERCHANTSHOPMAKEWND:
       DeleteWindow(WID_MERCHANTMIRRORITEMWND);
-      break;
-    case WID_AUCTIONWND:
-      // The right-click menu of a lot answers only the auction window: it goes with it.
-      DeleteWindow(WID_AUCTIONMENUWND);
       break;
     case WID_GUILDWND: {
       bool any = false;

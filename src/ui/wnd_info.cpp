@@ -38,10 +38,6 @@ bool FoldCheck(const FoldWndInfo& r, int sw, int sh) {
   return r.w == 280 && (r.h == 120 || r.h == 17) && r.orgHeight == 120 && r.IsValid(sw, sh);
 }
 
-bool CollectionCheck(const WndInfo& r, int sw, int sh) {
-  return Exact(r, 280, 120, sw, sh) || Exact(r, 280, 149, sw, sh);
-}
-
 #define REC(member) [](M& m) -> WndInfo* { return &m.member; }
 #define EXACT(member, w, h) [](const M& m, int sw, int sh) { return Exact(m.member, w, h, sw, sh); }
 #define ATLEAST(member, w, h) \
@@ -157,24 +153,17 @@ const WndInfoRow kRows[] = {
     {"MERCHANTITEMPURCHASEWNDINFO", 44, REC(MERCHANTITEMPURCHASEWNDINFO),
      ATLEAST(MERCHANTITEMPURCHASEWNDINFO, 280, 120),
      RECT(MERCHANTITEMPURCHASEWNDINFO, 280, 280, 280, 152), true},
-    // Either height of the item information windows: 149 is the one with the card slots.
-    {"ITEMCOLLECTIONWNDINFO", 12, REC(ITEMCOLLECTIONWNDINFO),
-     [](const M& m, int sw, int sh) { return CollectionCheck(m.ITEMCOLLECTIONWNDINFO, sw, sh); },
+    // A place saved while the card slots showed (149 high) is not kept.
+    {"ITEMCOLLECTIONWNDINFO", 12, REC(ITEMCOLLECTIONWNDINFO), EXACT(ITEMCOLLECTIONWNDINFO, 280, 120),
      RECT(ITEMCOLLECTIONWNDINFO, 280, 126, 280, 120), true},
     {"COMBINEDCARDITEMCOLLECTIONWNDINFO", 82, REC(COMBINEDCARDITEMCOLLECTIONWNDINFO),
-     [](const M& m, int sw, int sh) {
-       return CollectionCheck(m.COMBINEDCARDITEMCOLLECTIONWNDINFO, sw, sh);
-     },
+     EXACT(COMBINEDCARDITEMCOLLECTIONWNDINFO, 280, 120),
      RECT(COMBINEDCARDITEMCOLLECTIONWNDINFO, 280, 278, 280, 120), true},
     {"ITEMPARAMCHANGEDISPLAYWNDINFO", 50, REC(ITEMPARAMCHANGEDISPLAYWNDINFO),
      EXACT(ITEMPARAMCHANGEDISPLAYWNDINFO, 280, 34),
      RECT(ITEMPARAMCHANGEDISPLAYWNDINFO, 280, 246, 280, 34), true},
-    {"PARTYSETTINGWNDINFO", 53, REC(PARTYSETTINGWNDINFO),
-     // Either layout's height: the window sets its own height, a place kept in a party stays.
-     [](const M& m, int sw, int sh) {
-       return Exact(m.PARTYSETTINGWNDINFO, 280, 180, sw, sh) ||
-              Exact(m.PARTYSETTINGWNDINFO, 280, 245, sw, sh);
-     },
+    // A place saved in the party layout (245 high) is not kept.
+    {"PARTYSETTINGWNDINFO", 53, REC(PARTYSETTINGWNDINFO), EXACT(PARTYSETTINGWNDINFO, 280, 180),
      RECT(PARTYSETTINGWNDINFO, 280, 246, 280, 180), true},
     {"DETAILLEVELWNDINFO", 57, REC(DETAILLEVELWNDINFO), EXACT(DETAILLEVELWNDINFO, 280, 120),
      RECT(DETAILLEVELWNDINFO, 200, 200, 280, 120), true},

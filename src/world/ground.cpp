@@ -329,9 +329,9 @@ void Ground::GetCellHeightRange(int tx, int ty, float* low, float* high) {
 }
 
 void Ground::GetRectHeightRange(const CellRect& r, float* low, float* high) {
-  // A one-tile-wide rectangle is a real range; only a reversed or outside one is empty.
+  // A rectangle must span at least two tiles each way; a narrower one gives the empty range.
   if (r.x0 < 0 || r.x1 < 0 || r.x0 >= m_width || r.x1 >= m_width || r.y0 < 0 || r.y1 < 0 ||
-      r.y0 >= m_height || r.y1 >= m_height || r.x0 > r.x1 || r.y0 > r.y1) {
+      r.y0 >= m_height || r.y1 >= m_height || r.x0 >= r.x1 || r.y0 >= r.y1) {
     *low = *high = 0;
     return;
   }

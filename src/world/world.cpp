@@ -126,7 +126,7 @@ void World::PublishModel(std::unique_ptr<WorldModel> model) {
 }
 
 void World::LoadModelsThread(World* w) {
-  // The original raises this thread's priority; the scheduler's default serves here.
+  // The loader keeps the default priority: raising it needs privileges a player lacks.
   std::sort(w->m_farModels.begin(), w->m_farModels.end(), [](const auto& a, const auto& b) {
     if (a.first != b.first) return a.first < b.first;
     return std::less<const WorldModelInfo*>()(a.second, b.second);

@@ -409,6 +409,35 @@ TEST_F(ActionTest, SlotsShowOnceAndHideByDetaching) {
   EXPECT_EQ(kinds, (std::vector<int32_t>{4, 5, 12, 13, 22, 22}));
 }
 
+TEST_F(ActionTest, AFrozenActorThatDiesShattersItsIce) {
+  GameActor* a = Actor(9810, 1002);
+  a->SetOptionState(2, 0, 0, false);
+  ASSERT_NE(a->m_displaySlots[DS_ICE], nullptr);
+  RecordedDisplayObject* ice = factories_.Made("overhead").back();
+  factories_.made.clear();
+  a->SetState(AS_DEAD);
+  EXPECT_EQ(a->m_state, AS_DEAD);
+  EXPECT_EQ(a->m_displaySlots[DS_ICE], nullptr);
+  EXPECT_EQ(ice->Count(OM_DETACH), 1);
+  std::vector<int32_t> kinds;
+  for (RecordedDisplayObject* o : factories_.Made("overhead")) kinds.push_back(o->kind);
+  EXPECT_EQ(kinds, std::vector<int32_t>{4}) << "the shatter, once";
+}
+
+TEST_F(ActionTest, AHitActorStopsTheSecondEffectOfItsTargetTheLocalPlayerToo) {
+  for (const uint32_t targetId : {uint32_t(kOwnId), 9821u}) {
+    SCOPED_TRACE(targetId);
+    GameActor* target = Actor(targetId, targetId == kOwnId ? 0 : 1002);
+    target->SendMsg(nullptr, OM_EFFECT2_START, 41, 10, 0);
+    ASSERT_NE(target->m_effectSlot2, nullptr);
+    GameActor* hit = Actor(9822 + targetId % 7, 1002);
+    hit->m_targetGid = int32_t(targetId);
+    hit->SetState(AS_HIT);
+    EXPECT_EQ(hit->m_state, AS_HIT);
+    EXPECT_EQ(target->m_effectSlot2, nullptr);
+  }
+}
+
 TEST_F(ActionTest, CartAndFalconKindsByOptionAndJob) {
   struct Case {
     int32_t job, option, kind;
@@ -593,6 +622,16 @@ TEST_F(ActionTest, GroundSkillsPlaceTheirEffectAtTheCell) {
     EXPECT_TRUE(o->HasEffect(c.effect)) << c.skill;
     EXPECT_EQ(a->m_targetGid, 0);
   }
+  // The assault's sound is placed below the listener.
+  int assaults = 0;
+  for (const auto& sound : kit_.sounds) {
+    if (sound.name != "assulter_attack.wav") continue;
+    ++assaults;
+    EXPECT_FLOAT_EQ(sound.x, 0);
+    EXPECT_FLOAT_EQ(sound.y, -150);
+    EXPECT_FLOAT_EQ(sound.z, 0);
+  }
+  EXPECT_EQ(assaults, 3);
   // Skill 264 slides the user to the cell.
   ActorGroundSkillRecord r;
   r.skillId = 264;

@@ -9,12 +9,14 @@
 #include "actor/actor_marker_object.h"
 #include "actor/ground_item.h"
 #include "actor_fixture.h"
-#include "map_mode_binding.h"
 #include "core/mode_manager.h"
 #include "datakit/map_writer.h"
 #include "datakit/marker_sprite_kit.h"
+#include "engine/formats/act_res.h"
 #include "engine/formats/gat_res.h"
 #include "game/game_mode.h"
+#include "map_mode_binding.h"
+#include "session/tables/code_page_text.h"
 #include "world/pick_tree.h"
 #include "world/world.h"
 
@@ -235,6 +237,43 @@ TEST_F(GroundItemMarkerTest, FalconFlightEndsAfter35TicksOrWithItsOwner) {
   for (int i = 0; i < 5; ++i) leaving->OnProcess();
   leaving->SendMsg(&owner, ActorMarkerObject::kMsgOwnerGone, 0, 0, 0);
   EXPECT_FALSE(leaving->OnProcess());
+}
+
+TEST_F(GroundItemMarkerTest, AFlightKeepsTheTickCountOfThePerchedFalcon) {
+  Owner owner;
+  auto falcon = Marker(18, &owner);
+  for (int i = 0; i < 3; ++i) falcon->OnProcess();  // perched, counting
+  const int counted = falcon->m_ticks;
+  ASSERT_GT(counted, 0);
+  vector3d target{30, 0, 0};
+  falcon->SendMsg(nullptr, ActorMarkerObject::kMsgFlyTo, reinterpret_cast<intptr_t>(&target), 0, 0);
+  int ticks = 0;
+  while (falcon->m_isFlying && ticks < 100) {
+    falcon->OnProcess();
+    ++ticks;
+  }
+  EXPECT_EQ(ticks, 37 - counted);
+}
+
+TEST_F(GroundItemMarkerTest, TheLoopingEmotionHoldsItsPictureUnmirroredInRed) {
+  Owner owner;
+  auto m = std::make_unique<ActorMarkerObject>();
+  m->SendMsg(nullptr, ActorMarkerObject::kMsgSetKind, 0, 1, 0);
+  const MarkerPicture picture{Korean("이팩트\\emotion.spr"), Korean("이팩트\\emotion.act")};
+  m->SendMsg(nullptr, ActorMarkerObject::kMsgPlace, reinterpret_cast<intptr_t>(&owner.m_pos),
+             reinterpret_cast<intptr_t>(&picture), ActorMarkerObject::kLoopingAction);
+  m->SendMsg(&owner, ActorMarkerObject::kMsgAttach, 0, 0, 0);
+  CActRes* act = m->GetActRes();
+  ASSERT_NE(act, nullptr);
+  ASSERT_GT(act->m_actions.size(), 10u);
+  ASSERT_GT(act->m_actions[10].size(), 15u);
+  ASSERT_FALSE(act->m_actions[10][15].m_layers.empty());
+  act->m_actions[10][15].m_layers[0].mirror = 1;
+  kit_.clock.Advance(24 * 200);  // long past one pass: it never ends
+  ASSERT_TRUE(m->OnProcess());
+  EXPECT_EQ(m->m_curFrame, 15);
+  EXPECT_EQ(m->m_color, 0xFFFA5050u);
+  EXPECT_EQ(act->m_actions[10][15].m_layers[0].mirror, 0);
 }
 
 TEST_F(GroundItemMarkerTest, BarrierGuardPlaysItsSoundOnce) {

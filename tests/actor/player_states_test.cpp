@@ -14,6 +14,7 @@
 #include "core/game_random.h"
 #include "core/math/trig_tables.h"
 #include "session/session.h"
+#include "ui/controls/ui_gauge.h"
 
 namespace {
 
@@ -175,6 +176,20 @@ TEST_F(PlayerStatesTest, HeadDirectionRankAndTintFade) {
   pc.OnProcess();
   EXPECT_EQ(pc.m_useSingleColor, 0);
   EXPECT_EQ(pc.m_singleColor, GameObject::kNoSingleColor);
+}
+
+TEST_F(PlayerStatesTest, TheBarUnderACharacterShowsTheValuesItIsGiven) {
+  PlayerCharacter pc;
+  pc.SendMsg(nullptr, PlayerCharacter::OM_SP_BAR, 40, 100, 0);
+  ASSERT_NE(pc.m_spBarWnd, nullptr);
+  // A one-row bar draws its first row: the values sent go there, the other row is emptied.
+  EXPECT_EQ(pc.m_spBarWnd->m_twoRows, 0);
+  EXPECT_EQ(pc.m_spBarWnd->m_hp, 40);
+  EXPECT_EQ(pc.m_spBarWnd->m_maxHp, 100);
+  EXPECT_EQ(pc.m_spBarWnd->m_sp, 0);
+  EXPECT_EQ(pc.m_spBarWnd->m_maxSp, 0);
+  pc.SendMsg(nullptr, PlayerCharacter::OM_SP_BAR_OFF, 0, 0, 0);
+  EXPECT_EQ(pc.m_spBarWnd, nullptr);
 }
 
 TEST_F(PlayerStatesTest, AfterimagesFadeByTheirStep) {

@@ -296,7 +296,7 @@ TEST_F(SessionOptionsTest, SavedOptionsReadBackTheSame) {
   EXPECT_EQ(volume, 100u);  // without a sound module the last applied volume is kept
 }
 
-TEST_F(SessionOptionsTest, RefusalListsAndSkinNameAreCutToTheirFields) {
+TEST_F(SessionOptionsTest, RefusalListsCountAtMost20AndNamesAreCutToTheirFields) {
   Session s;
   for (int i = 0; i < 30; ++i) {
     s.m_excludedNames.push_back("name" + std::to_string(i));
@@ -310,17 +310,18 @@ TEST_F(SessionOptionsTest, RefusalListsAndSkinNameAreCutToTheirFields) {
   EXPECT_EQ(v, 20u);
   ASSERT_TRUE(GetDword(kOption, "NUMEXAID", &v));
   EXPECT_EQ(v, 20u);
-  ASSERT_TRUE(GetDword(kOption, "EXAID19", &v));
-  EXPECT_EQ(v, 1019u);
-  EXPECT_FALSE(GetDword(kOption, "EXAID20", &v));
+  // The counts stop at 20; every entry is written.
+  ASSERT_TRUE(GetDword(kOption, "EXAID29", &v));
+  EXPECT_EQ(v, 1029u);
+  EXPECT_FALSE(GetDword(kOption, "EXAID30", &v));
   auto key = plat::SettingsKey::Open(kOption);
   ASSERT_TRUE(key.has_value());
   std::string text;
   ASSERT_TRUE(key->QueryString("EXNAME0", text));
   EXPECT_EQ(text, std::string(63, 'n'));
-  ASSERT_TRUE(key->QueryString("EXNAME19", text));
-  EXPECT_EQ(text, "name19");
-  EXPECT_FALSE(key->QueryString("EXNAME20", text));
+  ASSERT_TRUE(key->QueryString("EXNAME29", text));
+  EXPECT_EQ(text, "name29");
+  EXPECT_FALSE(key->QueryString("EXNAME30", text));
   ASSERT_TRUE(key->QueryString("SKINNAME", text));
   EXPECT_EQ(text, std::string(127, 's'));
 }

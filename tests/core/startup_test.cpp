@@ -285,8 +285,9 @@ TEST_F(SelfUpdateTest, FailedReplaceKeepsTheLauncherAndGoesOn) {
   fs::create_directories(dir_ + "/ombrel.exe/inside");
   Write("Duzor.exe", "new");
   qftest::MessageBoxScript boxes;
-  boxes.Expect("is changed", plat::kIdOk).Expect("could not be replaced");
+  boxes.Expect("is changed", plat::kIdOk);
   EXPECT_EQ(SelfUpdateResult::kReplaceFailed, RunSelfUpdate(dir_, "ombrel.exe", "Duzor.exe", 0));
+  EXPECT_EQ(1u, boxes.Calls().size());  // the start goes on without a further box
   EXPECT_TRUE(fs::is_directory(dir_ + "/ombrel.exe/inside"));
   EXPECT_EQ("new", Read("Duzor.exe"));
   EXPECT_TRUE(runner_.calls.empty());
@@ -369,18 +370,18 @@ TEST_F(WinMainTest, StartsInOrderRunsTheLoginModeAndTearsDownInOrder) {
 TEST_F(WinMainTest, FailingStepsEndWithOne) {
   {
     qftest::MessageBoxScript boxes;
-    boxes.Expect("Audio System Init Failed").Expect("Cannot init d3d");
+    boxes.Expect("Audio System Init Failed");
     Base().SetDword("SOUNDMODE", 1);
     services_.soundOk = false;
-    services_.deviceResult = -1;  // ends start-up at the next step
     EXPECT_EQ(1, WinMain("", plat::win::kSwShowNormal));
-    // No sound device: the box, sound off, and start-up goes on.
+    // Sound asked for but not started: the box, sound off, and the start ends before the device.
     EXPECT_EQ(std::vector<std::string>{"ClearSoundEnabled"}, services_.Only("ClearSoundEnabled"));
-    // The device failed after the session's state was loaded: the failed start saves the chat-ban
+    // The start failed after the session's state was loaded: the failed start saves the chat-ban
     // log itself.
     EXPECT_EQ(std::vector<std::string>{"SaveChatBanLog"}, services_.Only("SaveChatBanLog"));
-    EXPECT_FALSE(services_.Only("DeviceInit").empty());
+    EXPECT_TRUE(services_.Only("DeviceInit").empty());
     EXPECT_TRUE(boxes.AllSeen());
+    EXPECT_EQ(1u, boxes.Calls().size());
   }
   GetMainWindow()->Destroy();  // an exit during start-up releases nothing
   SetMainWindow(nullptr);

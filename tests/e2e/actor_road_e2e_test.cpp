@@ -96,7 +96,7 @@ TEST_F(ActorRoadEndToEnd, AServerActorAppearsWalksItsMoveAndLeaves) {
   ASSERT_NE(walker, nullptr);
   EXPECT_EQ(walker->m_cellX, x);
   EXPECT_EQ(walker->m_cellY, y);
-  ExpectFrame(mode, "actor_road_appear.ppm");
+  ExpectFrame(mode, "actor_road_appear.png");
 
   // Walks three cells up the map from the server's tick: half way after a cell and a half,
   // standing on the last cell once the path's time has passed.
@@ -115,7 +115,7 @@ TEST_F(ActorRoadEndToEnd, AServerActorAppearsWalksItsMoveAndLeaves) {
   EXPECT_NEAR(walker->m_pos.x, startX, cell);
   EXPECT_GT(std::abs(walker->m_pos.z - startZ), 0.5f * cell);
   EXPECT_LT(std::abs(walker->m_pos.z - startZ), 2.5f * cell);
-  ExpectFrame(mode, "actor_road_walking.ppm");
+  ExpectFrame(mode, "actor_road_walking.png");
   clock.Advance(3 * kCellMs);
   Settle(mode, 4);
   EXPECT_NEAR(walker->m_pos.x, endX, 0.1f * cell);
@@ -130,7 +130,7 @@ TEST_F(ActorRoadEndToEnd, AServerActorAppearsWalksItsMoveAndLeaves) {
   clock.Advance(520);
   Settle(mode, 2);
   EXPECT_EQ(mode.m_world->m_objectList.size(), objects - 1);
-  ExpectFrame(mode, "actor_road_left.ppm");
+  ExpectFrame(mode, "actor_road_left.png");
   mode.OnExit();
 }
 
@@ -197,7 +197,7 @@ TEST_F(ActorRoadEndToEnd, AnEffectNoticeShowsItsEffectOnTheActor) {
   g_ticksThisFrame = 1;  // the effect steps in frames that have ticks
   Settle(mode, 40);
   g_ticksThisFrame = savedTicks;
-  ExpectFrame(mode, "actor_road_effect.ppm");
+  ExpectFrame(mode, "actor_road_effect.png");
   mode.OnExit();
 }
 

@@ -146,7 +146,7 @@ TEST_F(ActorStateEndToEnd, StoneSpheresTalkHealAndSound) {
   g_renderer->DrawScene();
   const std::vector<uint8_t> rgb = qftest::ReadBackRgb(kStateW, kStateH);
   g_renderer->ShowFrame(false);
-  qftest::ExpectMatchesGolden(statefs::path(__FILE__).parent_path() / "data" / "actor_state.ppm",
+  qftest::ExpectMatchesGolden(statefs::path(__FILE__).parent_path() / "data" / "actor_state.png",
                               kStateW, kStateH, rgb);
 
   // A heal: the player's HP and its green number.

@@ -138,7 +138,7 @@ class CardsEndToEnd : public qftest::DemoMapScene {
     return info;
   }
   static cardfs::path Golden(const std::string& name) {
-    return cardfs::path(__FILE__).parent_path() / "data" / ("cards_" + name + ".ppm");
+    return cardfs::path(__FILE__).parent_path() / "data" / ("cards_" + name + ".png");
   }
 
   GameMode mode_;

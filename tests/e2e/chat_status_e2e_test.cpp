@@ -101,7 +101,7 @@ TEST_F(ChatStatusEndToEnd, ChatReachesTheServerAndTheMiniMapShowsAPartyMark) {
     const std::vector<uint8_t> rgb = qftest::ReadBackRgb(kChatW, kChatH);
     g_renderer->ShowFrame(false);
     qftest::ExpectMatchesGolden(
-        chatfs::path(__FILE__).parent_path() / "data" / "chat_status_minimap.ppm", kChatW, kChatH, rgb);
+        chatfs::path(__FILE__).parent_path() / "data" / "chat_status_minimap.png", kChatW, kChatH, rgb);
     // The party mark's red square sits where the mapping puts cell (30, 30).
     const int cells = mode.m_world->m_attr->m_width;  // a square grid
     ASSERT_EQ(cells, mode.m_world->m_attr->m_height);

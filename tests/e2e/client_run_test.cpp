@@ -1,6 +1,8 @@
-// The real client and settings program, headless: started in an empty folder with an empty
-// settings folder, the client runs the settings program, opens its window, keeps running until
-// asked to close, exits 0 and has saved its options.
+// The real client and settings program, headless: started in the data kit's demo folder with an
+// empty settings folder, the client runs the settings program, opens its window, keeps running
+// until asked to close, exits 0 and has saved its options. Such a run fails when the client
+// reports a file it cannot find or draws a text its service cannot show; a folder with only the
+// embedded fonts shows the start-up's own failure.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 
 #include "datakit/eot_writer.h"
 #include "platform/process.h"
+#include "support/demo_run.h"
 
 namespace {
 
@@ -42,19 +45,44 @@ class ClientRunTest : public ::testing::Test {
     ASSERT_TRUE(datakit::WriteEmbeddedFontFiles((dir_ / "game" / "data").string()));
   }
   void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
+    // A run in the demo folder must find every file it asks for and draw no text its service
+    // cannot show, as the scripted runs (the client's boxes go to its standard error).
+    if (checked_) {
+      for (const std::string& line : qftest::MissingFileReports(ReadFile(Output())))
+        ADD_FAILURE() << "the client reported a missing file: " << line;
+      for (const std::string& problem : qftest::UnreadableTexts(ReadFile(dir_ / "texts.log")))
+        ADD_FAILURE() << problem;
+    }
+    if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
   }
   std::vector<std::string> Env() const {
     return {"QUILLFEN_CONFIG_DIR=" + (dir_ / "config").string(), "XDG_RUNTIME_DIR=" + dir_.string(),
             "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1",
-            "QUILLFEN_HEADLESS=1"};
+            "QUILLFEN_HEADLESS=1", "QUILLFEN_TEXT_LOG=" + (dir_ / "texts.log").string()};
+  }
+  // The client's standard output and error.
+  std::string Output() const { return (dir_ / "client.log").string(); }
+  // The data kit's demo folder as the game folder (with its intro movie or without), and the
+  // client's output checked at the end.
+  void MakeDemoFolder(bool movie = false) {
+    std::vector<std::string> args;
+    if (!movie) args.push_back("--no-movie");
+    args.push_back((dir_ / "game").string());
+    auto demo =
+        plat::proc::ChildProcess::Start((build_ / "quillfen-demo-data").string(), args, "", Env());
+    int code = -1;
+    ASSERT_TRUE(demo && demo->Wait(kDeadlineMs, &code));
+    ASSERT_EQ(0, code);
+    checked_ = true;
   }
   fs::path build_, dir_;
+  bool checked_ = false;
 };
 
 TEST_F(ClientRunTest, FirstRunWritesSettingsRunsUntilClosedAndSavesOptions) {
+  MakeDemoFolder();
   auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
-                                                (dir_ / "game").string(), Env());
+                                                (dir_ / "game").string(), Env(), Output());
   ASSERT_TRUE(client);
   // The settings program has run once the settings file exists; the client goes on from there.
   const fs::path settings = dir_ / "config" / "settings.reg";
@@ -81,7 +109,7 @@ TEST_F(ClientRunTest, FirstRunWritesSettingsRunsUntilClosedAndSavesOptions) {
 TEST_F(ClientRunTest, MissingEmbeddedFontEndsTheClientWithCode1) {
   fs::remove(dir_ / "game" / "data" / "RixKid_10.eot");
   auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
-                                                (dir_ / "game").string(), Env());
+                                                (dir_ / "game").string(), Env(), Output());
   ASSERT_TRUE(client);
   int code = -1;
   ASSERT_TRUE(client->Wait(kDeadlineMs, &code));
@@ -94,8 +122,9 @@ TEST_F(ClientRunTest, CorruptSettingsFileIsKeptAside) {
   const fs::path settings = dir_ / "config" / "settings.reg";
   fs::create_directories(settings.parent_path());
   std::ofstream(settings, std::ios::binary) << "[HKEY_LOCAL_MACHINE\\Software]\n\x01garbage\n";
+  MakeDemoFolder();
   auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
-                                                (dir_ / "game").string(), Env());
+                                                (dir_ / "game").string(), Env(), Output());
   ASSERT_TRUE(client);
   const fs::path keptAside = settings.string() + ".bad";
   for (int i = 0; i < int(kDeadlineMs / 10) && !(fs::exists(keptAside) && fs::exists(settings)); ++i) {
@@ -143,8 +172,9 @@ TEST_F(ClientRunTest, SettingsProgramWithoutASoundDeviceSaysOnceThatTheClientRun
             ReadFile(err));
 }
 
-// Sound mode 2 on a machine without any sound device: the client says so once and goes on silent.
-TEST_F(ClientRunTest, NoSoundDeviceRunsSilentAndExitsZero) {
+// Sound asked for (mode 2) on a machine without any sound device: the sound system does not
+// start, the client says so and the start fails with code 1.
+TEST_F(ClientRunTest, SoundThatDoesNotStartEndsTheClientWithCode1) {
   auto setup = plat::proc::ChildProcess::Start((build_ / "quillfen-setup").string(), {"--sound=on"},
                                                "", Env());
   int code = -1;
@@ -160,29 +190,22 @@ TEST_F(ClientRunTest, NoSoundDeviceRunsSilentAndExitsZero) {
   std::vector<std::string> env = Env();
   env.push_back("QUILLFEN_AUDIO=none");
   auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
-                                                (dir_ / "game").string(), env);
+                                                (dir_ / "game").string(), env, Output());
   ASSERT_TRUE(client);
-  // On a loaded machine 500 ms can pass before the client's stop handler is in place.
-  ASSERT_TRUE(client->WaitUntilCatchingStop(kDeadlineMs));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_TRUE(client->IsRunning()) << "no sound device must not end the client";
-  client->RequestStop();
   ASSERT_TRUE(client->Wait(kDeadlineMs, &code));
-  EXPECT_EQ(0, code);
+  EXPECT_EQ(1, code);
+  EXPECT_NE(std::string::npos, ReadFile(Output()).find("Audio System Init Failed"));
 }
 
 // The demo folder's intro movie plays at start-up. A close request during it is taken by the modes
 // once the movie has played out (the movie's own loop ends only on a key, a quit message or its
 // last frame); the client then ends as usual and the movie's seen flag is written.
 TEST_F(ClientRunTest, ClosingDuringTheIntroMovieEndsCleanly) {
-  auto demo = plat::proc::ChildProcess::Start((build_ / "quillfen-demo-data").string(),
-                                              {(dir_ / "game").string()}, "", Env());
+  MakeDemoFolder(true);
   int code = -1;
-  ASSERT_TRUE(demo && demo->Wait(kDeadlineMs, &code));
-  ASSERT_EQ(0, code);
   ASSERT_TRUE(fs::exists(dir_ / "game" / "openning.bik"));
   auto client = plat::proc::ChildProcess::Start((build_ / "quillfen").string(), {},
-                                                (dir_ / "game").string(), Env());
+                                                (dir_ / "game").string(), Env(), Output());
   ASSERT_TRUE(client);
   const fs::path settings = dir_ / "config" / "settings.reg";
   for (int i = 0; i < int(kDeadlineMs / 10) && !fs::exists(settings); ++i)

@@ -25,9 +25,9 @@
 #include "game/game_mode.h"
 #include "game/requests/request_messages.h"
 #include "session/session.h"
+#include "support/demo_msg_table.h"
 #include "support/game_mode_scene.h"
 #include "support/golden_image.h"
-#include "support/numbered_msg_table.h"
 #include "support/packet_builder.h"
 #include "support/recording_windows.h"
 #include "support/request_recorder.h"
@@ -44,7 +44,7 @@ constexpr int kChatLineMsg = 37;  // the chat window's new line
 
 constexpr uint32_t kVendor = 150077;
 
-// A generated map with the item windows' pictures and the numbered message table, entered, with
+// A generated map with the item windows' pictures and the demo's message texts, entered, with
 // 100000 zeny; TearDown puts the session, the service and the resources back.
 class DealEndToEnd : public qftest::GameModeScene {
  protected:
@@ -59,7 +59,7 @@ class DealEndToEnd : public qftest::GameModeScene {
     if (!Start(desc, kDealW, kDealH)) return false;
     entered_ = true;
     savedService_ = g_clientInfo.m_serviceType;  // the table sets it
-    qftest::LoadNumberedMsgTable(data, {}, SERVICE_AMERICA);
+    qftest::LoadDemoMsgTable(data, {}, SERVICE_AMERICA);
     Enter(mode);
     EXPECT_TRUE(server->WaitForBytes(2 + 8));  // map loaded, time request
     mode.m_world->WaitModelThread();
@@ -138,7 +138,7 @@ TEST_F(DealEndToEnd, ShopPurchaseTradeAndStorageGoThroughTheServer) {
   UIWindow* cart = windowMgr.WindowOf(WID_ITEMPURCHASEWND);
   int cutW = 0, cutH = 0;
   const std::vector<uint8_t> cut = DrawSideBySide(list, cart, &cutW, &cutH);
-  qftest::ExpectMatchesGolden(dealfs::path(__FILE__).parent_path() / "data" / "deal_shop.ppm", cutW,
+  qftest::ExpectMatchesGolden(dealfs::path(__FILE__).parent_path() / "data" / "deal_shop.png", cutW,
                               cutH, cut);
 
   mode.SendMsg(MM_REQ_BUY, 0, 0, 0);
@@ -148,7 +148,7 @@ TEST_F(DealEndToEnd, ShopPurchaseTradeAndStorageGoThroughTheServer) {
   EXPECT_EQ(windowMgr.WindowOf(WID_ITEMSHOPWND), nullptr);
   ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x00ca, 3).U8(2, 0).Build()));
   ASSERT_TRUE(PollUntil(mode, [&] { return !ChatLines(windows).empty(); }));
-  EXPECT_EQ(ChatLines(windows), std::vector<std::string>{"m54/ffff00"});
+  EXPECT_EQ(ChatLines(windows), std::vector<std::string>{std::string(GetMsgStr(54)) + "/ffff00"});
   server->ClearReceived();
   windows.Clear();
 
@@ -179,7 +179,7 @@ TEST_F(DealEndToEnd, ShopPurchaseTradeAndStorageGoThroughTheServer) {
   EXPECT_EQ(g_session.m_tradeReceiveZeny, 750);
   ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x00f0, 3).U8(2, 0).Build()));
   ASSERT_TRUE(PollUntil(mode, [&] { return !ChatLines(windows).empty(); }));
-  EXPECT_EQ(ChatLines(windows), std::vector<std::string>{"m75/ffff00"});
+  EXPECT_EQ(ChatLines(windows), std::vector<std::string>{std::string(GetMsgStr(75)) + "/ffff00"});
   EXPECT_EQ(windowMgr.WindowOf(WID_EXCHANGEWND), nullptr);
   server->ClearReceived();
   windows.Clear();
@@ -263,7 +263,7 @@ TEST_F(DealEndToEnd, CartAnotherPlayersShopAndTheOwnShopGoThroughTheServer) {
   basket->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
   int cutW = 0, cutH = 0;
   const std::vector<uint8_t> shown = DrawSideBySide(list, basket, &cutW, &cutH);
-  qftest::ExpectMatchesGolden(dealfs::path(__FILE__).parent_path() / "data" / "vending_shop.ppm",
+  qftest::ExpectMatchesGolden(dealfs::path(__FILE__).parent_path() / "data" / "vending_shop.png",
                               cutW, cutH, shown);
 
   // The purchase: owner id, then (count, index) per good; the answer names the good and count.
@@ -293,7 +293,7 @@ TEST_F(DealEndToEnd, CartAnotherPlayersShopAndTheOwnShopGoThroughTheServer) {
   ASSERT_TRUE(server->Send(qftest::PacketBuilder(0x0137, 6).U16(2, 3).I16(4, 2).Build()));
   ASSERT_TRUE(PollUntil(mode, [&] { return ChatLines(windows).size() >= 2; }));
   EXPECT_EQ(g_session.GetMyShopCount(), 0);
-  EXPECT_EQ(ChatLines(windows).back(), "m311/ff00");
+  EXPECT_EQ(ChatLines(windows).back(), std::string(GetMsgStr(311)) + "/ff00");
   mode.OnExit();
 }
 

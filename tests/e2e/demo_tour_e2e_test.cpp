@@ -36,9 +36,11 @@ constexpr char kPassword[] = "tst-Pw-5150";
 // Where the pointer rests while a frame is written: over no window and no actor.
 constexpr char kAside[] = "move 620 24\nwait 3\n";
 
-// A frame of a step: compared with the committed image demo_tour_<shot>.ppm, or, when `like` is
-// set, with the same crop of that earlier frame: alike (a window closed leaves its place as it
-// was) or, when `differs`, changed in a tenth of it at least (what stood there is gone).
+// A frame of a step: compared at full size with the committed image demo_tour_<shot>.png (the
+// whole frame, or the crop when one is set: at least half the frame, holding whole windows), or,
+// when `like` is set, with the same crop of that earlier frame: alike (a window closed leaves its
+// place as it was) or, when `differs`, changed in a tenth of it at least (what stood there is
+// gone).
 struct FrameCheck {
   std::string shot;
   Crop crop;
@@ -59,8 +61,6 @@ struct TourStep {
   std::vector<FrameCheck> frames;
 };
 
-// The player on the map.
-constexpr Crop kPlayer{288, 160, 64, 96};
 // The equipment window's place.
 constexpr Crop kEquipmentWindow{185, 300, 280, 156};
 // The basic information window's inventory and equipment buttons, pressed.
@@ -69,13 +69,15 @@ const std::string kEquipmentButton = "move 259 55\nclick\nwait 12\n";
 
 // A command of the basic information window's menu: a button (at x, y) or, without one, a key
 // with Alt (its virtual-key code); the window it opens where it opens; and whether the window
-// shows what the shop sold (so it is looked at after the shop).
+// shows what the shop sold (so it is looked at after the shop); the part of the frame compared
+// with its image (the whole frame when empty).
 struct MenuWindow {
   const char* name;
   int x, y;
   Crop window;
   int altKey = 0;
   bool showsGoods = false;
+  Crop frame = {};
 };
 const MenuWindow kMenuWindows[] = {
     {"status", 222, 31, {185, 300, 280, 112}, 0, true},
@@ -83,26 +85,20 @@ const MenuWindow kMenuWindows[] = {
     {"inventory", 222, 55, {0, 120, 280, 100}, 0, true},
     {"equipment", 259, 55, kEquipmentWindow, 0, true},
     // The skill window above its bottom row, where its own character animates in real time.
-    {"skills", 222, 79, {48, 80, 564, 292}},
+    {"skills", 222, 79, {48, 80, 564, 292}, 0, false, {48, 80, 564, 292}},
     {"chat_room", 222, 103, {185, 300, 280, 120}},
     {"friends", 259, 103, {300, 200, 140, 180}},
     {"graphics_detail", 0, 0, {200, 200, 280, 120}, 'D'},
 };
 
-// The windows in the middle of the lower half: the NPC's choice, the escape menu.
+// The escape menu's place in the middle of the lower half.
 constexpr Crop kMiddleWindow{185, 300, 280, 120};
-// The shop's goods on the left and the purchase cart on the right.
-constexpr Crop kShop{0, 120, 560, 312};
 // Where two of the demo map's characters and its monster stand about the start cell.
 constexpr Crop kOthers{384, 128, 96, 128};
 // The demo map's monster about its place.
 constexpr Crop kMonster{416, 196, 64, 64};
-// The basic information window: levels, hit points, experience and money.
-constexpr Crop kBasicInfo{0, 0, 280, 120};
 // The mini-map at the top right with its zoom buttons.
 constexpr Crop kMiniMap{496, 16, 128, 128};
-// The basic information window (the money) and the inventory window below it.
-constexpr Crop kMoneyAndInventory{0, 0, 280, 220};
 
 class DemoTourEndToEnd : public qftest::DemoRun {
  protected:
@@ -121,7 +117,7 @@ class DemoTourEndToEnd : public qftest::DemoRun {
            std::to_string(toX) + " " + std::to_string(toY) + "\nwait 5\nup\nwait 15\n";
   }
   static fs::path Golden(const std::string& shot) {
-    return fs::path(__FILE__).parent_path() / "data" / ("demo_tour_" + shot + ".ppm");
+    return fs::path(__FILE__).parent_path() / "data" / ("demo_tour_" + shot + ".png");
   }
   void Check(const FrameCheck& f) {
     if (f.like.empty()) {
@@ -149,25 +145,27 @@ class DemoTourEndToEnd : public qftest::DemoRun {
          "move 228 235\nclick\n",
          {"map: 0x0090 talk to id=110004"},
          "wait 15\n" + Shot("talk"),
-         {{"talk", kMiddleWindow, ""}}},
+         {{"talk", {}, ""}}},
         {"choose to buy",
          "move 349 405\nclick\n",
          {"map: 0x00c5 shop buy"},
          "wait 15\n" + Shot("goods"),
-         {{"goods", kShop, ""}}},
+         {{"goods", {}, ""}}},
         // Dragged into the cart, the herb asks for the count (its OK puts one in); the helm, a
         // piece of gear, goes in as one.
         {"put the herb and the helm into the cart",
          Drag(110, 156, 420, 340) + "move 347 223\nclick\nwait 20\n" + Drag(110, 252, 420, 340),
          {},
          "wait 20\n" + Shot("cart"),
-         {{"cart", kShop, ""}}},
+         {{"cart", {}, ""}}},
         // Bought: the shop closes, the money drops by the prices and the herb is in the inventory.
+        // The frame waits until the notice of the items obtained has closed (after five seconds
+        // of real time), so it is the same on any machine.
         {"buy",
          "move 474 417\nclick\n",
          {"map: 0x00c8 buy 2 kinds for 450"},
-         "wait 15\n" + kInventoryButton + Shot("bought"),
-         {{"bought", kMoneyAndInventory, ""}}},
+         "pause 5500\n" + kInventoryButton + Shot("bought"),
+         {{"bought", {}, ""}}},
         // The inventory's gear tab: the helm bought (after the gear carried) worn with a double
         // click; the player wears it on the map and in the equipment window.
         {"wear the helm",
@@ -175,7 +173,7 @@ class DemoTourEndToEnd : public qftest::DemoRun {
          {"map: 0x00a9 wear index=46 at 0x0100: Iron_Helm worn"},
          "wait 30\n" + Shot("worn") + kEquipmentButton + Shot("worn_equipment") + kEquipmentButton +
              "move 10 160\nclick\nwait 10\n" + kInventoryButton,
-         {{"worn", kPlayer, ""}, {"worn_equipment", kEquipmentWindow, ""}}},
+         {{"worn", {}, ""}, {"worn_equipment", {}, ""}}},
     };
     steps.push_back(LookAtTheMap());
     AddMenuWindows(true, &steps);
@@ -189,8 +187,8 @@ class DemoTourEndToEnd : public qftest::DemoRun {
                          Shot("minimap_translucent"),
                      {},
                      "",
-                     {{"minimap_closed", kMiniMap, ""},
-                      {"minimap", kMiniMap, ""},
+                     {{"minimap_closed", {}, ""},
+                      {"minimap", {}, ""},
                       {"minimap_translucent", kMiniMap, first}}});
     return steps;
   }
@@ -212,7 +210,7 @@ class DemoTourEndToEnd : public qftest::DemoRun {
                         click + Shot(name) + click + Shot(name + "_closed"),
                         {},
                         "",
-                        {{name, m.window, ""}, {name + "_closed", m.window, first}}});
+                        {{name, m.frame, ""}, {name + "_closed", m.window, first}}});
     }
   }
 
@@ -226,7 +224,7 @@ class DemoTourEndToEnd : public qftest::DemoRun {
                          Shot("escape_closed"),
                      {},
                      "",
-                     {{"escape", kMiddleWindow, ""}, {"escape_closed", kMiddleWindow, first}}});
+                     {{"escape", {}, ""}, {"escape_closed", kMiddleWindow, first}}});
     AddPortalSteps(&steps);
     return steps;
   }
@@ -257,14 +255,16 @@ class DemoTourEndToEnd : public qftest::DemoRun {
                      "wait 30\n" + bolt,
                      {"map: 0x0072 skill 19 level 3 on id=110005", lands,
                       "map: Hornet killed: 30 base and 20 job experience"},
-                     "wait 30\n" + Shot("killed"),
-                     {{"killed", kBasicInfo, ""}}});
-    // The monster stands again once the server says so; the frames after it let it appear.
+                     "",
+                     {}});
+    // The monster stands again once the server says so (six seconds after it fell, when the
+    // bolts, the damage and the skill's name over the player are gone); the frames after it let
+    // it appear. The whole frame shows the experience of the kill.
     steps.push_back({"see the monster come back",
                      "",
                      {"map: Hornet stands again"},
                      "wait 30\n" + Shot("back"),
-                     {{"back", kMonster, first}}});
+                     {{"back", {}, ""}, {"back", kMonster, first}}});
     steps.push_back({"cast a bolt on the monster come back",
                      bolt,
                      {"map: 0x0072 skill 19 level 3 on id=110005", lands},
@@ -274,8 +274,14 @@ class DemoTourEndToEnd : public qftest::DemoRun {
                      "wait 30\n" + bolt,
                      {lands, "map: Hornet killed: 30 base and 20 job experience",
                       "map: Hero1 reached base level 2"},
+                     "",
+                     {}});
+    // The level's frame once the monster is back again, the effects gone as above.
+    steps.push_back({"see the level once the monster is back",
+                     "",
+                     {"map: Hornet stands again"},
                      "wait 30\n" + Shot("level_up") + "move 222 79\nclick\nwait 12\n",
-                     {{"level_up", kBasicInfo, ""}}});
+                     {{"level_up", {}, ""}}});
     return steps;
   }
 

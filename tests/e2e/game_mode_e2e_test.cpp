@@ -41,7 +41,7 @@ class WalkRecorder : public LocalPlayer {
 };
 
 stdfs::path Golden(int n) {
-  return stdfs::path(__FILE__).parent_path() / "data" / ("game_mode_" + std::to_string(n) + ".ppm");
+  return stdfs::path(__FILE__).parent_path() / "data" / ("game_mode_" + std::to_string(n) + ".png");
 }
 
 // What the game mode's frame draws of the world, read back before it is shown.

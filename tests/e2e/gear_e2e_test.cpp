@@ -29,6 +29,7 @@
 #include "platform/testing/fake_clock.h"
 #include "session/session.h"
 #include "session/tables/item_database.h"
+#include "support/demo_msg_table.h"
 #include "support/demo_map_scene.h"
 #include "support/golden_image.h"
 #include "testserver/demo_map.h"
@@ -89,6 +90,7 @@ class GearEndToEnd : public qftest::DemoMapScene {
     for (const datakit::SampleFile& f : datakit::GearAiScripts())
       data.TempGameRoot::Write(f.name, f.bytes);
     if (!Start(desc, kGearW, kGearH)) return false;
+    qftest::LoadDemoMsgTable(data);
     // The gear's sprites, the novice's body and heads of the demo in place of the kit's plain
     // ones, and the hornet.
     files = datakit::GearKitFiles();
@@ -141,7 +143,7 @@ class GearEndToEnd : public qftest::DemoMapScene {
     return cut;
   }
   static gearfs::path Golden(const std::string& name) {
-    return gearfs::path(__FILE__).parent_path() / "data" / ("gear_" + name + ".ppm");
+    return gearfs::path(__FILE__).parent_path() / "data" / ("gear_" + name + ".png");
   }
 
   GameMode mode_;

@@ -20,10 +20,10 @@
 #include "game/game_mode.h"
 #include "session/guild_info.h"
 #include "session/session.h"
+#include "support/demo_msg_table.h"
 #include "support/game_mode_scene.h"
 #include "support/golden_image.h"
 #include "support/key_window.h"
-#include "support/numbered_msg_table.h"
 #include "support/packet_builder.h"
 #include "ui/controls/ui_button.h"
 #include "ui/ui_window_mgr.h"
@@ -104,7 +104,7 @@ class GuildWindowEndToEnd : public qftest::GameModeScene {
   }
   static guildfs::path Golden(int tab) {
     return guildfs::path(__FILE__).parent_path() / "data" /
-           ("guild_tab" + std::to_string(tab) + ".ppm");
+           ("guild_tab" + std::to_string(tab) + ".png");
   }
   // The data kit's pictures, an emblem in the emblem folder, the scene, the message table and the
   // key window. False without an OpenGL device.
@@ -125,7 +125,7 @@ class GuildWindowEndToEnd : public qftest::GameModeScene {
     savedMode_ = g_modeMgr.m_curMode;
     savedModeType_ = g_modeMgr.m_curModeType;
     began_ = true;
-    qftest::LoadNumberedMsgTable(data, {}, SERVICE_AMERICA);
+    qftest::LoadDemoMsgTable(data, {}, SERVICE_AMERICA);
     EXPECT_TRUE(keys_.Open("QuillfenGuildKeys"));
     return keys_.window() != nullptr;
   }

@@ -12,6 +12,7 @@
 
 #include "core/app_globals.h"
 #include "core/byte_order.h"
+#include "core/client_info.h"
 #include "core/file.h"
 #include "core/math/trig_tables.h"
 #include "core/mode_manager.h"
@@ -26,6 +27,7 @@
 #include "net/server_connection.h"
 #include "platform/settings.h"
 #include "session/session.h"
+#include "support/demo_msg_table.h"
 #include "support/gl_scene.h"
 #include "support/golden_image.h"
 #include "support/packet_builder.h"
@@ -45,7 +47,7 @@ constexpr int kHudW = 640, kHudH = 480;
 constexpr int32_t kBash = 5;  // SM_BASH, used on the player itself here
 
 hudfs::path HudGolden(const std::string& name) {
-  return hudfs::path(__FILE__).parent_path() / "data" / ("hud_" + name + ".ppm");
+  return hudfs::path(__FILE__).parent_path() / "data" / ("hud_" + name + ".png");
 }
 
 std::vector<uint8_t> DrawHudFrame() { return qftest::DrawWindowsFrame(kHudW, kHudH); }
@@ -79,6 +81,14 @@ TEST(HudWindowsEndToEnd, TheGameScreenWindowsOpenUseAndDraw) {
   for (const auto& f : datakit::LoginUiWriter::PreviewSprites()) data.Write(f.name, f.bytes);
   for (const auto& f : datakit::HudUiWriter::Pictures({"SM_BASH"})) data.Write(f.name, f.bytes);
   g_readFolder = true;
+  qftest::LoadDemoMsgTable(data);
+  // The Korean service's code page, as the client's start-up sets it: its two-byte letters are
+  // drawn whole (the skill list's tabs draw one letter a line).
+  struct CodePageRestore {
+    int32_t saved = g_codePage;
+    ~CodePageRestore() { g_codePage = saved; }
+  } codePageRestore;
+  g_codePage = 949;
   if (g_session.GetJobName(46)[0] == '\0') g_session.FillClassNames();
   if (g_session.m_sexFolderNames.empty()) g_session.FillJobResourceNames();
   InitTrigTables();

@@ -30,6 +30,7 @@
 #include "session/session.h"
 #include "session/tables/item_database.h"
 #include "session/tables/table_scramble.h"
+#include "support/demo_msg_table.h"
 #include "support/gl_scene.h"
 #include "support/golden_image.h"
 #include "support/packet_builder.h"
@@ -50,7 +51,7 @@ constexpr int kInfoW = 640, kInfoH = 480;
 constexpr int32_t kCard = 4001;
 
 infofs::path InfoGolden(const std::string& name) {
-  return infofs::path(__FILE__).parent_path() / "data" / ("info_" + name + ".ppm");
+  return infofs::path(__FILE__).parent_path() / "data" / ("info_" + name + ".png");
 }
 
 // The window's part of a fresh frame, compared with its image.
@@ -106,6 +107,7 @@ TEST(InfoWindowsEndToEnd, ItemCardBookQuestAndCommandWindowsOpenAndDraw) {
   qftest::TempDataFolder data;
   WriteInfoData(data);
   g_readFolder = true;
+  qftest::LoadDemoMsgTable(data);
   LoadItemTables();
   if (g_session.GetJobName(46)[0] == '\0') g_session.FillClassNames();
   if (g_session.m_sexFolderNames.empty()) g_session.FillJobResourceNames();

@@ -30,10 +30,10 @@
 #include "game/requests/request_messages.h"
 #include "session/session.h"
 #include "session/tables/item_database.h"
+#include "support/demo_msg_table.h"
 #include "support/game_mode_scene.h"
 #include "support/golden_image.h"
 #include "support/mail_auction_builder.h"
-#include "support/numbered_msg_table.h"
 #include "support/packet_builder.h"
 #include "support/request_recorder.h"
 #include "testserver/demo_map.h"
@@ -92,7 +92,7 @@ class MailAuctionEndToEnd : public qftest::GameModeScene {
     if (!Start(desc, kMailSceneW, kMailSceneH)) return false;
     savedService_ = g_clientInfo.m_serviceType;  // the table sets it
     began_ = true;
-    qftest::LoadNumberedMsgTable(data, {}, SERVICE_AMERICA);
+    qftest::LoadDemoMsgTable(data, {}, SERVICE_AMERICA);
     // The item tables: names, where the weapons and the shirt are worn, attack and defence.
     data.Write("IdNum2ItemDisplayNameTable.txt",
                datakit::TextTableText({{"909", "Jellopy"},
@@ -120,7 +120,7 @@ class MailAuctionEndToEnd : public qftest::GameModeScene {
     return true;
   }
   static mailfs::path Golden(const std::string& name) {
-    return mailfs::path(__FILE__).parent_path() / "data" / ("mail_auction_" + name + ".ppm");
+    return mailfs::path(__FILE__).parent_path() / "data" / ("mail_auction_" + name + ".png");
   }
   template <typename Done>
   bool PollUntil(Done done) {

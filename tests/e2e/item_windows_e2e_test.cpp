@@ -39,11 +39,12 @@
 #include "platform/testing/fake_clock.h"
 #include "session/session.h"
 #include "session/tables/item_database.h"
+#include "support/demo_msg_table.h"
 #include "support/game_mode_scene.h"
 #include "support/golden_image.h"
 #include "support/key_window.h"
-#include "support/numbered_msg_table.h"
 #include "support/packet_builder.h"
+#include "support/request_recorder.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/language/language.h"
 #include "ui/ui_window_mgr.h"
@@ -108,7 +109,7 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     GameModeScene::TearDown();
   }
   static itemwfs::path Golden(const std::string& name) {
-    return itemwfs::path(__FILE__).parent_path() / "data" / ("item_windows_" + name + ".ppm");
+    return itemwfs::path(__FILE__).parent_path() / "data" / ("item_windows_" + name + ".png");
   }
   // The pictures, tables and icons, the scene, the message table, the key window and the game
   // mode on the map with the hot keys' window; the server's requests so far forgotten. False
@@ -151,9 +152,9 @@ class ItemWindowsEndToEnd : public qftest::GameModeScene {
     windowMgr.ITEMWNDINFO.curTab = 0;
     return keys_.window() != nullptr;
   }
-  // The numbered message table with the texts these windows format, for a service.
+  // The demo's message texts with those these windows format, for a service.
   void LoadMessages(int32_t service) {
-    qftest::LoadNumberedMsgTable(data,
+    qftest::LoadDemoMsgTable(data,
                                  {{106, "Inventory"},
                                   {183, "%s : %d ea"},
                                   {450, "'s "},
@@ -652,7 +653,7 @@ TEST_F(ItemWindowsEndToEnd, ViewedEquipmentAndVendingShops) {
   UIWindow* basket = windowMgr.WindowOf(WID_MERCHANTITEMPURCHASEWND);
   int cutW = 0, cutH = 0;
   DrawSideBySide(list, basket, &cutW, &cutH);
-  EXPECT_EQ(list->m_title, "m227");
+  EXPECT_EQ(list->m_title, GetMsgStr(227));
   const std::vector<qftest::Bytes> asked = WaitForRequests(0x008c);
   ASSERT_EQ(asked.size(), 1u);
   ASSERT_EQ(asked[0].size(), 11u);
@@ -663,7 +664,7 @@ TEST_F(ItemWindowsEndToEnd, ViewedEquipmentAndVendingShops) {
   list->Invalidate();
   MouseTo(mode_, 630, 470);
   const std::vector<uint8_t> shown = DrawSideBySide(list, basket, &cutW, &cutH);
-  EXPECT_EQ(list->m_title, "m227 - Vera");
+  EXPECT_EQ(list->m_title, std::string(GetMsgStr(227)) + " - Vera");
   qftest::ExpectMatchesGolden(Golden("vendor_named"), cutW, cutH, shown);
 }
 

@@ -6,11 +6,10 @@
 // picks it up (the pick-up request, the item gone from the ground), a chat line is sent with the
 // first chat shortcut (Alt+1, its line set in the settings file) and another typed into the chat
 // window and sent with Enter, both coming back into the window. Frames at the login window, the
-// select window, the make window, on the map before and after the walk and the pick-up, and of
-// the chat window are compared with committed images (4 x 4 pixels averaged; on the map its
-// middle and the chat window only, as the other windows are another matter; see tests/README.md
-// for the tolerance and how QUILLFEN_UPDATE_GOLDEN=1 rewrites them), and the server's log shows
-// what the client sent. A refused login and a lost server show their boxes in the frame, and the
+// select window, the make window, on the map before and after the walk and the pick-up, and
+// with the chat lines are compared whole with committed images (see tests/README.md for the
+// tolerance and how QUILLFEN_UPDATE_GOLDEN=1 rewrites them), and the server's log shows what the
+// client sent. A refused login and a lost server show their boxes in the frame, and the
 // server killed while the player is on the map shows the lost-connection box and then the login
 // window again, with the options saved; the password is in no log and no settings file.
 #include <gtest/gtest.h>
@@ -48,9 +47,9 @@ class LoginEndToEnd : public qftest::DemoRun {
   void StartClient(const std::string& script) { ASSERT_TRUE(DemoRun::StartClient("", script)); }
   void WaitClient(int expectedCode = 0) { DemoRun::WaitClient("", expectedCode); }
   void RunClient(const std::string& script) { DemoRun::RunClient("", script); }
-  std::vector<uint8_t> ExpectShot(const std::string& name, Crop crop = {}) {
-    return ExpectFrame("", name, crop,
-                       fs::path(__FILE__).parent_path() / "data" / ("login_" + name + ".ppm"));
+  void ExpectShot(const std::string& name, Crop crop = {}) {
+    ExpectFrame("", name, crop,
+                fs::path(__FILE__).parent_path() / "data" / ("login_" + name + ".png"));
   }
   std::string Shot(const std::string& name) const { return DemoRun::Shot("", name); }
   static std::string Login(const std::string& password) { return DemoRun::Login("demo", password); }
@@ -129,13 +128,14 @@ TEST_F(LoginEndToEnd, LogsInMakesACharacterWalksPicksUpAndChats) {
   ExpectShot("window");
   ExpectShot("select");
   ExpectShot("make");
+  ExpectShot("map");
+  ExpectShot("walked");
   // The player walked and the camera followed: the middle of the map is another picture.
-  const std::vector<uint8_t> map = ExpectShot("map", kMapMiddle);
-  const std::vector<uint8_t> walked = ExpectShot("walked", kMapMiddle);
-  EXPECT_GT(ChangedShare(map, walked), 0.3) << "the player did not move";
-  ExpectShot("picked", kMapMiddle);
+  EXPECT_GT(ChangedShare(Frame("", "map", kMapMiddle), Frame("", "walked", kMapMiddle)), 0.3)
+      << "the player did not move";
+  ExpectShot("picked");
   // Both lines came back: the speaker's own and the other character's answer.
-  ExpectShot("chat", qftest::kChatLog);
+  ExpectShot("chat");
   const std::string log = ServerLog();
   for (const char* line : {"account: 0x0064 login account=demo", "char: 0x0065 enter",
                            "char: 2 characters sent", "char: 0x0067 make name=Newbie slot=2",
@@ -187,7 +187,7 @@ TEST_F(LoginEndToEnd, ServerKilledOnTheMapShowsTheLostConnectionAndTheLoginWindo
   server_.reset();  // killed
   Cue("server-gone");
   WaitClient();
-  ExpectShot("map_lost", kMapMiddle);
+  ExpectShot("map_lost");
   ExpectShot("login_again");
   // The options are written when the client ends.
   const std::string saved = ReadText(dir_ / "config" / "settings.reg");
@@ -208,8 +208,9 @@ TEST_F(LoginEndToEnd, AMissingMapIsNamedAndLeadsBackToTheCharacterList) {
               "key 13\n" + WaitCue("back") + "wait 60\n" + aside + Shot("chars_again") +
               "quit\n");
   ASSERT_TRUE(WaitForShot("", "map_missing")) << ServerLog();
-  // The box alone: the game's windows above it (a list that fills in with time) are left out.
-  constexpr Crop kTheBox{184, 204, 284, 96};
+  // The box's text and button and the chat windows below it: the shop and chat room signs of the
+  // map's actors, which appear one by one about the box's title, are left out.
+  constexpr Crop kTheBox{0, 200, 640, 280};
   ExpectShot("map_missing", kTheBox);
   ASSERT_TRUE(WaitForLog("map: 0x00b2 restart kind 1", 60)) << ServerLog();
   const size_t restart = ServerLog().find("map: 0x00b2 restart kind 1");

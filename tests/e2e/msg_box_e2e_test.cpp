@@ -30,9 +30,9 @@
 #include "platform/testing/input.h"
 #include "session/session.h"
 #include "session/tables/tip_list.h"
+#include "support/demo_msg_table.h"
 #include "support/gl_scene.h"
 #include "support/golden_image.h"
-#include "support/numbered_msg_table.h"
 #include "support/request_recorder.h"
 #include "support/scripted_server.h"
 #include "support/temp_data_folder.h"
@@ -110,7 +110,7 @@ TEST(MsgBoxEndToEnd, ServerQuestionsAreAnsweredThroughTheirWindows) {
   for (const auto& f : datakit::LoginUiWriter::Pictures()) data.Write(f.name, f.bytes);
   for (const auto& f : datakit::MiscUiWriter::Pictures(1)) data.Write(f.name, f.bytes);
   g_readFolder = true;
-  qftest::LoadNumberedMsgTable(data, {}, SERVICE_AMERICA);
+  qftest::LoadDemoMsgTable(data, {}, SERVICE_AMERICA);
   if (g_session.GetJobName(46)[0] == '\0') g_session.FillClassNames();
   InitTrigTables();
   plat::SettingsStore settings;
@@ -196,9 +196,9 @@ TEST(MsgBoxEndToEnd, ServerQuestionsAreAnsweredThroughTheirWindows) {
 
     // The pictures: a two-button box, the tip of the day, the loading screen at 60 %.
     auto* box = new UIOkCancelBox;
-    box->Init("m19 a question of two buttons", 2, 1, 0);
+    box->Init("A question of two buttons", 2, 1, 0);
     windowMgr.AddWindow(box);
-    qftest::ExpectMatchesGolden(BoxGolden("msg_box_kind2.ppm"), 280, 120,
+    qftest::ExpectMatchesGolden(BoxGolden("msg_box_kind2.png"), 280, 120,
                                 DrawWindowsCut(box->m_x, box->m_y, 280, 120));
     windowMgr.RemoveAllWindows();
 
@@ -208,7 +208,7 @@ TEST(MsgBoxEndToEnd, ServerQuestionsAreAnsweredThroughTheirWindows) {
     SetTipRandomSource([] { return 1u; });
     UIWindow* tip = windowMgr.MakeWindow(38);
     ASSERT_NE(tip, nullptr);
-    qftest::ExpectMatchesGolden(BoxGolden("msg_box_tip.ppm"), 280, 180,
+    qftest::ExpectMatchesGolden(BoxGolden("msg_box_tip.png"), 280, 180,
                                 DrawWindowsCut(tip->m_x, tip->m_y, 280, 180));
     windowMgr.RemoveAllWindows();
     SetTipRandomSource(nullptr);
@@ -222,7 +222,7 @@ TEST(MsgBoxEndToEnd, ServerQuestionsAreAnsweredThroughTheirWindows) {
     windowMgr.SendMsg(UIMGR_LOADINGPROGRESS, 60, 0, 0, 0);
     const std::vector<uint8_t> screen = DrawWindowsCut(loading->m_x - 20, loading->m_y - 20,
                                                        280, 55);
-    qftest::ExpectMatchesGolden(BoxGolden("msg_box_loading60.ppm"), 280, 55, screen);
+    qftest::ExpectMatchesGolden(BoxGolden("msg_box_loading60.png"), 280, 55, screen);
     // Above the gauge the configured picture shows through.
     const uint32_t colour = datakit::MiscUiWriter::LoadingColour(1);
     ASSERT_FALSE(screen.empty());

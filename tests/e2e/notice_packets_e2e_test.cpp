@@ -87,7 +87,7 @@ TEST_F(NoticePacketsEndToEnd, NoticeBalloonPictureAndBook) {
         for (int c = 0; c < 3; ++c)
           part.push_back(frame[(size_t(y) * kNoticeW + size_t(x)) * 3 + size_t(c)]);
     qftest::ExpectMatchesGolden(
-        noticefs::path(__FILE__).parent_path() / "data" / "notice_balloon.ppm", balloon->m_w,
+        noticefs::path(__FILE__).parent_path() / "data" / "notice_balloon.png", balloon->m_w,
         balloon->m_h, part);
 
     {

@@ -27,10 +27,10 @@
 #include "game/game_mode.h"
 #include "session/session.h"
 #include "session/tables/item_database.h"
+#include "support/demo_msg_table.h"
 #include "support/game_mode_scene.h"
 #include "support/golden_image.h"
 #include "support/named_item_tables.h"
-#include "support/numbered_msg_table.h"
 #include "support/request_recorder.h"
 #include "testserver/demo_map.h"
 #include "ui/controls/ui_button.h"
@@ -106,7 +106,7 @@ class NpcDialogEndToEnd : public qftest::GameModeScene {
 
 TEST_F(NpcDialogEndToEnd, TwoPagesAndAMenuAreAnsweredThroughTheirWindows) {
   const datakit::MapGeneratorDesc desc = WriteDialogFiles();
-  qftest::LoadNumberedMsgTable(data, {}, SERVICE_AMERICA);
+  qftest::LoadDemoMsgTable(data, {}, SERVICE_AMERICA);
   if (!Start(desc, kNpcSceneW, kNpcSceneH)) GTEST_SKIP() << "no OpenGL device";
   {
     GameMode mode;
@@ -125,7 +125,7 @@ TEST_F(NpcDialogEndToEnd, TwoPagesAndAMenuAreAnsweredThroughTheirWindows) {
     auto* talk = dynamic_cast<UISayDialogWnd*>(windowMgr.WindowOf(WID_SAYDIALOGWND));
     ASSERT_NE(talk, nullptr);
     EXPECT_EQ(talk->ButtonIds(), (std::vector<int32_t>{BUTTON_NEXT}));
-    qftest::ExpectMatchesGolden(Golden("npc_talk.ppm"), talk->m_w, talk->m_h, DrawCut(talk));
+    qftest::ExpectMatchesGolden(Golden("npc_talk.png"), talk->m_w, talk->m_h, DrawCut(talk));
     ResetNpcDialogClickGuard();
     windowMgr.OnEnterKey();
     std::vector<qftest::Bytes> got = WaitFor(0x00b9, 1);
@@ -140,7 +140,7 @@ TEST_F(NpcDialogEndToEnd, TwoPagesAndAMenuAreAnsweredThroughTheirWindows) {
     auto* menu = dynamic_cast<UIChooseWnd*>(windowMgr.WindowOf(WID_CHOOSEWND));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->Rows(), (std::vector<std::string>{"Buy", "Sell", "Leave"}));
-    qftest::ExpectMatchesGolden(Golden("npc_menu.ppm"), menu->m_w, menu->m_h, DrawCut(menu));
+    qftest::ExpectMatchesGolden(Golden("npc_menu.png"), menu->m_w, menu->m_h, DrawCut(menu));
     ResetNpcDialogClickGuard();
     ClickIn(mode, menu, 40, 26 + 16 + 8);
     ClickIn(mode, menu, menu->m_w - 92 + 5, menu->m_h - 24 + 4);
@@ -177,7 +177,7 @@ TEST_F(NpcDialogEndToEnd, TwoPagesAndAMenuAreAnsweredThroughTheirWindows) {
     list->SendMsg(nullptr, UM_ADD_ITEM, 0, 5, 0, 0);
     list->SendMsg(nullptr, UM_ADD_ITEM, 0, 7, 0, 0);
     list->m_selected = 1;
-    qftest::ExpectMatchesGolden(Golden("npc_identify_list.ppm"), list->m_w, list->m_h,
+    qftest::ExpectMatchesGolden(Golden("npc_identify_list.png"), list->m_w, list->m_h,
                                 DrawCut(list));
     windowMgr.RemoveAllWindows();
     g_session.m_inventory.clear();
@@ -192,7 +192,7 @@ TEST_F(NpcDialogEndToEnd, TwoPagesAndAMenuAreAnsweredThroughTheirWindows) {
     std::snprintf(s.m_petName, sizeof s.m_petName, "%s", "Pip");
     UIWindow* pet = windowMgr.MakeWindow(WID_PETINFOWND);
     ASSERT_NE(pet, nullptr);
-    qftest::ExpectMatchesGolden(Golden("npc_pet_info.ppm"), pet->m_w, pet->m_h, DrawCut(pet));
+    qftest::ExpectMatchesGolden(Golden("npc_pet_info.png"), pet->m_w, pet->m_h, DrawCut(pet));
     windowMgr.RemoveAllWindows();
     s.m_petValueA = -1;
     s.m_petValueB = 1;
@@ -317,6 +317,7 @@ TEST_F(GuideEndToEnd, TheGuidesTalkOpensItsWindowsAndItsHuntShowsInTheQuestWindo
   for (const char* t : {"num2itemresnametable.txt", "idnum2itemresnametable.txt"})
     data.Write(t, datakit::TextTableText({{"501", "herb"}}));
   if (!Start(desc, kNpcSceneW, kNpcSceneH)) GTEST_SKIP() << "no OpenGL device";
+  qftest::LoadDemoMsgTable(data);
   LoadItemTables();  // the herb's names and the quests' texts (read on the Korean service)
   ASSERT_STREQ(GetQuestInfo(int32_t(testserver::DemoMap::kHuntQuest)).m_title, "Hornet hunt");
   windowMgr.QUESTWNDINFO = QuestWndInfo{{300, 40, 280, 200}, 200, 2, 0};
@@ -341,7 +342,7 @@ TEST_F(GuideEndToEnd, TheGuidesTalkOpensItsWindowsAndItsHuntShowsInTheQuestWindo
               "[Pathfinder Wren]You found me: that quest is done.Well met, Hero. I keep the roads "
               "of this valley.");
     EXPECT_EQ(g_session.m_questList.size(), 0u);
-    qftest::ExpectMatchesGolden(Golden("npc_guide_talk.ppm"), Talk()->m_w, Talk()->m_h,
+    qftest::ExpectMatchesGolden(Golden("npc_guide_talk.png"), Talk()->m_w, Talk()->m_h,
                                 DrawCut(Talk()));
 
     // The menu, and the hunt taken from it: added to the quest list with its hunt.
@@ -366,14 +367,14 @@ TEST_F(GuideEndToEnd, TheGuidesTalkOpensItsWindowsAndItsHuntShowsInTheQuestWindo
     auto* list = dynamic_cast<UIQuestWnd*>(windowMgr.MakeWindow(WID_QUESTWND));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->ShownQuestIds(), std::vector<int32_t>{7001});
-    qftest::ExpectMatchesGolden(Golden("npc_guide_quests.ppm"), list->m_w, list->m_h,
+    qftest::ExpectMatchesGolden(Golden("npc_guide_quests.png"), list->m_w, list->m_h,
                                 DrawCut(list));
     // Its detail: the kit's texts, the hornets and the count.
     list->OnLBtnDown(150, 30);
     list->OnLBtnDblClk(150, 30);
     UIWindow* detail = windowMgr.WindowOf(WID_QUESTDETAILWND);
     ASSERT_NE(detail, nullptr);
-    qftest::ExpectMatchesGolden(Golden("npc_guide_quest_detail.ppm"), detail->m_w, detail->m_h,
+    qftest::ExpectMatchesGolden(Golden("npc_guide_quest_detail.png"), detail->m_w, detail->m_h,
                                 DrawCut(detail));
     windowMgr.DeleteWindow(WID_QUESTDETAILWND);
     windowMgr.DeleteWindow(WID_QUESTWND);

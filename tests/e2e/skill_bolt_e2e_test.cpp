@@ -156,7 +156,7 @@ TEST_F(BoltEndToEnd, TheDemoServersBoltAnswerStartsTheBoltAndItsArrowsShow) {
   g_ticksThisFrame = savedTicks;
   EXPECT_EQ(CountBolts(*mode.m_world).arrows, 3);
   const std::vector<uint8_t> after = DrawBoltWorld(mode);
-  qftest::ExpectMatchesGolden(boltfs::path(__FILE__).parent_path() / "data" / "skill_bolt.ppm",
+  qftest::ExpectMatchesGolden(boltfs::path(__FILE__).parent_path() / "data" / "skill_bolt.png",
                               kBoltW, kBoltH, after);
   size_t changed = 0;
   for (size_t i = 0; i < after.size(); i += 3)
@@ -298,7 +298,7 @@ TEST_F(BoltEndToEnd, TheDemoMonsterShowsItsDamageDiesComesBackAndTheLevelUpShows
   ASSERT_EQ(map.Combat().kills, 2);
   EXPECT_EQ(g_session.m_baseLevel, 2);
   EXPECT_TRUE(HasEffect(*mode.m_world, kLevelUpEffect)) << "the level-up effect on the character";
-  qftest::ExpectMatchesGolden(boltfs::path(__FILE__).parent_path() / "data" / "demo_level_up.ppm",
+  qftest::ExpectMatchesGolden(boltfs::path(__FILE__).parent_path() / "data" / "demo_level_up.png",
                               kFightW, kFightH, levelUpFrame);
   g_ticksThisFrame = savedTicks;
   mode.OnExit();

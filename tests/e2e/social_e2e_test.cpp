@@ -20,10 +20,10 @@
 #include "game/game_mode.h"
 #include "game/requests/request_writer.h"
 #include "session/session.h"
+#include "support/demo_msg_table.h"
 #include "support/game_mode_scene.h"
 #include "support/game_packet_writer.h"
 #include "support/golden_image.h"
-#include "support/numbered_msg_table.h"
 #include "support/packet_builder.h"
 #include "support/recording_windows.h"
 #include "ui/ui_window_mgr.h"
@@ -55,7 +55,7 @@ TEST_F(SocialEndToEnd, RoomSignPartyChatAndGuildEmblemFromTheServer) {
   g_session.SetCharName(own);
   if (!Start(desc, kSocialW, kSocialH)) GTEST_SKIP() << "no OpenGL device";
   const int32_t savedService = g_clientInfo.m_serviceType;  // the table sets it
-  qftest::LoadNumberedMsgTable(data, {}, SERVICE_AMERICA);
+  qftest::LoadDemoMsgTable(data, {}, SERVICE_AMERICA);
   {
     GameMode mode;
     g_modeMgr.m_curMode = &mode;
@@ -118,7 +118,7 @@ TEST_F(SocialEndToEnd, RoomSignPartyChatAndGuildEmblemFromTheServer) {
     for (UIWindow* w : hidden) w->SetShow(0);
     balloon->Move(8, 8);
     qftest::ExpectMatchesGolden(
-        socialfs::path(__FILE__).parent_path() / "data" / "social_party_balloon.ppm", balloon->m_w,
+        socialfs::path(__FILE__).parent_path() / "data" / "social_party_balloon.png", balloon->m_w,
         balloon->m_h, DrawWindowCut(balloon));
     for (UIWindow* w : hidden) w->SetShow(1);
 

@@ -31,11 +31,11 @@
 #include "game/requests/request_writer.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
+#include "support/demo_msg_table.h"
 #include "support/game_mode_scene.h"
 #include "support/game_packet_writer.h"
 #include "support/golden_image.h"
 #include "support/key_window.h"
-#include "support/numbered_msg_table.h"
 #include "support/packet_builder.h"
 #include "ui/controls/ui_chat_log_list.h"
 #include "ui/controls/ui_edit_ctrl.h"
@@ -71,7 +71,7 @@ class SocialWindowsEndToEnd : public qftest::GameModeScene {
     GameModeScene::TearDown();
   }
   static socialwfs::path Golden(const std::string& name) {
-    return socialwfs::path(__FILE__).parent_path() / "data" / ("social_" + name + ".ppm");
+    return socialwfs::path(__FILE__).parent_path() / "data" / ("social_" + name + ".png");
   }
   // The data kit's pictures, the scene, the message table and the key window. False without an
   // OpenGL device.
@@ -92,7 +92,7 @@ class SocialWindowsEndToEnd : public qftest::GameModeScene {
     if (!Start(desc, kSocialWndW, kSocialWndH)) return false;
     savedService_ = g_clientInfo.m_serviceType;  // the table sets it
     began_ = true;
-    qftest::LoadNumberedMsgTable(data,
+    qftest::LoadDemoMsgTable(data,
                                  {{102, "Friends"},
                                   {103, "Party"},
                                   {542, "Emotions"},

@@ -99,7 +99,7 @@ TEST_F(StatusIconsEndToEnd, AStatusPacketShowsItsIconAndAFloodStaysOnScreen) {
   ASSERT_EQ(icons.size(), 1u);
   EXPECT_EQ(icons[0]->m_anchorOffset.x, kIconW - 32);
   EXPECT_EQ(icons[0]->m_anchorOffset.y, 185);
-  qftest::ExpectMatchesGolden(iconfs::path(__FILE__).parent_path() / "data" / "status_icons.ppm",
+  qftest::ExpectMatchesGolden(iconfs::path(__FILE__).parent_path() / "data" / "status_icons.png",
                               kIconW, kIconH, DrawIconWorld(mode));
 
   // A thousand hostile notices: any type, the player's or another's id, any state.

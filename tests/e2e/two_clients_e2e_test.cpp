@@ -17,7 +17,7 @@
 // second walks). The tests pace the two scripts by cue files written when the server's log shows
 // the step before; each step is checked on the server's log and
 // on the frames (the other's actor changes the picture where it stands and walks, the chat line
-// appears in the window, the party window's list against a committed image, the herb's slot in each
+// appears in the window, each side's frame with the party window against a committed image, the herb's slot in each
 // inventory window, the lure's slot and each side's money), and a step that breaks fails there.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,6 @@
 
 #include "support/client_shots.h"
 #include "support/demo_run.h"
-#include "support/golden_image.h"
 
 namespace {
 
@@ -194,17 +193,13 @@ TEST_F(TwoClientsEndToEnd, BothEnterSeeEachOtherWalkChatAndFormAParty) {
                          Frame("b", "chat", qftest::Crop{0, 384, 640, 32})),
             0.05)
       << "the second's view moved between its frames";
-  // Both party windows list the two members with their hit points; before the answer the
-  // first's listed only itself.
+  // Both party windows list the two members with their hit points, each client's whole frame
+  // against its image; before the answer the first's listed only itself.
   constexpr Crop kPartyList{304, 216, 136, 56};
-  for (const char* who : {"a", "b"}) {
-    SCOPED_TRACE(std::string("party list of ") + who);
-    int w = 0, h = 0;
-    std::vector<uint8_t> list;
-    ASSERT_TRUE(qftest::ReadShot(ShotPath(who, "members"), kPartyList, &w, &h, &list));
-    qftest::ExpectMatchesGolden(fs::path(__FILE__).parent_path() / "data" / "two_clients_party.ppm",
-                                w, h, list);
-  }
+  for (const char* who : {"a", "b"})
+    ExpectFrame(who, "members", {},
+                fs::path(__FILE__).parent_path() / "data" /
+                    (std::string("two_clients_party_") + who + ".png"));
   EXPECT_GT(ChangedShare(Frame("a", "party", kPartyList), Frame("a", "members", kPartyList)), 0.1)
       << "the second member was not added to the first's list";
 }

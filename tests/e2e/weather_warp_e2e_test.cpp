@@ -219,7 +219,7 @@ class WeatherWarpEndToEnd : public qftest::GameModeScene {
 
   static weatherfs::path Golden(const char* name) {
     return weatherfs::path(__FILE__).parent_path() / "data" /
-           (std::string("weather_") + name + ".ppm");
+           (std::string("weather_") + name + ".png");
   }
 
   std::unique_ptr<GameMode> mode_;

@@ -56,7 +56,7 @@ TEST_F(BandPrimitivesTest, ClosedRingEndsOnItsFirstEdge) {
     ASSERT_EQ(Faces(p), 40u);
     // Quad 0 starts at edge 0 (inner P0 in face 0, outer P3 in face 1); quad 19 ends at edge 20
     // (inner P1 and outer P2 in face 38).
-    const EffectFace* f = p->m_faces;
+    const EffectFace* f = p->m_faces.data();
     EXPECT_FLOAT_EQ(f[38].verts[1].x, f[0].verts[0].x) << heading;
     EXPECT_FLOAT_EQ(f[38].verts[1].y, f[0].verts[0].y) << heading;
     EXPECT_FLOAT_EQ(f[38].verts[2].x, f[1].verts[0].x) << heading;

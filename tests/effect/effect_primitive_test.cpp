@@ -34,7 +34,18 @@ TEST_F(EffectPrimitiveTest, DefaultsAndSetup) {
   EXPECT_FLOAT_EQ(p->m_basePos.z, 3);
   EXPECT_EQ(effect->m_primitives.back(), p);
   EXPECT_EQ(kit.objects.back(), p);
-  EXPECT_EQ(p->m_faces[0].verts[1].specular, 0xFF000000u);
+  // Faces are made as they are handed out, each with the faces' defaults.
+  EXPECT_TRUE(p->m_faces.empty());
+  int faces = 0;
+  EffectFace* f = p->AppendFaces(&faces, 2);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f[1].verts[1].specular, 0xFF000000u);
+  EXPECT_EQ(f[1].destBlend, uint32_t(plat::gpu::kBlendInvSrcAlpha));
+  // The renderer holds queued faces until the frame is drawn: later appends never move them.
+  while (p->AppendFaces(&faces, 1)) {
+  }
+  EXPECT_EQ(faces, EffectPrimitive::kFaceBound);
+  EXPECT_EQ(&p->m_faces[0], f);
 }
 
 // Which updates advance: (kind, ticks in the frame, first part's marker) -> counted.
@@ -70,14 +81,15 @@ TEST_F(EffectPrimitiveTest, FollowingKindsTakeTheEffectsPositionWithoutATick) {
   EXPECT_TRUE(p->Update());
   EXPECT_FLOAT_EQ(p->m_pos.y, 6);
   EXPECT_EQ(p->m_frame, 0);
-  // An id without routines (set by hand after the spawn) is counted like the others and told
-  // once.
+  // An id without routines (set by hand after the spawn) shows its box on every update and is
+  // counted like the others.
   p->m_primitiveId = 83;
   g_ticksThisFrame = 1;
   EXPECT_TRUE(p->Update());
   EXPECT_TRUE(p->Update());
   EXPECT_EQ(p->m_frame, 2);
-  EXPECT_EQ(std::count(traces.begin(), traces.end(), "Illegal Effect PrimitiveId 83"), 1);
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Illegal Effect PrimitiveId 83"), 2);
+  EXPECT_EQ(std::count(traces.begin(), traces.end(), "Illegal Effect PrimitiveId 83"), 0);
 }
 
 TEST_F(EffectPrimitiveTest, DurationCountsTheUpdates) {

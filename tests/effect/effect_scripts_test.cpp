@@ -248,6 +248,10 @@ TEST_F(EffectScriptsTest, EndureWithoutRoomToSlowDown) {
       EXPECT_TRUE(std::isfinite(p->m_widthAccel)) << frames;
       EXPECT_TRUE(std::isfinite(p->m_heightAccel)) << frames;
     }
+    // The picture's size speeds of -5 change by 5 / (duration - 35) each update.
+    ASSERT_FALSE(Primitives().empty());
+    EXPECT_FLOAT_EQ(Primitives()[0]->m_widthAccel, frames == 35 ? 0 : 5.0f / float(frames - 35))
+        << frames;
     Clear();
   }
 }

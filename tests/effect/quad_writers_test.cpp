@@ -51,9 +51,8 @@ TEST_F(QuadWritersTest, EveryWriterStopsAtTheBound) {
     EXPECT_EQ(quads, 255) << writer;
     EXPECT_EQ(count, EffectPrimitive::kFaceBound) << writer;
   }
-  // Nothing was ever written into the last two entries.
-  EXPECT_EQ(prim->m_faces[510].tex, nullptr);
-  EXPECT_EQ(prim->m_faces[511].tex, nullptr);
+  // The last two entries were never handed out.
+  EXPECT_EQ(prim->m_faces.size(), size_t(EffectPrimitive::kFaceBound));
 }
 
 TEST_F(QuadWritersTest, BandPresetsAndSegmentRanges) {
@@ -97,7 +96,7 @@ TEST_F(QuadWritersTest, BandPresetsAndSegmentRanges) {
     int count = 0;
     ASSERT_EQ(Band(&count, c.segment, c.alpha), 1);
     ASSERT_EQ(count, 2);
-    const EffectFace* f = prim->m_faces;
+    const EffectFace* f = prim->m_faces.data();
     const std::string at =
         "size " + std::to_string(c.size) + " segment " + std::to_string(c.segment);
     for (int t = 0; t < 2; ++t) {
@@ -133,7 +132,7 @@ TEST_F(QuadWritersTest, FlatQuadPositionColourAndLayout) {
   int count = 0;
   ASSERT_EQ(Flat(&count, 0x1C0, 0, 0, 0), 1);  // relative, additive
   ASSERT_EQ(Flat(&count, 0x80, 7, 0, 1), 1);   // absolute, ordinary
-  const EffectFace* f = prim->m_faces;
+  const EffectFace* f = prim->m_faces.data();
   EXPECT_FLOAT_EQ(f[0].verts[0].x, ScreenX({10, 0, 0}));
   EXPECT_FLOAT_EQ(f[2].verts[0].x, ScreenX({0, 0, 0}));  // the primitive's move is ignored
   EXPECT_EQ(f[0].verts[0].diffuse, 0xC0102233u);         // every channel keeps its low byte
@@ -181,7 +180,7 @@ TEST_F(QuadWritersTest, StripRunsTheTextureAlongV) {
   for (const auto& c : cases) {
     int count = 0;
     ASSERT_EQ(Strip(&count, c.segment, c.blend), 1);
-    const EffectFace* f = prim->m_faces;
+    const EffectFace* f = prim->m_faces.data();
     EXPECT_EQ(f[0].destBlend, c.destBlend);
     EXPECT_EQ(f[0].verts[0].diffuse, 0x40010203u);
     const float u[2][3] = {{1, 1, 0}, {0, 0, 1}};

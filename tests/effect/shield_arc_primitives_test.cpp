@@ -77,7 +77,7 @@ TEST_F(ShieldArcTest, ClosedRingsEndOnTheirFirstEdge) {
       p->m_parts[0].m_heading = start;
       p->m_parts[0].m_tilt = id == PRIM_BAND_105 ? start : 30;
       ASSERT_EQ(Faces(p), 40u) << id;
-      const EffectFace* f = p->m_faces;
+      const EffectFace* f = p->m_faces.data();
       // Quad 19 ends (inner P1, outer P2 in face 38) where quad 0 began (P0 in face 0, P3 in 1).
       EXPECT_NEAR(f[38].verts[1].x, f[0].verts[0].x, 1e-3) << id << " " << start;
       EXPECT_NEAR(f[38].verts[1].y, f[0].verts[0].y, 1e-3) << id << " " << start;

@@ -1,5 +1,5 @@
 // CBitmapRes: the BMP, private-variant, TGA and JPEG readers with their edge cases, and clean
-// failure on truncated, oversized, negative-height and wrong-palette files.
+// failure on truncated, oversized and negative-height files; indices past the palette draw black.
 #include "engine/formats/bitmap_res.h"
 
 #include <gtest/gtest.h>
@@ -60,10 +60,11 @@ TEST(BitmapRes, Bmp8Palettes) {
   EXPECT_EQ(b.GetPixel(1, 0), 0xFFFF00FFu);                                // magenta kept as it is
   EXPECT_EQ(b.GetPixel(0, 1), 0xFFABCDEFu);
   EXPECT_EQ(b.GetPixel(2, 1), 0xFF000000u | 0xFF00FF);
-  // Three colours used, and an index past them: refused.
+  // Three colours used, and an index past them: that pixel is black, the others keep theirs.
   ASSERT_TRUE(Decode(b, "p.bmp", BitmapWriter::Bmp8(3, 2, {0, 1, 2, 2, 1, 0}, pal, 3)));
-  EXPECT_FALSE(Decode(b, "p.bmp", BitmapWriter::Bmp8(3, 2, idx, pal, 3)));
-  EXPECT_EQ(b.GetPixels(), nullptr);
+  ASSERT_TRUE(Decode(b, "p.bmp", BitmapWriter::Bmp8(3, 2, idx, pal, 3)));
+  EXPECT_EQ(b.GetPixel(0, 1), 0xFF000000u);  // index 255
+  EXPECT_EQ(b.GetPixel(2, 0), 0xFF123456u);
   // More than 256 colours declared.
   auto many = BitmapWriter::Bmp8(3, 2, {0, 0, 0, 0, 0, 0}, pal, 0);
   many[46] = 0x01;

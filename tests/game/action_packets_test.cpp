@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "actor/actor_predicates.h"
+#include "datakit/client_info_writer.h"
 #include "game/packet_handler_fixture.h"
 #include "game/requests/request_messages.h"
+#include "game/state_packet_fixture.h"
 #include "support/game_packet_writer.h"
 #include "support/packet_builder.h"
 
@@ -46,7 +48,7 @@ TEST_F(ActionPackets, MotionDefaultsAndHitCounts) {
     int32_t wantAttack, wantDamage, wantCount;
   };
   const Case cases[] = {
-      {0, 0, 0, 1, 1440, 0, 1},      {4, 0, 0, 1, 1440, 0, 1},     {8, 0, 0, 3, 1440, 1440, 3},
+      {0, 0, 0, 1, 1440, 0, 1},      {4, 0, 0, 1, 1440, 0, 1},   {8, 0, 0, 3, 1440, 1440, 3},
       {8, 500, 300, 0, 500, 300, 1}, {9, 10, 20, -4, 10, 20, 1},
   };
   for (const Case& c : cases) {
@@ -71,7 +73,14 @@ TEST_F(ActionPackets, MotionDefaultsAndHitCounts) {
 TEST_F(ActionPackets, PositionFormHasFixedMotionTimes) {
   RecordingActor* a = Place(702);
   Pump(PacketBuilder(0x008b, 23)
-           .U32(2, 702).U32(6, 3).U32(10, 9).I16(14, 11).I16(16, 12).I16(18, 40).I16(20, 2).U8(22, 0)
+           .U32(2, 702)
+           .U32(6, 3)
+           .U32(10, 9)
+           .I16(14, 11)
+           .I16(16, 12)
+           .I16(18, 40)
+           .I16(20, 2)
+           .U8(22, 0)
            .Build());
   ASSERT_EQ(a->Of(OM_ACTION).size(), 1u);
   const ActorActionRecord r = a->Of(OM_ACTION)[0].act;
@@ -91,8 +100,11 @@ TEST_F(ActionPackets, OwnPetReactsToAQuarterOfTheAttacks) {
     uint32_t target;
     bool reacts;
   };
-  const Case cases[] = {{24, 10, true}, {25, 11, false}, {0, 11, false},  // same target again
-                        {99, 12, false}, {124, 13, true}};
+  const Case cases[] = {{24, 10, true},
+                        {25, 11, false},
+                        {0, 11, false},  // same target again
+                        {99, 12, false},
+                        {124, 13, true}};
   for (const Case& c : cases) {
     mode_.m_handlerRand = [&] { return c.roll; };
     player_->m_state = 0;  // standing again (the last notice started an attack)
@@ -108,6 +120,61 @@ TEST_F(ActionPackets, OwnPetReactsToAQuarterOfTheAttacks) {
   }
   EXPECT_EQ(player_->Of(OM_ACTION).size(), std::size(cases));
   g_session.m_petActorId = 0;
+}
+
+// A monster's attack line on a new target shows in its balloon, and in the chat only while
+// neither switch hides other people's chat.
+class MonsterAttackTalk : public StatePacketTest {
+ protected:
+  void WriteTalkTable(const datakit::XmlNode& table) {
+    TempGameRoot root;
+    root.Write("data/MonsterTalkTable.xml", table.ToXml());
+    g_session.LoadTalkTables();
+  }
+  void TearDown() override {
+    WriteTalkTable(datakit::XmlNode("enemy_monster_talk_table"));
+    StatePacketTest::TearDown();
+  }
+};
+
+TEST_F(MonsterAttackTalk, TheChatLineFollowsTheHideSwitchesTheBalloonDoesNot) {
+  datakit::XmlNode table("enemy_monster_talk_table");
+  table.Add("poring").Add("attack", "take this");
+  g_session.FillClassNames();
+  g_session.m_talkClassNames = &g_session;
+  WriteTalkTable(table);
+  RecordingActor* poring = Place(900, 1002);
+  uint32_t target = 10;
+  // The two switches as "/nm" and "/nm2" leave them: the actors' message switch at 0, command
+  // 147's at 1.
+  const struct {
+    int32_t* word;
+    int32_t hidden;
+  } cases[] = {
+      {nullptr, 0}, {&g_session.m_actorMsgSwitch, 0}, {&g_session.m_commandOptions[147], 1}};
+  for (const auto& c : cases) {
+    const bool hide = c.word != nullptr;
+    SCOPED_TRACE(hide ? "hidden" : "shown");
+    const int32_t kept = hide ? *c.word : 0;
+    if (hide) *c.word = c.hidden;
+    state_.chat.clear();
+    const size_t balloons = poring->Of(OM_SHOW_BALLOON).size();
+    poring->m_state = 0;
+    NotifyActFields f;
+    f.sourceId = 900;
+    f.targetId = target++;
+    f.damage = 5;
+    f.count = 1;
+    Feed(NotifyActPacket(f));
+    EXPECT_EQ(poring->Of(OM_SHOW_BALLOON).size(), balloons + 1);
+    const auto lines = state_.Lines();
+    EXPECT_EQ(lines.size(), hide ? 0u : 1u);
+    if (!hide && !lines.empty()) {
+      EXPECT_EQ(lines[0].text, "take this");
+      EXPECT_EQ(lines[0].colour, 0xfafafau);
+    }
+    if (hide) *c.word = kept;
+  }
 }
 
 }  // namespace

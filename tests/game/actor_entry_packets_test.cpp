@@ -436,39 +436,43 @@ TEST_F(ActorEntryPackets, StandEntry6TellsPlayersWithTheLaterMessagesAndKeepsIts
 }
 
 // The fifth walking layout has no font: the actor keeps the one it has, and its level is stored
-// after the update; the sixth stores font and level before it.
+// after the update; the sixth stores font and level before it. A new walking actor gets them
+// after its creating message in both.
 TEST_F(ActorEntryPackets, MoveEntry5KeepsTheFontAndStoresTheLevelAfterTheUpdate) {
-  for (bool fifth : {true, false}) {
-    SCOPED_TRACE(fifth ? "fifth" : "sixth");
-    const uint32_t aid = fifth ? 9801 : 9802;
+  // Level 44 and font 12 for the actor `aid`, sent as the fifth or the sixth walking layout.
+  const auto pump = [this](uint32_t aid, bool fifth) {
     MoveEntryFields f = SampleMoveEntry(aid);
     f.job = 7;
     f.effectState = 0;
     f.option = 0;
     f.level = 44;
     f.font = 12;
+    Pump(fifth ? MoveEntry5Packet(0x02FA, f) : MoveEntry6Packet(0x035F, f));
+  };
+  for (bool fifth : {true, false}) {
+    SCOPED_TRACE(fifth ? "fifth" : "sixth");
+    const uint32_t aid = fifth ? 9801 : 9802;
     RecordingActor* a = PlaceActor(aid, 7);
     a->m_textStyle = 4;
     a->m_level = 3;
-    Pump(fifth ? MoveEntry5Packet(0x02FA, f) : MoveEntry6Packet(0x035F, f));
+    pump(aid, fifth);
     ASSERT_EQ(a->Of(OM_PLACE_MOVING2).size(), 1u);
     EXPECT_EQ(a->Of(OM_PLACE_MOVING2)[0].level, fifth ? 3 : 44);
     EXPECT_EQ(a->m_level, 44);
     EXPECT_EQ(a->m_textStyle, fifth ? 4 : 12);
   }
-  // A new actor: the level stored, no font given.
-  MoveEntryFields f = SampleMoveEntry(9803);
-  f.job = 7;
-  f.effectState = 0;
-  f.option = 0;
-  f.level = 44;
-  f.font = 12;
-  Pump(MoveEntry5Packet(0x02FA, f));
-  RecordingActor* a = Actor(9803);
-  ASSERT_NE(a, nullptr);
-  ASSERT_EQ(a->Of(OM_SETUP_MOVING2).size(), 1u);
-  EXPECT_EQ(a->m_level, 44);
-  EXPECT_EQ(a->m_textStyle, 0);
+  // New actors: the level (and for the sixth the font) given after the creating message.
+  for (bool fifth : {true, false}) {
+    SCOPED_TRACE(fifth ? "new, fifth" : "new, sixth");
+    const uint32_t aid = fifth ? 9803 : 9804;
+    pump(aid, fifth);
+    RecordingActor* a = Actor(aid);
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->Of(OM_SETUP_MOVING2).size(), 1u);
+    EXPECT_EQ(a->Of(OM_SETUP_MOVING2)[0].level, 0);
+    EXPECT_EQ(a->m_level, 44);
+    EXPECT_EQ(a->m_textStyle, fifth ? 0 : 12);
+  }
 }
 
 TEST_F(ActorEntryPackets, VanishKinds) {

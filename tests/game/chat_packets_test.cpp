@@ -101,7 +101,8 @@ TEST_F(ChatPackets, BroadcastPrefixes) {
       {"TOOL00ff00green", "green", 0x00ff00, 0},
       {"tool12", "", 0xffff, 0},  // too short for its colour: nothing read past the text
       {"blueseas", "seas", 0xffff00, 0},
-      {"\xeb\xb8\x94\xeb\xa3\xa8sky", "sky", 0xffff00, 0},
+      {"\xba\xed\xb7\xe7sky", "sky", 0xffff00, 0},  // the Korean word in its code page
+      {"\xeb\xb8\x94\xeb\xa3\xa8sky", "\xeb\xb8\x94\xeb\xa3\xa8sky", 0xffff, 0},  // not text of it
       {std::string("micc") + std::string(24, 'f') + "0000FFtext", "text", 0xff0000, 0},
       {"miccshort", "", 0xffff, 0},
       {"Bob#anything:hello", "Bob:hello", 0xffff, 0},
@@ -186,13 +187,20 @@ TEST_F(ChatPackets, RightToLeftOrderAndHiddenChatOfOthers) {
   g_clientInfo.m_serviceType = SERVICE_UAE;
   EXPECT_EQ(chat(5, "Eve : hi : there"), "hi : there : Eve");
   EXPECT_EQ(chat(5, "no separator"), "no separator");
+  // The echo of the player's own line is turned the same way.
+  chat_.lines.clear();
+  Feed(PacketBuilder::Variable(0x008e).Append("Me : hello").Build());
+  ASSERT_FALSE(chat_.lines.empty());
+  EXPECT_EQ(chat_.lines[0].text, "hello : Me");
   g_session.m_isRightToLeft = 0;
   EXPECT_EQ(chat(5, "Eve : hi"), "Eve : hi");
-  // Either hiding switch hides other players' lines; their balloons still show.
-  for (int32_t* hide : {&g_session.m_hideOthersChat, &g_session.m_hideOthersChat2}) {
-    *hide = 1;
+  // "/nm" (command 113) and "/nm2" (147) each hide other players' lines until switched back.
+  for (const int32_t command : {113, 147}) {
+    SCOPED_TRACE(command);
+    chat_.ProcessCommand(command, nullptr);
     EXPECT_EQ(chat(5, "Eve : hi"), "(none)");
-    *hide = 0;
+    chat_.ProcessCommand(command, nullptr);
+    EXPECT_EQ(chat(5, "Eve : hi"), "Eve : hi");
   }
 }
 

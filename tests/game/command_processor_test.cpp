@@ -2,21 +2,22 @@
 // with their chat lines, volumes, the emotion table, the "on"/"off" command, the balloon cycle,
 // the help listing's tips, head and body turns on a fake clock, the chat-log auto-save for
 // administrators, and the packets it sends itself, byte for byte.
+#include "game/command_processor.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "actor/actor_services.h"
 #include "core/byte_order.h"
 #include "core/client_info.h"
 #include "core/game_random.h"
 #include "core/option_services.h"
 #include "datakit/table_writer.h"
-#include "actor/actor_services.h"
 #include "effect/effect_object.h"
 #include "effect/weather_manager.h"
-#include "game/command_processor.h"
 #include "game/game_mode.h"
 #include "game/requests/request_messages.h"
 #include "net/server_connection.h"
@@ -24,8 +25,8 @@
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
 #include "support/actor_kit_folder.h"
-#include "support/scripted_server.h"
 #include "support/numbered_msg_table.h"
+#include "support/scripted_server.h"
 #include "support/temp_game_root.h"
 #include "ui/ui_frame_wnd.h"
 #include "ui/ui_window_mgr.h"
@@ -110,8 +111,10 @@ TEST_F(CommandProcessorTest, OptionSwitchesReportTheNewState) {
     int32_t onMsg, offMsg;
   };
   const Case cases[] = {
-      {10, CommandOptionWord(10), 29, 30},      {53, &g_session.m_bMakeMissEffect, 317, 318},
-      {108, &g_session.m_isNoCtrl, 717, 718},   {113, &g_session.m_actorMsgSwitch, 733, 734},
+      {10, CommandOptionWord(10), 29, 30},
+      {53, &g_session.m_bMakeMissEffect, 317, 318},
+      {108, &g_session.m_isNoCtrl, 717, 718},
+      {113, &g_session.m_actorMsgSwitch, 733, 734},
       {185, &g_session.m_commandOptions[185], 1365, 1366},
   };
   for (const Case& c : cases) {
@@ -170,8 +173,10 @@ TEST_F(CommandProcessorTest, VolumesAreClampedAndReported) {
     int32_t volume;
     const char* line;
   };
-  const Case cases[] = {{12, "200", 127, "m25 127"}, {12, "-5", 0, "m25 0"},
-                        {12, "80", 80, "m25 80"},   {13, "60", 60, "m26 60"},
+  const Case cases[] = {{12, "200", 127, "m25 127"},
+                        {12, "-5", 0, "m25 0"},
+                        {12, "80", 80, "m25 80"},
+                        {13, "60", 60, "m26 60"},
                         {13, nullptr, 0, "m26 0"}};
   for (const Case& c : cases) {
     g_lines.clear();
@@ -190,12 +195,13 @@ TEST_F(CommandProcessorTest, MessagesHandedOn) {
     intptr_t a;  // -1: not compared
   };
   const Case cases[] = {
-      {29, nullptr, 33, 0},   {41, nullptr, 33, 12}, {79, nullptr, 33, 14}, {66, nullptr, 33, 15},
-      {85, nullptr, 33, 33},  {122, nullptr, 33, 36}, {158, nullptr, 33, 57},
-      {170, nullptr, 33, 65}, {192, nullptr, 33, 80}, {44, "ON", 98, 1},    {44, "off", 98, 0},
-      {1, nullptr, 7, 0},     {103, nullptr, 7, 5},   {4, nullptr, 14, 0},  {6, nullptr, 34, -1},
-      {24, nullptr, 53, -1},  {61, nullptr, 155, 0},  {62, nullptr, 155, 1}, {145, nullptr, 194, -1},
-      {171, nullptr, 268, -1}, {94, "12", 168, -12},
+      {29, nullptr, 33, 0},    {41, nullptr, 33, 12},   {79, nullptr, 33, 14},
+      {66, nullptr, 33, 15},   {85, nullptr, 33, 33},   {122, nullptr, 33, 36},
+      {158, nullptr, 33, 57},  {170, nullptr, 33, 65},  {192, nullptr, 33, 80},
+      {44, "ON", 98, 1},       {44, "off", 98, 0},      {1, nullptr, 7, 0},
+      {103, nullptr, 7, 5},    {4, nullptr, 14, 0},     {6, nullptr, 34, -1},
+      {24, nullptr, 53, -1},   {61, nullptr, 155, 0},   {62, nullptr, 155, 1},
+      {145, nullptr, 194, -1}, {171, nullptr, 268, -1}, {94, "12", 168, -12},
   };
   for (const Case& c : cases) {
     mode.sent.clear();
@@ -238,6 +244,19 @@ TEST_F(CommandProcessorTest, TradeByNameAsksForTheNamedActorOrSaysThereIsNone) {
   Run(25, "Hero3");
   EXPECT_TRUE(mode.sent.empty());
   EXPECT_EQ(g_lines, (std::vector<Line>{{"m71", 0xFF}}));
+}
+
+// The name-font switch sets both name-font flags on the services that draw names in it.
+TEST_F(CommandProcessorTest, TheNameFontSwitchSetsTheNameFontStyle) {
+  g_clientInfo.m_serviceType = SERVICE_KOREA;
+  g_clientInfo.m_nameFontFlagA = g_clientInfo.m_nameFontFlagB = 0;
+  Run(107);
+  EXPECT_EQ(g_clientInfo.m_nameFontFlagA, 1);
+  EXPECT_EQ(g_clientInfo.m_nameFontFlagB, 1);
+  EXPECT_EQ(g_lines, (std::vector<Line>{{"m722", 0x64FFFF}}));
+  Run(107);
+  EXPECT_EQ(g_clientInfo.m_nameFontFlagA, 0);
+  EXPECT_EQ(g_clientInfo.m_nameFontFlagB, 0);
 }
 
 TEST_F(CommandProcessorTest, BalloonPositionCycles) {
@@ -297,15 +316,20 @@ TEST_F(CommandProcessorTest, SixHeadTurnsWhileSittingWithinTheWindowSendTheSpeci
   // Standing: no special request however fast.
   player->m_state = AS_STAND;
   EXPECT_EQ(turns(400), 0);
-  // Head direction 2, then 1, then 2; body from the heading.
+  // The player's own head turns: 2, then 1, then 2, from whatever it faced; body from the
+  // heading.
   player->m_heading = 90;
-  mode.m_localHeadDir = 0;
+  player->m_headDir = 0;
   mode.sent.clear();
   Run(109);
+  EXPECT_EQ(player->m_headDir, 2);
   Run(109);
   ASSERT_EQ(mode.sent.size(), 2u);
-  EXPECT_EQ(mode.m_localHeadDir, 1);
+  EXPECT_EQ(player->m_headDir, 1);
   EXPECT_EQ(mode.sent[0].second, (90 + 180) / 45 % 8);
+  player->m_headDir = 2;  // as a direction packet may have left it
+  Run(109);
+  EXPECT_EQ(player->m_headDir, 1);
 }
 
 TEST_F(CommandProcessorTest, BodyTurnsStayWithinAFullCircle) {
@@ -342,15 +366,16 @@ class CommandPacketsTest : public CommandProcessorTest {
 
 TEST_F(CommandPacketsTest, PacketsByteForByte) {
   g_session.isEffectOn = 1;
-  g_session.m_pvpFlag = 1;
+  mode.m_world = &world;
+  world.m_mapFlags[World::kMapFlagPvp] = 1;
   Run(15);
   Run(16);
   Run(18, "Pest");
   Run(19, "a-name-longer-than-twenty-four");  // not sent
-  Run(8);  // effects now off: 1
+  Run(8);                                     // effects now off: 1
   Run(141);
   Run(182);
-  g_session.m_pvpFlag = 0;
+  world.m_mapFlags[World::kMapFlagPvp] = 0;
   Run(141);  // not on a PvP map: nothing
   Bytes exclude(27, 0);
   WriteU16(exclude.data(), 0x00CF);

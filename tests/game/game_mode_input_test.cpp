@@ -10,8 +10,8 @@
 #include "core/app_globals.h"
 #include "core/device_settings.h"
 #include "core/frame_clock.h"
-#include "datakit/actor_sprite_kit.h"
 #include "core/math/trig_tables.h"
+#include "datakit/actor_sprite_kit.h"
 #include "engine/formats/gat_res.h"
 #include "engine/mouse.h"
 #include "game/game_mode.h"
@@ -25,8 +25,8 @@
 #include "support/recording_device_fixture.h"
 #include "support/temp_data_folder.h"
 #include "ui/controls/ui_name_tag.h"
-#include "ui/ui_window_mgr.h"
 #include "ui/ui_hot_keys.h"
+#include "ui/ui_window_mgr.h"
 #include "world/path_finder.h"
 #include "world/pick_tree.h"
 #include "world/view.h"
@@ -195,6 +195,14 @@ TEST_F(GameModeInput, ClickSpacingAndHeldRepeat) {
   mode_.m_buttonReleased = 0;
   PassAt(101800, 0, 0, true);
   EXPECT_EQ(player_->Walks().size(), 3u);
+  // Nor while the player carries out an action of its own (walking up to a target).
+  mode_.m_buttonReleased = 1;
+  player_->m_pendingAction = LocalPlayer::PA_ATTACK;
+  PassAt(102000, 0, 0, true);
+  EXPECT_EQ(player_->Walks().size(), 3u);
+  player_->m_pendingAction = LocalPlayer::PA_NONE;
+  PassAt(102001, 0, 0, true);
+  EXPECT_EQ(player_->Walks().size(), 4u);
 }
 
 TEST_F(GameModeInput, WheelZoomsInStepsWithinTheLimits) {
@@ -205,8 +213,8 @@ TEST_F(GameModeInput, WheelZoomsInStepsWithinTheLimits) {
     float expected;
   };
   const Case cases[] = {
-      {true, 300, 1, 324.3f},   {true, 300, -1, 275.7f}, {true, 390, 1, 400},
-      {true, 240, -1, 230},     {false, 290, 1, 300},    {false, 300, -1, 275.7f},
+      {true, 300, 1, 324.3f}, {true, 300, -1, 275.7f}, {true, 390, 1, 400},
+      {true, 240, -1, 230},   {false, 290, 1, 300},    {false, 300, -1, 275.7f},
   };
   uint32_t t = 100000;
   for (const Case& c : cases) {
@@ -409,9 +417,9 @@ TEST_F(GameModeInput, WeightRuleRefusesAttacksAndSkillsButTheCapture) {
     bool sent;
   };
   const Case cases[] = {
-      {89, 100, 0, 0, true},      {90, 100, 0, 0, false},     {8, 9, 0, 0, true},
-      {9, 10, 2, 28, false},      {95, 100, 2, 10000, true},  {0, 0, 0, 0, true},
-      {1, 1, 0, 0, false},        {88, 100, 4, 28, true},
+      {89, 100, 0, 0, true}, {90, 100, 0, 0, false},    {8, 9, 0, 0, true},
+      {9, 10, 2, 28, false}, {95, 100, 2, 10000, true}, {0, 0, 0, 0, true},
+      {1, 1, 0, 0, false},   {88, 100, 4, 28, true},
   };
   const int32_t savedW = g_session.m_weight, savedL = g_session.m_maxWeight;
   for (const Case& c : cases) {
@@ -422,7 +430,8 @@ TEST_F(GameModeInput, WeightRuleRefusesAttacksAndSkillsButTheCapture) {
     mode_.m_skillUseLevel = 5;
     player_->got.clear();
     mode_.AttackOrUseSkill(777, 1);
-    EXPECT_EQ(!player_->got.empty(), c.sent) << c.weight << "/" << c.limit << " skill " << c.skillId;
+    EXPECT_EQ(!player_->got.empty(), c.sent)
+        << c.weight << "/" << c.limit << " skill " << c.skillId;
     if (c.sent && c.skillMode == 0) {
       ASSERT_EQ(player_->got.size(), 1u);
       EXPECT_EQ(player_->got[0].id, OM_REQ_ATTACK);
@@ -438,17 +447,21 @@ TEST_F(GameModeInput, WeightRuleRefusesAttacksAndSkillsButTheCapture) {
   g_session.m_maxWeight = savedL;
 }
 
-// The lock a lost connection sets keeps ground clicks out until a left press 5000 ms later.
+// The lock a lost connection sets keeps ground clicks out until a left press more than 5000 ms
+// later releases it; that press is still held back, the next one walks.
 TEST_F(GameModeInput, ActionLockHoldsClicksForFiveSeconds) {
   MoveTo(100000, renderer_->m_width / 2 + 25, renderer_->m_height / 2 + 60);
   mode_.m_actionLock = 1;
   mode_.m_actionLockTime = 100000;
-  PassAt(104999, 0, 0, true);
-  PassAt(105000, 1, 0, false);
+  PassAt(105000, 0, 0, true);  // exactly 5000 ms: still locked
+  PassAt(105001, 1, 0, false);
   EXPECT_TRUE(player_->Walks().empty());
   EXPECT_EQ(mode_.m_actionLock, 1);
-  PassAt(105300, 1, 0, true);  // more than 225 ms after the previous press
+  PassAt(105300, 1, 0, true);  // releases the lock, walks not yet
+  PassAt(105301, 1, 0, false);
   EXPECT_EQ(mode_.m_actionLock, 0);
+  EXPECT_TRUE(player_->Walks().empty());
+  PassAt(105600, 1, 0, true);  // more than 225 ms after the previous press
   EXPECT_EQ(player_->Walks().size(), 1u);
 }
 
@@ -629,7 +642,13 @@ TEST_F(GameModeClicks, APressActsOnWhatIsUnderTheMouse) {
   };
   const Case cases[] = {
       {"monster", 5001, 1002, PICK_ACTOR, {}, OM_REQ_ATTACK, 5001, 1},
-      {"monster with Ctrl", 5001, 1002, PICK_ACTOR, {plat::win::kVkControl}, OM_REQ_ATTACK, 5001,
+      {"monster with Ctrl",
+       5001,
+       1002,
+       PICK_ACTOR,
+       {plat::win::kVkControl},
+       OM_REQ_ATTACK,
+       5001,
        0},
       {"ground item", 8001, 25018, PICK_GROUND_ITEM, {}, OM_PICKUP_ITEM, 8001, 0},
       {"NPC", 7001, 100, PICK_ACTOR, {}, OM_TURN_TO_CELL, 24, 20},

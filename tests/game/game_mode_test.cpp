@@ -308,10 +308,11 @@ TEST(GameModeCamera, DragAndWheelLimits) {
 namespace {
 
 // The first map entry after login resets the guild and shows the welcome line; every entry
-// empties the item lists of the last map and forgets the companions.
+// clears the stat bonuses, empties the item lists of the last map and forgets the companions.
 TEST(GameModeEntry, FirstEntryAfterLoginAndEveryEntry) {
   plat::testing::FakeClock clock{60000};
   GameMode mode;
+  g_session.m_statBonus = {1, 2, 3, 4, 5, 6};
   ItemInfo potion;
   potion.m_itemIndex = 3;
   potion.SetItemName(501);
@@ -325,6 +326,7 @@ TEST(GameModeEntry, FirstEntryAfterLoginAndEveryEntry) {
   EXPECT_EQ(g_isFirstMapEntry, 0);
   EXPECT_EQ(g_guildInfo.m_guildId, 0);
   EXPECT_FALSE(g_session.HasInventoryItem(3));
+  EXPECT_EQ(g_session.m_statBonus, (decltype(g_session.m_statBonus){}));
   EXPECT_EQ(g_session.m_homun.actorId, 0);
   EXPECT_EQ(g_session.m_homun.inSight, 0);
   EXPECT_EQ(g_session.m_merc.actorId, 0);

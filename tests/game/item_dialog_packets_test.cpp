@@ -3,6 +3,8 @@
 // item-use answer of the player and of others, the equipped ammunition and the refused actions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/deal_packet_fixture.h"
 
 namespace qftest {
@@ -248,6 +250,12 @@ TEST_F(ItemDialogPackets, ItemUseByThePlayerAndByOthers) {
     EXPECT_EQ(Held(2), c.held) << c.label;
     EXPECT_EQ(deal_.m_isUseItemPending, c.pending) << c.label;
   }
+  // The use's effect replaces every copy of it the user still shows: one remains.
+  other->LaunchEffect(204, vector3d{0, 0, 0}, 0);
+  other->LaunchEffect(204, vector3d{0, 0, 0}, 0);
+  Feed(use(3100, 0, 1));
+  const std::vector<int32_t> ids = other->EffectIds();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 204), 1);
 }
 
 TEST_F(ItemDialogPackets, AmmunitionAndRefusedActions) {

@@ -47,7 +47,8 @@ class ItemRequestsTest : public ::testing::Test {
     Clear();
     // Inventory: index 2 a stack of one, 3 a stack of 30 (the equipped arrows unless moved), 4 an
     // item 601 (a fly wing), 5 a stack of 5 that asks before it is worn.
-    g_session.m_inventory = {Item(2, 1201, 1), Item(3, 1750, 30), Item(4, 601, 3), Item(5, 2301, 5)};
+    g_session.m_inventory = {Item(2, 1201, 1), Item(3, 1750, 30), Item(4, 601, 3),
+                             Item(5, 2301, 5)};
     g_session.m_inventory.back().m_equipState = 1;
     g_session.m_arrowIndex = 3;
     g_session.m_storageList = {Item(7, 512, 40)};
@@ -115,13 +116,13 @@ const ItemRow kItemRows[] = {
     {"take off an empty slot", MM_TAKEOFF_EQUIP, 5, 0, nullptr},
     {"take off slot 99", MM_TAKEOFF_EQUIP, 99, 0, nullptr},
     {"to storage", MM_MOVE_TO_STORAGE, 3, 30, "94 00 ??*5 03 00 ?? 1E 00 00 00"},
-    {"to storage, more than held", MM_MOVE_TO_STORAGE, 3, 31, nullptr},
+    {"to storage, more than held", MM_MOVE_TO_STORAGE, 3, 31, "94 00 ??*5 03 00 ?? 1F 00 00 00"},
     {"to storage, count 0", MM_MOVE_TO_STORAGE, 3, 0, nullptr},
     {"from storage", MM_MOVE_FROM_STORAGE, 7, 40, "F7 00 ??*12 07 00 ??*2 28 00 00 00"},
     {"from storage, negative", MM_MOVE_FROM_STORAGE, 7, -1, nullptr},
     {"to cart", MM_MOVE_TO_CART, 3, 2, "26 01 03 00 02 00 00 00"},
     {"from cart", MM_MOVE_FROM_CART, 9, 12, "27 01 09 00 0C 00 00 00"},
-    {"from cart, more than held", MM_MOVE_FROM_CART, 9, 13, nullptr},
+    {"from cart, more than held", MM_MOVE_FROM_CART, 9, 13, "27 01 09 00 0D 00 00 00"},
     {"storage to cart", MM_MOVE_STORAGE_TO_CART, 7, 1, "28 01 07 00 01 00 00 00"},
     {"cart to storage", MM_MOVE_CART_TO_STORAGE, 9, 1, "29 01 09 00 01 00 00 00"},
     {"close storage", MM_CLOSE_STORAGE, 0, 0, "93 01"},
@@ -194,7 +195,7 @@ TEST_F(ItemRequestsTest, WearingAnItemThatAsksOpensTheRequestWindow) {
   Expect(nullptr, "asks first");
   EXPECT_NE(windowMgr.WindowOf(145), nullptr);
   EXPECT_EQ(mode_.m_lastWearEquipTime, clock_.TimeMs());
-  mode_.SendMsg(MM_WEAR_EQUIP, 2, 0x04, 0);  // over the damaged item: told why
+  mode_.SendMsg(MM_WEAR_EQUIP, 2, 0x04, 0);         // over the damaged item: told why
   ASSERT_EQ(ChatLineRecorder::Lines().size(), 0u);  // still within 2000 ms: silent
   clock_.Advance(2000);
   mode_.SendMsg(MM_WEAR_EQUIP, 2, 0x04, 0);
@@ -229,14 +230,10 @@ TEST_F(ItemRequestsTest, DragKindsFillTheRecordFromTheirList) {
     int32_t kind;  // 0: the drag stays empty
     int32_t index, count;
   } cases[] = {
-      {MM_DRAG_INVENTORY_ITEM, 3, 12, 1, 3, 12},
-      {MM_DRAG_INVENTORY_ITEM, 77, 1, 0, 0, 0},
-      {MM_DRAG_EQUIPPED_ITEM, 0x10, 0, 2, 6, 1},
-      {MM_DRAG_EQUIPPED_ITEM, 0x20, 0, 0, 0, 0},
-      {MM_DRAG_STORAGE_ITEM, 7, 5, 6, 7, 5},
-      {MM_DRAG_STORAGE_ITEM, 8, 5, 0, 0, 0},
-      {MM_DRAG_INVENTORY_ITEM2, 2, 0, 7, 2, 1},
-      {MM_DRAG_CART_ITEM, 9, 0, 9, 9, 12},
+      {MM_DRAG_INVENTORY_ITEM, 3, 12, 1, 3, 12}, {MM_DRAG_INVENTORY_ITEM, 77, 1, 0, 0, 0},
+      {MM_DRAG_EQUIPPED_ITEM, 0x10, 0, 2, 6, 1}, {MM_DRAG_EQUIPPED_ITEM, 0x20, 0, 0, 0, 0},
+      {MM_DRAG_STORAGE_ITEM, 7, 5, 6, 7, 5},     {MM_DRAG_STORAGE_ITEM, 8, 5, 0, 0, 0},
+      {MM_DRAG_INVENTORY_ITEM2, 2, 0, 7, 2, 1},  {MM_DRAG_CART_ITEM, 9, 0, 9, 9, 12},
       {MM_DRAG_CART_ITEM, 10, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -341,8 +338,7 @@ TEST_F(ItemRequestsTest, DropOverTheWorld) {
     Expect(c.bytes, c.label);
     UIWindow* count = windowMgr.WindowOf(WID_ITEMDROPCNTWND);
     EXPECT_EQ(count && count->m_show, c.countWindow) << c.label;
-    EXPECT_EQ(mode_.boxes, c.box ? std::vector<int32_t>{c.box} : std::vector<int32_t>{})
-        << c.label;
+    EXPECT_EQ(mode_.boxes, c.box ? std::vector<int32_t>{c.box} : std::vector<int32_t>{}) << c.label;
   }
   // The count window's answer: within the stack it is dropped, past it nothing.
   struct Answer {

@@ -32,16 +32,20 @@ class NoticeTextPackets : public NoticePacketTest {
   }
 };
 
-// Both notice ids cut the sender's tag from the first '#' to the following ':'; only the older
-// one keeps a '#' at the very start. The balloon and both chat lists get the text in the swapped
+// Both notice ids cut the sender's tag at the first '#'; the newer one goes on at the ':' after
+// it, the older one at the text's first ':' (which may stand before the '#') and keeps a '#' at
+// the very start. The balloon and both chat lists get the text in the swapped
 // colour, with the notice's font height.
 TEST_F(NoticeTextPackets, HiddenTagCutOfBothNoticeIds) {
   const struct {
     std::string sent, by040c, by01c3;
   } cases[] = {
-      {"abc", "abc", "abc"},         {"Name#tag : hello", "Name: hello", "Name: hello"},
-      {"a:b#c:d", "a:b:d", "a:b:d"}, {"cut#here", "cut", "cut"},
+      {"abc", "abc", "abc"},
+      {"Name#tag : hello", "Name: hello", "Name: hello"},
+      {"a:b#c:d", "a:b:d", "a:b:b#c:d"},
+      {"cut#here", "cut", "cut"},
       {"#abc", "", "#abc"},
+      {":x#y", ":x", ":x"},
   };
   for (const auto& c : cases) {
     for (const bool older : {false, true}) {

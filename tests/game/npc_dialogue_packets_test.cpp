@@ -211,6 +211,12 @@ TEST_F(NpcDialoguePacketsTest, HostileLengthsAndTextsStayInsideThePacketAndTheBu
   // A bad length field frames nothing and opens nothing.
   Pump({0xb4, 0x00, 0x00, 0x00, 0x01, 0x02});
   EXPECT_EQ(Talk(), nullptr);
+  // A menu's buffer is a little larger than a page's: 2,055 bytes of entries are kept.
+  Pump(Menu(std::string(2050, 'x') + ":" + big));
+  ASSERT_NE(ChooseMenu(), nullptr);
+  EXPECT_EQ(ChooseMenu()->Rows(), (Lines{std::string(2050, 'x'), std::string(4, 'x')}));
+  GetWindowMgr().DeleteWindow(WID_CHOOSEWND);
+  InputPass();
   // A menu packet of 7 bytes opens nothing either.
   Pump(PacketBuilder(0x00b7, 7).U16(2, 7).Build());
   EXPECT_EQ(ChooseMenu(), nullptr);

@@ -146,6 +146,11 @@ class PacketHandlerTest : public ::testing::Test {
     savedWeight_ = g_session.m_weight;
     savedMaxWeight_ = g_session.m_maxWeight;
     savedJob_ = g_session.m_job;
+    // Others' chat shown: "/nm" and "/nm2" off.
+    savedShowChat_ = g_session.m_actorMsgSwitch;
+    savedHideChat2_ = g_session.m_commandOptions[147];
+    g_session.m_actorMsgSwitch = 1;
+    g_session.m_commandOptions[147] = 0;
     g_clientInfo.m_serviceType = SERVICE_KOREA + 1;  // no hourly notice
     g_expectAccountId = 0;
     g_session.m_accountId = kOwnId;
@@ -183,6 +188,8 @@ class PacketHandlerTest : public ::testing::Test {
     g_session.m_weight = savedWeight_;
     g_session.m_maxWeight = savedMaxWeight_;
     g_session.m_job = savedJob_;
+    g_session.m_actorMsgSwitch = savedShowChat_;
+    g_session.m_commandOptions[147] = savedHideChat2_;
     GetWindowMgr().m_hooks.playWave = savedWindowWave_;
     g_modeMgr.m_curMode = savedMode_;
     g_modeMgr.m_curModeType = savedModeType_;
@@ -240,6 +247,7 @@ class PacketHandlerTest : public ::testing::Test {
   ServerAddress savedMapServer_{};
   int32_t savedLoginState_ = 0;
   int32_t savedWeight_ = 0, savedMaxWeight_ = 0, savedJob_ = 0;
+  int32_t savedShowChat_ = 1, savedHideChat2_ = 0;
 };
 
 }  // namespace qftest

@@ -55,11 +55,12 @@ TEST_F(PartyMemberPackets, MapRuleDecidesWhetherTheMarkStays) {
   EXPECT_EQ(social_.m_partyMemberMarks[77].y, -3);
 }
 
-TEST_F(PartyMemberPackets, OwnRecordSetsLeadershipFromItsRole) {
+TEST_F(PartyMemberPackets, OwnRecordMakesThePlayerLeaderOnlyByRoleZero) {
+  g_session.m_isPartyLeader = 0;
   const struct {
     uint32_t role;
     int32_t leader;
-  } cases[] = {{0, 1}, {1, 0}, {0, 1}};
+  } cases[] = {{1, 0}, {0, 1}, {1, 1}};  // another role leaves the flag as it was
   for (const auto& c : cases) {
     Feed(Member(0x0104, kOwnId, c.role, 0, "Me", "gef.gat"));
     EXPECT_EQ(g_session.m_isPartyLeader, c.leader) << c.role;

@@ -63,11 +63,11 @@ TEST_F(RequestTeamPackets, TeamChat) {
   ASSERT_EQ(speaker->Of(OM_SHOW_BALLOON).size(), 1u);
 
   notice_.chat.clear();
-  g_session.m_hideOthersChat2 = 1;
+  g_session.m_commandOptions[147] = 1;  // "/nm2"
   Feed(TeamChat(3001, "hidden"));
   EXPECT_TRUE(notice_.chat.empty());
   EXPECT_EQ(speaker->Of(OM_SHOW_BALLOON).size(), 2u) << "the balloon still shows it";
-  g_session.m_hideOthersChat2 = 0;
+  g_session.m_commandOptions[147] = 0;
 
   g_session.m_ignoredIds.push_back(3001);
   Feed(TeamChat(3001, "ignored"));

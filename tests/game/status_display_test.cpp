@@ -1,14 +1,16 @@
 // The status display's geometry and timers: the mini-map's drawn size and visible square by grid
 // and zoom, the cell mapping and the boss mark's clamp, the timer glyphs and the four timer kinds
 // on the fake clock, and the skill level's digits.
+#include "game/status_display.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "game/game_mode.h"
-#include "game/status_display.h"
 #include "platform/testing/fake_clock.h"
 #include "session/session.h"
+#include "world/world.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ TEST(MiniMap, DrawnSizeAndVisibleSquare) {
       {100, 100, 50, 50, 1.0f, 128, 128, 0, 1, 0, 1},  // a square map fills the frame
       {200, 100, 10, 90, 1.0f, 128, 64, 0, 1, 0, 1},   // 128 x 64, whatever the position
       {100, 100, 50, 50, 4.0f, 128, 128, 0.375f, 0.625f, 0.375f, 0.625f},
-      {100, 100, 2, 98, 4.0f, 128, 128, 0, 0.25f, 0, 0.25f},    // pushed inside at a corner
+      {100, 100, 2, 98, 4.0f, 128, 128, 0, 0.25f, 0, 0.25f},  // pushed inside at a corner
       {100, 100, 99, 1, 4.0f, 128, 128, 0.75f, 1, 0.75f, 1},
   };
   for (const Case& c : cases) {
@@ -133,8 +135,39 @@ TEST_F(TimerKinds, FrameCountDownsOnePerFrame) {
   EXPECT_EQ(shown[60], (std::vector<int32_t>{0, 0}));
 }
 
+// The rank-one timer belongs to the rank display: it runs on a PvP map or where the map's
+// properties ask for ranks, and nowhere else, whatever rank the session still holds.
+TEST_F(TimerKinds, TheRankOneTimerRunsOnlyWhileTheRankDisplayIsOn) {
+  const int32_t C = kTimerColon;
+  World world;
+  mode.m_world = &world;
+  g_session.m_timerShown = 0;
+  g_session.m_pvpRank = 1;
+  g_session.m_pvpTotal = 5;
+  g_session.m_rankOneTime = 1000000 - 61000;
+  const struct {
+    uint32_t pvpMap;
+    int32_t ranking;
+    bool shown;
+  } cases[] = {{0, 0, false}, {1, 0, true}, {0, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pvp " << c.pvpMap << " ranking " << int(c.ranking));
+    world.m_mapFlags[World::kMapFlagPvp] = c.pvpMap;
+    g_session.m_mapFlagRanking = c.ranking;
+    mode.m_lastTimerGlyphs.clear();
+    mode.DrawRankOne();
+    const std::vector<int32_t> expected =
+        c.shown ? std::vector<int32_t>{0, 1, C, 0, 1} : std::vector<int32_t>{};
+    EXPECT_EQ(mode.m_lastTimerGlyphs, expected);
+  }
+  g_session.m_mapFlagRanking = 0;
+  g_session.m_pvpRank = g_session.m_pvpTotal = -1;
+  g_session.m_rankOneTime = 0;
+  mode.m_world = nullptr;
+}
+
 TEST(DigitCount, ByMagnitude) {
-  const std::pair<int32_t, int32_t> cases[] = {{0, 1}, {9, 1}, {10, 2}, {99, 2},
+  const std::pair<int32_t, int32_t> cases[] = {{0, 1},   {9, 1},   {10, 2},   {99, 2},
                                                {100, 3}, {999, 3}, {1000, 4}, {9999, 4}};
   for (const auto& [value, n] : cases) EXPECT_EQ(DigitCount(value), n) << value;
 }

@@ -10,23 +10,25 @@
 #include "core/device_settings.h"
 #include "core/mode.h"
 #include "core/mode_manager.h"
-#include "login/character_info.h"
-#include "login/login_mode.h"
-#include "login/login_window_util.h"
-#include "login/ui_login_edit.h"
-#include "login/ui_make_char_wnd.h"
-#include "login/ui_select_char_wnd.h"
-#include "login/ui_change_name_wnd.h"
-#include "login/ui_select_char_for_integration_wnd.h"
 #include "datakit/login_packets.h"
 #include "datakit/login_ui_writer.h"
+#include "login/character_info.h"
+#include "login/login_mode.h"
+#include "login/login_window_fixture.h"
+#include "login/login_window_util.h"
+#include "login/ui_change_name_wnd.h"
+#include "login/ui_login_edit.h"
+#include "login/ui_make_char_wnd.h"
+#include "login/ui_select_char_for_integration_wnd.h"
+#include "login/ui_select_char_wnd.h"
 #include "net/server_connection.h"
-#include "support/scripted_server.h"
-#include "ui/controls/ui_button.h"
 #include "platform/settings.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
-#include "login/login_window_fixture.h"
+#include "support/scripted_server.h"
+#include "ui/controls/ui_button.h"
+#include "ui/controls/ui_control_util.h"
+#include "ui/controls/ui_edit_ctrl.h"
 #include "ui/ui_message_box.h"
 
 namespace {
@@ -374,6 +376,41 @@ TEST_F(CharWindows, MakeWindowRemembersAndRequests) {
   EXPECT_EQ(g_charInfo.Name(), "Newcomer");
   EXPECT_EQ(g_charInfo.m_charNum, 4);
   EXPECT_EQ(g_charInfo.m_head, 14);
+}
+
+TEST_F(CharWindows, NameFieldsAreDrawnOverTheirPicture) {
+  const struct {
+    int windowId, x, y;
+  } rows[] = {{WID_MAKECHARWND, 62, 244}, {WID_CHANGENAMEWND, 60, 44}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.windowId);
+    UIWindow* w = windowMgr.MakeWindow(row.windowId);
+    ASSERT_NE(w, nullptr);
+    UINameEditCtrl* edit = nullptr;
+    for (UIWindow* child : w->m_children)
+      if (auto* e = dynamic_cast<UINameEditCtrl*>(child)) edit = e;
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->m_bitmapName, uictl::UIName("login_interface\\name-edit.bmp"));
+    EXPECT_EQ(edit->m_x, row.x);
+    EXPECT_EQ(edit->m_y, row.y);
+    EXPECT_EQ(edit->m_limit, 24);
+    EXPECT_EQ(edit->m_id, 118);
+    windowMgr.RemoveAllWindows();
+  }
+}
+
+TEST_F(CharWindows, AReservedNameFillsTheWorkingRecordButSendsAndRemembersNothing) {
+  g_charInfo = CharacterInfo{};
+  g_charInfo.m_charNum = 2;
+  auto* w = dynamic_cast<UIMakeCharWnd*>(windowMgr.MakeWindow(WID_MAKECHARWND));
+  ASSERT_NE(w, nullptr);
+  w->m_nameEdit->SetText("Brannox1");
+  w->SendMsg(nullptr, UM_COMMAND, 118, 0, 0, 0);
+  EXPECT_TRUE(mode.sent.empty());
+  EXPECT_TRUE(mode.boxes.empty());
+  EXPECT_EQ(g_charInfo.Name(), "Brannox1");
+  EXPECT_EQ(g_charInfo.m_hp, 100);
+  EXPECT_EQ(g_charInfo.m_charNum, 2);
 }
 
 TEST(MergeRules, SlotUnderTheMouse) {

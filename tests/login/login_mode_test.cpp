@@ -37,6 +37,7 @@ class TestLoginMode : public LoginMode {
   int ShowMessage(const std::string& text, bool yesNo) override {
     (void)yesNo;
     messages.push_back(text);
+    openDuringBox.push_back(GetServerConnection()->IsOpen());
     return answer;
   }
   UIWindow* OpenWindow(int32_t id) override {
@@ -49,6 +50,7 @@ class TestLoginMode : public LoginMode {
     LoginMode::OnChangeState(state);
   }
   std::vector<std::string> messages;
+  std::vector<bool> openDuringBox;
   std::vector<int32_t> windows;
   std::vector<std::string> pages;
   std::vector<int32_t> states;
@@ -320,6 +322,26 @@ TEST_F(LoginFlow, ServerSizedListsAreBounded) {
   mode.OnAcceptLogin(shortAccept.data(), static_cast<uint32_t>(shortAccept.size()));
   EXPECT_EQ(mode.m_serverCount, 7) << "a reply shorter than its layout is ignored";
   EXPECT_EQ(g_session.m_sex, 1) << "11 means male";
+  g_session.m_autoReplyText = "typed before";
+  const Bytes again = AcceptLogin(1, 1);
+  mode.OnAcceptLogin(again.data(), static_cast<uint32_t>(again.size()));
+  EXPECT_EQ(g_session.m_autoReplyText, GetMsgStr(940)) << "the away text starts as message 940";
+}
+
+TEST_F(LoginFlow, SomeServicesTurnTheNameTagStyleOffAtLogin) {
+  for (const int32_t service :
+       {SERVICE_KOREA, SERVICE_AMERICA, SERVICE_INDONESIA, SERVICE_GERMANY, SERVICE_BRAZIL}) {
+    SCOPED_TRACE(service);
+    g_clientInfo.m_serviceType = service;
+    g_clientInfo.m_nameFontFlagA = g_clientInfo.m_nameFontFlagB = 1;
+    const Bytes p = AcceptLogin(1, 1);
+    mode.OnAcceptLogin(p.data(), static_cast<uint32_t>(p.size()));
+    const bool off =
+        service == SERVICE_INDONESIA || service == SERVICE_GERMANY || service == SERVICE_BRAZIL;
+    EXPECT_EQ(g_clientInfo.m_nameFontFlagA, off ? 0 : 1);
+    EXPECT_EQ(g_clientInfo.m_nameFontFlagB, off ? 0 : 1);
+  }
+  g_clientInfo.m_serviceType = SERVICE_AMERICA;
 }
 
 TEST_F(LoginFlow, SelectServerIgnoresIndicesOutsideTheList) {
@@ -332,6 +354,17 @@ TEST_F(LoginFlow, SelectServerIgnoresIndicesOutsideTheList) {
   }
   mode.SendMsg(MM_SELECT_SERVER, 1, 0, 0);
   EXPECT_EQ(mode.m_pendingSubState, LOGINSTATE_CONNECT_CHAR);
+  EXPECT_EQ(mode.m_selectedServer, 1);
+  mode.SendMsg(MM_SELECT_SERVER, -1, 0, 0);
+  EXPECT_EQ(mode.m_selectedServer, -1) << "none chosen";
+}
+
+TEST_F(LoginFlow, ChoosingAServerForgetsTheTradePartnersMoney) {
+  const Bytes p = AcceptLogin(1, 2);
+  mode.OnAcceptLogin(p.data(), static_cast<uint32_t>(p.size()));
+  g_session.m_tradeReceiveZeny = 500;
+  mode.SendMsg(MM_SELECT_SERVER, 0, 0, 0);
+  EXPECT_EQ(g_session.m_tradeReceiveZeny, 0);
 }
 
 TEST_F(LoginFlow, DeleteWithoutRecordSendsNothing) {
@@ -349,6 +382,21 @@ TEST_F(LoginFlow, DeleteWithoutRecordSendsNothing) {
   mode.OnAcceptDeleteChar();
   ASSERT_EQ(mode.m_charCount, 1);
   EXPECT_EQ(mode.m_charList[0].m_charNum, 1);
+}
+
+TEST(LoginModeReplies, TheMapServersRefusalIsShownBeforeItsConnectionCloses) {
+  ScriptedServer server;
+  ASSERT_TRUE(GetServerConnection()->Connect(server.Address()));
+  ASSERT_TRUE(server.Accept());
+  TestLoginMode mode;
+  g_expectAccountId = 1;
+  mode.OnRefuseMapEnter();
+  EXPECT_EQ(mode.messages.size(), 1u);
+  EXPECT_EQ(mode.openDuringBox, std::vector<bool>{true});
+  EXPECT_FALSE(GetServerConnection()->IsOpen());
+  EXPECT_EQ(g_expectAccountId, 0);
+  EXPECT_EQ(mode.m_pendingSubState, LOGINSTATE_LOGIN);
+  GetServerConnection()->Close();
 }
 
 TEST(LoginModeClock, KeepAliveOnlyInTheCharacterStates) {

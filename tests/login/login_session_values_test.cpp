@@ -156,9 +156,12 @@ TEST_F(LoginSessionValues, ApplyCharCopiesTheChosenRecord) {
   b.m_charNum = 3, b.m_charId = 12, b.m_job = 4002, b.m_hp = 300, b.m_maxSp = 80, b.m_money = 999;
   b.m_head = 5, b.m_weapon = 2, b.m_shield = 6, b.m_bodyPalette = 1, b.m_headPalette = 3;
   b.m_accessory = 20, b.m_accessory2 = 21, b.m_accessory3 = 22, b.m_dex = 44, b.m_jobLevel = 9;
+  b.m_speed = 120;
   mode.m_charList[0] = a, mode.m_charList[1] = b, mode.m_charCount = 2;
   g_charInfo.m_charNum = 3;
+  g_session.m_walkSpeed = 150;
   mode.SendMsg(MM_APPLY_CHAR, 0, 0, 0);
+  EXPECT_EQ(g_session.m_walkSpeed, 120) << "the record's walking speed";
   EXPECT_EQ(g_session.m_charSlot, 3);
   EXPECT_EQ(g_session.m_charId, 12);
   EXPECT_EQ(g_session.m_job, 4002);

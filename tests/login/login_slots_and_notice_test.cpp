@@ -11,10 +11,13 @@
 #include "engine/formats/act_res.h"
 #include "engine/formats/spr_res.h"
 #include "login/login_mode.h"
+#include "login/login_window_fixture.h"
 #include "login/slot_sprite_drawing.h"
 #include "login/ui_notice_wnd.h"
 #include "login/ui_select_char_wnd.h"
-#include "login/login_window_fixture.h"
+#include "session/session.h"
+#include "session/tables/code_page_text.h"
+#include "support/message_box_script.h"
 #include "support/temp_game_root.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_scroll_bar.h"
@@ -84,6 +87,37 @@ TEST(SlotDrawing, EachCharacterPlacesItsHeadgearByItsOwnHair) {
   for (int L = 0; L < 5; ++L) {
     SCOPED_TRACE(L);
     EXPECT_EQ(std::make_pair(Find(blitsB, L)->x, Find(blitsB, L)->y), std::make_pair(287 - 5, 157 - 5));
+  }
+}
+
+TEST(SlotDrawing, OnlyTheHeadgearsThatAskForASpecialSpriteLoadIt) {
+  g_session.FillJobResourceNames();
+  const struct {
+    int32_t upper, middle;
+    std::vector<std::string> asked;  // the special sprites' suffixes looked for
+  } rows[] = {
+      {0, 0, {}},
+      {181, 5, {}},
+      {290, 0, {"_헬름"}},
+      {0, 289, {"_요정의귀"}},
+      {291, 292, {"_눈가리개", "_헬름"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.upper * 1000 + row.middle);
+    // No file exists: every file looked for reports itself in boxes (three at most per file).
+    qftest::MessageBoxScript boxes;
+    for (int i = 0; i < 3 * (10 + 6); ++i) boxes.Expect("");
+    LoadSlotSprites(View(0, 0), 1, 5, row.upper, row.middle);
+    std::vector<std::string> asked;
+    for (const char* suffix : {"_요정의귀", "_눈가리개", "_헬름"}) {
+      const std::string part = Korean(suffix);
+      for (const plat::MessageBoxCall& call : boxes.Calls())
+        if (call.text.find(part) != std::string::npos) {
+          asked.push_back(suffix);
+          break;
+        }
+    }
+    EXPECT_EQ(asked, row.asked);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "session/guild_info.h"
 #include "session_fixture.h"
@@ -213,6 +214,8 @@ TEST_F(PartyListTest, ShortcutSlotTellsTheServerOfEveryChangedSlot) {
 }
 
 TEST_F(PartyListTest, OwnNameIsKeptMasked) {
+  // Before any character the name is empty, not the mask's bytes.
+  EXPECT_STREQ(std::make_unique<Session>()->GetCharName(), "");
   char name[64] = "Alice";
   session->SetCharName(name);
   EXPECT_NE(std::memcmp(session->m_maskedCharName, name, 6), 0);

@@ -18,23 +18,24 @@ std::string ReadText(const std::filesystem::path& p) {
   return ss.str();
 }
 
-bool ReadShot(const std::filesystem::path& p, Crop crop, int* w, int* h, std::vector<uint8_t>* small) {
+bool ReadShot(const std::filesystem::path& p, Crop crop, int* w, int* h, std::vector<uint8_t>* small,
+              int scale) {
   std::vector<uint8_t> rgb;
   int W = 0, H = 0;
   if (!ReadPpm(p, &W, &H, &rgb)) return false;
   if (crop.w == 0) crop = {0, 0, W, H};
-  if (crop.x < 0 || crop.y < 0 || crop.x + crop.w > W || crop.y + crop.h > H) return false;
-  *w = crop.w / kShotScale, *h = crop.h / kShotScale;
+  if (scale < 1 || crop.x < 0 || crop.y < 0 || crop.x + crop.w > W || crop.y + crop.h > H) return false;
+  *w = crop.w / scale, *h = crop.h / scale;
   small->assign(size_t(*w) * *h * 3, 0);
   for (int y = 0; y < *h; ++y)
     for (int x = 0; x < *w; ++x)
       for (int c = 0; c < 3; ++c) {
         int sum = 0;
-        for (int j = 0; j < kShotScale; ++j)
-          for (int i = 0; i < kShotScale; ++i)
-            sum += rgb[(size_t(crop.y + y * kShotScale + j) * W +
-                        size_t(crop.x + x * kShotScale + i)) * 3 + size_t(c)];
-        (*small)[(size_t(y) * *w + x) * 3 + size_t(c)] = uint8_t(sum / (kShotScale * kShotScale));
+        for (int j = 0; j < scale; ++j)
+          for (int i = 0; i < scale; ++i)
+            sum += rgb[(size_t(crop.y + y * scale + j) * W +
+                        size_t(crop.x + x * scale + i)) * 3 + size_t(c)];
+        (*small)[(size_t(y) * *w + x) * 3 + size_t(c)] = uint8_t(sum / (scale * scale));
       }
   return true;
 }

@@ -1,6 +1,7 @@
-// The frames a real client process writes (the scripted client's "shot" step): read back
-// averaged over 4 x 4 pixel blocks, in whole or cropped, and compared by the share of blocks that
-// changed; and the text files such a run leaves (the server's log, the settings).
+// The frames a real client process writes (the scripted client's "shot" step): read back in
+// whole or cropped, at full size for the committed images or averaged over 4 x 4 pixel blocks for
+// the share of blocks that changed between two frames; and the text files such a run leaves (the
+// server's log, the settings).
 #pragma once
 
 #include <cstdint>
@@ -15,12 +16,11 @@ struct Crop {
   int x = 0, y = 0, w = 0, h = 0;
 };
 constexpr int kShotScale = 4;
-// The chat window's log at the bottom of the 640 x 480 map frame.
-constexpr Crop kChatLog{0, 384, 640, 96};
 
 std::string ReadText(const std::filesystem::path& p);
-// The shot (or its crop) averaged over kShotScale x kShotScale blocks.
-bool ReadShot(const std::filesystem::path& p, Crop crop, int* w, int* h, std::vector<uint8_t>* small);
+// The shot (or its crop) averaged over scale x scale blocks (1: as it is).
+bool ReadShot(const std::filesystem::path& p, Crop crop, int* w, int* h, std::vector<uint8_t>* small,
+              int scale = kShotScale);
 // The share of averaged pixels that differ by more than 24 in a channel.
 double ChangedShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
 // The account server's port that the test server program's first line in its log `log` names,

@@ -19,8 +19,20 @@ namespace {
 // The log of the texts a client drew, in its folder.
 constexpr const char kTextLog[] = "texts.log";
 
+bool IsAlnum(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 bool HoldsPlaceholder(const std::string& text) {
   if (text.find("NO MSG") != std::string::npos) return true;
+  // The tests' numbered table ("m<id>") as a word of its own.
+  for (size_t at = text.find('m'); at != std::string::npos; at = text.find('m', at + 1)) {
+    size_t end = at + 1;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end > at + 1 && (at == 0 || !IsAlnum(text[at - 1])) &&
+        (end == text.size() || !IsAlnum(text[end])))
+      return true;
+  }
   for (size_t at = text.find("Message "); at != std::string::npos;
        at = text.find("Message ", at + 1)) {
     const size_t digit = at + 8;
@@ -45,6 +57,36 @@ std::vector<std::string> UnreadableTexts(const std::string& log) {
     if (HoldsPlaceholder(text)) problems.push_back("a placeholder on the screen: " + text);
   }
   return problems;
+}
+
+std::vector<std::string> MissingFileReports(const std::string& output,
+                                            const std::vector<std::string>& expected) {
+  static const char* const kReports[] = {"Cannot find File", "Can't find file",
+                                         "scripted client: missing file:",
+                                         "effect: no effect animation", " model not found."};
+  std::vector<std::string> found;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    const bool reports = std::any_of(std::begin(kReports), std::end(kReports), [&](const char* r) {
+      return line.find(r) != std::string::npos;
+    });
+    const bool asked = std::any_of(expected.begin(), expected.end(), [&](const std::string& name) {
+      return !name.empty() && line.find(name) != std::string::npos;
+    });
+    if (reports && !asked) found.push_back(line);
+  }
+  return found;
+}
+
+void DemoRun::ExpectNoMissingFiles() const {
+  for (const std::string& who : started_) {
+    const auto expected = expectedMissing_.find(who);
+    for (const std::string& line :
+         MissingFileReports(ReadText(Folder(who) / "client.log"),
+                            expected == expectedMissing_.end() ? std::vector<std::string>{}
+                                                               : expected->second))
+      ADD_FAILURE() << "the client " << Name(who) << " reported a missing file: " << line;
+  }
 }
 
 void DemoRun::ExpectReadableTexts() const {
@@ -73,6 +115,7 @@ void DemoRun::TearDown() {
   clients_.clear();
   server_.reset();
   ExpectReadableTexts();
+  ExpectNoMissingFiles();
   if (!dir_.empty() && !HasFailure() && !std::getenv("QF_KEEP")) fs::remove_all(dir_);
 }
 
@@ -137,6 +180,9 @@ bool DemoRun::StartClient(const std::string& who, const std::string& script,
   if (!client) return false;
   clients_[who] = std::make_unique<plat::proc::ChildProcess>(std::move(*client));
   started_.insert(who);
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("missing ", 0) == 0) expectedMissing_[who].push_back(line.substr(8));
   return true;
 }
 
@@ -272,16 +318,20 @@ std::vector<uint8_t> DemoRun::Frame(const std::string& who, const std::string& n
   return small;
 }
 
-std::vector<uint8_t> DemoRun::ExpectFrame(const std::string& who, const std::string& name,
-                                          Crop crop, const fs::path& golden) {
+void DemoRun::ExpectFrame(const std::string& who, const std::string& name, Crop crop,
+                          const fs::path& golden) {
   SCOPED_TRACE("frame " + name);
   int w = 0, h = 0;
-  std::vector<uint8_t> small;
-  EXPECT_TRUE(ReadShot(ShotPath(who, name), crop, &w, &h, &small))
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(ReadShot(ShotPath(who, name), crop, &w, &h, &rgb, 1))
       << "no frame " << Name(who) << "/" << name << "\n"
       << Logs();
-  if (!small.empty()) ExpectMatchesGolden(golden, w, h, small);
-  return small;
+  // A small crop would pass over whatever goes wrong beside it: at least half the frame.
+  int fw = 0, fh = 0;
+  std::vector<uint8_t> whole;
+  ASSERT_TRUE(ReadShot(ShotPath(who, name), {}, &fw, &fh, &whole, 1));
+  EXPECT_GE(2 * w * h, fw * fh) << "the frame's crop is less than half the frame";
+  ExpectMatchesGolden(golden, w, h, rgb);
 }
 
 std::string DemoRun::Login(const std::string& account, const std::string& password) {

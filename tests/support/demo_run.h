@@ -2,8 +2,8 @@
 // folder holds, for each client, its settings, runtime folder, game folder (the data kit's demo
 // folder), script and frames; the test server runs on free ports with its log there. A test
 // paces the scripted clients by cue files written once the server's log shows the step before,
-// and compares their frames (averaged over 4 x 4 pixel blocks) with committed images; a frame
-// that fails goes to $TMPDIR/quillfen-failed-frames/. A client is named by its folder under the
+// and compares their frames at full size with committed images; a frame that fails goes to
+// $TMPDIR/quillfen-failed-frames/. A client is named by its folder under the
 // temporary folder; the empty name is the temporary folder itself.
 //
 // Every wait is for an event (a log line, a whole frame, a process end) with a deadline meant for
@@ -33,8 +33,16 @@ namespace qftest {
 // "<service type> <code page> <text>", bytes outside printable ASCII as \xNN): a text drawn on a
 // service other than the Korean one holding a byte outside printable ASCII (the English texts of
 // the demo use no other letter: such a byte is another code page's text drawn as Latin letters),
-// and a placeholder ("Message <id>", "NO MSG") that reached the screen. One line a problem.
+// and a placeholder ("Message <id>", "NO MSG", the tests' numbered "m<id>") that reached the
+// screen. One line a problem.
 std::vector<std::string> UnreadableTexts(const std::string& log);
+
+// The lines of a client's output (its standard error) that report a file it could not find: the
+// boxes of the asset readers and of the resource manager ("Cannot find File", "Can't find file"),
+// the scripted client's own report of them, and a missing effect animation or model. A line that
+// names one of `expected` (a file the test asks to be missing) is left out.
+std::vector<std::string> MissingFileReports(const std::string& output,
+                                            const std::vector<std::string>& expected = {});
 
 class DemoRun : public ::testing::Test {
  protected:
@@ -109,9 +117,10 @@ class DemoRun : public ::testing::Test {
   }
   // The frame (or its crop) averaged; empty (and a failure) when it was not written.
   std::vector<uint8_t> Frame(const std::string& who, const std::string& name, Crop crop = {});
-  // The frame compared with the committed image `golden`; the averaged frame.
-  std::vector<uint8_t> ExpectFrame(const std::string& who, const std::string& name, Crop crop,
-                                   const std::filesystem::path& golden);
+  // The frame (or its crop, at least half of it, holding whole windows) at full size compared
+  // with the committed image `golden` (a PNG file).
+  void ExpectFrame(const std::string& who, const std::string& name, Crop crop,
+                   const std::filesystem::path& golden);
 
   // Script steps. Login types the account and password into the login window's two fields;
   // ToTheMap logs in as `account` with the server's password, plays the first character and
@@ -129,10 +138,15 @@ class DemoRun : public ::testing::Test {
  private:
   // Fails for every problem of the text logs of the clients (UnreadableTexts).
   void ExpectReadableTexts() const;
+  // Fails for every missing file a started client reported (MissingFileReports), but those its
+  // script's "missing" lines name.
+  void ExpectNoMissingFiles() const;
   static std::string Name(const std::string& who) { return who.empty() ? "\"\"" : who; }
 
   std::string prefix_;
   std::set<std::string> started_;
+  // The files each started client's script names as missing.
+  std::map<std::string, std::vector<std::string>> expectedMissing_;
 };
 
 }  // namespace qftest

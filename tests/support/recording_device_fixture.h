@@ -31,4 +31,11 @@ class RecordingDeviceTest : public ::testing::Test {
   int window_ = 0;  // stands for the window handle
 };
 
+// The same device for a fixture that derives from another one: started by Up, stopped by Down.
+struct RecordingDevice : RecordingDeviceTest {
+  void TestBody() override {}
+  void Up() { SetUp(); }
+  void Down() { TearDown(); }
+};
+
 }  // namespace qftest

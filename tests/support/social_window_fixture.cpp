@@ -9,6 +9,7 @@
 #include "core/mode_manager.h"
 #include "core/resource_manager.h"
 #include "datakit/skin_writer.h"
+#include "engine/dib_draw_surface.h"
 #include "engine/formats/bitmap_res.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
@@ -119,6 +120,18 @@ namespace qftest {
 
 void SocialWindowTest::WriteFile(const std::string& relative, const std::string& text) const {
   static_cast<const TempGameRoot&>(*data).Write(relative, text);
+}
+
+void SocialWindowTest::RemovePicture(const std::string& name) const {
+  for (const auto& f : datakit::SkinWriter::StandardFiles())
+    if (f.name.size() >= name.size() && f.name.ends_with(name))
+      std::filesystem::remove(data->Root() / "data" / f.name);
+  GetResourceManager()->UnloadAll();
+}
+
+uint32_t SocialWindowTest::PixelAt(const UIWindow* w, int x, int y) {
+  const auto* s = static_cast<const CDibDrawSurface*>(w->m_surface);
+  return s->GetBits()[size_t(y) * size_t(s->GetWidth()) + size_t(x)];
 }
 
 }  // namespace qftest

@@ -68,6 +68,10 @@ class SocialWindowTest : public ::testing::Test {
   bool FileExists(const std::string& relative) const;
   // Writes a file under the game folder (a '/' path).
   void WriteFile(const std::string& relative, const std::string& text) const;
+  // Takes the interface picture whose name ends in `name` out of the data folder.
+  void RemovePicture(const std::string& name) const;
+  // A pixel of a window's own surface (0xAARRGGBB).
+  static uint32_t PixelAt(const UIWindow* w, int x, int y);
 
   plat::testing::FakeClock clock{1000};
   std::unique_ptr<TempDataFolder> data;

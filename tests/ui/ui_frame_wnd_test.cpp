@@ -6,7 +6,9 @@
 
 #include "core/resource_manager.h"
 #include "datakit/bitmap_writer.h"
+#include "core/client_info.h"
 #include "session/item_info.h"
+#include "session/session_tables.h"
 #include "support/message_box_script.h"
 #include "support/temp_data_folder.h"
 #include "ui_fixture.h"
@@ -122,6 +124,46 @@ TEST(UIFrameWndSysBox, MiddleTilesStartAboveTwentyEightPixels) {
     EXPECT_EQ(uitest::PixelAt(&w, 14, 14) & 0xFFFFFF, width > 28 ? 0x0000FFu : 0x00FF00u)
         << "the inside takes the colour chip";
   }
+  GetResourceManager()->UnloadAll();
+}
+
+}  // namespace
+
+namespace {
+
+class OneItemTables final : public ItemNameTables {
+ public:
+  const ItemDbEntry& Item(int32_t id) override { return id == 501 ? potion : none; }
+  bool HasCard(int32_t) override { return false; }
+  const CardNameEntry& Card(int32_t) override { return card; }
+  ItemDbEntry potion, none;
+  CardNameEntry card;
+};
+
+// A translated interface folder holds an icon of the same name; the item is drawn from the
+// interface folder's own, and not at all when only the translated one exists.
+TEST(UIFrameWndItemIcon, ComesFromTheInterfaceFolderOnly) {
+  qftest::TempDataFolder data;
+  OneItemTables tables;
+  tables.potion.m_identifiedResName = "potion";
+  SetItemNameTables(&tables);
+  g_clientInfo.m_serviceType = SERVICE_AMERICA;
+  data.Write("texture/UI/item/potion.bmp",
+             datakit::BitmapWriter::Bmp24(4, 4, std::vector<uint32_t>(16, 0xFF0000FF)));
+  ItemInfo item;
+  item.m_itemName = "501";
+  item.m_isIdentified = 1;
+  for (bool own : {false, true}) {
+    if (own)
+      data.Write("texture/유저인터페이스/item/potion.bmp",
+                 datakit::BitmapWriter::Bmp24(4, 4, std::vector<uint32_t>(16, 0xFF00FF00)));
+    UIFrameWnd w;
+    w.Create(8, 8);
+    w.DrawItemIcon(0, 0, item, 0, 0);
+    EXPECT_EQ(uitest::PixelAt(&w, 1, 1) & 0xFFFFFF, own ? 0x00FF00u : 0xFF00FFu) << own;
+  }
+  g_clientInfo.m_serviceType = SERVICE_KOREA;
+  SetItemNameTables(nullptr);
   GetResourceManager()->UnloadAll();
 }
 

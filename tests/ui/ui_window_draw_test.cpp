@@ -57,6 +57,34 @@ TEST(UIWindowBoxes, FillsAreClippedToTheSurfaceAndSwapRedAndBlue) {
   EXPECT_EQ(Mask(w.get(), 0x00FF0000)[2], "......##");
   w->DrawBox(3, 1, 0, 5, 0x00FFFFFF);  // empty: nothing
   EXPECT_EQ(Mask(w.get(), 0x00FFFFFF)[1], "........");
+  // A window narrower than its surface fills only its own width and height.
+  w->m_w = 4;
+  w->m_h = 2;
+  w->DrawBox(0, 0, 8, 3, 0x0000FF00);
+  w->m_w = 8;
+  w->m_h = 3;
+  EXPECT_EQ(Mask(w.get(), 0x0000FF00),
+            (std::vector<std::string>{"####....", "####....", "........"}));
+}
+
+TEST(UIWindowColourCodes, ColourTextWidthTakesBackTheCodesOfAnyColour) {
+  UIWindow w;
+  const int reset = w.GetTextWidth("^000000", 0, 0, 12, 0);
+  const struct {
+    const char* text;
+    bool takenBack;
+  } cases[] = {
+      {"^FF0000abc^000000", true},
+      {"^000000abc^00FF00", true},  // the coloured code need not come first
+      {"^000000abc^000000", false},
+      {"abc", false},
+  };
+  for (const auto& c : cases) {
+    const int measured = w.GetTextWidth(c.text, 0, 0, 12, 0);
+    EXPECT_EQ(w.GetColorTextWidth(c.text, 0, 0, 12, 0),
+              c.takenBack ? measured - 2 * reset + 6 : measured)
+        << c.text;
+  }
 }
 
 TEST(UIWindowBoxes, FrameHasOneDiagonalPixelAtEachCorner) {

@@ -78,7 +78,7 @@ const Expected kRows[] = {
     {36, "UIShortCutWnd", P::kOne, 280, 34, 200, 200, 280, 250},
     {37, "UISkillListWnd", P::kOne, 560, 400, 50, 50, 130, 62},
     {38, "UITipOfTheDayWnd", P::kOne, 280, 180, 200, 120, 280, 150},
-    {39, "UIWarpListWnd", P::kLastOne, 280, 120, 200, 300, 280, 375},
+    {39, "UIWarpListWnd", P::kOne, 280, 120, 200, 300, 280, 375},
     {40, "UIMerchantItemWnd", P::kOne, 280, 120, 200, 120, 280, 150},
     {41, "UIMerchantShopMakeWnd", P::kOne, 280, 220, 185, 200, 265, 250},
     {42, "UIMerchantMirrorItemWnd", P::kOne, 280, 120, 0, 120, 80, 150},

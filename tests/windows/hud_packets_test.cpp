@@ -8,6 +8,7 @@
 
 #include "game/game_mode_messages.h"
 #include "game/packet_handler_fixture.h"
+#include "login/login_mode.h"
 #include "session/tables/msg_string_table.h"
 #include "support/packet_builder.h"
 #include "support/request_recorder.h"
@@ -34,7 +35,7 @@ class HudRecordingMode : public RecordingGameMode {
   }
   void OnUpdate() override {
     ++boxFrames;
-    windowMgr.m_modalResult = ID_OK;
+    windowMgr.m_modalResult = boxAnswer;
   }
   int SendMsg(int32_t message, intptr_t a, intptr_t b, intptr_t c) override {
     sent.push_back(message);
@@ -44,6 +45,7 @@ class HudRecordingMode : public RecordingGameMode {
   std::vector<SeenLine> lines;
   std::vector<int32_t> sent;
   int boxFrames = 0;
+  int boxAnswer = ID_OK;
 };
 
 class HudPackets : public PacketHandlerTest {
@@ -109,7 +111,8 @@ class HudPackets : public PacketHandlerTest {
 
 TEST_F(HudPackets, ShortcutListReplacesTheSessionsSlots) {
   PacketBuilder b(0x02b9, 191);
-  for (int i = 0; i < 27; ++i) b.U8(2 + 7 * i, uint8_t(i % 2)).U32(3 + 7 * i, 100 + i).U16(7 + 7 * i, uint16_t(i));
+  for (int i = 0; i < 27; ++i)
+    b.U8(2 + 7 * i, uint8_t(i % 2)).U32(3 + 7 * i, 100 + i).U16(7 + 7 * i, uint16_t(i));
   g_session.m_shortcutSlots[5] = ShortcutSlot{1, 9, 9};
   GetWindowMgr().ShowWindow(WID_SHORTCUTWND, 1);
   Feed(b.Build());
@@ -134,7 +137,13 @@ TEST_F(HudPackets, DungeonNoticesKeepTheStateAndTheWindow) {
   };
   const Step steps[] = {
       {"reserved, rank -1", Reserved(longName, -1), false, 0, -1, longName, true, {}},
-      {"cancel, rank 3", PacketBuilder(0x02cc, 4).I16(2, 3).Build(), true, 0, 3, longName, true,
+      {"cancel, rank 3",
+       PacketBuilder(0x02cc, 4).I16(2, 3).Build(),
+       true,
+       0,
+       3,
+       longName,
+       true,
        {}},
       {"info, entry open", Info("Tower", 0x7FFFFFFF, 0x7FFFFFFF), true, 1, 3, "Tower", true, {}},
       {"notify kind 0, entry 0", Notify(0, 0), true, 2, 3, "Tower", true, {}},
@@ -142,13 +151,31 @@ TEST_F(HudPackets, DungeonNoticesKeepTheStateAndTheWindow) {
       // The window was deleted (and its name forgotten); a new notice names the dungeon again.
       {"info after the deletion", Info("Tower", 0, 0), false, 2, 3, "Tower", true, {}},
       {"reserved again", Reserved("Cave", 2), false, 0, 2, "Cave", true, {}},
-      {"cancel, rank -1", PacketBuilder(0x02cc, 4).I16(2, -1).Build(), false, 0, -1, "", false,
+      {"cancel, rank -1",
+       PacketBuilder(0x02cc, 4).I16(2, -1).Build(),
+       false,
+       0,
+       -1,
+       "",
+       false,
        {1345}},
       {"notify kind 7", Notify(7, 0), false, 2, -1, "", false, {}},
       // The times are unsigned: one past 2^31 still runs.
-      {"info, a late entry time", Info("Keep", 0, int32_t(0x80000000u)), false, 1, -1, "Keep", true,
+      {"info, a late entry time",
+       Info("Keep", 0, int32_t(0x80000000u)),
+       false,
+       1,
+       -1,
+       "Keep",
+       true,
        {}},
-      {"notify, a late entry time", Notify(0, int32_t(0x90000000u)), false, 1, -1, "Keep", true,
+      {"notify, a late entry time",
+       Notify(0, int32_t(0x90000000u)),
+       false,
+       1,
+       -1,
+       "Keep",
+       true,
        {}},
       {"notify kind past 2^31", Notify(int32_t(0x80000002u), 0), false, 2, -1, "", false, {}},
   };
@@ -211,6 +238,13 @@ TEST_F(HudPackets, DungeonErrorEndsTheSessionOnlyWithTheWindowOpen) {
   EXPECT_EQ(Dungeon(), nullptr);
   EXPECT_GE(hud_.boxFrames, 1);
   EXPECT_EQ(hud_.sent, std::vector<int32_t>{MM_RETURN_TO_LOGIN});
+  // A box that answers "keep the state" (203) keeps the player where it is.
+  hud_.sent.clear();
+  hud_.boxAnswer = kMsgBoxKeepState;
+  Feed(Reserved("Tower", 1));
+  Feed(PacketBuilder(0x02d5, 2).Build());
+  EXPECT_EQ(Dungeon(), nullptr);
+  EXPECT_TRUE(hud_.sent.empty());
 }
 
 TEST_F(HudPackets, ClosingDuringTheMissionKeepsTheWindowAwayOverMapChanges) {

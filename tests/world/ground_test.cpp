@@ -241,8 +241,10 @@ TEST_F(GroundTest, HeightRanges) {
     CellRect r;
     float low, high;
   } cases[] = {
-      {"one tile (x0 = x1, y0 = y1)", {0, 0, 0, 0}, 1, 4},
-      {"one column", {2, 0, 2, 1}, 0, 9},
+      {"one tile (x0 = x1, y0 = y1)", {0, 0, 0, 0}, 0, 0},
+      {"one column (x0 = x1)", {2, 0, 2, 1}, 0, 0},
+      {"one row (y0 = y1)", {0, 0, 2, 0}, 0, 0},
+      {"two columns", {1, 0, 2, 1}, -5, 9},
       {"whole grid", {0, 0, 2, 1}, -5, 9},
       {"reversed", {1, 0, 0, 1}, 0, 0},
       {"outside", {0, 0, 3, 1}, 0, 0},

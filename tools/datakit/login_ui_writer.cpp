@@ -308,6 +308,12 @@ std::vector<SampleFile> LoginUiWriter::Pictures() {
     add(li + "arw-" + stat + "0.bmp", StatArrow(down ? 1 : 0, false));
     add(li + "arw-" + stat + "1.bmp", StatArrow(down ? 1 : 0, true));
   }
+  {
+    // The make window's name field, drawn under the typed (black) text.
+    Canvas c(100, 16, 0xF0F2F6);
+    c.Frame(0, 0, 100, 16, kPanelEdge);
+    add(li + "name-edit.bmp", c.Bmp());
+  }
   add(li + "chk_saveon.bmp", CheckBox(true));
   add(li + "chk_saveoff.bmp", CheckBox(false));
   {
@@ -316,8 +322,10 @@ std::vector<SampleFile> LoginUiWriter::Pictures() {
     add(li + "warning.bmp", c.Bmp());
   }
   {
+    // The new name's field at (60, 44), its label to the left.
     Canvas c = Panel(184, 105, "RENAME");
-    c.Fill(20, 40, 144, 20, kFieldFill);
+    c.Text(20, 49, "NAME", kInk);
+    c.Fill(57, 41, 106, 22, kFieldFill), c.Frame(57, 41, 106, 22, kPanelEdge);
     add(li + "change_name.bmp", c.Bmp());
   }
   for (const char* name : {"selCharForIntergration.bmp", "selCharForIntergration2.bmp"})

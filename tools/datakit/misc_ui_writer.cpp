@@ -85,61 +85,59 @@ std::vector<SampleFile> MiscUiWriter::Pictures(int loadingScreens) {
   return files;
 }
 
-namespace {
-
-// The book buttons' pictures, drawn in four palette colours on a clear ground: an open book (read),
-// a ribbon (bookmark), two arrows (pages) and a cross (close).
-enum BookInk : uint8_t { kBookClear, kBookCover, kBookPage, kBookLine, kBookRibbon };
-
-SprPalImageDesc BookPicture(const std::string& name) {
-  const bool read = name == "책읽기";
-  SprPalImageDesc img;
-  img.width = read ? 24 : 16;
-  img.height = 16;
-  img.indices.assign(size_t(img.width) * img.height, kBookClear);
-  auto put = [&img](int x, int y, uint8_t ink) {
-    if (x >= 0 && y >= 0 && x < img.width && y < img.height)
-      img.indices[size_t(y) * size_t(img.width) + size_t(x)] = ink;
-  };
-  if (read) {
-    for (int y = 2; y < 15; ++y)
-      for (int x = 1; x < 23; ++x) put(x, y, y == 14 || x == 1 || x == 22 ? kBookCover : kBookPage);
-    for (int y = 2; y < 15; ++y) put(11, y, kBookCover), put(12, y, kBookCover);
-    for (int y = 5; y < 13; y += 3)
-      for (int x = 3; x < 21; ++x)
-        if (x < 10 || x > 13) put(x, y, kBookLine);
-  } else if (name == "책갈피") {
-    for (int y = 0; y < 16; ++y)
-      for (int x = 4; x < 12; ++x)
-        if (y < 11 || std::abs(x * 2 - 15) > (15 - y) * 2 - 1) put(x, y, kBookRibbon);
-  } else if (name == "책닫기") {
-    for (int i = 2; i < 14; ++i)
-      for (int d = 0; d < 2; ++d) put(i + d, i, kBookLine), put(15 - i - d, i, kBookLine);
-  } else {
-    const bool right = name == "책오른쪽";
-    for (int x = 0; x < 10; ++x)
-      for (int y = 8 - x / 2 - 1; y <= 8 + x / 2; ++y) put(right ? 12 - x : 3 + x, y, kBookLine);
-  }
-  return img;
-}
-
-}  // namespace
-
 std::vector<SampleFile> MiscUiWriter::BookSprites() {
+  // Each button a small raised face with its sign: the book to read, the bookmark's ribbon, the
+  // page back and on, and the cross that closes. Palette: 1 ink, 2 ribbon, 3 face, 4 edge.
+  constexpr int kW = 14, kH = 12;
+  enum Sign { kRead, kMark, kLeft, kRight, kClose };
+  const auto face = [](Sign sign) {
+    std::vector<uint8_t> px(size_t(kW) * kH, 3);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        uint8_t& p = px[size_t(y) * kW + size_t(x)];
+        if (x == 0 || y == 0 || x == kW - 1 || y == kH - 1) p = 4;
+        const int cx = x - kW / 2, cy = y - kH / 2;
+        switch (sign) {
+          case kRead:  // two pages open about the spine
+            if (y >= 3 && y <= 8 && x >= 3 && x <= 10 && (x == 6 || x == 7 || y == 3 || y == 8))
+              p = 1;
+            break;
+          case kMark:  // a ribbon with a notch at its foot
+            if (x >= 5 && x <= 8 && y >= 2 && y <= 9 && !(y >= 8 && (x == 6 || x == 7))) p = 2;
+            break;
+          case kLeft:
+          case kRight: {  // a triangle pointing the way
+            const int along = sign == kLeft ? x - 4 : 9 - x;
+            if (along >= 0 && along <= 5 && std::abs(cy) <= along / 1 && std::abs(cy) <= 3) p = 1;
+            break;
+          }
+          case kClose:  // a cross
+            if ((cx == cy || cx == -cy || cx + 1 == cy || cx + 1 == -cy) && std::abs(cy) <= 3)
+              p = 1;
+            break;
+        }
+      }
+    return px;
+  };
   std::vector<SampleFile> files;
-  for (const char* name : {"책읽기", "책갈피", "책왼쪽", "책오른쪽", "책닫기"}) {
+  const struct {
+    const char* name;
+    Sign sign;
+  } buttons[] = {{"책읽기", kRead}, {"책갈피", kMark}, {"책왼쪽", kLeft},
+                 {"책오른쪽", kRight}, {"책닫기", kClose}};
+  for (const auto& b : buttons) {
     SprDesc spr;
-    spr.palImages = {BookPicture(name)};
-    spr.palette[kBookCover] = {120, 72, 36};
-    spr.palette[kBookPage] = {246, 238, 214};
-    spr.palette[kBookLine] = {70, 60, 52};
-    spr.palette[kBookRibbon] = {196, 40, 48};
+    spr.palImages = {{kW, kH, face(b.sign)}};
+    spr.palette[1] = {0x4A, 0x3A, 0x2A};
+    spr.palette[2] = {0xC0, 0x30, 0x30};
+    spr.palette[3] = {0xF4, 0xEA, 0xD4};
+    spr.palette[4] = {0x8A, 0x7A, 0x60};
     ActFrameDesc frame;
     frame.layers = {ActLayerDesc{}};
     ActDesc act;
     act.actions = {{frame}};
-    files.push_back({std::string("sprite/book/") + name + ".spr", SpriteWriter::Spr(spr)});
-    files.push_back({std::string("sprite/book/") + name + ".act", SpriteWriter::Act(act)});
+    files.push_back({std::string("sprite/book/") + b.name + ".spr", SpriteWriter::Spr(spr)});
+    files.push_back({std::string("sprite/book/") + b.name + ".act", SpriteWriter::Act(act)});
   }
   return files;
 }

@@ -19,8 +19,7 @@ class MiscUiWriter {
   // The flat colour (0xRRGGBB) of loading screen n (0: the built-in one).
   static uint32_t LoadingColour(int n);
   // The book buttons' sprites ("sprite/book/<name>.spr" and ".act": the item window's reading
-  // buttons and the book reader's own), one frame each: an open book of 24 x 16, the ribbon, the
-  // two arrows and the cross of 16 x 16.
+  // buttons and the book reader's own), one 14 x 12 frame each with its sign.
   static std::vector<SampleFile> BookSprites();
   // The information windows' pictures: the item window's background, empty card slot and view
   // button, a collection picture for each resource name of `collections` and an illustration

@@ -38,9 +38,9 @@ class SkinWriter {
   // The auction's two-entry menu ("basic_interface/auction_menu.bmp", 55 x 40) with its entries'
   // names, and the two highlight pictures, each the whole menu with its entry lit.
   static void AddAuctionMenuPictures(std::vector<SampleFile>* files);
-  // The pictures of the equipment, status, exchange, storage, cart and vending windows (fixed
-  // title bars, backgrounds, the slot highlight, their buttons with the disabled forms), appended
-  // to `files`.
+  // The pictures of the equipment, status, options, exchange, storage, cart and vending windows
+  // (fixed title bars, backgrounds, the slot highlight, their buttons with the disabled forms),
+  // appended to `files`.
   static void AddTradeWindowPictures(std::vector<SampleFile>* files);
   // The guild tabs' pictures (the second button bar, the raise buttons and level arrows, the
   // edit, use, close and send buttons), appended to `files`; not among the standard files.

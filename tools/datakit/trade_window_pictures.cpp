@@ -49,6 +49,19 @@ std::vector<uint8_t> StatusPageBackground() {
   return BitmapWriter::Bmp24(kW, kH, px);
 }
 
+// The options window's page below its title: the paper with the names of its two volume rows
+// (the sliders, their switches, the skin button and the snap boxes are the window's own).
+std::vector<uint8_t> OptionPageBackground() {
+  constexpr int kW = 280, kH = 103, kTop = 17;
+  constexpr uint32_t kPaper = 0xE6EAF2, kInk = 0x303850;
+  std::vector<uint32_t> px(size_t(kW) * kH, kPaper);
+  // The sliders' rows start 21 and 40 down the window.
+  LoginUiWriter::DrawText(px, kW, 14, 21 - kTop + 3, "BGM", kInk);
+  LoginUiWriter::DrawText(px, kW, 14, 40 - kTop + 3, "SOUND", kInk);
+  LoginUiWriter::DrawText(px, kW, 14, 68 - kTop + 3, "SKIN", kInk);
+  return BitmapWriter::Bmp24(kW, kH, px);
+}
+
 }  // namespace
 
 void SkinWriter::AddTradeWindowPictures(std::vector<SampleFile>* files) {
@@ -79,6 +92,7 @@ void SkinWriter::AddTradeWindowPictures(std::vector<SampleFile>* files) {
   add("btn_ok_dis.bmp", DisabledButton("OK"));
   add("btn_exchange_dis.bmp", DisabledButton("TRADE"));
   add("basic_interface/statwin0_bg.bmp", StatusPageBackground());
+  add("basic_interface/optwin0_bg.bmp", OptionPageBackground());
   const struct {
     const char* base;
     uint32_t normal, over, pressed;

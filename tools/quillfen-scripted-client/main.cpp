@@ -22,6 +22,8 @@
 //   shot FILE        this frame as a PPM image (the whole screen)
 //   waitfor FILE     frames pass until FILE exists (at most 600 s): the test's cue
 //   quit             the window's close box
+//   end              the process ends at once after this presented frame, with exit code 0 and
+//                    no shut-down: start-up to a frame, timed from outside
 //   missing NAME     not a step: read before the run starts, wherever the line stands; a box
 //                    naming NAME (e.g. "nosuchmap.rsw") is a missing file the test asks for and
 //                    does not fail the run
@@ -89,6 +91,10 @@ class ScriptedServices : public DefaultAppServices {
             !datakit::WriteRenderTargetPpm(shot, g_renderer->m_width, g_renderer->m_height))
           std::fprintf(stderr, "scripted client: cannot write %s\n", shot.c_str());
         g_renderer->ShowFrame(false);
+        if (endAfterFrame_) {
+          std::fflush(stderr);
+          std::_Exit(0);
+        }
       }
     } else if (g_renderer) {
       g_renderer->ResetLists();
@@ -182,6 +188,8 @@ class ScriptedServices : public DefaultAppServices {
       return file;
     } else if (op == "quit") {
       Input::PostClose(w);
+    } else if (op == "end") {
+      endAfterFrame_ = true;
     } else {
       std::fprintf(stderr, "scripted client: unknown step \"%s\"\n", line.c_str());
     }
@@ -210,7 +218,7 @@ class ScriptedServices : public DefaultAppServices {
   int waitFrames_ = 0, pauseMs_ = 0;
   std::string waitFile_, waitWindow_;
   uint32_t waitStart_ = 0;
-  bool releaseNext_ = false, moveTo_ = false;
+  bool releaseNext_ = false, moveTo_ = false, endAfterFrame_ = false;
   int moveX_ = 0, moveY_ = 0;
 };
 

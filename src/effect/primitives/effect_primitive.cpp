@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "actor/actor_messages.h"
+#include "core/error_msg.h"
 #include "effect/effect_env.h"
 #include "effect/effect_object.h"
 #include "effect/primitives/primitive_math.h"
@@ -162,11 +163,15 @@ const PrimitiveTable& Table() {
   return table;
 }
 
-// An id without routines, told once per id and run.
+void IllegalIdText(int32_t id, char (&text)[64]) {
+  std::snprintf(text, sizeof text, "Illegal Effect PrimitiveId %d", int(id));
+}
+
+// An id without routines refused at the spawn, told once per id and run.
 void TraceNoRoutine(int32_t id) {
   if (!GetEffectEnv().reportedPrimitiveIds.insert(id).second) return;
   char text[64];
-  std::snprintf(text, sizeof text, "Illegal Effect PrimitiveId %d", int(id));
+  IllegalIdText(id, text);
   effect_link::Trace(text);
 }
 
@@ -239,8 +244,11 @@ bool EffectPrimitive::Update() {
   if (type.update) {
     if (!(this->*type.update)()) return false;
   } else {
-    // Set by hand after the spawn: counted like the others, so it ends after its duration.
-    TraceNoRoutine(id);
+    // Set by hand after the spawn: the box on every update, counted like the others, so it ends
+    // after its duration.
+    char text[64];
+    IllegalIdText(id, text);
+    ShowErrorMsg(text);
   }
   if (m_frame == INT32_MAX) return false;
   ++m_frame;
@@ -398,6 +406,8 @@ bool EffectPrimitive::StepTextureFrame() {
 EffectFace* EffectPrimitive::AppendFaces(int* count, int n) {
   if (*count < 0) *count = 0;
   if (n <= 0 || *count >= kFaceBound || *count + n > kMaxFaces) return nullptr;
+  if (m_faces.capacity() < size_t(kMaxFaces)) m_faces.reserve(kMaxFaces);
+  while (m_faces.size() < size_t(*count + n)) m_faces.emplace_back();
   EffectFace* first = &m_faces[*count];
   *count += n;
   return first;

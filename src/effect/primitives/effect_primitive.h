@@ -671,7 +671,10 @@ class EffectPrimitive : public GameObject {
   // m_frame when a launching render last launched.
   int32_t m_launchFrame = 0;
   PrimitiveElement m_elements[kMaxElements];
-  EffectFace m_faces[kMaxFaces];
+  // Up to kMaxFaces faces, made as they are first handed out: the room is reserved once, so a
+  // face queued earlier in the frame never moves, and a primitive that draws a few faces never
+  // builds all of them.
+  std::vector<EffectFace> m_faces;
 
  private:
   // The elements in use, held to 1-50.

@@ -215,8 +215,8 @@ void ScriptedEffects::PlayEndure(EffectObject& e) {
       p->m_widthSize = p->m_heightSize = 150;
       p->m_widthSpeed = p->m_heightSpeed = -5;
       p->m_period = p->m_duration - 35;
-      // A duration of 35 frames or less (message 80) leaves nothing to slow down over.
-      if (p->m_period > 0) {
+      // A duration of exactly 35 frames (message 80) leaves nothing to slow down over.
+      if (p->m_period != 0) {
         p->m_widthAccel = -p->m_widthSpeed / float(p->m_period);
         p->m_heightAccel = -p->m_heightSpeed / float(p->m_period);
       }

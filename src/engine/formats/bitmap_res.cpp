@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/byte_order.h"
@@ -117,7 +118,10 @@ bool CBitmapRes::LoadBmp(const uint8_t* p, uint32_t size) {
   int64_t stride = (rowBytes + 3) & ~int64_t(3);
   // The last row may come without its padding.
   if (offset > size || (h - 1) * stride + rowBytes > int64_t(size) - offset) return false;
+  // Entries past the colours used are black: an index beyond them draws black, as a zeroed
+  // palette gives it.
   uint32_t palette[256];
+  std::fill(palette, palette + 256, Opaque(0, 0, 0));
   uint32_t count = 0;
   if (bits == 8) {
     count = colorsUsed ? colorsUsed : 256;
@@ -132,13 +136,7 @@ bool CBitmapRes::LoadBmp(const uint8_t* p, uint32_t size) {
     const uint8_t* src = p + offset + row * stride;
     uint32_t* dst = m_pixels.data() + size_t((topDown ? row : h - 1 - row) * width);
     if (bits == 8) {
-      for (int32_t x = 0; x < width; ++x) {
-        if (src[x] >= count) {  // an index past the palette
-          Reset();
-          return false;
-        }
-        dst[x] = palette[src[x]];
-      }
+      for (int32_t x = 0; x < width; ++x) dst[x] = palette[src[x]];
     } else {
       for (int32_t x = 0; x < width; ++x)
         dst[x] = Opaque(src[x * 3 + 2], src[x * 3 + 1], src[x * 3]);

@@ -18,8 +18,6 @@ constexpr char kOldFormatText[] =
     "Block Attr 이 지원되지 않는 옛버젼의 GAT 파일입니다. 새 버젼의 VELMORKIT 에서 교정하세요";
 
 // Truncates a quotient toward zero into 0..count-1; false outside (or not a number).
-constexpr int32_t kMaxMapSide = 1024;
-
 bool ToIndex(float q, int32_t count, int* out) {
   if (!(q > -1.0f) || !(q < float(count))) return false;
   *out = int(q);
@@ -59,7 +57,7 @@ bool C3dAttr::Load(const char* path) {
   }
   const uint64_t count = uint64_t(width) * uint64_t(height);
   const uint64_t held = asset::Remaining(f) / kCellSize;
-  if (count > held && (width > kMaxMapSide || height > kMaxMapSide)) {
+  if (count > held && (width > asset::kMaxMapSide || height > asset::kMaxMapSide)) {
     asset::ReportDamagedFile(path);
     return false;
   }

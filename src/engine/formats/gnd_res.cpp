@@ -1,7 +1,10 @@
-// The ground mesh reader: header walk with every count checked against the file, and the decoding
-// of surfaces, tiles and packed light maps.
+// The ground mesh reader: a header walk that keeps what a cut-off file holds, and the decoding of
+// surfaces, tiles and packed light maps.
 #include "engine/formats/gnd_res.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "core/resource_manager.h"
@@ -10,20 +13,6 @@
 namespace {
 
 CGndRes s_gndPrototype{CGndRes::PrototypeTag{}};
-
-// Steps over `count` records of `size` bytes at *pos; false when they do not fit before `end`.
-bool Skip(uint64_t* pos, uint64_t end, int64_t count, uint32_t size) {
-  if (count < 0 || uint64_t(count) * size > end - *pos) return false;
-  *pos += uint64_t(count) * size;
-  return true;
-}
-
-bool ReadCount(const uint8_t* base, uint64_t* pos, uint64_t end, int32_t* out) {
-  if (end - *pos < 4) return false;
-  *out = asset::I32(base + *pos);
-  *pos += 4;
-  return true;
-}
 
 // Value i of a packed block: 5 bits from bit 5i, counting from the top bit of byte 0.
 uint8_t Unpack(const uint8_t* block, int i) {
@@ -43,67 +32,63 @@ bool CGndRes::Load(const char* path) {
   if (!m_file.Open(path, File::kModeRead)) return false;
   const uint8_t* base = m_file.GetBuf();
   const uint64_t end = m_file.GetSize();
-  if (end < 6 || std::memcmp(base, "BXGN", 4) != 0) return false;
+  if (end < 4 || std::memcmp(base, "BXGN", 4) != 0) return false;
   m_newVer = 1;
-  m_verMajor = base[4];
-  m_verMinor = base[5];
+  m_verMajor = end > 4 ? base[4] : 0;
+  m_verMinor = end > 5 ? base[5] : 0;
   if (m_verMajor != 1 || m_verMinor < 7) return false;
 
-  uint64_t pos = 6;
-  int32_t nameLength = 0, lightmaps = 0, blocks = 0, surfaces = 0;
-  bool ok = end - pos >= 20;
-  if (ok) {
-    m_width = asset::I32(base + 6);
-    m_height = asset::I32(base + 10);
-    m_zoom = asset::F32(base + 14);
-    m_numTextures = asset::I32(base + 18);
-    nameLength = asset::I32(base + 22);
-    pos = 26;
-    // A name needs at least its terminating zero, so a field length of 0 cannot hold one.
-    ok = m_numTextures >= 0 && nameLength >= 0 && (m_numTextures == 0 || nameLength > 0) &&
-         Skip(&pos, end, int64_t(m_numTextures) * nameLength, 1);
+  // A file cut short loads what it holds: each table keeps the records held whole, the tables
+  // after the cut are empty, and the tiles not held have no faces. Negative counts, a name field
+  // too small for its zero byte, or a grid larger than any map that the file does not fill are
+  // damage; like every failure here they are refused without a box.
+  asset::HeldWalk walk(base, end, 6);
+  int32_t nameLength = 0, textures = 0, lightmaps = 0, blocks = 0, surfaces = 0;
+  walk.I32(&m_width);
+  walk.I32(&m_height);
+  int32_t zoom = 0;
+  if (walk.I32(&zoom)) m_zoom = std::bit_cast<float>(zoom);
+  walk.I32(&textures);
+  walk.I32(&nameLength);
+  bool ok = textures >= 0 && nameLength >= 0 && (textures == 0 || nameLength > 0) &&
+            m_width >= 0 && m_height >= 0;
+  if (!ok) return Refuse();
+  const uint8_t* name = nullptr;
+  m_numTextures = nameLength ? walk.Records(textures, uint32_t(nameLength), &name) : 0;
+  for (int32_t i = 0; i < m_numTextures; ++i, name += nameLength)
+    m_texNames.push_back(asset::FieldText(name, size_t(nameLength)));
+  walk.I32(&lightmaps);
+  walk.Skip(12);
+  if (lightmaps < 0) return Refuse();
+  if (m_verMinor == 7) {
+    m_numLightmaps = walk.Records(lightmaps, kLightmapSize, &m_lightmaps);
+  } else {
+    m_numLightmaps = walk.Records(lightmaps, kIndexRecordSize, &m_lmIndex);
+    walk.I32(&blocks);
+    if (blocks < 0) return Refuse();
+    m_numBlocks = walk.Records(blocks, kBlockSize, &m_blocks);
   }
-  if (ok) {
-    const uint8_t* name = base + pos - uint64_t(m_numTextures) * uint64_t(nameLength);
-    m_texNames.clear();
-    for (int32_t i = 0; i < m_numTextures; ++i, name += nameLength)
-      m_texNames.push_back(asset::FieldText(name, size_t(nameLength)));
-    ok = ReadCount(base, &pos, end, &lightmaps) && Skip(&pos, end, 3, 4);
-  }
-  if (ok && m_verMinor == 7) {
-    m_lightmaps = base + pos;
-    ok = Skip(&pos, end, lightmaps, kLightmapSize);
-  } else if (ok) {
-    m_lmIndex = base + pos;
-    ok = Skip(&pos, end, lightmaps, kIndexRecordSize) && ReadCount(base, &pos, end, &blocks);
-    m_blocks = base + pos;
-    ok = ok && Skip(&pos, end, blocks, kBlockSize);
-  }
-  if (ok) ok = ReadCount(base, &pos, end, &surfaces);
-  if (ok) {
-    m_surfaces = base + pos;
-    ok = Skip(&pos, end, surfaces, kSurfaceSize);
-  }
-  if (ok) {
-    m_tiles = base + pos;
-    ok = m_width >= 0 && m_height >= 0 &&
-         Skip(&pos, end, int64_t(m_width) * int64_t(m_height), kTileSize);
-  }
-  if (!ok) {
-    asset::ReportDamagedFile(path);
-    Reset();
-    return false;
-  }
-  m_numLightmaps = lightmaps;
-  m_numBlocks = blocks;
-  m_numSurfaces = surfaces;
+  walk.I32(&surfaces);
+  if (surfaces < 0) return Refuse();
+  m_numSurfaces = walk.Records(surfaces, kSurfaceSize, &m_surfaces);
+  const uint64_t tiles = uint64_t(m_width) * uint64_t(m_height);
+  const int32_t wanted = int32_t(std::min<uint64_t>(tiles, INT32_MAX));
+  m_numTiles = walk.Records(wanted, kTileSize, &m_tiles);
+  if (uint64_t(m_numTiles) < tiles && (m_width > asset::kMaxMapSide || m_height > asset::kMaxMapSide))
+    return Refuse();
   return true;
+}
+
+bool CGndRes::Refuse() {
+  Reset();
+  m_width = m_height = 0;  // no grid of faceless tiles after a refusal
+  return false;
 }
 
 void CGndRes::Reset() {
   m_texNames.clear();
   m_lightmaps = m_lmIndex = m_blocks = m_surfaces = m_tiles = nullptr;
-  m_numLightmaps = m_numBlocks = m_numSurfaces = 0;
+  m_numTextures = m_numLightmaps = m_numBlocks = m_numSurfaces = m_numTiles = 0;
   m_file.Close();
 }
 
@@ -144,8 +129,14 @@ bool CGndRes::GetSurface(int n, GndSurface* out) const {
 }
 
 bool CGndRes::GetTile(int x, int z, GndTile* out) const {
-  if (!m_tiles || x < 0 || z < 0 || x >= m_width || z >= m_height) return false;
-  const uint8_t* p = m_tiles + (size_t(x) + size_t(z) * size_t(m_width)) * kTileSize;
+  if (x < 0 || z < 0 || x >= m_width || z >= m_height) return false;
+  const size_t n = size_t(x) + size_t(z) * size_t(m_width);
+  if (n >= size_t(m_numTiles)) {
+    // A tile the file was cut before: flat, with no faces.
+    *out = GndTile{{0, 0, 0, 0}, -1, -1, -1};
+    return true;
+  }
+  const uint8_t* p = m_tiles + n * kTileSize;
   for (int k = 0; k < 4; ++k) out->h[k] = asset::F32(p + 4 * k);
   out->topSurface = asset::I32(p + 16);
   out->frontSurface = asset::I32(p + 20);

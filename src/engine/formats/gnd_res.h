@@ -46,8 +46,10 @@ class CGndRes : public Resource {
   ~CGndRes() override = default;
 
   Resource* Clone() override { return new CGndRes(); }
-  // False for a missing file, a wrong magic, a version other than 1.7 or later 1.x, and (with a
-  // "Damaged file" box) counts that point past the end of the file.
+  // False, without a box, for a missing file, a wrong magic, a version other than 1.7 or later
+  // 1.x, negative counts, and a grid wider or deeper than 1024 tiles that the file does not fill.
+  // A file cut short loads what it holds: tables cut to their whole records, the tiles not held
+  // flat and without faces.
   bool Load(const char* path) override;
   void Reset() override;
 
@@ -69,9 +71,11 @@ class CGndRes : public Resource {
   int32_t m_numSurfaces = 0;
   int32_t m_numLightmaps = 0;
   int32_t m_numBlocks = 0;
+  int32_t m_numTiles = 0;  // tiles the file holds; the rest of the grid is flat and faceless
   std::vector<std::string> m_texNames;
 
  private:
+  bool Refuse();
   File m_file;
   const uint8_t* m_lightmaps = nullptr;  // minor 7
   const uint8_t* m_lmIndex = nullptr;    // later versions

@@ -49,10 +49,8 @@ bool CImfRes::Load(const char* path) {
       }
     }
   }
-  if (!ok) {
-    asset::ReportDamagedFile(path);
-    return false;
-  }
+  // Like every failure here, a damaged file is refused without a box of the reader's own.
+  if (!ok) return false;
   m_slots = std::move(slots);
   std::memcpy(m_actionCount, actionCount, sizeof m_actionCount);
   std::memcpy(m_frameCount, frameCount, sizeof m_frameCount);

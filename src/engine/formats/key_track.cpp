@@ -31,17 +31,19 @@ bool Sample(const std::vector<Key>& keys, int32_t frame, const Key** a, const Ke
   return true;
 }
 
-// Reads `count` keys of `keySize` bytes as 32-bit little-endian fields (the frame, then floats).
+// Reads a count and that many keys of `keySize` bytes as 32-bit little-endian fields (the frame,
+// then floats). Of a file cut short the keys held whole are appended and the file ends after them;
+// false when some were cut off.
 template <typename Key, typename Decode>
 bool LoadKeys(File& file, uint32_t keySize, std::vector<Key>& keys, Decode decode) {
   int32_t count = 0;
-  if (!asset::ReadI32(file, &count)) return false;
+  if (!asset::Held(file, asset::ReadI32(file, &count))) return false;
   if (count <= 0) return true;
-  if (uint64_t(count) * keySize > asset::Remaining(file)) return false;
-  const uint8_t* p = file.GetBuf() + file.GetPos();
-  keys.reserve(keys.size() + size_t(count));
-  for (int32_t i = 0; i < count; ++i, p += keySize) keys.push_back(decode(p));
-  return file.Seek(int32_t(uint64_t(count) * keySize), 1);
+  const uint8_t* p = nullptr;
+  const int32_t held = asset::HeldRecords(file, count, keySize, &p);
+  keys.reserve(keys.size() + size_t(held));
+  for (int32_t i = 0; i < held; ++i, p += keySize) keys.push_back(decode(p));
+  return held == count;
 }
 
 RotKey QuatKey(int32_t frame, float axisX, float axisY, float axisZ, float angle) {

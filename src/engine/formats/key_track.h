@@ -35,7 +35,8 @@ class CPosKeyList {
   static constexpr uint32_t kKeySize = 16;
 
   // Reads a signed 32-bit count and that many keys, appended after those already held. A count
-  // of zero or less reads nothing. False, with nothing appended, when the keys run past the end.
+  // of zero or less reads nothing. Of a file cut short, the keys held whole are appended and the
+  // file is at its end afterwards; false then.
   bool Load(File& file);
   void AddKey(int32_t frame, float x, float y, float z);
   void Clear() { m_keys.clear(); }

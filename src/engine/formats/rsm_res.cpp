@@ -1,5 +1,5 @@
-// The model reader: header and node walk with every count checked against the bytes left, the
-// face conversion and filtering, normals, the tree linking and the node matrices.
+// The model reader: header and node walk that keeps what a cut-off file holds, the face
+// conversion and filtering, normals, the tree linking and the node matrices.
 #include "engine/formats/rsm_res.h"
 
 #include <algorithm>
@@ -17,10 +17,6 @@
 namespace {
 
 CRsmRes s_rsmPrototype{CRsmRes::PrototypeTag{}};
-
-// The fewest bytes a node takes: names, slot count, mesh matrix, transform, three counts and the
-// rotation track's count.
-constexpr uint32_t kMinRsmNodeSize = 2 * CRsmRes::kNameField + 4 + 48 + 40 + 3 * 4 + 4;
 
 vector3d Normalised(const vector3d& v) {
   const float length = std::sqrt(DotProduct(v, v));
@@ -142,10 +138,9 @@ bool CRsmRes::Load(const char* path) {
     return false;
   }
   f.Seek(4, 0);
-  if (!asset::ReadU8(f, &m_verMajor) || !asset::ReadU8(f, &m_verMinor)) {
-    asset::ReportDamagedFile(path);
-    return false;
-  }
+  // A version the file is too short to hold is none of the supported ones.
+  m_verMajor = m_verMinor = 0;
+  asset::ReadU8(f, &m_verMajor) && asset::ReadU8(f, &m_verMinor);
   if (m_verMajor != 1 || m_verMinor > 5) {
     ShowErrorMsg(Korean("지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다"));
     return false;
@@ -159,58 +154,67 @@ bool CRsmRes::Load(const char* path) {
   return true;
 }
 
+// A file cut short loads what it holds: a field it no longer holds whole keeps its value, a count
+// is cut to the records held whole, and once the file has ended no further node is made. A
+// negative count is damage.
 bool CRsmRes::ReadBody(File& f) {
+  using asset::Held;
   const int minor = m_verMinor;
-  if (!asset::ReadI32(f, &m_animLen) || !asset::ReadI32(f, &m_shadeType)) return false;
+  Held(f, asset::ReadI32(f, &m_animLen));
+  Held(f, asset::ReadI32(f, &m_shadeType));
   m_alpha = 255;
-  if (minor >= 4 && !asset::ReadU8(f, &m_alpha)) return false;
-  if (!f.Seek(16, 1)) return false;
+  if (minor >= 4) Held(f, asset::ReadU8(f, &m_alpha));
+  Held(f, f.Seek(16, 1));
 
   int32_t textures = 0;
-  if (!asset::ReadCount(f, kNameField, &textures)) return false;
-  std::vector<std::string> texNames(static_cast<size_t>(textures));
-  for (std::string& name : texNames) asset::ReadName(f, kNameField, &name);
+  Held(f, asset::ReadI32(f, &textures));
+  if (textures < 0) return false;
+  const uint8_t* p = nullptr;
+  std::vector<std::string> texNames(size_t(asset::HeldRecords(f, textures, kNameField, &p)));
+  for (std::string& name : texNames) {
+    name = asset::FieldText(p, kNameField);
+    p += kNameField;
+  }
   std::string mainName;
-  if (!asset::ReadName(f, kNameField, &mainName)) return false;
+  Held(f, asset::ReadName(f, kNameField, &mainName));
 
   int32_t nodes = 0;
-  if (!asset::ReadCount(f, kMinRsmNodeSize, &nodes)) return false;
-  m_nodes.reserve(size_t(nodes));
-  for (int32_t i = 0; i < nodes; ++i)
+  Held(f, asset::ReadI32(f, &nodes));
+  if (nodes < 0) return false;
+  for (int32_t i = 0; i < nodes && asset::Remaining(f) > 0; ++i)
     if (!ReadNode(f, texNames)) return false;
 
   if (minor < 5) {
     // A main node name that matches nothing still has its track read past.
     CPosKeyList ignored;
     CRsmNode* main = FindNode(mainName.c_str());
-    if (!(main ? main->m_posKeys : ignored).Load(f)) return false;
+    (main ? main->m_posKeys : ignored).Load(f);
   }
   LinkNodes();
   m_mainNodeNames.push_back(mainName);
 
   int32_t boxes = 0;
-  const uint32_t boxSize = minor >= 3 ? kBoxSize : kOldBoxSize;
-  if (!asset::ReadI32(f, &boxes)) return false;
+  Held(f, asset::ReadI32(f, &boxes));
   if (minor < 2) return true;
-  if (boxes < 0 || uint64_t(boxes) * boxSize > asset::Remaining(f)) return false;
-  m_volumeBoxes.resize(size_t(boxes));
+  if (boxes < 0) return false;
+  const uint32_t boxSize = minor >= 3 ? kBoxSize : kOldBoxSize;
+  m_volumeBoxes.resize(size_t(asset::HeldRecords(f, boxes, boxSize, &p)));
   for (RsmVolumeBox& b : m_volumeBoxes) {
-    asset::ReadVector(f, &b.size);
-    asset::ReadVector(f, &b.pos);
-    asset::ReadVector(f, &b.rot);
-    b.flag = 0;
-    if (minor >= 3) {
-      asset::ReadI32(f, &b.flag);
-      if (b.flag == 0) {
-        b.size.x += 3.0f;
-        b.size.z += 3.0f;
-      }
+    b.size = asset::Vector(p);
+    b.pos = asset::Vector(p + 12);
+    b.rot = asset::Vector(p + 24);
+    b.flag = minor >= 3 ? asset::I32(p + 36) : 0;
+    if (minor >= 3 && b.flag == 0) {
+      b.size.x += 3.0f;
+      b.size.z += 3.0f;
     }
+    p += boxSize;
   }
   return true;
 }
 
 bool CRsmRes::ReadNode(File& f, const std::vector<std::string>& texNames) {
+  using asset::Held;
   const int minor = m_verMinor;
   // Owned by the list at once, so a failure part-way frees what it took.
   m_nodes.push_back(std::make_unique<CRsmNode>(this, m_alpha));
@@ -218,53 +222,61 @@ bool CRsmRes::ReadNode(File& f, const std::vector<std::string>& texNames) {
   node.m_mesh = new CRsmMesh();
   CRsmMesh& mesh = *node.m_mesh;
 
-  if (asset::Remaining(f) < kMinRsmNodeSize) return false;
-  asset::ReadName(f, kNameField, &node.m_name);
-  asset::ReadName(f, kNameField, &node.m_parentName);
-  int32_t slots = 0;
-  if (!asset::ReadCount(f, 4, &slots)) return false;
+  Held(f, asset::ReadName(f, kNameField, &node.m_name));
+  Held(f, asset::ReadName(f, kNameField, &node.m_parentName));
+  int32_t count = 0;
+  Held(f, asset::ReadI32(f, &count));
+  if (count < 0) return false;
+  const uint8_t* p = nullptr;
+  const int32_t slots = asset::HeldRecords(f, count, 4, &p);
   node.m_textures.reserve(size_t(slots));
-  for (int32_t s = 0; s < slots; ++s) {
-    int32_t n = 0;
-    asset::ReadI32(f, &n);
+  for (int32_t s = 0; s < slots; ++s, p += 4) {
+    const int32_t n = asset::I32(p);
     const bool valid = n >= 0 && size_t(n) < texNames.size();
     node.m_textures.push_back(valid ? TakeModelTexture(texNames[size_t(n)].c_str(), true)
                                     : TakeModelTexture(nullptr, true));
   }
 
-  float m[12];
-  if (!asset::ReadF32s(f, m, 12) || !asset::ReadVector(f, &node.m_pos) ||
-      !asset::ReadF32(f, &node.m_rotAngle) || !asset::ReadVector(f, &node.m_rotAxis) ||
-      !asset::ReadVector(f, &node.m_scale))
-    return false;
+  float m[12] = {};
+  Held(f, asset::ReadF32s(f, m, 12));
+  Held(f, asset::ReadVector(f, &node.m_pos));
+  Held(f, asset::ReadF32(f, &node.m_rotAngle));
+  Held(f, asset::ReadVector(f, &node.m_rotAxis));
+  Held(f, asset::ReadVector(f, &node.m_scale));
 
-  int32_t count = 0;
-  if (!asset::ReadCount(f, 12, &count)) return false;
-  mesh.m_vert.resize(size_t(count));
+  count = 0;
+  Held(f, asset::ReadI32(f, &count));
+  if (count < 0) return false;
+  mesh.m_vert.resize(size_t(asset::HeldRecords(f, count, 12, &p)));
   for (vector3d& v : mesh.m_vert) {
-    vector3d p{0, 0, 0};
-    asset::ReadVector(f, &p);
-    v = {p.x * m[0] + p.y * m[3] + p.z * m[6] + m[9], p.x * m[1] + p.y * m[4] + p.z * m[7] + m[10],
-         p.x * m[2] + p.y * m[5] + p.z * m[8] + m[11]};
+    const vector3d q = asset::Vector(p);
+    p += 12;
+    v = {q.x * m[0] + q.y * m[3] + q.z * m[6] + m[9], q.x * m[1] + q.y * m[4] + q.z * m[7] + m[10],
+         q.x * m[2] + q.y * m[5] + q.z * m[8] + m[11]};
   }
-  mesh.m_numVert = count;
+  mesh.m_numVert = int32_t(mesh.m_vert.size());
 
   const bool old = minor == 1;
-  if (!asset::ReadCount(f, old ? kOldTexVertexSize : kTexVertexSize, &count)) return false;
-  mesh.m_tvert.resize(size_t(count));
+  const uint32_t tvertSize = old ? kOldTexVertexSize : kTexVertexSize;
+  count = 0;
+  Held(f, asset::ReadI32(f, &count));
+  if (count < 0) return false;
+  mesh.m_tvert.resize(size_t(asset::HeldRecords(f, count, tvertSize, &p)));
   for (RsmTexVertex& t : mesh.m_tvert) {
-    int32_t color = -1;
-    if (!old) asset::ReadI32(f, &color);
-    t.color = uint32_t(color);
-    asset::ReadF32(f, &t.u);
-    asset::ReadF32(f, &t.v);
+    t.color = old ? 0xFFFFFFFFu : asset::U32(p);
+    t.u = asset::F32(p + tvertSize - 8);
+    t.v = asset::F32(p + tvertSize - 4);
+    p += tvertSize;
   }
-  mesh.m_numTVert = count;
+  mesh.m_numTVert = int32_t(mesh.m_tvert.size());
 
-  if (!asset::ReadCount(f, old ? kOldFaceSize : kFaceSize, &count)) return false;
-  mesh.m_face.reserve(size_t(count));
-  const uint8_t* p = f.GetBuf() + f.GetPos();
-  for (int32_t i = 0; i < count; ++i, p += old ? kOldFaceSize : kFaceSize) {
+  const uint32_t faceSize = old ? kOldFaceSize : kFaceSize;
+  count = 0;
+  Held(f, asset::ReadI32(f, &count));
+  if (count < 0) return false;
+  const int32_t faces = asset::HeldRecords(f, count, faceSize, &p);
+  mesh.m_face.reserve(size_t(faces));
+  for (int32_t i = 0; i < faces; ++i, p += faceSize) {
     RsmFace face;
     for (int k = 0; k < 3; ++k) {
       face.vertidx[k] = asset::U16(p + 2 * k);
@@ -282,14 +294,13 @@ bool CRsmRes::ReadNode(File& f, const std::vector<std::string>& texNames) {
           inRange && face.vertidx[k] < mesh.m_vert.size() && face.tvertidx[k] < mesh.m_tvert.size();
     if (inRange) mesh.m_face.push_back(face);
   }
-  f.Seek(int32_t(uint64_t(count) * (old ? kOldFaceSize : kFaceSize)), 1);
   std::stable_sort(mesh.m_face.begin(), mesh.m_face.end(),
                    [](const RsmFace& a, const RsmFace& b) { return a.texid < b.texid; });
   mesh.m_numFace = int32_t(mesh.m_face.size());
   mesh.ComputeNormals();
 
-  if (minor >= 5 && !node.m_posKeys.Load(f)) return false;
-  if (!node.m_rotKeys.Load(f)) return false;
+  if (minor >= 5) node.m_posKeys.Load(f);
+  node.m_rotKeys.Load(f);
   m_meshIndex[node.m_name] = node.m_mesh;
   return true;
 }

@@ -125,7 +125,8 @@ class CRsmRes : public Resource {
 
   Resource* Clone() override { return new CRsmRes(); }
   // False without a message for a missing file; the format or version box for a wrong magic or a
-  // version outside 1.0 to 1.5; "Damaged file: <path>" for counts that run past the end.
+  // version outside 1.0 to 1.5; "Damaged file: <path>" for a negative count. A file cut short
+  // loads what it holds: counts cut to the records held whole, missing fields as they were.
   bool Load(const char* path) override;
   void Reset() override;
   // The first node in file order whose name is `name` (case-sensitive), or null.

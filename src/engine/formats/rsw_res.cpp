@@ -3,6 +3,7 @@
 #include "engine/formats/rsw_res.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/error_msg.h"
@@ -12,6 +13,7 @@
 #include "effect/weather_manager.h"
 #include "engine/3d_device.h"
 #include "engine/formats/asset_fields.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ constexpr uint32_t kLightBody = 108;
 constexpr uint32_t kEffectBody = 116;
 constexpr uint32_t kSoundBody = 188;  // major 2 and later add 4 bytes: the interval
 constexpr uint32_t kModelBody = 196;
+
+using asset::Held;
+using asset::HoldsWhole;
 
 }  // namespace
 
@@ -33,107 +38,104 @@ void C3dWorldRes::Reset() {
   m_tree.reset();
 }
 
-bool C3dWorldRes::ReadHeader(File& f) {
+void C3dWorldRes::ReadHeader(File& f) {
   const int major = m_verMajor, minor = m_verMinor;
   auto atLeast = [&](int wantMajor, int wantMinor) {
     return asset::VersionAtLeast(major, minor, wantMajor, wantMinor);
   };
   std::string skipped;
-  if (!asset::ReadName(f, kNameField, &skipped) || !asset::ReadName(f, kNameField, &m_gndFile))
-    return false;
+  Held(f, asset::ReadName(f, kNameField, &skipped));
+  Held(f, asset::ReadName(f, kNameField, &m_gndFile));
   m_attrFile.clear();
-  if (atLeast(1, 4) && !asset::ReadName(f, kNameField, &m_attrFile)) return false;
-  if (!asset::ReadName(f, kNameField, &m_srcFile)) return false;
-  if (atLeast(1, 3) && !asset::ReadF32(f, &m_waterLevel)) return false;
+  if (atLeast(1, 4)) Held(f, asset::ReadName(f, kNameField, &m_attrFile));
+  Held(f, asset::ReadName(f, kNameField, &m_srcFile));
+  if (atLeast(1, 3)) Held(f, asset::ReadF32(f, &m_waterLevel));
   m_waterType = 0;
   m_waveHeight = 1.0f;
   m_waveSpeed = 2.0f;
   m_wavePitch = 50.0f;
   if (atLeast(1, 8)) {
-    if (asset::Remaining(f) < 16) return false;
-    asset::ReadI32(f, &m_waterType);
-    asset::ReadF32(f, &m_waveHeight);
-    asset::ReadF32(f, &m_waveSpeed);
-    asset::ReadF32(f, &m_wavePitch);
+    Held(f, asset::ReadI32(f, &m_waterType));
+    Held(f, asset::ReadF32(f, &m_waveHeight));
+    Held(f, asset::ReadF32(f, &m_waveSpeed));
+    Held(f, asset::ReadF32(f, &m_wavePitch));
   }
   m_waterAnimSpeed = 3;
-  if (atLeast(1, 9) && !asset::ReadI32(f, &m_waterAnimSpeed)) return false;
+  if (atLeast(1, 9)) Held(f, asset::ReadI32(f, &m_waterAnimSpeed));
   m_lightLongitude = m_lightLatitude = 45;
   m_diffuseCol = {1.0f, 1.0f, 1.0f};
   m_ambientCol = {0.3f, 0.3f, 0.3f};
   if (atLeast(1, 5)) {
-    if (asset::Remaining(f) < 32) return false;
-    asset::ReadI32(f, &m_lightLongitude);
-    asset::ReadI32(f, &m_lightLatitude);
-    asset::ReadVector(f, &m_diffuseCol);
-    asset::ReadVector(f, &m_ambientCol);
+    Held(f, asset::ReadI32(f, &m_lightLongitude));
+    Held(f, asset::ReadI32(f, &m_lightLatitude));
+    Held(f, asset::ReadVector(f, &m_diffuseCol));
+    Held(f, asset::ReadVector(f, &m_ambientCol));
   }
   int32_t unused;
-  if (atLeast(1, 7) && !asset::ReadI32(f, &unused)) return false;
+  if (atLeast(1, 7)) Held(f, asset::ReadI32(f, &unused));
   const int32_t defaults[4] = {-500, 500, -500, 500};
   std::copy(defaults, defaults + 4, m_groundBounds);
-  if (atLeast(1, 6)) {
-    if (asset::Remaining(f) < 16) return false;
-    for (int32_t& b : m_groundBounds) asset::ReadI32(f, &b);
-  }
-  return true;
+  if (atLeast(1, 6))
+    for (int32_t& b : m_groundBounds) Held(f, asset::ReadI32(f, &b));
 }
 
-bool C3dWorldRes::ReadObjects(File& f) {
+void C3dWorldRes::ReadObjects(File& f) {
   const int major = m_verMajor, minor = m_verMinor;
   int32_t count = 0;
-  if (!asset::ReadI32(f, &count)) return false;
-  // Every object takes at least its 4-byte type.
-  if (count > 0 && uint64_t(count) * 4 > asset::Remaining(f)) return false;
-  for (int32_t i = 0; i < count; ++i) {
-    int32_t type = 0;
-    if (!asset::ReadI32(f, &type)) return false;
+  Held(f, asset::ReadI32(f, &count));
+  int32_t type = 0;
+  for (int32_t i = 0; i < count && asset::ReadI32(f, &type); ++i) {
     if (type == 1) {
       WorldModelInfo m;
       if (asset::VersionAtLeast(major, minor, 1, 3)) {
-        if (asset::Remaining(f) < kNameField + 12) return false;
-        asset::ReadName(f, kNameField, &m.m_name);
-        asset::ReadI32(f, &m.m_animType);
-        asset::ReadF32(f, &m.m_animSpeed);
-        asset::ReadI32(f, &m.m_blockType);
+        Held(f, asset::ReadName(f, kNameField, &m.m_name));
+        Held(f, asset::ReadI32(f, &m.m_animType));
+        Held(f, asset::ReadF32(f, &m.m_animSpeed));
+        Held(f, asset::ReadI32(f, &m.m_blockType));
       }
-      if (asset::Remaining(f) < kModelBody) return false;
-      asset::ReadName(f, kLongNameField, &m.m_fileName);
-      asset::ReadName(f, kLongNameField, &m.m_nodeName);
-      asset::ReadVector(f, &m.m_pos);
-      asset::ReadVector(f, &m.m_rot);
-      asset::ReadVector(f, &m.m_scale);
+      if (HoldsWhole(f, kModelBody)) {
+        asset::ReadName(f, kLongNameField, &m.m_fileName);
+        asset::ReadName(f, kLongNameField, &m.m_nodeName);
+        asset::ReadVector(f, &m.m_pos);
+        asset::ReadVector(f, &m.m_rot);
+        asset::ReadVector(f, &m.m_scale);
+      }
       // Above 100, not above 0, or not a number.
       if (!(m.m_animSpeed > 0.0f && m.m_animSpeed <= 100.0f)) m.m_animSpeed = 1.0f;
       m_models.push_back(std::move(m));
     } else if (type == 2) {
-      if (!f.Seek(int32_t(kLightBody), 1)) return false;
+      f.Seek(int32_t(kLightBody), 1);
     } else if (type == 3) {
-      const uint32_t body = major >= 2 ? kSoundBody + 4 : kSoundBody;
-      if (asset::Remaining(f) < body) return false;
       WorldSoundInfo s;
-      asset::ReadName(f, kLongNameField, &s.m_name);
-      asset::ReadName(f, kLongNameField, &s.m_waveName);
-      asset::ReadVector(f, &s.m_pos);
-      asset::ReadF32(f, &s.m_volume);
-      asset::ReadI32(f, &s.m_width);
-      asset::ReadI32(f, &s.m_height);
-      asset::ReadF32(f, &s.m_range);
-      if (major >= 2) asset::ReadF32(f, &s.m_cycle);
+      if (HoldsWhole(f, major >= 2 ? kSoundBody + 4 : kSoundBody)) {
+        asset::ReadName(f, kLongNameField, &s.m_name);
+        asset::ReadName(f, kLongNameField, &s.m_waveName);
+        asset::ReadVector(f, &s.m_pos);
+        asset::ReadF32(f, &s.m_volume);
+        asset::ReadI32(f, &s.m_width);
+        asset::ReadI32(f, &s.m_height);
+        asset::ReadF32(f, &s.m_range);
+        if (major >= 2) asset::ReadF32(f, &s.m_cycle);
+      }
       m_sounds.push_back(std::move(s));
     } else if (type == 4) {
-      if (asset::Remaining(f) < kEffectBody) return false;
       WorldEffectInfo e;
-      asset::ReadName(f, kLongNameField, &e.m_name);
-      asset::ReadVector(f, &e.m_pos);
-      asset::ReadI32(f, &e.m_type);
-      asset::ReadF32(f, &e.m_emitSpeed);
-      asset::ReadF32s(f, e.m_param, 4);
+      if (HoldsWhole(f, kEffectBody)) {
+        asset::ReadName(f, kLongNameField, &e.m_name);
+        asset::ReadVector(f, &e.m_pos);
+        asset::ReadI32(f, &e.m_type);
+        asset::ReadF32(f, &e.m_emitSpeed);
+        asset::ReadF32s(f, e.m_param, 4);
+      }
       m_effects.push_back(std::move(e));
     }
-    // Other types have no known body: nothing is read and the next object follows.
+    if (type < 1 || type > 4) {
+      // No known body: nothing is read and the next object follows.
+      char line[64];
+      std::snprintf(line, sizeof line, "not implemented type == %d (%d/%d)", type, i + 1, count);
+      plat::WriteDiagnostic(line);
+    }
   }
-  return true;
 }
 
 bool C3dWorldRes::Load(const char* path) {
@@ -145,27 +147,24 @@ bool C3dWorldRes::Load(const char* path) {
     ShowErrorMsg("Invalid Format");
     return false;
   }
+  // A version byte the file is too short to hold reads as 0.
   uint8_t major = 0, minor = 0;
-  if (!asset::ReadU8(f, &major) || !asset::ReadU8(f, &minor) || major > 2 ||
-      (major == 2 && minor > 1)) {
+  asset::ReadU8(f, &major) && asset::ReadU8(f, &minor);
+  if (major > 2 || (major == 2 && minor > 1)) {
     ShowErrorMsg("C3dWorldRes :: Unsupported Version");
     return false;
   }
   m_verMajor = major;
   m_verMinor = minor;
-  bool ok = ReadHeader(f) && ReadObjects(f);
-  if (ok && major == 2 && minor == 1) {
+  ReadHeader(f);
+  ReadObjects(f);
+  if (major == 2 && minor == 1) {
     // A stored tree cut short is no tree: the world bins its models itself.
     m_tree = std::make_unique<ModelTreeNode>();
     m_tree->Subdivide(0);
     if (!m_tree->Read(f, 0)) m_tree.reset();
   }
   f.Close();
-  if (!ok) {
-    Reset();
-    asset::ReportDamagedFile(path);
-    return false;
-  }
 
   // The sun: (0, 1, 0) turned about X by the latitude, then about Y by the longitude.
   const float toRadian = 3.141592f * (1.0f / 180.0f);

@@ -16,9 +16,9 @@ struct WorldModelInfo {
   std::string m_name;      // up to 39 characters; empty in files older than 1.3
   std::string m_fileName;  // up to 79
   std::string m_nodeName;  // up to 79
-  vector3d m_pos;
-  vector3d m_rot;
-  vector3d m_scale;
+  vector3d m_pos{};
+  vector3d m_rot{};
+  vector3d m_scale{};
   int32_t m_animType = 0;
   int32_t m_blockType = 0;
   float m_animSpeed = 1.0f;
@@ -27,7 +27,7 @@ struct WorldModelInfo {
 struct WorldSoundInfo {
   std::string m_name;      // up to 79 characters
   std::string m_waveName;  // up to 79
-  vector3d m_pos;
+  vector3d m_pos{};
   float m_volume = 0.0f;
   int32_t m_width = 0;
   int32_t m_height = 0;
@@ -37,7 +37,7 @@ struct WorldSoundInfo {
 
 struct WorldEffectInfo {
   std::string m_name;  // up to 79 characters
-  vector3d m_pos;
+  vector3d m_pos{};
   int32_t m_type = 0;        // effect id
   float m_emitSpeed = 0.0f;  // period
   float m_param[4] = {};
@@ -54,9 +54,9 @@ class C3dWorldRes : public Resource {
   ~C3dWorldRes() override { Reset(); }
 
   Resource* Clone() override { return new C3dWorldRes(); }
-  // False for a missing file (silently), a wrong magic ("Invalid Format"), an unsupported version
-  // ("C3dWorldRes :: Unsupported Version") and a file that ends inside a field the version has
-  // ("Damaged file: <path>").
+  // False for a missing file (silently), a wrong magic ("Invalid Format") and an unsupported
+  // version ("C3dWorldRes :: Unsupported Version"). A file cut short loads what it holds; the
+  // fields and records it no longer holds whole keep their defaults.
   bool Load(const char* path) override;
   // Frees the model, sound and effect records and the model tree; names and numbers stay.
   void Reset() override;
@@ -85,6 +85,6 @@ class C3dWorldRes : public Resource {
   std::unique_ptr<ModelTreeNode> m_tree;  // version 2.1 only
 
  private:
-  bool ReadHeader(File& f);
-  bool ReadObjects(File& f);
+  void ReadHeader(File& f);
+  void ReadObjects(File& f);
 };

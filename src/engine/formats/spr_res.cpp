@@ -175,9 +175,13 @@ bool CSprRes::LoadPalImages(const uint8_t* p, uint32_t end, uint32_t* at, int ve
       const uint32_t codedSize = asset::U16(p + *at);
       *at += 2;
       if (end - *at < codedSize) return false;
-      // The stream must cover the image exactly: the drawers and the texture upload rely on it.
-      if (!DecodeZeroRuns(p + *at, codedSize, w, h, &raw)) return false;
-      if (!halve) img->coded.assign(p + *at, p + *at + codedSize);
+      // An image larger than its stream could ever cover is damage (and would be allocated for
+      // nothing). A stream that covers it inexactly draws what it holds, coded again so that
+      // the drawers and the texture upload can rely on an exact stream.
+      if (!ZeroRunsCanCover(codedSize, w, h)) return false;
+      const bool exact = DecodeZeroRuns(p + *at, codedSize, w, h, &raw);
+      if (!halve && exact) img->coded.assign(p + *at, p + *at + codedSize);
+      if (!halve && !exact) img->coded = EncodeZeroRuns(raw.data(), w, h);
       *at += codedSize;
     } else {
       if (end - *at < pixels) return false;

@@ -26,7 +26,9 @@ void ApplySpriteMode(uint32_t spriteMode);
 // Zero-run coding of palette indices (the rule is in engine/formats/zero_runs.h).
 std::vector<uint8_t> EncodeZeroRuns(const uint8_t* pixels, int width, int height);
 // The width x height indices of a coded stream; false when the stream is cut inside a run or its
-// pixels do not cover the image exactly.
+// pixels do not cover the image exactly. Unless the image is larger than the stream could ever
+// cover (then `out` is empty), `out` still holds what the stream gives: pixels it does not reach
+// are index 0, pixels past the image are dropped.
 bool DecodeZeroRuns(const uint8_t* coded, size_t size, int width, int height,
                     std::vector<uint8_t>* out);
 // The image halved in the dimensions asked: the pixel at (2 column, 2 row) of a halved dimension.

@@ -1,5 +1,5 @@
-// The effect animation reader: one walk over the layers with every count checked, the keys
-// decoded in the same pass, and the lazy texture slots.
+// The effect animation reader: one walk over the layers that keeps what a cut-off file holds, the
+// keys decoded in the same pass, and the lazy texture slots.
 #include "engine/formats/str_res.h"
 
 #include <cmath>
@@ -71,53 +71,48 @@ bool CStrRes::LoadAniClip(const char* path) {
   }
   const uint8_t* base = m_file.GetBuf();
   const uint64_t end = m_file.GetSize();
-  if (end >= 8 && asset::I32(base + 4) != kVersion) {
+  // A file too short for its version holds none, so it is not version 148.
+  if (end < 8 || asset::I32(base + 4) != kVersion) {
     ShowErrorMsg("LoadAniClip: Version is incorrect");
     Reset();
     return false;
   }
 
-  // First pass: check every count and find the total of keys; the second decodes them.
-  bool ok = end >= kHeaderSize;
-  const int32_t layers = ok ? asset::I32(base + 16) : 0;
-  ok = ok && layers >= 0 && layers <= kMaxLayers;
-  uint64_t keys = 0;
-  for (uint64_t pos = kHeaderSize, i = 0; ok && i < uint64_t(layers); ++i) {
-    const int32_t textures = end - pos >= 4 ? asset::I32(base + pos) : -1;
-    ok = textures >= 0 && textures <= StrLayer::kMaxTextures &&
-         uint64_t(textures) * kNameSize + 8 <= end - pos;
+  // A file cut short loads what it holds: a layer keeps the names and keys the file holds whole,
+  // and the layers after the cut have none. Counts that are negative or beyond the fixed tables
+  // are damage, not a cut.
+  asset::HeldWalk walk(base, end, 8);
+  int32_t layers = 0;
+  walk.I32(&m_headerValue[0]);
+  walk.I32(&m_headerValue[1]);
+  walk.I32(&layers);
+  walk.Skip(16);
+  bool ok = layers >= 0 && layers <= kMaxLayers;
+  // Keys are appended first and pointed at afterwards, so the vector never moves under a layer.
+  std::vector<size_t> firstKey(static_cast<size_t>(ok ? layers : 0));
+  for (int32_t i = 0; ok && i < layers; ++i) {
+    StrLayer& layer = m_layers[i];
+    int32_t textures = 0, keys = 0;
+    walk.I32(&textures);
+    ok = textures >= 0 && textures <= StrLayer::kMaxTextures;
     if (!ok) break;
-    pos += 4 + uint64_t(textures) * kNameSize;
-    const int32_t count = asset::I32(base + pos);
-    ok = count >= 0 && uint64_t(count) * kKeySize <= end - pos - 4;
-    pos += 4 + uint64_t(count) * kKeySize;
-    keys += uint64_t(count);
+    const uint8_t* p = nullptr;
+    layer.m_texCnt = walk.Records(textures, kNameSize, &p);
+    for (int32_t j = 0; j < layer.m_texCnt; ++j, p += kNameSize)
+      layer.m_texName[j] = FixedTextView(p, kNameSize - 1);
+    walk.I32(&keys);
+    ok = keys >= 0;
+    if (!ok) break;
+    layer.m_keyCnt = walk.Records(keys, kKeySize, &p);
+    firstKey[size_t(i)] = m_keys.size();
+    for (int32_t k = 0; k < layer.m_keyCnt; ++k, p += kKeySize) m_keys.push_back(DecodeKey(p));
   }
   if (!ok) {
     asset::ReportDamagedFile(path);
     Reset();
     return false;
   }
-
-  m_headerValue[0] = asset::I32(base + 8);
-  m_headerValue[1] = asset::I32(base + 12);
   m_layerCnt = layers;
-  m_keys.reserve(size_t(keys));
-  // Keys are appended first and pointed at afterwards, so the vector never moves under a layer.
-  std::vector<size_t> firstKey(static_cast<size_t>(layers));
-  uint64_t pos = kHeaderSize;
-  for (int32_t i = 0; i < layers; ++i) {
-    StrLayer& layer = m_layers[i];
-    layer.m_texCnt = asset::I32(base + pos);
-    pos += 4;
-    for (int32_t j = 0; j < layer.m_texCnt; ++j, pos += kNameSize)
-      layer.m_texName[j] = FixedTextView(base + pos, kNameSize - 1);
-    layer.m_keyCnt = asset::I32(base + pos);
-    pos += 4;
-    firstKey[size_t(i)] = m_keys.size();
-    for (int32_t k = 0; k < layer.m_keyCnt; ++k, pos += kKeySize)
-      m_keys.push_back(DecodeKey(base + pos));
-  }
   for (int32_t i = 0; i < layers; ++i)
     if (m_layers[i].m_keyCnt > 0) m_layers[i].m_keys = m_keys.data() + firstKey[size_t(i)];
   return true;

@@ -64,8 +64,9 @@ class CStrRes : public Resource {
   Resource* Clone() override { return new CStrRes(); }
   bool Load(const char* path) override { return LoadAniClip(path); }
   // "Str::Cannot find File : <path>" for a missing file, "LoadAniClip: Version is incorrect" for
-  // a version other than 148, "Damaged file: <path>" for more than 60 layers or 110 textures,
-  // negative counts, or names and keys past the end.
+  // a version other than 148 (or a file too short to hold one), "Damaged file: <path>" for more
+  // than 60 layers or 110 textures or negative counts. A file cut short loads the names and keys
+  // it holds whole.
   bool LoadAniClip(const char* path);
   void Reset() override;
   // The texture of a layer's slot, loaded on first use from "effect\<name>" (".bmp" added to a

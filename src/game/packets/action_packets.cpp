@@ -58,9 +58,9 @@ void GameMode::OnNotifyAct(uint32_t sourceId, uint32_t targetId, uint32_t server
   if (!actor) return;
   // An attack on a new target by a standing actor: the pet's reaction or the monster's line.
   auto last = m_lastActionTargets.find(sourceId);
-  const bool newTarget = actor->m_state == 0 && !IsPostureKind(action) &&
-                         (last == m_lastActionTargets.end() ||
-                          last->second != static_cast<int32_t>(targetId));
+  const bool newTarget =
+      actor->m_state == 0 && !IsPostureKind(action) &&
+      (last == m_lastActionTargets.end() || last->second != static_cast<int32_t>(targetId));
   m_lastActionTargets[sourceId] = static_cast<int32_t>(targetId);
   if (newTarget && own) {
     if (OwnPetInSight() && HandlerRand() % 100 < kPetReactionChance) SendPetReaction(1, 0);
@@ -75,7 +75,9 @@ void GameMode::OnNotifyAct(uint32_t sourceId, uint32_t targetId, uint32_t server
     g_session.GetMonsterTalk(talk);
     if (line[0]) {
       actor->SendMsg(nullptr, OM_SHOW_BALLOON, reinterpret_cast<intptr_t>(line), 0, 0);
-      SendChatMsg(UIMGR_CHATLINE, line, kMonsterTalkColour, 0, 0);
+      // The balloon always shows; the chat line obeys the switches that hide others' chat.
+      if (!g_session.HideOthersChat() && !g_session.HideOthersChat2())
+        SendChatMsg(UIMGR_CHATLINE, line, kMonsterTalkColour, 0, 0);
     }
   }
   actor->SendMsg(nullptr, OM_ACTION, reinterpret_cast<intptr_t>(&r), 0, 0);

@@ -29,6 +29,7 @@
 #include "platform/clock.h"
 #include "platform/settings.h"
 #include "session/session.h"
+#include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/ui_window_mgr.h"
@@ -41,14 +42,14 @@ namespace {
 constexpr size_t kLineBufferSize = 256;
 constexpr size_t kBroadcastLimit = 1023;
 
-constexpr uint32_t kWhite = 0xffffff, kYellow = 0xffff, kLightBlue = 0xffff00,
-                   kOwnGreen = 0xff00, kDarkGreen = 0x7800, kDarkGrey = 0x222222;
+constexpr uint32_t kWhite = 0xffffff, kYellow = 0xffff, kLightBlue = 0xffff00, kOwnGreen = 0xff00,
+                   kDarkGreen = 0x7800, kDarkGrey = 0x222222;
 constexpr int kKindPlain = 0, kKindChat = 1, kKindWhisper = 2, kKindBroadcast = 13;
 constexpr int32_t kAutoReplyMsg = 941;
 constexpr int32_t kDefaultDebugAccountId = 100025;
 // Game-mode messages of the chat sending and the guild windows.
-constexpr int32_t kWhisperMsg = 11;              // a: receiver name; the text is the chat line
-constexpr int32_t kGuildMemberStatusMsg = 153;   // a: name, b: the waiting notice
+constexpr int32_t kWhisperMsg = 11;             // a: receiver name; the text is the chat line
+constexpr int32_t kGuildMemberStatusMsg = 153;  // a: name, b: the waiting notice
 
 // The text from `offset` to the packet's end, ended at its first zero byte and cut to `limit`.
 std::string TextToEnd(const PacketView& p, uint32_t offset, size_t limit) {
@@ -123,10 +124,13 @@ void GameMode::OnNotifyChat(PacketView packet) {
     if (IsYellowAid(id)) {
       const int32_t service = GetServiceType();
       SendChatMsg(UIMGR_CHATLINE, line,
-                  service == 5 ? kLightBlue : service == 10 ? 0x1d8dff : kYellow, kKindChat, 0);
+                  service == 5    ? kLightBlue
+                  : service == 10 ? 0x1d8dff
+                                  : kYellow,
+                  kKindChat, 0);
     } else if (const int32_t special = GetSpecialAidColor(id)) {
       SendChatMsg(UIMGR_CHATLINE, line, static_cast<uint32_t>(special), kKindPlain, 0);
-    } else if (g_session.m_hideOthersChat != 1 && g_session.m_hideOthersChat2 != 1) {
+    } else if (!g_session.HideOthersChat() && !g_session.HideOthersChat2()) {
       SendChatMsg(UIMGR_CHATLINE, line, kWhite, kKindChat, 0);
     }
     if (GameActor* speaker = FindWorldActor(id))
@@ -136,14 +140,15 @@ void GameMode::OnNotifyChat(PacketView packet) {
 }
 
 void GameMode::OnNotifyOwnChat(PacketView packet) {
-  const std::string line = TextToEnd(packet, 4, kLineBufferSize - 1);
+  std::string line = RightToLeftOrder(TextToEnd(packet, 4, kLineBufferSize - 1));
+  if (line.size() > kLineBufferSize - 1) line.resize(kLineBufferSize - 1);
   if (IsChatRoomOpen()) {
     SendChatMsg(UIMGR_CHATROOMLINE, line, kDarkGreen, 0, 0);
   } else {
     SendChatMsg(UIMGR_CHATLINE, line, kOwnGreen, kKindChat, 0);
     if (m_world && m_world->m_player)
-      m_world->m_player->SendMsg(nullptr, OM_SHOW_BALLOON,
-                                 reinterpret_cast<intptr_t>(line.c_str()), 0, 0);
+      m_world->m_player->SendMsg(nullptr, OM_SHOW_BALLOON, reinterpret_cast<intptr_t>(line.c_str()),
+                                 0, 0);
   }
   LogChatLine(line);
 }
@@ -162,9 +167,9 @@ void GameMode::OnWhisper(PacketView packet) {
       line = "[ Member " + name + " ] : " + text;
     } else {
       // A name that only resembles a friend's or a member's is pointed out first.
-      const int32_t warning = g_session.IsFriend(name)                  ? 917
-                              : g_session.IsGuildMemberNameLike(name)  ? 919
-                                                                       : 0;
+      const int32_t warning = g_session.IsFriend(name)                ? 917
+                              : g_session.IsGuildMemberNameLike(name) ? 919
+                                                                      : 0;
       if (warning) {
         SendChatMsg(UIMGR_CHATLINE, ChatMsgText(warning), kYellow, kKindPlain, 0);
         SendChatMsg(UIMGR_CHATLINE2, ChatMsgText(warning), kYellow, kKindPlain, 0);
@@ -234,11 +239,8 @@ void GameMode::OnBroadcast(PacketView packet) {
   if (prefix == "tool") {
     if (text.size() >= 10) colour = ColourOfHex(text.substr(4, 6));
     shown = text.size() > 10 ? text.substr(10) : "";
-  } else if (prefix == "blue" || text.compare(0, 6, "\xeb\xb8\x94\xeb\xa3\xa8") == 0 ||
-             text.compare(0, 4, "\xba\xed\xb7\xe7") == 0) {
-    // "블루" in UTF-8 (6 bytes) and in the Korean code page (4 bytes).
-    const size_t start = text.compare(0, 6, "\xeb\xb8\x94\xeb\xa3\xa8") == 0 ? 6 : 4;
-    shown = text.substr(std::min(start, text.size()));
+  } else if (prefix == "blue" || text.compare(0, 4, Korean("블루")) == 0) {
+    shown = text.substr(std::min<size_t>(4, text.size()));
     colour = kLightBlue;
   } else if (prefix == "micc") {
     if (text.size() >= 28) font = std::string(text.substr(4, 24).c_str());
@@ -315,7 +317,8 @@ void GameMode::OnWhisperExcludeList(PacketView packet) {
   SendChatMsg(UIMGR_CHATLINE, ChatMsgText(count ? 63 : 62), kLightBlue, kKindPlain, 0);
   for (uint32_t i = 0; i < count; ++i) {
     std::string name;
-    if (packet.Text(4 + 24 * i, 24, name)) SendChatMsg(UIMGR_CHATLINE, name, kLightBlue, kKindPlain, 0);
+    if (packet.Text(4 + 24 * i, 24, name))
+      SendChatMsg(UIMGR_CHATLINE, name, kLightBlue, kKindPlain, 0);
   }
 }
 
@@ -323,31 +326,59 @@ void GameMode::OnNotifyBan(PacketView packet) {
   uint8_t code = 0;
   if (!packet.U8(2, code)) return;
   ActiveConnection()->Close();
-  static const char* const kCodeNames[] = {
-      "BAN_UNFAIR",      "BAN_SERVER_SHUTDOWN", "BAN_ANOTHER_LOGIN", "BAN_DETECTED_SPEEDHACK",
-      "BAN_PC_OVERFLOW", "BAN_UNDER_AGE",       nullptr,             nullptr,
-      nullptr,           "BAN_IP_OVERFLOW",     "BAN_PAY_OUT",       nullptr,
-      nullptr,           nullptr,               nullptr,             "BAN_OP_FORCE"};
+  static const char* const kCodeNames[] = {"BAN_UNFAIR",
+                                           "BAN_SERVER_SHUTDOWN",
+                                           "BAN_ANOTHER_LOGIN",
+                                           "BAN_DETECTED_SPEEDHACK",
+                                           "BAN_PC_OVERFLOW",
+                                           "BAN_UNDER_AGE",
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           "BAN_IP_OVERFLOW",
+                                           "BAN_PAY_OUT",
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           "BAN_OP_FORCE"};
   std::string text;
   bool show = true;
   switch (code) {
-    case 1: text = ChatMsgText(4); break;
-    case 2: text = ChatMsgText(5); break;
-    case 3: text = ChatMsgText(241); break;
-    case 4: text = ChatMsgText(264); break;
-    case 5: text = ChatMsgText(305); break;
-    case 9: text = ChatMsgText(529); break;
-    case 10: text = ChatMsgText(530); break;
+    case 1:
+      text = ChatMsgText(4);
+      break;
+    case 2:
+      text = ChatMsgText(5);
+      break;
+    case 3:
+      text = ChatMsgText(241);
+      break;
+    case 4:
+      text = ChatMsgText(264);
+      break;
+    case 5:
+      text = ChatMsgText(305);
+      break;
+    case 9:
+      text = ChatMsgText(529);
+      break;
+    case 10:
+      text = ChatMsgText(530);
+      break;
     case 15:
       show = GetServiceType() == 4;
       if (show) text = ChatMsgText(579);
       break;
-    default: text = ChatMsgText(3); break;
+    default:
+      text = ChatMsgText(3);
+      break;
   }
   if (GetServiceType() == SERVICE_KOREA && g_session.m_accountId == DebugAccountId()) {
     const char* name = code < std::size(kCodeNames) ? kCodeNames[code] : nullptr;
-    text = name ? name : "\xb8\xc5\xc4\xa1\xb5\xc7\xb4\xc2 \xbf\xa1\xb7\xaf\xc4\xda\xb5\xe5 "
-                         "\xbe\xf8\xc0\xbd.";
+    text = name ? name
+                : "\xb8\xc5\xc4\xa1\xb5\xc7\xb4\xc2 \xbf\xa1\xb7\xaf\xc4\xda\xb5\xe5 "
+                  "\xbe\xf8\xc0\xbd.";
   }
   if (show) GetWindowMgr().ErrorMsg(text.c_str());
   SendMsg(MM_RETURN_TO_LOGIN, 0, 0, 0);

@@ -32,8 +32,7 @@ constexpr uint32_t kGuildRed = 0xff, kGuildYellow = 0xffff, kGuildBlue = 0xffff0
 constexpr uint32_t kNoticeColour = 0x80ffff, kGuildChatColour = 0xb4ffb4;
 constexpr int kWndGuildInvitation = 70, kWndAllianceRequest = 72;
 constexpr int kOpenGuildInvitation = 73, kOpenAllianceRequest = 74;
-constexpr size_t kGuildChatBuffer = 2048;        // the text and its terminator
-constexpr int32_t kHideOthersChat2Option = 147;  // "/nm2"
+constexpr size_t kGuildChatBuffer = 2048;  // the text and its terminator
 
 // A guild line whose message text takes one text from the server.
 std::string GuildLine(int32_t msgId, const std::string& value) {
@@ -177,7 +176,7 @@ void GameMode::OnGuildNotice(PacketView packet) {
 void GameMode::OnGuildChat(PacketView packet) {
   if (packet.Size() < 4) return;
   const std::string text = packet.TextToEnd(4, kGuildChatBuffer - 1);
-  if (g_session.m_commandOptions[kHideOthersChat2Option]) return;
+  if (g_session.HideOthersChat2()) return;
   SendChatMsg(UIMGR_CHATLINE, text, kGuildChatColour, kKindGuild, 0);
   LogChatLine(text);
 }

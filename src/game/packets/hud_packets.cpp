@@ -7,6 +7,7 @@
 
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
+#include "login/login_mode.h"
 #include "net/server_connection.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
@@ -111,8 +112,7 @@ void GameMode::OnMemorialError(PacketView) {
   if (!windowMgr.WindowOf(WID_STATUSLISTWND)) return;
   windowMgr.DeleteWindow(WID_STATUSLISTWND);
   if (ServerConnection* connection = ActiveConnection()) connection->Close();
-  windowMgr.ErrorMsg(GetMsgStr(1349));
-  SendMsg(MM_RETURN_TO_LOGIN, 0, 0, 0);
+  if (windowMgr.ErrorMsg(GetMsgStr(1349)) != kMsgBoxKeepState) SendMsg(MM_RETURN_TO_LOGIN, 0, 0, 0);
 }
 
 void GameMode::OnMapProperty3(PacketView packet) {

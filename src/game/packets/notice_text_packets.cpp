@@ -51,7 +51,8 @@ std::string BillingText(int32_t flags, int32_t expire, int32_t remain) {
   plat::ToLocalTime(expire, &end);
   const bool runs = plat::CalendarTime() < int64_t(expire);
   const int h = remain / 3600, m = remain / 60 % 60, s = remain % 60;
-  const char* dateAndTime = ServiceText(" (종료일시 : %04d/%02d/%02d , 남은시간 : %d 시간 %d 분 %d 초)",
+  const char* dateAndTime =
+      ServiceText(" (종료일시 : %04d/%02d/%02d , 남은시간 : %d 시간 %d 분 %d 초)",
                   " (ends : %04d/%02d/%02d , time left : %d hours %d minutes %d seconds)");
   if (flags >= 2000 && flags <= 2016) {
     // The premium plans count their options from 2000: 2016 is the advanced package.
@@ -64,10 +65,12 @@ std::string BillingText(int32_t flags, int32_t expire, int32_t remain) {
     if (runs && remain > 0)
       text += Printed(dateAndTime, end.year, end.month, end.day, h, m, s);
     else if (runs && remain == 0)
-      text += Printed(ServiceText(" (종료일시 : %04d/%02d/%02d )", " (ends : %04d/%02d/%02d )"), end.year, end.month, end.day);
+      text += Printed(ServiceText(" (종료일시 : %04d/%02d/%02d )", " (ends : %04d/%02d/%02d )"),
+                      end.year, end.month, end.day);
     else if (!runs && remain > 0)
       text += Printed(ServiceText(" (남은시간 : %d 시간 %d 분 %d 초)",
-                                       " (time left : %d hours %d minutes %d seconds)"), h, m, s);
+                                  " (time left : %d hours %d minutes %d seconds)"),
+                      h, m, s);
     return text;
   }
   switch (flags) {
@@ -80,19 +83,33 @@ std::string BillingText(int32_t flags, int32_t expire, int32_t remain) {
                                    "You are on a flat-rate plan. (ends : %04d/%02d/%02d )"),
                        end.year, end.month, end.day);
       if (!runs && remain > 0)
-        return Printed(ServiceText("귀하는 정량요금제 사용자 입니다. (남은시간 : %d 시간 %d 분 %d 초)",
-                           "You are on a metered plan. (time left : %d hours %d minutes %d seconds)"),
-                       h, m, s);
-      if (!runs && remain == 0) return ServiceText("귀하는 무료요금제 사용자 입니다.", "You are on a free plan.");
+        return Printed(
+            ServiceText("귀하는 정량요금제 사용자 입니다. (남은시간 : %d 시간 %d 분 %d 초)",
+                        "You are on a metered plan. (time left : %d hours %d minutes %d seconds)"),
+            h, m, s);
+      if (!runs && remain == 0)
+        return ServiceText("귀하는 무료요금제 사용자 입니다.", "You are on a free plan.");
       return "";
     case 1000:
       return ServiceText("PC방의 요금제 정보는 요청할 수 없습니다.",
                          "The plan of an internet cafe cannot be asked for.");
     case 10000:
-      return ServiceText("귀하는 옴브렐 2시간 무료요금제 사용자 입니다.", "You are on the two-hour free plan.");
+      return ServiceText("귀하는 옴브렐 2시간 무료요금제 사용자 입니다.",
+                         "You are on the two-hour free plan.");
     default:
       return ServiceText("과금정보 요청에 실패 했습니다.", "The plan could not be asked for.");
   }
+}
+
+// The older broadcast's own cut: both the '#' and the ':' are the first of the whole text, a '#'
+// at the start cuts nothing, and a ':' before the '#' brings back the text from that ':' on.
+std::string Broadcast2ShownText(const std::string& text) {
+  const size_t hash = text.find('#');
+  if (hash == std::string::npos || hash == 0) return text;
+  const size_t colon = text.find(':');
+  std::string shown = text.substr(0, hash);
+  if (colon != std::string::npos && colon > 0) shown += text.substr(colon);
+  return shown;
 }
 
 }  // namespace
@@ -148,8 +165,7 @@ void GameMode::OnBroadcast2(PacketView packet) {
       !packet.Text(kNoticeTextAt, packet.Size() - kNoticeTextAt, text))
     return;
   if (text.size() > kBroadcastBufferSize - 1) text.resize(kBroadcastBufferSize - 1);
-  // A '#' at the very start hides nothing here; otherwise the tag is cut as in every notice.
-  ShowNoticeText(text.empty() || text[0] == '#' ? text : NoticeShownText(text), fontHeight, colour);
+  ShowNoticeText(Broadcast2ShownText(text), fontHeight, colour);
 }
 
 void GameMode::OnBillingInfo(PacketView packet) {

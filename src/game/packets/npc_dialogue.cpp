@@ -14,8 +14,9 @@
 namespace {
 
 constexpr uint32_t kTextOffset = 8;
-// The texts are kept in buffers of this size with their ending zero.
+// The page and menu texts are kept in buffers of these sizes with their ending zero.
 constexpr size_t kTextBuffer = 2048;
+constexpr size_t kMenuBuffer = 2056;
 constexpr uint32_t kGermanLangId = 31;
 
 // The text after the 8-byte head, bounded by the packet (and by a zero byte inside it) and cut on
@@ -84,7 +85,7 @@ void GameMode::OnNpcClose(PacketView packet) {
 void GameMode::OnNpcMenu(PacketView packet) {
   uint32_t npcId = 0;
   std::string text;
-  if (!ReadDialogueText(packet, kTextBuffer - 1, &npcId, &text)) return;
+  if (!ReadDialogueText(packet, kMenuBuffer - 1, &npcId, &text)) return;
   m_isBusy = 1;
   // A new menu starts from an empty window.
   windowMgr.DeleteWindow(WID_CHOOSEWND);

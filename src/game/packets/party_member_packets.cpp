@@ -61,8 +61,8 @@ void GameMode::OnPartyMemberAdd(PacketView packet) {
   member.m_role = int32_t(role);
   member.m_state = state;
   if (int32_t(accountId) == g_session.m_accountId) {
-    // The own record says whether the player leads, so a handed-over leadership is seen.
-    g_session.m_isPartyLeader = role == 0 ? 1 : 0;
+    // Only the leader's role is taken; another role leaves the flag as it was.
+    if (role == 0) g_session.m_isPartyLeader = 1;
   } else if (state == 1 || !IsSameMap(member.m_mapName, m_mapName)) {
     SendMsg(MM_REMOVE_PARTY_MARK, intptr_t(accountId), 0, 0);
   }

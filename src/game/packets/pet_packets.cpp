@@ -48,10 +48,7 @@ constexpr size_t kTalkBufferSize = 256;
 int32_t HungerLevel(int32_t hunger) { return std::clamp(GetPetHungerLevel(hunger), 0, 4); }
 int32_t IntimacyLevel(int32_t intimacy) { return std::clamp(GetPetIntimacyLevel(intimacy), 0, 4); }
 
-// The chat switches "/nm" (the actors' message switch at 0) and "/nm2" hide others' lines.
-bool HidesOthersChat() {
-  return g_session.m_actorMsgSwitch == 0 || g_session.m_commandOptions[147] == 1;
-}
+bool HidesOthersChat() { return g_session.HideOthersChat() || g_session.HideOthersChat2(); }
 
 std::string FoodName(uint16_t itemId) {
   ItemInfo food;

@@ -78,7 +78,7 @@ void GameMode::OnTeamChat(PacketView packet) {
   if (text.size() > kTeamLineBufferSize - 1) text.resize(kTeamLineBufferSize - 1);
   if (const int32_t special = GetSpecialAidColor(id))
     SendChatMsg(UIMGR_CHATLINE, text, uint32_t(special), kSpecialChatKind, 0);
-  else if (g_session.m_hideOthersChat != 1 && g_session.m_hideOthersChat2 != 1)
+  else if (!g_session.HideOthersChat() && !g_session.HideOthersChat2())
     SendChatMsg(UIMGR_CHATLINE, text, kTeamChatColour, kTeamChatKind, 0);
   if (GameActor* speaker = FindWorldActor(id))
     speaker->SendMsg(nullptr, OM_SHOW_BALLOON, reinterpret_cast<intptr_t>(text.c_str()), 0, 0);

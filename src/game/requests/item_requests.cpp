@@ -68,20 +68,6 @@ void FillFromItem(DragInfo* d, const ItemInfo& item) {
 
 bool IsItem(const ItemInfo& item) { return !item.m_itemName.empty() && item.m_itemName != "0"; }
 
-// The count of the item at `index` in the source list of a move.
-int32_t HeldCount(int32_t message, int32_t index) {
-  switch (message) {
-    case MM_MOVE_TO_STORAGE:
-    case MM_MOVE_TO_CART:
-      return g_session.HasInventoryItem(index) ? g_session.GetInventoryItem(index).m_num : 0;
-    case MM_MOVE_FROM_STORAGE:
-    case MM_MOVE_STORAGE_TO_CART:
-      return g_session.GetStorageItemNum(index);
-    default:  // from the cart
-      return g_session.GetCartItemNum(index);
-  }
-}
-
 }  // namespace
 
 void GameMode::ClearDragInfo() {
@@ -109,8 +95,10 @@ bool GameMode::SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t
   // A list drag: the record when the list has an item at the index, else an empty drag.
   const auto listDrag = [&](int32_t kind, bool has, const ItemInfo& item) {
     startDrag(kind);
-    if (has) FillFromItem(&m_dragInfo, item);
-    else m_dragType = 0;
+    if (has)
+      FillFromItem(&m_dragInfo, item);
+    else
+      m_dragType = 0;
   };
   switch (message) {
     // ---- starting a drag ----
@@ -263,8 +251,10 @@ bool GameMode::SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t
       // A typed count outside 1..the count held would wrap in the request's 16-bit field.
       const int64_t count = int64_t(int32_t(a));
       const int32_t held = g_session.GetInventoryItem(m_dragInfo.index).m_num;
-      if (count >= 1 && count <= held) SendMsg(MM_REQ_DROP_ITEM, m_dragInfo.index, a, 0);
-      else SendMsg(MM_CANCEL_DRAG, 0, 0, 0);
+      if (count >= 1 && count <= held)
+        SendMsg(MM_REQ_DROP_ITEM, m_dragInfo.index, a, 0);
+      else
+        SendMsg(MM_CANCEL_DRAG, 0, 0, 0);
       return true;
     }
 
@@ -291,8 +281,8 @@ bool GameMode::SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t
         if (player->m_state == AS_SIT) {
           const int32_t id = g_session.GetInventoryItem(int32_t(a)).GetItemId();
           if (id == 601 || id == 602 || id == 611 || id == 605 || id == 606) {
-            windowMgr.SendMsg(UIMGR_CHATLINE, reinterpret_cast<intptr_t>(GetMsgStr(663)), 0xFF,
-                              0, 0);
+            windowMgr.SendMsg(UIMGR_CHATLINE, reinterpret_cast<intptr_t>(GetMsgStr(663)), 0xFF, 0,
+                              0);
             return true;
           }
         }
@@ -345,9 +335,10 @@ bool GameMode::SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t
     case MM_MOVE_FROM_CART:
     case MM_MOVE_STORAGE_TO_CART:
     case MM_MOVE_CART_TO_STORAGE: {
-      // Only counts the source holds: a typed 0 or a count past the stack is not sent.
+      // A count below 1 asks for nothing (a negative one would wrap in the 32-bit field); the
+      // server answers for one past the stack.
       const int32_t index = int32_t(a), count = int32_t(b);
-      if (count < 1 || count > HeldCount(message, index)) return true;
+      if (count < 1) return true;
       if (message == MM_MOVE_TO_STORAGE) {
         RequestWriter(PACKET_CZ_MOVE_TO_STORAGE)
             .Padding(2, 5)
@@ -363,8 +354,8 @@ bool GameMode::SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t
             .U32(18, uint32_t(count))
             .Send();
       } else {
-        const uint16_t id = message == MM_MOVE_TO_CART          ? PACKET_CZ_MOVE_TO_CART
-                            : message == MM_MOVE_FROM_CART      ? PACKET_CZ_MOVE_FROM_CART
+        const uint16_t id = message == MM_MOVE_TO_CART           ? PACKET_CZ_MOVE_TO_CART
+                            : message == MM_MOVE_FROM_CART       ? PACKET_CZ_MOVE_FROM_CART
                             : message == MM_MOVE_STORAGE_TO_CART ? PACKET_CZ_MOVE_STORAGE_TO_CART
                                                                  : PACKET_CZ_MOVE_CART_TO_STORAGE;
         RequestWriter(id).U16(2, uint16_t(index)).U32(4, uint32_t(count)).Send();
@@ -398,7 +389,8 @@ bool GameMode::SendItemRequest(int32_t message, intptr_t a, intptr_t b, intptr_t
       RequestWriter w(PACKET_CZ_REQ_MAKE_ITEM);
       w.U16(2, uint16_t(a));
       for (int i = 0; i < 3; ++i)
-        w.U16(size_t(4 + 2 * i), materials ? uint16_t(std::atoi(materials[i].m_itemName.c_str())) : 0);
+        w.U16(size_t(4 + 2 * i),
+              materials ? uint16_t(std::atoi(materials[i].m_itemName.c_str())) : 0);
       w.Send();
       return true;
     }

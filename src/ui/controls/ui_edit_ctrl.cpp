@@ -9,6 +9,7 @@
 #include "engine/formats/bitmap_res.h"
 #include "platform/clock.h"
 #include "platform/ime.h"
+#include "session/session.h"
 #include "session/tables/code_page_text.h"
 #include "session/tables/msg_string_table.h"
 #include "ui/controls/ui_control_util.h"
@@ -48,7 +49,7 @@ int UIEditCtrl::Width(const std::string& text, int from, int n) {
   return GetTextWidth(text.c_str() + from, n, kEditFont, kEditFontHeight, 0);
 }
 
-void UIEditCtrl::ClampTo(std::string* text, int limit) const {
+void UIEditCtrl::CutTo(std::string* text, int limit) const {
   if (limit < 0) limit = 0;
   if (static_cast<int>(text->size()) <= limit) return;
   const int32_t cp = StepCodePage();
@@ -60,7 +61,12 @@ void UIEditCtrl::ClampTo(std::string* text, int limit) const {
     p = next;
   }
   text->resize(static_cast<size_t>(p - start));
-  text->resize(static_cast<size_t>(limit), ' ');
+}
+
+void UIEditCtrl::ClampTo(std::string* text, int limit) const {
+  if (static_cast<int>(text->size()) <= std::max(limit, 0)) return;
+  CutTo(text, limit);
+  text->resize(static_cast<size_t>(std::max(limit, 0)), ' ');
 }
 
 void UIEditCtrl::ClampToLimit() { ClampTo(&m_text, m_limit); }
@@ -270,7 +276,10 @@ void UIEditCtrl::DrawEditText() {
     drawText();
   } else {
     drawText();
-    if (CaretPhaseOn())
+    // In battle mode the chat input is closed until Enter or Space opens it: no caret there.
+    const bool chatClosed = g_session.m_isBattleMode == 1 && g_session.m_isChatTyping == 0 &&
+                            windowMgr.IsChatInputFocused();
+    if (CaretPhaseOn() && !chatClosed)
       TextOutA(x0 + pixelOf(m_caret) - 2, m_textY, "|", 1, kEditFont, kEditFontHeight, color);
     if (m_fixed && m_parent) m_parent->Invalidate();
   }

@@ -69,6 +69,9 @@ class UIEditCtrl : public UIWindow {
   void DrawFocusedLine(const std::string& shown, int x0, int y, int height);
   // The code page the box steps characters in: the language object's.
   int32_t StepCodePage() const;
+  // Cuts `text` at the last character boundary within `limit` bytes; ClampTo then pads it
+  // with blanks to exactly the limit.
+  void CutTo(std::string* text, int limit) const;
   void ClampTo(std::string* text, int limit) const;
   void PlaceImeWindow(int windowId, int x);
   // The box's text, caret and selection loaded into the language object.

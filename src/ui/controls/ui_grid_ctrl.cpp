@@ -90,10 +90,10 @@ void UIGridCtrl::OnDraw() {
 void UIGridCtrl::OnLBtnDown(int x, int y) {
   const int along = m_vertical ? y : x;
   const int across = m_vertical ? x : y;
-  if (across <= 0 || across >= m_thickness || m_tabLength <= 1) return;
+  if (across <= 0 || across >= m_thickness || m_tabLength <= 0) return;
   if (along <= 0) return;
-  // Tabs are (length - 1) apart, so that is the divisor (a click near a tab's top picks it).
-  const int index = along / (m_tabLength - 1);
+  // The tabs share their border pixel, but a click is counted in whole tab lengths.
+  const int index = along / m_tabLength;
   if (index >= m_count || index == m_selected) return;
   m_selected = index;
   uictl::SendToParent(this, UM_GRIDCTRL_SELECT, index, 0);

@@ -161,19 +161,13 @@ void UIMultiLineEditCtrl::DrawEditText() {
 
 void UIMultiLineEditCtrl::ClampToLimit() {
   if (static_cast<int>(m_text.size()) <= m_limit) return;
-  std::string cut = m_text;
-  ClampTo(&cut, m_limit);
-  // The language object keeps only what may be shown.
-  const size_t kept = cut.find_last_not_of(' ') + 1;
-  m_text = m_text.substr(0, kept);
+  // The language object is given the cut text before it is padded to the limit.
+  CutTo(&m_text, m_limit);
   if (HasFocus() && g_language) {
-    int32_t anchor = 0, caret = 0;
-    g_language->GetSelection(&anchor, &caret);
     g_language->CancelComposition();
     g_language->InsertText(m_text);
-    g_language->SetSelection(anchor, caret);
   }
-  m_text.resize(static_cast<size_t>(m_limit), ' ');
+  m_text.resize(static_cast<size_t>(std::max(m_limit, 0)), ' ');
 }
 
 void UIMultiLineEditCtrl::UpdateScrollBar() {

@@ -68,7 +68,7 @@ void UIWindow::BuildItemNameRuns(const ItemInfo& item, bool withSlotCount, ItemN
     return;
   }
   if (item.m_itemType == 4 && cards[0] == 0 && cards[1] == 0 && cards[2] == 0 && cards[3] == 1)
-    run(&ItemInfo::PrintBelovedPrefix);
+    run(&ItemInfo::PrintLovedPrefix);
   if (cards[0] == 254 && cards[1] == 0) {
     if (item.m_refiningLevel != 0) run(&ItemInfo::PrintRefine);
     if (brazil || russia) {
@@ -190,11 +190,9 @@ int UIWindow::DrawItemRunsInWidth(int x, int y, int width, const ItemNameRuns& r
       if (next > end) next = end;
       const int n = next - p;
       const int charWidth = widthOf(p, n);
-      // A character that would pass the width on the second line, or a rest that no longer fits
-      // the last 15 pixels, ends the name: there is no third line. (The rest is measured only
-      // when it can matter.)
-      if (line == 2 && (pen + charWidth > width ||
-                        (pen >= width - 15 && pen + widthOf(next, length - next) > width))) {
+      // On the second line, within the last 15 pixels, a rest that no longer fits ends the name.
+      // (The rest is measured only when it can matter.)
+      if (line == 2 && pen >= width - 15 && pen + widthOf(next, length - next) > width) {
         TextOutWithShadow(x + pen + n, marked ? y : y - 1, "...", 3, runColor,
                           itemname::kShadowColor, 0, kNameFontHeight);
         return x;
@@ -202,7 +200,7 @@ int UIWindow::DrawItemRunsInWidth(int x, int y, int width, const ItemNameRuns& r
       TextOutWithShadow(x + pen, y, text + p, n, runColor, itemname::kShadowColor, 0,
                         kNameFontHeight);
       pen += charWidth;
-      if (pen > width && line == 1) {
+      if (pen > width) {
         pen = 0;
         y += lineHeight + 1;
         line = 2;

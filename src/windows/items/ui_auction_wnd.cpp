@@ -608,7 +608,7 @@ int UIAuctionWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a
       return 0;
     case UM_AUCTION_REFRESH:
       if (a1 == 1) m_searching = 0;
-      if (a2 != 0) m_pageCount = std::max<int32_t>(int32_t(a2), 0);
+      if (a2 != 0) m_pageCount = int32_t(a2);
       Layout();
       return 0;
     case UM_BTNEX_CLICK:

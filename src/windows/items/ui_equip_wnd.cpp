@@ -66,7 +66,8 @@ int SlotAt(int x, int y, int w, bool viewMode) {
 }
 
 DropAction DropActionOf(bool viewMode, bool exchangeOpen, const ItemInfo* item) {
-  // The viewed player's window ends the drag too, so that no drag is left live.
+  // The viewed player's window ends the drag too: an inventory drag left live after the release
+  // would throw the item to the ground at the next click in the world.
   if (viewMode || exchangeOpen || !item || item->m_itemIndex == 0) return DropAction::kCancel;
   const int32_t type = item->m_itemType;
   if (type == 10 || type == 16 || type == 17) return DropAction::kWearArrow;
@@ -233,7 +234,7 @@ ItemInfo UIEquipWnd::GetSlotItemAt(int x, int y) const {
 std::vector<SlotBlit> UIEquipWnd::PreviewBlits(SelectCharSlot* view, SlotSprites* sprites) const {
   const equipview::Look look = m_viewMode ? equipview::ViewedLook() : equipview::OwnLook();
   *view = equipview::PreviewView(look, m_w, FullHeight(), m_extraHeight);
-  *sprites = LoadSlotSprites(*view, look.sex, 5);
+  *sprites = LoadSlotSprites(*view, look.sex, 5, look.top, look.middle);
   return equipview::PlacePreview(*view, *sprites, look, plat::TimeMs() - m_createTime);
 }
 

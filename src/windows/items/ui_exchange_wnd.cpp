@@ -57,9 +57,10 @@ bool ExchangeState::PressCancel() {
 }
 
 int64_t ZenyOffer(int64_t offered, const char* typed, int64_t ownZeny) {
-  const int64_t more = std::max<int64_t>(dropcount::ReadCount(typed), 0);
-  // The whole offer is kept within the own zeny, so it can neither pass it nor wrap.
-  return std::clamp<int64_t>(offered + more, 0, std::max<int64_t>(ownZeny, 0));
+  // Only the typed amount is kept within the own zeny; the sum is 64-bit, so it cannot wrap.
+  const int64_t more =
+      std::clamp<int64_t>(dropcount::ReadCount(typed), 0, std::max<int64_t>(ownZeny, 0));
+  return offered + more;
 }
 
 std::string LetterCode(int32_t number) {

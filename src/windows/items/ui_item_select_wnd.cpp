@@ -99,8 +99,8 @@ void UIItemSelectWnd::Decline() {
 
 void UIItemSelectWnd::Ok() {
   if (m_itemIds.empty()) {
-    // The server waits for an answer, the make list's too.
-    Decline();
+    // An empty make list closes without an answer.
+    if (m_windowId != WID_ITEMSELECTWND) Decline();
     windowMgr.DeleteWindow(m_windowId);
     return;
   }
@@ -112,8 +112,6 @@ void UIItemSelectWnd::Ok() {
     while (match < m_records.size() && ReadU16(m_records[match].data()) != key) ++match;
     if (match < m_records.size())
       itemdrag::Send(MM_REQ_REPAIR_ITEM, reinterpret_cast<intptr_t>(m_records[match].data()));
-    else
-      Decline();
   } else if (m_windowId == WID_ITEMSELECTWND111) {
     itemdrag::Send(MM_REQ_WEAPON_REFINE, m_values[size_t(row)]);
   } else {

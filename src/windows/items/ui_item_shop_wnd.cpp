@@ -253,15 +253,17 @@ void UIItemShopWnd::OnMouseHover(int x, int y) {
 
 void UIItemShopWnd::DragAndDrop(int, int, const DragInfo* drag) {
   const int32_t kind = itemdrag::Kind();
-  // A drop of the wrong kind for the mode ends the drag too, so it is never left live.
   if (windowMgr.WindowOf(WID_EXCHANGEWND) || !drag) {
     itemdrag::Cancel();
-  } else if (kind == DRAG_PURCHASE && !m_sellMode) {
+  } else if (kind == DRAG_PURCHASE) {
+    // A cart item dropped on the list of the other mode is ignored: the drag stays live.
+    if (m_sellMode) return;
     if (drag->count == 1)
       SendMsg(this, UM_ITEMCOUNT, 0, 0, 0, 0);
     else
       itemdrag::AskCount(3);
-  } else if (kind == DRAG_SELL && m_sellMode) {
+  } else if (kind == DRAG_SELL) {
+    if (!m_sellMode) return;
     if (drag->count == 1 || windowMgr.M_ISDRAGALL)
       SendMsg(this, UM_ITEMCOUNT, 1, 0, 0, 0);
     else

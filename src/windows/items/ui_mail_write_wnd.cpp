@@ -105,8 +105,7 @@ void UIMailWriteWnd::OnCreate(int, int) {
   m_bodyEdit = new UIMultiLineEditCtrl;
   m_bodyEdit->Create(238, 216);
   m_bodyEdit->Move(kMailOut, kMailOut);
-  // The packed body's length byte counts at most 255 bytes.
-  m_bodyEdit->m_limit = 255;
+  m_bodyEdit->m_limit = 198;
   m_bodyEdit->SetTextColor(253, 237, 225);
   m_bodyEdit->SetBackColor(129, 93, 84);
   AddChild(m_bodyEdit);

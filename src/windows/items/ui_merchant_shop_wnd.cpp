@@ -78,7 +78,7 @@ std::string VendorPriceText(const ItemInfo& item) {
 
 int64_t CountToAdd(int64_t n, int64_t inCart, int64_t stock) {
   if (stock < inCart + n) n = stock - inCart;
-  return std::max<int64_t>(n, 0);
+  return n;
 }
 
 std::string ShopTitle(const std::string& vendorName) {
@@ -256,14 +256,13 @@ void UIMerchantItemPurchaseWnd::AddVendorItem() {
     const int64_t n = vendview::CountToAdd(
         drag->count, g_session.GetVendingPurchaseItemNumByIndex(item.m_itemIndex),
         g_session.GetVendorItemNum(item.m_itemIndex));
-    if (n > 0) {
-      if (int64_t{g_session.m_zeny} < VendingCartTotal() + int64_t{item.m_discountPrice} * n) {
-        itemdrag::ChatRefusal(kMsgNoZeny);
-      } else {
-        item.m_num = int32_t(n);
-        g_session.AddVendingPurchaseItem(item);
-        SendMsg(this, UM_REFRESHITEM, 0, 0, 0, 0);
-      }
+    if (int64_t{g_session.m_zeny} < VendingCartTotal() + int64_t{item.m_discountPrice} * n) {
+      itemdrag::ChatRefusal(kMsgNoZeny);
+    } else {
+      // A stock that fell below the cart's count (another buyer) brings the count down to it.
+      item.m_num = int32_t(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
+      g_session.AddVendingPurchaseItem(item);
+      SendMsg(this, UM_REFRESHITEM, 0, 0, 0, 0);
     }
   }
   itemdrag::Cancel();

@@ -23,7 +23,7 @@ PriceColors PriceBand(int64_t price);
 // " 1,234 " when both price words agree, else " 1500 -> 1,234 ".
 std::string VendorPriceText(const ItemInfo& item);
 // The count a drop of `n` adds when the cart holds `inCart` of the vendor's `stock`: cut to what
-// is left; 0 (nothing added) when nothing is.
+// is left, below 0 when the stock fell under the cart's count.
 int64_t CountToAdd(int64_t n, int64_t inCart, int64_t stock);
 // The window title: message 227, then " - " and the vendor's name once it is known.
 std::string ShopTitle(const std::string& vendorName);

@@ -54,8 +54,14 @@ CTexture* LayerTexture(const CSprRes* spr, const CActLayer& layer, const SprImg*
   return texture;
 }
 
-uint32_t TexelToGdi(uint16_t t) {
-  const uint32_t rgb = Argb1555ToDib(t);
+// The layer's colour as the 0xAARRGGBB that DrawSprImage multiplies the image by.
+uint32_t LayerColor(const CActLayer& layer) {
+  return uint32_t(layer.alpha) << 24 | uint32_t(layer.red) << 16 | uint32_t(layer.green) << 8 |
+         layer.blue;
+}
+
+uint32_t TexelToGdi(uint16_t t, uint32_t color) {
+  const uint32_t rgb = TintArgb(Argb1555ToDib(t), color);
   return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
 }
 
@@ -66,15 +72,18 @@ void DrawMonsterFirstLayer(UIWindow* window, const std::string& name, int cx, in
   if (!window->m_surface || !LoadMonsterSprite(name, &sprite)) return;
   const SprImg* image = nullptr;
   int srcX = 0, srcY = 0;
-  CTexture* texture = LayerTexture(sprite.spr, sprite.frame->m_layers[0], &image, &srcX, &srcY);
+  const CActLayer& layer = sprite.frame->m_layers[0];
+  CTexture* texture = LayerTexture(sprite.spr, layer, &image, &srcX, &srcY);
   if (!texture) return;
+  const uint32_t color = LayerColor(layer);
   const int fx = image->isHalfWidth ? 2 : 1, fy = image->isHalfHeight ? 2 : 1;
   if (image->width < 200 && image->height < 200) {
     window->m_surface->DrawSprImage(cx - image->width * fx / 2, cy - image->height * fy / 2,
-                                    texture, srcX, srcY, image->width, image->height, false, fx,
-                                    fy);
+                                    texture, srcX, srcY, image->width, image->height, false, fx, fy,
+                                    color);
     return;
   }
+  if (color >> 24 == 0) return;
   // A large image at half its size: every second texel of every second row.
   std::vector<uint16_t> texels;
   if (!ReadSprTexels(texture, srcX, srcY, image->width, image->height, false, &texels)) return;
@@ -82,7 +91,7 @@ void DrawMonsterFirstLayer(UIWindow* window, const std::string& name, int cx, in
   for (int y = 0; y + 1 < image->height; y += 2)
     for (int x = 0; x + 1 < image->width; x += 2) {
       const uint16_t t = texels[size_t(y) * size_t(image->width) + size_t(x)];
-      if (t & 0x8000) window->DrawBox(x0 + x / 2, y0 + y / 2, 1, 1, TexelToGdi(t));
+      if (t & 0x8000) window->DrawBox(x0 + x / 2, y0 + y / 2, 1, 1, TexelToGdi(t, color));
     }
 }
 
@@ -94,17 +103,23 @@ void DrawMonsterPictureInBox(UIWindow* window, const std::string& name, int bx, 
   const CSprRes* spr = sprite.spr;
   const SprImg* first = spr->GetImage(layers[0].kind, layers[0].imageIndex);
   if (!first) return;
-  const int firstX = bx + (bw - first->width) / 2, firstY = by + (bh - first->height) / 2;
+  // Images stored at a reduced size are drawn enlarged by their factor.
+  auto xFactor = [](const SprImg* i) { return i->isHalfWidth ? 2 : 1; };
+  auto yFactor = [](const SprImg* i) { return i->isHalfHeight ? 2 : 1; };
+  const int firstX = bx + (bw - first->width * xFactor(first)) / 2;
+  const int firstY = by + (bh - first->height * yFactor(first)) / 2;
   for (const CActLayer& layer : layers) {
     const SprImg* image = nullptr;
     int srcX = 0, srcY = 0;
     CTexture* texture = LayerTexture(spr, layer, &image, &srcX, &srcY);
     if (!texture) continue;
+    const int fx = xFactor(image), fy = yFactor(image);
     int x = std::max(firstX + (layer.x - layers[0].x), bx);
     int y = std::max(firstY + (layer.y - layers[0].y), by);
-    const int w = std::min<int>(image->width, bx + bw - x);
-    const int h = std::min<int>(image->height, by + bh - y);
+    const int w = std::min<int>(image->width, (bx + bw - x) / fx);
+    const int h = std::min<int>(image->height, (by + bh - y) / fy);
     if (w <= 0 || h <= 0) continue;
-    window->m_surface->DrawSprImage(x, y, texture, srcX, srcY, w, h, false, 1, 1);
+    window->m_surface->DrawSprImage(x, y, texture, srcX, srcY, w, h, false, fx, fy,
+                                    LayerColor(layer));
   }
 }

@@ -149,11 +149,8 @@ void UIChatOptionWnd::OnDraw() {
       DrawBox(25, y - 3, m_w - 40, 20, social::ChipColor(6, 6));
       DrawBox(26, y - 2, m_w - 42, 18, 0xFFFFFF);
     }
-    const CBitmapRes* check = windowMgr.m_chatOptions[size_t(option)] ? on : off;
-    if (check)
+    if (const CBitmapRes* check = windowMgr.m_chatOptions[size_t(option)] ? on : off)
       DrawBitmap(27, y, check, false);
-    else
-      DrawBoxFrame(27, y, 12, 12, windowMgr.m_chatOptions[size_t(option)] ? 0x00A000 : 0x808080);
     TextOutA(50, y, m_labels[size_t(option)].c_str(), 0, 0, 12, 0);
   }
 }

@@ -212,11 +212,10 @@ void UIChatWnd::PlaceBar() {
   m_barButtons[0]->Move(97, H - 21);
   m_barButtons[1]->Move(586, H - 17);
   m_barButtons[2]->Move(572, H - 17);
-  // Without the tab row the tab buttons and the grip have no place.
-  const bool tabs = LogShown();
-  m_stickButton->Move(tabs ? 2 * tw + 4 : -100, tabs ? 4 : -100);
-  m_battleOptionButton->Move(tabs ? 2 * tw + 19 : -100, tabs ? 4 : -100);
-  m_resizeGrip->Move(tabs ? 3 : -m_w - 100, tabs ? 16 : -100);
+  // The tab row's buttons keep their place at every step (under the input line at step 0); the
+  // grip never moves from (3, 16), so at step 0 it lies over the bar's lowest rows.
+  m_stickButton->Move(2 * tw + 4, 4);
+  m_battleOptionButton->Move(2 * tw + 19, 4);
 }
 
 void UIChatWnd::SetLines(int step) {
@@ -506,8 +505,11 @@ int UIChatWnd::SendMsg(UIWindow* sender, int message, intptr_t a1, intptr_t a2, 
 
 void UIChatWnd::ClearTransArea() {
   if (!LogShown()) return;
-  ClearDCRect(uictl::kKeyColor, 0, 0, m_w, m_h - m_barHeight);
   const int tw = m_tabWidth;
+  // The tabs and the log inside its edge lines: the log list clears them again on every redraw
+  // of its own, which must leave the edges and the tab row's buttons standing.
+  ClearDCRect(uictl::kKeyColor, 0, 0, 2 * tw + 2, 17);
+  ClearDCRect(uictl::kKeyColor, 4, 17, m_w - 4, m_h - m_barHeight);
   const char* labels[2] = {GetMsgStr(kMsgNormalTab), GetMsgStr(kMsgBattleTab)};
   for (int tab = 0; tab < 2; ++tab) {
     const int x = tab == 0 ? 7 : tw + 8;
@@ -538,8 +540,6 @@ void UIChatWnd::OnDraw() {
   if (const CBitmapRes* bg =
           uictl::SkinBitmap(social::BasicPic(battleBar ? "dialog_bg2.bmp" : "dialog_bg.bmp")))
     DrawBitmap(0, m_h - m_barHeight, bg, false);
-  else
-    DrawBox(0, m_h - m_barHeight, m_w, m_barHeight, 0x202020);
 }
 
 bool UIChatWnd::HasTransBoxes(TransBoxInfo* box) {

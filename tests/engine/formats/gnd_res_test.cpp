@@ -1,5 +1,6 @@
 // CGndRes: versions, the header walk (name fields, light-map sections of each version), packed
-// light-map blocks, surface and tile decoding, and counts that point past the end of the file.
+// light-map blocks, surface and tile decoding, damaged counts, and cut-off files, which load what
+// they hold.
 #include "engine/formats/gnd_res.h"
 
 #include <gtest/gtest.h>
@@ -180,56 +181,99 @@ TEST_F(GndResTest, LightmapsOfBothLayouts) {
   }
 }
 
-TEST_F(GndResTest, CountsPastTheEndAreRefused) {
-  auto cut = [](GndDesc d, size_t drop) {
-    auto b = MapWriter::Gnd(d);
-    b.resize(b.size() - drop);
-    return b;
-  };
-  auto patchedBytes = [](std::vector<uint8_t> b, size_t at, int32_t value) {
-    std::memcpy(&b[at], &value, 4);
-    return b;
-  };
-  auto patched = [&](const GndDesc& d, size_t at, int32_t value) {
-    return patchedBytes(MapWriter::Gnd(d), at, value);
-  };
-  GndDesc v7 = Ground(7), v8 = Ground(8);
-  const size_t lmCount = 26 + 3 * 80;
-  const size_t blockCount7 = lmCount + 16;       // minor 7: light maps follow
-  const size_t blockCount8 = lmCount + 16 + 16;  // one index record
-  const size_t surfaceCount7 = blockCount7 + 2 * 256;
+// Offsets in the files of Ground(7) and Ground(8): 3 names of 80 bytes, then the light maps.
+constexpr size_t kLmCount = 26 + 3 * 80;
+constexpr size_t kBlockCount8 = kLmCount + 16 + 16;  // after one index record
+constexpr size_t kSurfaceCount7 = kLmCount + 16 + 2 * 256;
+
+std::vector<uint8_t> Patched(std::vector<uint8_t> b, size_t at, int32_t value) {
+  std::memcpy(&b[at], &value, 4);
+  return b;
+}
+
+std::vector<uint8_t> Patched(const GndDesc& d, size_t at, int32_t value) {
+  return Patched(MapWriter::Gnd(d), at, value);
+}
+
+TEST_F(GndResTest, DamagedCountsAreRefusedWithoutABox) {
+  const GndDesc v7 = Ground(7), v8 = Ground(8);
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
   } cases[] = {
-      {"last tile short", cut(v7, 1)},
-      {"header only", std::vector<uint8_t>{'B', 'X', 'G', 'N', 1, 7, 2, 0}},
-      {"texture names past the end", patched(v7, 18, 100000)},
-      {"negative texture count", patched(v7, 18, -1)},
-      {"names of zero bytes", patchedBytes(patched(v7, 18, 0x7FFFFFFF), 22, 0)},
-      {"absurd name length", patched(v7, 22, 0x7FFFFFFF)},
-      {"light maps past the end", patched(v7, lmCount, 50)},
-      {"negative light maps", patched(v7, lmCount, -2)},
-      {"index records past the end", patched(v8, lmCount, 0x10000000)},
-      {"blocks past the end", patched(v8, blockCount8, 5)},
-      {"surfaces past the end", patched(v7, surfaceCount7, 3)},
-      {"negative surfaces", patched(v7, surfaceCount7, -3)},
-      {"width past the end", patched(v7, 6, 3)},
-      {"absurd grid", patchedBytes(patched(v7, 6, 0x7FFFFFFF), 10, 0x7FFFFFFF)},
-      {"negative width", patched(v7, 6, -2)},
+      {"negative texture count", Patched(v7, 18, -1)},
+      {"names of zero bytes", Patched(Patched(v7, 18, 0x7FFFFFFF), 22, 0)},
+      {"negative light maps", Patched(v7, kLmCount, -2)},
+      {"negative blocks", Patched(v8, kBlockCount8, -1)},
+      {"negative surfaces", Patched(v7, kSurfaceCount7, -3)},
+      {"absurd grid", Patched(Patched(v7, 6, 0x7FFFFFFF), 10, 0x7FFFFFFF)},
+      {"short and wider than a map", Patched(v7, 6, 1025)},
+      {"negative width", Patched(v7, 6, -2)},
   };
   for (const Case& c : cases) {
     data.Write("bad.gnd", c.bytes);
-    qftest::MessageBoxScript boxes;
-    boxes.Expect("Damaged file: bad.gnd");
-    CGndRes g;
+    CGndRes g;  // any box fails the test
     EXPECT_FALSE(g.Load("bad.gnd")) << c.what;
-    EXPECT_TRUE(boxes.AllSeen()) << c.what;
     GndTile t;
     uint8_t lm[256];
     EXPECT_FALSE(g.GetTile(0, 0, &t)) << c.what;
     EXPECT_FALSE(g.GetLightmap(0, lm)) << c.what;
   }
+}
+
+// A cut-off ground (or one whose count runs past the end) keeps the records each table holds
+// whole; the tables after the cut are empty and the tiles not held are flat with no faces.
+TEST_F(GndResTest, CutOffFilesLoadWhatTheyHold) {
+  const GndDesc v7 = Ground(7), v8 = Ground(8);
+  auto cut = [](const GndDesc& d, size_t drop) {
+    auto b = MapWriter::Gnd(d);
+    b.resize(b.size() - drop);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int32_t textures, lightmaps, blocks, surfaces, tiles;
+  } cases[] = {
+      {"last tile short", cut(v7, 1), 3, 2, 0, 2, 3},
+      {"header only", std::vector<uint8_t>{'B', 'X', 'G', 'N', 1, 7, 2, 0}, 0, 0, 0, 0, 0},
+      // 964 bytes after the header hold 12 whole name fields.
+      {"texture names past the end", Patched(v7, 18, 100000), 12, 0, 0, 0, 0},
+      {"absurd name length", Patched(v7, 22, 0x7FFFFFFF), 0, 0, 0, 0, 0},
+      {"light maps past the end", Patched(v7, kLmCount, 50), 3, 2, 0, 0, 0},
+      {"index records past the end", Patched(v8, kLmCount, 0x10000000), 3, 23, 0, 0, 0},
+      {"blocks past the end", Patched(v8, kBlockCount8, 0x10000), 3, 1, 8, 0, 0},
+      {"surfaces past the end", Patched(v7, kSurfaceCount7, 100), 3, 2, 0, 4, 0},
+      {"grid past the end", Patched(v7, 6, 3), 3, 2, 0, 2, 4},
+  };
+  for (const Case& c : cases) {
+    data.Write("cut.gnd", c.bytes);
+    CGndRes g;  // any box fails the test
+    ASSERT_TRUE(g.Load("cut.gnd")) << c.what;
+    EXPECT_EQ(g.m_numTextures, c.textures) << c.what;
+    EXPECT_EQ(int32_t(g.m_texNames.size()), c.textures) << c.what;
+    EXPECT_EQ(g.m_numLightmaps, c.lightmaps) << c.what;
+    EXPECT_EQ(g.m_numBlocks, c.blocks) << c.what;
+    EXPECT_EQ(g.m_numSurfaces, c.surfaces) << c.what;
+    EXPECT_EQ(g.m_numTiles, c.tiles) << c.what;
+  }
+
+  // The tiles held keep their values; the one cut off is flat and has no faces.
+  data.Write("cut.gnd", cut(v7, 1));
+  CGndRes g;
+  ASSERT_TRUE(g.Load("cut.gnd"));
+  GndTile t{};
+  ASSERT_TRUE(g.GetTile(0, 1, &t));  // tile 2
+  EXPECT_EQ(t.h[3], 23.0f);
+  EXPECT_EQ(t.topSurface, 0);
+  ASSERT_TRUE(g.GetTile(1, 1, &t));
+  for (float h : t.h) EXPECT_EQ(h, 0.0f);
+  EXPECT_FALSE(g.IsSurface(t.topSurface) || g.IsSurface(t.frontSurface) ||
+               g.IsSurface(t.rightSurface));
+  EXPECT_FALSE(g.GetTile(2, 1, &t));
+  uint8_t lm[256];
+  EXPECT_TRUE(g.GetLightmap(1, lm));
+  EXPECT_EQ(lm[255], uint8_t(255 * 8));
 }
 
 TEST_F(GndResTest, LoadsByNameThroughTheResourceManager) {

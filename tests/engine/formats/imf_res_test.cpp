@@ -55,62 +55,60 @@ TEST_F(ImfResTest, VersionsAndDamagedFiles) {
     const char* what;
     std::vector<uint8_t> file;
     bool loads;
-    const char* box;
   } cases[] = {
-      {"1.01", SpriteWriter::Imf(one), true, nullptr},
+      {"1.01", SpriteWriter::Imf(one), true},
       {"1.00",
        [&] {
          ImfDesc d = one;
          d.version = 1.0f;
          return SpriteWriter::Imf(d);
        }(),
-       false, nullptr},
-      {"empty", {}, false, nullptr},
-      {"no slots", SpriteWriter::Imf(ImfDesc{}), true, nullptr},
+       false},
+      {"empty", {}, false},
+      {"no slots", SpriteWriter::Imf(ImfDesc{}), true},
       {"16 slots",
        [] {
          ImfDesc d;
          d.slots.resize(16);
          return SpriteWriter::Imf(d);
        }(),
-       false, "Damaged file: imf\\d.imf"},
+       false},
       {"105 actions",
        [] {
          ImfDesc d;
          d.slots = {std::vector<std::vector<datakit::ImfFrameDesc>>(105)};
          return SpriteWriter::Imf(d);
        }(),
-       false, "Damaged file: imf\\d.imf"},
+       false},
       {"frames cut",
        [&] {
          auto f = SpriteWriter::Imf(one);
          f.pop_back();
          return f;
        }(),
-       false, "Damaged file: imf\\d.imf"},
+       false},
       {"negative frame count",
        [&] {
          auto f = SpriteWriter::Imf(one);
          f[16] = 0xFF, f[17] = 0xFF, f[18] = 0xFF, f[19] = 0xFF;
          return f;
        }(),
-       false, "Damaged file: imf\\d.imf"},
+       false},
       {"header cut",
        [&] {
          auto f = SpriteWriter::Imf(one);
          f.resize(6);
          return f;
        }(),
-       false, "Damaged file: imf\\d.imf"},
+       false},
   };
   for (const Case& c : cases) {
     data.Write("imf/d.imf", c.file);
+    // The reader shows no box of its own; the resource manager reports a failed load.
     qftest::MessageBoxScript boxes;
-    if (c.box) boxes.Expect(c.box);
     CImfRes r;
     EXPECT_EQ(r.Load("imf\\d.imf"), c.loads) << c.what;
-    EXPECT_TRUE(boxes.AllSeen()) << c.what;
-    EXPECT_EQ(boxes.Calls().size(), c.box ? 1u : 0u) << c.what;
+    EXPECT_TRUE(boxes.Calls().empty()) << c.what;
     if (c.loads) {
       EXPECT_EQ(r.GetLayerOrder(0, 0, 0), r.m_slots.empty() ? -1 : 0) << c.what;
     }

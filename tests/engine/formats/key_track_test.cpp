@@ -149,7 +149,8 @@ TEST(KeyTrack, RotationInterpolation) {
   ExpectNear(m, want, 0.0f);
 }
 
-TEST(KeyTrack, LoadChecksCountsAgainstTheFile) {
+// A count past the end of the file keeps the keys held whole and leaves the file at its end.
+TEST(KeyTrack, LoadKeepsTheKeysTheFileHolds) {
   qftest::TempDataFolder data;
   auto pos = ModelWriter::PosTrack({{0, 1, 2, 3}, {10, 4, 5, 6}});
   auto rot = ModelWriter::RotTrack({{0, 0, 0, 0, 1}});
@@ -158,7 +159,9 @@ TEST(KeyTrack, LoadChecksCountsAgainstTheFile) {
   data.Write("tracks.bin", both);
   data.Write("zero.bin", ModelWriter::PosTrack({}, 0));
   data.Write("negative.bin", ModelWriter::PosTrack({{0, 1, 1, 1}}, -3));
-  data.Write("short.bin", ModelWriter::PosTrack({{0, 1, 1, 1}}, 2));
+  auto cut = ModelWriter::PosTrack({{0, 1, 1, 1}, {4, 2, 2, 2}}, 3);
+  cut.pop_back();
+  data.Write("short.bin", cut);
   data.Write("absurd.bin", ModelWriter::RotTrack({{0, 0, 0, 0, 1}}, 0x7FFFFFFF));
   data.Write("nocount.bin", std::vector<uint8_t>{1, 0});
 
@@ -180,18 +183,22 @@ TEST(KeyTrack, LoadChecksCountsAgainstTheFile) {
   struct Case {
     const char* file;
     bool ok;
-  } cases[] = {{"zero.bin", true},
-               {"negative.bin", true},
-               {"short.bin", false},
-               {"absurd.bin", false},
-               {"nocount.bin", false}};
+    size_t keys;
+  } cases[] = {{"zero.bin", true, 0},
+               {"negative.bin", true, 0},
+               {"short.bin", false, 1},  // the second key lacks its last byte
+               {"absurd.bin", false, 1},
+               {"nocount.bin", false, 0}};
   for (const Case& c : cases) {
     File g;
     ASSERT_TRUE(g.Open(c.file, File::kModeRead)) << c.file;
     CPosKeyList pl;
     CRotKeyList rl;
     EXPECT_EQ(c.file[0] == 'a' ? rl.Load(g) : pl.Load(g), c.ok) << c.file;
-    EXPECT_TRUE(pl.m_keys.empty() && rl.m_keys.empty()) << c.file;
+    EXPECT_EQ(pl.m_keys.size() + rl.m_keys.size(), c.keys) << c.file;
+    if (!c.ok) {
+      EXPECT_EQ(g.GetPos(), g.GetSize()) << c.file;
+    }
   }
 }
 

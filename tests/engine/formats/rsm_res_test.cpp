@@ -1,6 +1,6 @@
 // CRsmRes on data-kit files: the forms of every version, refused versions, face order and
-// filtering, normals, boxes, tree linking (unmatched and cyclic parents), node matrices, damaged
-// and lying files, and the texture references a model holds in the texture cache.
+// filtering, normals, boxes, tree linking (unmatched and cyclic parents), node matrices, cut-off
+// files and lying counts, and the texture references a model holds in the texture cache.
 #include "engine/formats/rsm_res.h"
 
 #include <gtest/gtest.h>
@@ -306,43 +306,75 @@ TEST_F(RsmResTest, ResetKeepsTheHeaderValues) {
   EXPECT_EQ(r.m_fileName, "model\\m.rsm");
 }
 
-TEST_F(RsmResTest, TruncatedFilesFailAsDamaged) {
+// A cut-off model loads what it holds, with no box: the records held whole, the rest of its
+// fields as they were. Only a file too short for its magic or major version is refused (a missing
+// minor is 0).
+TEST_F(RsmResTest, CutOffFilesLoadWhatTheyHold) {
   for (uint8_t minor : {1, 2, 5}) {
     const auto full = ModelWriter::Rsm(RsmModel(minor));
     for (size_t size : qftest::TruncationSizes(full.size())) {
       data.Write("model/t.rsm", std::vector<uint8_t>(full.begin(), full.begin() + long(size)));
       qftest::MessageBoxScript boxes;
-      boxes.Expect(size < 4 ? Korean("잘못된 포맷") : "Damaged file: model\\t.rsm");
+      if (size < 4) boxes.Expect(Korean("잘못된 포맷"));
+      if (size == 4) boxes.Expect(Korean("지원되지 않는 버젼"));
       CRsmRes r;
-      EXPECT_FALSE(r.Load("model\\t.rsm")) << int(minor) << " " << size;
-      EXPECT_TRUE(r.m_nodes.empty());
+      EXPECT_EQ(r.Load("model\\t.rsm"), size >= 5) << int(minor) << " " << size;
+      EXPECT_TRUE(boxes.AllSeen()) << int(minor) << " " << size;
     }
   }
+
+  // Version 1.5: the header takes 119 bytes and each node 316, so 639 bytes end inside the
+  // second node's third vertex.
+  const auto full = ModelWriter::Rsm(RsmModel(5));
+  data.Write("model/t.rsm", std::vector<uint8_t>(full.begin(), full.begin() + 639));
+  CRsmRes r;
+  ASSERT_TRUE(r.Load("model\\t.rsm"));
+  ASSERT_EQ(r.m_nodes.size(), 2u);
+  const CRsmNode& child = *r.m_nodes[1];
+  EXPECT_EQ(child.m_parent, r.m_nodes[0].get());
+  ASSERT_EQ(child.m_mesh->m_vert.size(), 2u);
+  EXPECT_EQ(child.m_mesh->m_vert[1].x, 1.0f);
+  EXPECT_TRUE(child.m_mesh->m_tvert.empty() && child.m_mesh->m_face.empty());
+  EXPECT_TRUE(child.m_rotKeys.m_keys.empty());
+  EXPECT_EQ(r.m_nodes[0]->m_mesh->m_face.size(), 1u);
+  EXPECT_EQ(r.m_mainNodeNames, std::vector<std::string>{"root"});
+  EXPECT_TRUE(r.m_volumeBoxes.empty());
+
+  // Cut inside the second box: the first stays, with its flag-0 growth.
+  data.Write("model/t.rsm", std::vector<uint8_t>(full.begin(), full.end() - 1));
+  ASSERT_TRUE(r.Load("model\\t.rsm"));
+  ASSERT_EQ(r.m_volumeBoxes.size(), 1u);
+  EXPECT_EQ(r.m_volumeBoxes[0].size.x, 4.0f);
 }
 
-TEST_F(RsmResTest, LyingCountsFailAsDamaged) {
+TEST_F(RsmResTest, CountsPastTheEndKeepWhatIsHeldAndNegativeOnesAreDamage) {
   struct Case {
     const char* what;
     void (*edit)(RsmDesc&);
+    bool ok;
+    size_t nodes, boxes;
   } cases[] = {
-      {"textures", [](RsmDesc& d) { d.textureCount = 0x10000000; }},
-      {"negative textures", [](RsmDesc& d) { d.textureCount = -1; }},
-      {"nodes", [](RsmDesc& d) { d.nodeCount = 0x7FFFFFFF; }},
-      {"negative nodes", [](RsmDesc& d) { d.nodeCount = -5; }},
-      {"vertices", [](RsmDesc& d) { d.nodes[1].vertexCount = 0x20000000; }},
-      {"texture vertices", [](RsmDesc& d) { d.nodes[0].texVertexCount = 1000; }},
-      {"faces", [](RsmDesc& d) { d.nodes[0].faceCount = -1; }},
-      {"boxes", [](RsmDesc& d) { d.boxCount = 3; }},
-      {"negative boxes", [](RsmDesc& d) { d.boxCount = INT32_MIN; }},
+      {"textures", [](RsmDesc& d) { d.textureCount = 0x10000000; }, true, 0, 0},
+      {"negative textures", [](RsmDesc& d) { d.textureCount = -1; }, false, 0, 0},
+      // The boxes' bytes make a third node, cut short.
+      {"nodes", [](RsmDesc& d) { d.nodeCount = 0x7FFFFFFF; }, true, 3, 0},
+      {"negative nodes", [](RsmDesc& d) { d.nodeCount = -5; }, false, 0, 0},
+      {"vertices", [](RsmDesc& d) { d.nodes[1].vertexCount = 0x20000000; }, true, 2, 0},
+      {"texture vertices", [](RsmDesc& d) { d.nodes[0].texVertexCount = 1000; }, true, 1, 0},
+      {"faces", [](RsmDesc& d) { d.nodes[0].faceCount = -1; }, false, 0, 0},
+      {"boxes", [](RsmDesc& d) { d.boxCount = 3; }, true, 2, 2},
+      {"negative boxes", [](RsmDesc& d) { d.boxCount = INT32_MIN; }, false, 0, 0},
   };
   for (const Case& c : cases) {
     RsmDesc d = RsmModel(5);
     c.edit(d);
     qftest::MessageBoxScript boxes;
-    boxes.Expect("Damaged file");
+    if (!c.ok) boxes.Expect("Damaged file");
     CRsmRes r;
-    EXPECT_FALSE(Load(r, d)) << c.what;
-    EXPECT_TRUE(r.m_nodes.empty());
+    EXPECT_EQ(Load(r, d), c.ok) << c.what;
+    EXPECT_TRUE(boxes.AllSeen()) << c.what;
+    EXPECT_EQ(r.m_nodes.size(), c.nodes) << c.what;
+    EXPECT_EQ(r.m_volumeBoxes.size(), c.boxes) << c.what;
   }
 }
 

@@ -1,6 +1,6 @@
 // C3dWorldRes: version gates and their defaults, object bodies of each type, model speed repair,
 // the light direction, the light-map brightening and weather colours, the 2.1 model tree, and
-// files that end inside what their version promises.
+// files cut short, which load what they hold.
 #include "engine/formats/rsw_res.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +181,11 @@ TEST_F(RswResTest, RefusedFiles) {
     EXPECT_FALSE(LoadDesc(World(c.major, c.minor), w)) << int(c.major) << "." << int(c.minor);
     EXPECT_TRUE(boxes.AllSeen());
   }
+  // Version bytes the file does not hold read as 0.0, which is accepted.
+  data.Write("noversion.rsw", std::string("BXSW"));
+  C3dWorldRes v;
+  EXPECT_TRUE(v.Load("noversion.rsw"));
+  EXPECT_EQ(v.m_verMajor, 0);
   data.Write("magic.rsw", std::string("BXSV\x02\x00"));
   data.Write("short.rsw", std::string("BXS"));
   for (const char* name : {"magic.rsw", "short.rsw"}) {
@@ -212,7 +217,11 @@ TEST_F(RswResTest, ObjectsOfEveryType) {
                  ModelObject("e.rsm", nan),
                  SoundObject()};
     C3dWorldRes w;
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(LoadDesc(d, w));
+    // The unknown object is the fifth of ten.
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not implemented type == 9 (5/10)"),
+              std::string::npos);
     ASSERT_EQ(w.m_models.size(), 5u);
     const float speeds[] = {1.0f, 1.0f, 1.0f, 100.0f, 1.0f};
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(w.m_models[i].m_animSpeed, speeds[i]) << i;
@@ -315,7 +324,9 @@ TEST_F(RswResTest, ModelTreeOnlyInVersion21) {
   EXPECT_EQ(w.m_tree, nullptr);
 }
 
-TEST_F(RswResTest, FilesEndingInsideTheirFieldsAreRefused) {
+// A cut-off world loads what it holds: a field or record the file no longer holds whole keeps its
+// default, and nothing after it is read, however many objects the count promised.
+TEST_F(RswResTest, FilesEndingInsideTheirFieldsLoadWhatTheyHold) {
   auto cut = [](const RswDesc& d, size_t keep) {
     auto b = MapWriter::Rsw(d);
     b.resize(keep);
@@ -323,8 +334,8 @@ TEST_F(RswResTest, FilesEndingInsideTheirFieldsAreRefused) {
   };
   RswDesc withObjects = World(2, 0);
   withObjects.objects = {ModelObject("a.rsm"), SoundObject(), EffectObject()};
+  const size_t whole = MapWriter::Rsw(withObjects).size();
   const size_t header20 = MapWriter::Rsw(World(2, 0)).size() - 4;  // up to the object count
-  RswDesc withTree = World(2, 1);
   auto absurd = MapWriter::Rsw(World(2, 0));
   const int32_t huge = 0x7FFFFFFF;
   std::memcpy(&absurd[header20], &huge, 4);
@@ -335,30 +346,58 @@ TEST_F(RswResTest, FilesEndingInsideTheirFieldsAreRefused) {
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
+    const char* gnd;
+    int waterAnim;        // 3 unless read
+    int bound3;           // 500 unless read
+    size_t models, sounds, effects;
+    const char* modelFile;  // of the last model
   } cases[] = {
-      {"no ground name", cut(World(2, 0), 30)},
-      {"no water", cut(World(2, 0), 6 + 160 + 2)},
-      {"no bounds", cut(World(2, 0), header20 - 2)},
-      {"no object count", cut(World(2, 0), header20)},
-      {"absurd object count", absurd},
-      {"model cut", cut(withObjects, header20 + 4 + 4 + 100)},
-      {"sound cut", cut(withObjects, MapWriter::Rsw(withObjects).size() - 116 - 4 - 2)},
-      {"effect cut", cut(withObjects, MapWriter::Rsw(withObjects).size() - 1)},
-      {"light cut", cut(lightOnly, MapWriter::Rsw(lightOnly).size() - 1)},
+      {"no ground name", cut(World(2, 0), 30), "", 3, 500, 0, 0, 0, nullptr},
+      {"no water", cut(World(2, 0), 6 + 160 + 2), "field.gnd", 3, 500, 0, 0, 0, nullptr},
+      {"no bounds", cut(World(2, 0), header20 - 2), "field.gnd", 5, 500, 0, 0, 0, nullptr},
+      {"no object count", cut(World(2, 0), header20), "field.gnd", 5, 120, 0, 0, 0, nullptr},
+      {"absurd object count", absurd, "field.gnd", 5, 120, 0, 0, 0, nullptr},
+      {"model body cut", cut(withObjects, header20 + 4 + 4 + 52 + 100), "field.gnd", 5, 120, 1, 0,
+       0, ""},
+      {"sound cut", cut(withObjects, whole - 116 - 4 - 2), "field.gnd", 5, 120, 1, 1, 0, "a.rsm"},
+      {"effect cut", cut(withObjects, whole - 1), "field.gnd", 5, 120, 1, 1, 1, "a.rsm"},
+      {"light cut", cut(lightOnly, MapWriter::Rsw(lightOnly).size() - 1), "field.gnd", 5, 120, 0,
+       0, 0, nullptr},
   };
   for (const Case& c : cases) {
-    data.Write("bad.rsw", c.bytes);
-    qftest::MessageBoxScript boxes;
-    boxes.Expect("Damaged file: bad.rsw");
+    data.Write("cut.rsw", c.bytes);
     C3dWorldRes w;
-    EXPECT_FALSE(w.Load("bad.rsw")) << c.what;
-    EXPECT_TRUE(boxes.AllSeen()) << c.what;
-    EXPECT_TRUE(w.m_models.empty() && w.m_sounds.empty() && !w.m_tree) << c.what;
+    ASSERT_TRUE(w.Load("cut.rsw")) << c.what;
+    EXPECT_EQ(w.m_gndFile, c.gnd) << c.what;
+    EXPECT_EQ(w.m_waterAnimSpeed, c.waterAnim) << c.what;
+    EXPECT_EQ(w.m_groundBounds[3], c.bound3) << c.what;
+    ASSERT_EQ(w.m_models.size(), c.models) << c.what;
+    EXPECT_EQ(w.m_sounds.size(), c.sounds) << c.what;
+    EXPECT_EQ(w.m_effects.size(), c.effects) << c.what;
+    if (c.modelFile) {
+      EXPECT_EQ(w.m_models.back().m_fileName, c.modelFile) << c.what;
+    }
+    EXPECT_EQ(w.m_tree, nullptr) << c.what;
   }
-  // A stored tree of fewer than 1365 records counts as absent; the world itself loads.
-  data.Write("short.rsw", cut(withTree, MapWriter::Rsw(withTree).size() - 48));
+  // A cut record keeps its defaults rather than what the tail of the file would give.
+  data.Write("cut.rsw", cut(withObjects, header20 + 4 + 4 + 52 + 100));
   C3dWorldRes w;
-  EXPECT_TRUE(w.Load("short.rsw"));
+  ASSERT_TRUE(w.Load("cut.rsw"));
+  const WorldModelInfo& m = w.m_models[0];
+  EXPECT_EQ(m.m_name, "tree01");
+  EXPECT_EQ(m.m_blockType, 7);
+  EXPECT_EQ(m.m_nodeName, "");
+  EXPECT_EQ(m.m_pos.x, 0.0f);
+  data.Write("cut.rsw", cut(withObjects, whole - 1));
+  ASSERT_TRUE(w.Load("cut.rsw"));
+  EXPECT_EQ(w.m_sounds[0].m_volume, 0.5f);
+  EXPECT_EQ(w.m_effects[0].m_type, 0);
+  EXPECT_EQ(w.m_effects[0].m_name, "");
+
+  // A stored tree of fewer than 1365 records counts as absent; the world itself loads.
+  RswDesc withTree = World(2, 1);
+  data.Write("short.rsw", cut(withTree, MapWriter::Rsw(withTree).size() - 48));
+  ASSERT_TRUE(w.Load("short.rsw"));
   EXPECT_EQ(w.m_tree, nullptr);
 }
 

@@ -56,15 +56,19 @@ TEST(SprCoderTest, RunsAndEdgeCases) {
   ASSERT_TRUE(DecodeZeroRuns(coded.data(), coded.size(), 5, 3, &out));
   EXPECT_EQ(out, sample.indices);
 
+  // Inexact streams still fill the image: the surplus dropped, the pixels not reached index 0.
   struct Bad {
     std::vector<uint8_t> coded;
     const char* why;
-  } bad[] = {{{1, 2, 3}, "one pixel too many"},
-             {{0, 3}, "run past the end"},
-             {{1, 0}, "cut inside a run"},
-             {{1}, "short of the image"}};
-  for (const Bad& b : bad)
+    std::vector<uint8_t> pixels;
+  } bad[] = {{{1, 2, 3}, "one pixel too many", {1, 2}},
+             {{0, 3}, "run past the end", {0, 0}},
+             {{1, 0}, "cut inside a run", {1, 0}},
+             {{1}, "more pixels than one byte can stand for", {}}};
+  for (const Bad& b : bad) {
     EXPECT_FALSE(DecodeZeroRuns(b.coded.data(), b.coded.size(), 2, 1, &out)) << b.why;
+    EXPECT_EQ(out, b.pixels) << b.why;
+  }
 }
 
 TEST(SprCoderTest, AnImageLargerThanItsStreamCanCoverIsRefusedBeforeAllocating) {
@@ -201,6 +205,39 @@ TEST_F(SprResTest, ApplySpriteModeSetsTheFlags) {
   EXPECT_FALSE(g_sprHalveWidth || g_sprHalveHeight);
 }
 
+// A coded stream that covers its image inexactly loads, with no box, and draws what it holds: the
+// surplus is dropped and the pixels it does not reach are index 0.
+TEST_F(SprResTest, AnInexactStreamDrawsWhatItHolds) {
+  const auto sample = Sample();  // 5 x 3
+  struct Case {
+    const char* what;
+    uint16_t width;
+    std::vector<uint8_t> want;
+  } cases[] = {
+      {"run overruns the image", 2, std::vector<uint8_t>(sample.indices.begin(),
+                                                        sample.indices.begin() + 6)},
+      {"stream short of the image", 9, [&] {
+         std::vector<uint8_t> v = sample.indices;
+         v.resize(27, 0);
+         return v;
+       }()},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> f = SpriteWriter::Spr(Sprite(0x201));
+    f[kFirstImage] = uint8_t(c.width);
+    f[kFirstImage + 1] = 0;
+    data.Write("sprite/i.spr", f);
+    CSprRes s;
+    ASSERT_TRUE(s.Load("sprite\\i.spr")) << c.what;
+    const SprImg* img = s.GetImage(0, 0);
+    ASSERT_EQ(img->width, c.width) << c.what;
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(DecodeZeroRuns(img->coded.data(), img->coded.size(), c.width, 3, &out)) << c.what;
+    EXPECT_EQ(out, c.want) << c.what;
+    EXPECT_EQ(Decoded(*s.GetImage(0, 1)), (std::vector<uint8_t>{9, 9})) << c.what;  // the next
+  }
+}
+
 TEST_F(SprResTest, DamagedAndForeignFilesFailNamingTheFile) {
   const std::vector<uint8_t> good = SpriteWriter::Spr(Sprite(0x201));
   auto patched = [&](size_t at, std::vector<uint8_t> bytes) {
@@ -238,10 +275,6 @@ TEST_F(SprResTest, DamagedAndForeignFilesFailNamingTheFile) {
       {"image count past the end", patched(4, {0x30, 0}), {"Damaged file: sprite\\bad.spr"}},
       {"coded size past the end",
        patched(kFirstImage + 4, {0xFF, 0xFF}),
-       {"Damaged file: sprite\\bad.spr"}},
-      {"run overruns the image", patched(kFirstImage, {2, 0}), {"Damaged file: sprite\\bad.spr"}},
-      {"stream short of the image",
-       patched(kFirstImage, {9, 0}),
        {"Damaged file: sprite\\bad.spr"}},
       {"absurd width", patched(kFirstImage, {0xFF, 0xFF}), {"Damaged file: sprite\\bad.spr"}},
       {"32767 x 32767 from a two-byte stream", Huge(), {"Damaged file: sprite\\bad.spr"}},

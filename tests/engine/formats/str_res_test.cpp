@@ -1,5 +1,5 @@
-// CStrRes on data-kit files: the layer walk and key decoding, refused versions, limits and
-// damaged files, and the lazy texture slots with their references in the texture cache.
+// CStrRes on data-kit files: the layer walk and key decoding, refused versions, limits, cut-off
+// files, and the lazy texture slots with their references in the texture cache.
 #include "engine/formats/str_res.h"
 
 #include <gtest/gtest.h>
@@ -136,19 +136,16 @@ TEST_F(StrResTest, MissingFilesAndOtherVersionsAreRefused) {
   EXPECT_FALSE(s.LoadAniClip("texture\\effect\\none.str"));
 }
 
-TEST_F(StrResTest, LimitsAndLyingCountsFailAsDamaged) {
+TEST_F(StrResTest, LimitsAndNegativeCountsFailAsDamaged) {
   struct Case {
     const char* what;
     void (*edit)(StrDesc&);
   } cases[] = {
       {"61 layers", [](StrDesc& d) { d.layers.resize(61); }},
       {"negative layers", [](StrDesc& d) { d.layerCount = -1; }},
-      {"layers past the end", [](StrDesc& d) { d.layerCount = 3; }},
       {"111 textures", [](StrDesc& d) { d.layers[1].textures.assign(111, "a"); }},
       {"negative textures", [](StrDesc& d) { d.layers[0].textureCount = -2; }},
-      {"names past the end", [](StrDesc& d) { d.layers[1].textureCount = 50; }},
       {"negative keys", [](StrDesc& d) { d.layers[1].keyCount = INT32_MIN; }},
-      {"keys past the end", [](StrDesc& d) { d.layers[0].keyCount = 0x01000000; }},
   };
   for (const Case& c : cases) {
     StrDesc d = Effect();
@@ -165,14 +162,55 @@ TEST_F(StrResTest, LimitsAndLyingCountsFailAsDamaged) {
   d.layers[59].textures.assign(110, "a");
   CStrRes s;
   EXPECT_TRUE(Load(s, d));
+}
 
+// A cut-off file keeps the layers, names and keys it holds whole; counts past the end are cut to
+// what is there, and the layers after the cut are empty.
+TEST_F(StrResTest, CutOffFilesLoadWhatTheyHold) {
+  struct Case {
+    const char* what;
+    void (*edit)(StrDesc&);
+    int32_t layers, tex0, keys0, tex1, keys1;
+  } cases[] = {
+      {"layers past the end", [](StrDesc& d) { d.layerCount = 3; }, 3, 2, 3, 0, 1},
+      // The 128 bytes of the second layer's key hold one name; its keys are then cut off.
+      {"names past the end", [](StrDesc& d) { d.layers[1].textureCount = 50; }, 2, 2, 3, 1, 0},
+      {"keys past the end", [](StrDesc& d) { d.layers[0].keyCount = 0x01000000; }, 2, 2, 4, 0, 0},
+  };
+  for (const Case& c : cases) {
+    StrDesc d = Effect();
+    c.edit(d);
+    CStrRes s;
+    ASSERT_TRUE(Load(s, d)) << c.what;
+    EXPECT_EQ(s.m_layerCnt, c.layers) << c.what;
+    EXPECT_EQ(s.m_layers[0].m_texCnt, c.tex0) << c.what;
+    EXPECT_EQ(s.m_layers[0].m_keyCnt, c.keys0) << c.what;
+    EXPECT_EQ(s.m_layers[1].m_texCnt, c.tex1) << c.what;
+    EXPECT_EQ(s.m_layers[1].m_keyCnt, c.keys1) << c.what;
+    EXPECT_EQ(s.m_layers[2].m_keyCnt, 0) << c.what;
+  }
+
+  // Cut inside the first layer's third key: two keys and both names stay, the second layer is
+  // empty.
   const auto full = StrWriter::Str(Effect());
+  const size_t thirdKey = 36 + 4 + 256 + 4 + 2 * 124;
+  data.Write("texture/effect/t.str", std::vector<uint8_t>(full.begin(), full.begin() + thirdKey + 60));
+  CStrRes s;
+  ASSERT_TRUE(s.LoadAniClip("texture\\effect\\t.str"));
+  EXPECT_EQ(s.m_layerCnt, 2);
+  EXPECT_EQ(s.m_layers[0].m_texName[1], "ring.tga");
+  ASSERT_EQ(s.m_layers[0].m_keyCnt, 2);
+  EXPECT_EQ(s.m_layers[0].m_keys[1].frame, 5);
+  EXPECT_EQ(s.m_layers[1].m_keyCnt, 0);
+
+  // Every cut loads, with no box, except one too short for the version.
   for (size_t size : qftest::TruncationSizes(full.size())) {
     data.Write("texture/effect/t.str",
                std::vector<uint8_t>(full.begin(), full.begin() + long(size)));
     qftest::MessageBoxScript boxes;
-    boxes.Expect("Damaged file");
-    EXPECT_FALSE(s.LoadAniClip("texture\\effect\\t.str")) << size;
+    if (size < 8) boxes.Expect("LoadAniClip: Version is incorrect");
+    EXPECT_EQ(s.LoadAniClip("texture\\effect\\t.str"), size >= 8) << size;
+    EXPECT_TRUE(boxes.AllSeen()) << size;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/ime.h"
 #include "platform/window.h"
+#include "session/session.h"
 #include "ui/controls/control_fixture.h"
 #include "ui/language/language.h"
 
@@ -58,6 +59,15 @@ class EditTest : public ControlTest {
     for (const char* p = text; *p; ++p) lang.OnChar(static_cast<uint8_t>(*p), 0);
   }
   void Enter(UIWindow* box) { box->SendMsg(nullptr, UM_ENTER, 0, 0, 0, 0); }
+  // A chat line box inside the chat window (window 1).
+  UIChatEditCtrl* ChatWindowLine() {
+    UIWindow* chat = windowMgr.MakeWindow(WID_CHATWND);
+    if (!chat) return nullptr;
+    auto* line = new UIChatEditCtrl;
+    line->Create(120, 18);
+    chat->AddChild(line);
+    return line;
+  }
 
   CLanguage lang;
   CLanguage* saved = nullptr;
@@ -241,15 +251,18 @@ TEST_F(EditTest, ChatLineRemembersDistinctTexts) {
   EXPECT_EQ(chat->m_recent.front(), "t10");
 }
 
+// Pixels in the box's first columns that differ from its background (the caret of an empty box).
+int CaretColumnInk(UIEditCtrl* box) {
+  int ink = 0;
+  for (int y = 0; y < box->m_h; ++y)
+    for (int x = 0; x < 8; ++x) ink += PixelAt(box, x, y) != PixelAt(box, box->m_w - 1, 0);
+  return ink;
+}
+
 TEST_F(EditTest, CaretBlinksEvery500Milliseconds) {
   auto* box = Add<UIEditCtrl>();
   windowMgr.SetFocus(box);
-  const auto caretColumnInk = [&] {
-    int ink = 0;
-    for (int y = 0; y < box->m_h; ++y)
-      for (int x = 0; x < 8; ++x) ink += PixelAt(box, x, y) != PixelAt(box, box->m_w - 1, 0);
-    return ink;
-  };
+  const auto caretColumnInk = [&] { return CaretColumnInk(box); };
   clock.Set(1000);  // 1000 / 500 is even: shown
   box->OnDraw();
   const int shown = caretColumnInk();
@@ -263,6 +276,30 @@ TEST_F(EditTest, CaretBlinksEvery500Milliseconds) {
   box->OnDraw();
   EXPECT_EQ(caretColumnInk(), shown);
   EXPECT_GT(shown, 0);
+}
+
+// The chat line's caret is hidden while battle mode keeps the chat input closed, and only there.
+TEST_F(EditTest, NoCaretInTheClosedBattleModeChatLine) {
+  UIChatEditCtrl* line = ChatWindowLine();
+  ASSERT_NE(line, nullptr);
+  auto* other = Add<UIEditCtrl>();
+  clock.Set(1000);
+  const struct {
+    int battle, typing;
+    UIEditCtrl* box;
+    bool caret;
+  } cases[] = {
+      {1, 0, line, false}, {1, 1, line, true}, {0, 0, line, true}, {1, 0, other, true},
+  };
+  for (const auto& c : cases) {
+    g_session.m_isBattleMode = c.battle;
+    g_session.m_isChatTyping = c.typing;
+    windowMgr.SetFocus(c.box);
+    c.box->OnDraw();
+    EXPECT_EQ(CaretColumnInk(c.box) > 0, c.caret) << c.battle << c.typing << (c.box == line);
+  }
+  g_session.m_isBattleMode = 0;
+  g_session.m_isChatTyping = 0;
 }
 
 TEST_F(EditTest, ScrollingKeepsTheCaretVisible) {
@@ -293,18 +330,15 @@ namespace {
 
 TEST_F(EditTest, ChatInputFocusedOnlyInTheChatWindowsBoxes) {
   DefaultAppServices services;
-  UIWindow* chat = windowMgr.MakeWindow(WID_CHATWND);
-  ASSERT_NE(chat, nullptr);
-  auto* line = new UIChatEditCtrl;
-  line->Create(100, 18);
-  chat->AddChild(line);
+  UIChatEditCtrl* line = ChatWindowLine();
+  ASSERT_NE(line, nullptr);
   auto* elsewhere = Add<UIEditCtrl>();
   EXPECT_FALSE(services.IsChatInputFocused());
   windowMgr.SetFocus(line);
   EXPECT_TRUE(services.IsChatInputFocused());
   windowMgr.SetFocus(elsewhere);
   EXPECT_FALSE(services.IsChatInputFocused());
-  windowMgr.SetFocus(chat);
+  windowMgr.SetFocus(line->m_parent);
   EXPECT_FALSE(services.IsChatInputFocused());
 }
 

@@ -52,9 +52,11 @@ TEST_F(GridTest, ClicksSelectOtherTabsOnly) {
       {"on the outer edge", 0, 120, 0, false},
       {"on the inner line", 17, 120, 0, false},
       {"on the selected tab", 8, 40, 0, false},
-      {"on the top border of the second tab", 8, 89, 1, true},
+      {"on the border the two tabs share", 8, 89, 0, false},
+      {"on the second tab's first length", 8, 90, 1, true},
       {"inside the second tab", 8, 150, 1, true},
-      {"beyond the last tab", 8, 178, 0, false},
+      {"in the last pixel of the last tab", 8, 178, 1, true},
+      {"beyond the last tab", 8, 180, 0, false},
       {"at the strip's start", 8, 0, 0, false},
   };
   for (const auto& c : cases) {
@@ -71,12 +73,14 @@ TEST_F(GridTest, ClicksSelectOtherTabsOnly) {
   }
 }
 
-TEST_F(GridTest, ClicksOnManyTabsPickTheTabDrawnThere) {
+TEST_F(GridTest, ClicksOnManyTabsCountWholeTabLengths) {
   RecordingWnd* frame = Parent();
   UIGridCtrl* grid = SkillListStrip(frame);
   for (int i = 0; i < 12; ++i) grid->AddItem("t");
-  // Tab 11 is drawn from 11 x 89 = 979; dividing by 90 would pick tab 10.
+  // Tab 11 is drawn from 11 x 89 = 979, but a click there counts 980 / 90 = 10 lengths.
   grid->OnLBtnDown(8, 980);
+  EXPECT_EQ(grid->m_selected, 10);
+  grid->OnLBtnDown(8, 990);
   EXPECT_EQ(grid->m_selected, 11);
 }
 

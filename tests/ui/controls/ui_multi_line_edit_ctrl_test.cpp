@@ -126,3 +126,31 @@ TEST_F(MultiLineTest, ScrollBarFollowsTheLineCount) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+// Past the limit the language object is reloaded with the cut text, its own blanks kept and the
+// caret at its end; the box's copy of that reading is padded to the limit.
+TEST_F(MultiLineTest, ATextPastTheLimitIsReloadedCut) {
+  box->m_limit = 5;
+  const struct {
+    const char* text;
+    const char* language;
+    const char* shown;
+  } cases[] = {
+      {"abc  de", "abc  ", "abc  "},
+      {"abcd\xB0\xA1", "abcd", "abcd "},
+  };
+  for (const auto& c : cases) {
+    Place(c.text, 1);
+    EXPECT_EQ(box->m_text, c.shown) << c.text;
+    EXPECT_EQ(lang.m_text, c.language) << c.text;
+    int32_t anchor = -1, caret = -1;
+    lang.GetSelection(&anchor, &caret);
+    EXPECT_EQ(caret, int32_t(std::string(c.language).size())) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace uitest

@@ -15,12 +15,6 @@ using datakit::ActFrameDesc;
 using datakit::ActLayerDesc;
 using datakit::SpriteWriter;
 
-// The recording drawing device under the renderer's sprite-texture cache.
-struct SpriteDevice : qftest::RecordingDeviceTest {
-  void TestBody() override {}
-  void Up() { SetUp(); }
-  void Down() { TearDown(); }
-};
 
 // The drawn colours of the sprite's palette entries 1 (red), 2 (green) and 3 (blue).
 constexpr uint32_t kRed = 0xF80000, kGreen = 0x00F800, kBlue = 0x0000F8;
@@ -96,7 +90,7 @@ class SpriteButtonTest : public IndicatorTest {
     return s;
   }
 
-  SpriteDevice device;
+  qftest::RecordingDevice device;  // under the renderer's sprite-texture cache
   std::unique_ptr<UISpriteButton> owned;
 };
 

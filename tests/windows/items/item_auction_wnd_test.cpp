@@ -83,7 +83,7 @@ TEST_F(AuctionWndTest, BrowsePageButtons) {
     int32_t pagesKept;
   } cases[] = {
       {1, 3, false, true, 3}, {2, 3, true, true, 3}, {3, 3, true, false, 3},
-      {1, 1, false, false, 1}, {1, -1, false, false, 0},
+      {1, 1, false, false, 1}, {1, -1, false, true, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.page) + "/" + std::to_string(c.pages));
@@ -98,7 +98,7 @@ TEST_F(AuctionWndTest, BrowsePageButtons) {
   }
   // A refresh without a page count keeps the one there.
   wnd_->SendMsg(nullptr, UM_AUCTION_REFRESH, 0, 0, 0, 0);
-  EXPECT_EQ(wnd_->m_pageCount, 0);
+  EXPECT_EQ(wnd_->m_pageCount, -1);
   EXPECT_EQ(wnd_->m_rowText[0][0]->m_value, 1);
   EXPECT_EQ(wnd_->m_rowIcon[0]->m_id, 1);
   EXPECT_TRUE(Shown(wnd_->m_searchEdit));
@@ -413,14 +413,19 @@ TEST_F(AuctionWndTest, MenuPlaceAndChoice) {
   EXPECT_EQ(windowMgr.WindowOf(WID_AUCTIONMENUWND), nullptr);
 }
 
-TEST_F(AuctionWndTest, TheMenuGoesWithTheWindow) {
+// Closing the auction window leaves its menu; a choice then reaches no window and only closes it.
+TEST_F(AuctionWndTest, AMenuLeftByItsWindowClosesWithoutAnAnswer) {
   SetList({Record(7, 300, 900)}, 1);
   wnd_->SendMsg(nullptr, UM_BTNEX_RCLICK, 249, 7, 0, 0);
   ASSERT_NE(windowMgr.WindowOf(WID_AUCTIONMENUWND), nullptr);
   windowMgr.DeleteWindow(WID_AUCTIONWND);
   windowMgr.ProcessInput();  // runs the deletion
   EXPECT_EQ(windowMgr.WindowOf(WID_AUCTIONWND), nullptr);
-  EXPECT_EQ(windowMgr.WindowOf(WID_AUCTIONMENUWND), nullptr) << "no menu of a closed window";
+  auto* menu = static_cast<UIAuctionMenuWnd*>(windowMgr.WindowOf(WID_AUCTIONMENUWND));
+  ASSERT_NE(menu, nullptr) << "the manager deletes the auction window alone";
+  menu->m_menu->OnLBtnUp(20, 30);
+  EXPECT_EQ(windowMgr.WindowOf(WID_AUCTIONMENUWND), nullptr);
+  EXPECT_EQ(windowMgr.WindowOf(WID_AUCTIONMSGWND), nullptr);
 }
 
 // The demo's menu picture names both entries (a blank box told the player nothing).

@@ -100,8 +100,9 @@ TEST(ExchangeView, ZenyOffers) {
       {0, "-5", 1000, 0},
       {0, "abc", 1000, 0},
       {300, "abc", 1000, 300},
-      {600, "600", 1000, 1000},  // a second offer: the total is kept within the zeny
-      {INT32_MAX - 5, "999999999", INT32_MAX, INT32_MAX},  // no wrap past 32 bits
+      {600, "600", 1000, 1200},  // only the typed amount is kept within the zeny
+      {600, "5000", 1000, 1600},
+      {INT32_MAX - 5, "999999999", INT32_MAX, int64_t(INT32_MAX) - 5 + 999999999},  // no wrap
       {0, "", 0, 0},
   };
   for (const Case& c : cases)
@@ -243,9 +244,10 @@ TEST_F(ExchangeWindow, ASecondOfferAddsToTheFirst) {
   trade_->SendMsg(nullptr, UM_COMMAND, ID_RIGHT, 0, 0, 0);
   ASSERT_EQ(mode_.Ids(), (std::vector<int32_t>{MM_EXCHANGE_ADD_ITEM}));
   EXPECT_EQ(mode_.sent[0].b, 700);
-  trade_->m_zenyEdit->SetText("900");
+  // Only the typed amount is held within the own zeny (1000); the game mode refuses the sum.
+  trade_->m_zenyEdit->SetText("1900");
   trade_->SendMsg(nullptr, UM_COMMAND, ID_RIGHT, 0, 0, 0);
-  EXPECT_EQ(mode_.sent[1].b, 1000);
+  EXPECT_EQ(mode_.sent[1].b, 1400);
 }
 
 TEST_F(ExchangeWindow, SmallLayoutForOtherServices) {

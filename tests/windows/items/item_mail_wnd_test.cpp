@@ -89,6 +89,9 @@ TEST_F(MailWndTest, SendChecks) {
        "48 02 48 00 72*23 00 54 00*39 02 68 69 00", false, false},
       {"plain", "Bo", "T", "hi", false, false, "", "48 02 48 00 42 6F 00*22 54 00*39 02 68 69 00",
        false, false},
+      // The body box holds 198 bytes.
+      {"a long body", "Bo", "T", std::string(250, 'b'), false, false, "",
+       "48 02 0C 01 42 6F 00*22 54 00*39 C6 62*198 00", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

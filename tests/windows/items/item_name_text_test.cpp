@@ -40,7 +40,7 @@ class NameTables final : public ItemNameTables {
 };
 
 constexpr int32_t kSword = 1101, kLong = 1102, kLeadLast = 1103, kBarLast = 1104, kCoded = 1105,
-                  kWide = 1106, kCardA = 4001, kCardB = 4002;
+                  kWide = 1106, kTwelve = 1107, kCardA = 4001, kCardB = 4002;
 
 class Surface : public UIWindow {};
 
@@ -58,6 +58,7 @@ class ItemNameRunsTest : public ::testing::Test {
     Add(kBarLast, "abc|", "?", 0);
     Add(kCoded, "ab|41cd", "?", 0);
     Add(kWide, wideName_.c_str(), "?", 0);
+    Add(kTwelve, "aaaaaaaaaaaa", "?", 0);
     tables_.cards[kCardA].m_prefixName = "Sharp";
     tables_.cards[kCardB].m_postfixName = "of Might";
     SetItemNameTables(&tables_);
@@ -219,6 +220,9 @@ TEST_F(ItemNameRunsTest, InsideAWidth) {
       // "..." at 48 + 1 once the rest no longer fits.
       {"a long name", kLong, 60, {"a@0,44", "...@49,56"}},
       {"a lone lead byte last", kLeadLast, 12, {"a@0,44"}},
+      // Six on each line: the last one, with nothing after it, is drawn past the width on line
+      // 2 rather than turned into "...".
+      {"the last character past the width", kTwelve, 30, {"a@0,44", "a@30,57"}},
   };
   for (const Case& c : cases) {
     fonts_.runs.clear();

@@ -188,12 +188,17 @@ TEST_F(ShopWindows, ItemsComeBackFromEitherCart) {
   count->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
   EXPECT_EQ(InCart(512), 1);
   EXPECT_EQ(cart_->m_itemList.front().m_num, 1);
-  // In sell mode a purchase-cart item is refused and the drag ends.
+  // In sell mode a purchase-cart item is ignored: nothing moves and the drag stays live;
+  // an unrelated kind ends it.
   shop_->SendMsg(nullptr, UM_SETSHOPMODE, 1, 0, 0, 0);
   cart_->OnLBtnDown(50, 30);
   shop_->DragAndDrop(50, 30, &mode_.m_dragInfo);
-  EXPECT_EQ(mode_.m_dragType, 0);
+  EXPECT_EQ(mode_.m_dragType, DRAG_PURCHASE);
+  EXPECT_FALSE(count->m_show);
   EXPECT_EQ(InCart(512), 1);
+  mode_.m_dragType = DRAG_STORAGE;
+  shop_->DragAndDrop(50, 30, &mode_.m_dragInfo);
+  EXPECT_EQ(mode_.m_dragType, 0);
 
   // From the sell cart back to the store list, whole while the count question is off.
   auto* sell = static_cast<UIItemSellWnd*>(windowMgr.MakeWindow(WID_ITEMSELLWND));
@@ -209,6 +214,14 @@ TEST_F(ShopWindows, ItemsComeBackFromEitherCart) {
   EXPECT_EQ(g_session.GetStoreItemNum(4), 20);
   EXPECT_EQ(g_session.GetSellCount(), 0);
   EXPECT_EQ(mode_.m_dragType, 0);
+  // A sell-cart item dropped on the list in buy mode is ignored as well.
+  g_session.m_sellList = {MakeItem(4, 502, 2)};
+  sell->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
+  sell->OnLBtnDown(50, 30);
+  shop_->SendMsg(nullptr, UM_SETSHOPMODE, 0, 0, 0, 0);
+  shop_->DragAndDrop(50, 30, &mode_.m_dragInfo);
+  EXPECT_EQ(mode_.m_dragType, DRAG_SELL);
+  EXPECT_EQ(g_session.GetSellCount(), 1);
 }
 
 TEST_F(ShopWindows, SellingAddsOnlyWhatTheInventoryHolds) {

@@ -46,7 +46,7 @@ TEST(VendView, CountCutToTheStockLeft) {
   struct Case {
     int64_t n, inCart, stock, added;
   } cases[] = {
-      {5, 4, 7, 3}, {2, 4, 7, 2}, {5, 7, 7, 0}, {5, 9, 7, 0},  // never a lowered cart count
+      {5, 4, 7, 3}, {2, 4, 7, 2}, {5, 7, 7, 0}, {5, 9, 7, -2},  // a stock below the cart lowers it
       {1, 0, 0, 0},
   };
   for (const Case& c : cases)
@@ -93,6 +93,12 @@ TEST_F(VendingWindows, StockCutAndTheFullCart) {
   EXPECT_EQ(g_session.GetVendingPurchaseItemNumByIndex(12), 7);
   EXPECT_EQ(mode_.m_dragType, 0);
   EXPECT_EQ(cart_->m_totalLabel->m_fullText, "Total : 700 Zeny");
+  // Another buyer took 2: the next drop brings the cart down to the 5 left.
+  for (ItemInfo& i : g_session.m_vendorItemList)
+    if (i.m_itemIndex == 12) i.m_num = 5;
+  AddToCart(12, 1);
+  EXPECT_EQ(g_session.GetVendingPurchaseItemNumByIndex(12), 5);
+  EXPECT_EQ(cart_->m_totalLabel->m_fullText, "Total : 500 Zeny");
 }
 
 TEST_F(VendingWindows, TwoRefineLevelsOfOneIdStayTwoEntries) {

@@ -93,7 +93,7 @@ TEST_F(BookWndTest, PagesHoldNineteenLinesAndTurningStopsAtBothEnds) {
   EXPECT_EQ(PageLines().front(), "L1");
   // The buttons take their sprite's frame size, the close button at the bottom right.
   ASSERT_NE(w->m_buttons[3], nullptr);
-  EXPECT_EQ(std::make_pair(w->m_buttons[3]->m_w, w->m_buttons[3]->m_h), std::make_pair(16, 16));
+  EXPECT_EQ(std::make_pair(w->m_buttons[3]->m_w, w->m_buttons[3]->m_h), std::make_pair(14, 12));
   EXPECT_EQ(std::make_pair(w->m_buttons[3]->m_x - w->m_x, w->m_buttons[3]->m_y - w->m_y),
             std::make_pair(575, 395));
 

@@ -112,7 +112,7 @@ TEST_F(ItemCollectionWndTest, HeightShowsSlotsOnlyForAnIdentifiedUnforgedSlotted
   }
 }
 
-TEST_F(ItemCollectionWndTest, SavedPlaceWithSlotsReopensInPlaceABadOneTakesTheDefault) {
+TEST_F(ItemCollectionWndTest, OnlyAPlaceSavedWithoutTheSlotsIsKept) {
   // A wide screen: the default's y follows the screen's width (126 x 1280 / 640), not its height.
   windowMgr.SetScreenSize(1280, 720);
   struct Case {
@@ -120,7 +120,7 @@ TEST_F(ItemCollectionWndTest, SavedPlaceWithSlotsReopensInPlaceABadOneTakesTheDe
     int x, y;
   };
   const Case cases[] = {
-      {{40, 50, 280, 149}, 40, 50},  // saved while the slots showed
+      {{40, 50, 280, 149}, 280 + 320, 252},  // saved while the slots showed: default place
       {{40, 50, 280, 120}, 40, 50},
       {{40, 50, 280, 121}, 280 + 320, 252},    // other height: default place
       {{1100, 50, 280, 120}, 280 + 320, 252},  // off-screen

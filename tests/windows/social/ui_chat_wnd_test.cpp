@@ -11,6 +11,7 @@
 #include "support/social_window_fixture.h"
 #include "ui/controls/ui_button.h"
 #include "ui/controls/ui_chat_log_list.h"
+#include "ui/controls/ui_control_util.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_panel.h"
 #include "ui/ui_frame_wnd.h"
@@ -192,6 +193,47 @@ TEST_F(ChatWndTest, StepsHeightsAndTheFixedBottom) {
   EXPECT_LT(chat->BattleLog()->m_x, 0);
 }
 
+// The tab row's buttons and the top grip are not moved away when the log is hidden: at step 0
+// the buttons lie under the input line and the grip over the bar's lowest rows, where a press
+// reaches the grip and not the line.
+TEST_F(ChatWndTest, AtStepZeroTheTabButtonsAndTheGripKeepTheirPlaces) {
+  for (int stick : {1, 0}) {
+    SCOPED_TRACE(stick);
+    chat->SetStick(stick);
+    if (stick) chat->SetLines(0);
+    ASSERT_EQ(chat->m_h, 24);
+    const int tw = chat->m_tabWidth;
+    EXPECT_EQ(chat->m_stickButton->m_x, 2 * tw + 4);
+    EXPECT_EQ(chat->m_stickButton->m_y, 4);
+    EXPECT_EQ(chat->m_battleOptionButton->m_x, 2 * tw + 19);
+    EXPECT_EQ(chat->m_battleOptionButton->m_y, 4);
+    EXPECT_EQ(chat->m_resizeGrip->m_x, 3);
+    EXPECT_EQ(chat->m_resizeGrip->m_y, 16);
+    EXPECT_EQ(chat->HitTest(chat->m_x + 300, chat->m_y + 18), chat->m_resizeGrip);
+    EXPECT_EQ(chat->HitTest(chat->m_x + 300, chat->m_y + 10), chat->m_inputEdit);
+  }
+  chat->SetStick(1);
+}
+
+// A new chat line redraws the log, which clears the see-through area again: the tab row's
+// buttons and the white and grey edges of the log stay drawn.
+TEST_F(ChatWndTest, ALogRedrawLeavesTheEdgesAndTheTabRowButtons) {
+  windowMgr.CHATWNDSTICKON = 1;
+  chat->SetLines(4);
+  chat->InvalidateTree();
+  chat->DoDraw(true);
+  chat->SendMsg(nullptr, UM_CHAT_LINE, Text("a new line"), 0xFFFFFF, 0, 0);
+  chat->DoDraw(false);
+  const int tw = chat->m_tabWidth, logBottom = chat->m_h - 24;
+  for (UIWindow* button : {static_cast<UIWindow*>(chat->m_stickButton),
+                           static_cast<UIWindow*>(chat->m_battleOptionButton)})
+    EXPECT_EQ(PixelAt(chat, button->m_x + 5, button->m_y + 5), PixelAt(button, 5, 5) | 0xFF000000u);
+  EXPECT_EQ(PixelAt(chat, 3, 40) & 0xFFFFFF, 0xFFFFFFu) << "left edge";
+  EXPECT_EQ(PixelAt(chat, 2 * tw + 40, 16) & 0xFFFFFF, 0xFFFFFFu) << "top edge";
+  EXPECT_EQ(PixelAt(chat, chat->m_w - 4, logBottom - 5) & 0xFFFFFF, 0x8E8E8Eu) << "right edge";
+  EXPECT_EQ(PixelAt(chat, 300, 40), uictl::kKeyColor) << "the log area shows the box through";
+}
+
 TEST_F(ChatWndTest, DetachedWindowTakesNoSteps) {
   chat->SetLines(7);
   chat->SetStick(0);
@@ -354,6 +396,21 @@ TEST_F(ChatWndTest, ALogThatCannotBeWrittenShowsNothingAndTheOtherIsStillSaved) 
   EXPECT_NE(told.find("Chat.txt"), std::string::npos) << told;
   EXPECT_NE(told.find("Saved."), std::string::npos) << told;
   EXPECT_EQ(chat->NormalLog()->m_lineColors.back(), 0x00FF00u);
+}
+
+// A skin without the input bar's picture leaves the bar clear (the world shows through); the
+// battle bar's picture is its own.
+TEST_F(ChatWndTest, AMissingBarPictureLeavesTheBarClear) {
+  const int y = chat->m_h - 12;
+  chat->OnDraw();
+  EXPECT_NE(PixelAt(chat, 300, y), uictl::kKeyColor);
+  RemovePicture("dialog_bg.bmp");
+  chat->OnDraw();
+  EXPECT_EQ(PixelAt(chat, 300, y), uictl::kKeyColor);
+  g_session.m_isBattleMode = 1;
+  chat->OnDraw();
+  EXPECT_NE(PixelAt(chat, 300, y), uictl::kKeyColor);
+  g_session.m_isBattleMode = 0;
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_F(PartySettingTest, RefusedRuleChecksNeitherButtonAndCreationCloses) {
   EXPECT_EQ(windowMgr.WindowOf(WID_PARTYSETTINGWND), nullptr);
 }
 
-TEST_F(PartySettingTest, PlaceKeptInEitherLayout) {
+TEST_F(PartySettingTest, OnlyAPlaceSavedOutsideAPartyIsKept) {
   JoinParty(true);
   UIPartySettingWnd* w = Open();
   w->Move(50, 60);
@@ -147,10 +147,14 @@ TEST_F(PartySettingTest, PlaceKeptInEitherLayout) {
   Flush();
   EXPECT_EQ(windowMgr.PARTYSETTINGWNDINFO.h, 245);
   w = Open();
-  EXPECT_EQ((std::pair{w->m_x, w->m_y}), (std::pair{50, 60}));
+  EXPECT_EQ((std::pair{w->m_x, w->m_y}), (std::pair{280, 246})) << "the party layout's place";
   windowMgr.DeleteWindow(WID_PARTYSETTINGWND);
   Flush();
   g_session.ClearPartyMembers();
+  w = Open();
+  w->Move(50, 60);
+  windowMgr.DeleteWindow(WID_PARTYSETTINGWND);
+  Flush();
   w = Open();
   EXPECT_EQ((std::pair{w->m_x, w->m_y}), (std::pair{50, 60}));
   windowMgr.DeleteWindow(WID_PARTYSETTINGWND);

@@ -184,6 +184,22 @@ TEST_F(ChatOptionTest, OnlyCloseAndEscapeSave) {
   EXPECT_EQ(Stored(12), 1u);
 }
 
+// Without the check pictures a row shows its label alone.
+TEST_F(ChatOptionTest, MissingCheckPicturesLeaveTheRowsBody) {
+  UIChatOptionWnd* w = Open();
+  ASSERT_NE(w, nullptr);
+  windowMgr.m_chatOptions[0] = 1, windowMgr.m_chatOptions[1] = 0;
+  w->OnDraw();
+  const uint32_t body = PixelAt(w, 40, 24);
+  EXPECT_NE(PixelAt(w, 27, 22), body);
+  EXPECT_NE(PixelAt(w, 27, 42), body);
+  RemovePicture("grp_online.bmp");
+  RemovePicture("grp_offline.bmp");
+  w->OnDraw();
+  for (int y : {22, 42})
+    for (int x : {27, 32, 38}) EXPECT_EQ(PixelAt(w, x, y), body) << x << "," << y;
+}
+
 TEST_F(ChatOptionTest, TheBattleOptionButtonsToggleTheWindow) {
   auto* chat = dynamic_cast<UIChatWnd*>(windowMgr.MakeWindow(WID_CHATWND));
   chat->SendMsg(nullptr, UM_COMMAND, ID_CHAT_BATTLE_OPTION, 0, 0, 0);
