@@ -36,7 +36,7 @@ void GameMode::BindWindowServices(bool on) {
     keys.setCompanionRecord = nullptr;
     preview = EffectPreviewTarget{};
     GetHudServices() = HudServices{};
-    windowMgr.m_hooks.hasMiniMap = nullptr;
+    windowMgr.m_hooks.isOutdoorMap = nullptr;
     return;
   }
   keys.isPlayerDead = [this] {
@@ -51,7 +51,7 @@ void GameMode::BindWindowServices(bool on) {
   };
   GetHudServices().hasMiniMap = [this] { return GetResourceManager()->Exists(m_miniMapName); };
   GetHudServices().dragKind = [this] { return m_dragType; };
-  windowMgr.m_hooks.hasMiniMap = GetHudServices().hasMiniMap;
+  windowMgr.m_hooks.isOutdoorMap = [this] { return m_isOutdoor != 0; };
   preview.available = [this] { return m_world && m_world->m_player; };
   preview.stopEffect = [this](int32_t effectId) {
     if (m_world && m_world->m_player)

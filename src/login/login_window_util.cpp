@@ -6,6 +6,7 @@
 #include "core/mode_manager.h"
 #include "engine/formats/bitmap_res.h"
 #include "engine/wave_res.h"
+#include "login/character_info.h"
 #include "login/login_mode.h"
 #include "login/ui_change_name_wnd.h"
 #include "login/ui_login_edit.h"
@@ -138,6 +139,8 @@ void RegisterLoginWindows() {
   SetWindowFactory(WID_SELECTCHARWND, &MakeLoginWindowOf<UISelectCharWnd>);
   SetWindowFactory(WID_SELECTCHARFORINTEGRATIONWND,
                    &MakeLoginWindowOf<UISelectCharForIntegrationWnd>);
+  // The merge choice is made wide enough for nine slots a row above twelve characters.
+  windowMgr.m_hooks.characterCount = [] { return g_mergeCharCount; };
   SetWindowFactory(WID_CHANGENAMEWND, &MakeLoginWindowOf<UIChangeNameWnd>);
   SetWindowFactory(WID_MAKECHARWND, &MakeLoginWindowOf<UIMakeCharWnd>);
   SetWindowFactory(WID_NOTICEWND, &MakeLoginWindowOf<UINoticeWnd>);

@@ -182,9 +182,9 @@ UIWindow* (*GetWindowFactory(int32_t id))(int32_t id);
 // The hooks of facts other subsystems hold; unset hooks do nothing (the sound hook falls back to
 // PlayWave).
 struct UIWindowMgrHooks {
-  // The game mode has a mini-map picture for the current map (window 0 then opens the minimap
-  // zoom window).
-  std::function<bool()> hasMiniMap;
+  // The game mode's outdoor flag: the current map is not an indoor one (window 0 then opens the
+  // minimap zoom window).
+  std::function<bool()> isOutdoorMap;
   // The number of characters of the account (window 134 widens above 12).
   std::function<int()> characterCount;
   // Replaces PlayWave (name, x, y, z, volume, range, factor) for the whisper sounds (tests).

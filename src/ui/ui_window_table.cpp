@@ -552,7 +552,7 @@ void UIWindowMgr::ReopenBasicInfoSet() {
   if (OPTIONWNDINFO.show) MakeWindow(WID_OPTIONWND);
   if (SKILLLISTWNDINFO.show) MakeWindow(WID_SKILLLISTWND);
   if (QUESTWNDINFO.show) DeleteWindow(WID_QUESTWND);
-  if (m_hooks.hasMiniMap && m_hooks.hasMiniMap()) MakeWindow(WID_MINIMAPZOOMWND);
+  if (m_hooks.isOutdoorMap && m_hooks.isOutdoorMap()) MakeWindow(WID_MINIMAPZOOMWND);
   ShowWindow(WID_CHATWND, M_CHATWNDSHOW);
   ShowWindow(WID_SHORTCUTWND, SHORTCUTWNDINFO.show);
   ShowWindow(WID_ITEMDROPCNTWND, 0);

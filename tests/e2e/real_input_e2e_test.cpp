@@ -8,11 +8,13 @@
 // server's log.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -43,13 +45,33 @@ bool Exists(const fs::path& p) {
   return fs::exists(p, error);
 }
 
-// Whether an X server holds display n: its lock file names a process that still runs. A server
-// that was killed leaves its lock behind, which the next server on that display takes over.
+fs::path XLock(int n) { return "/tmp/.X" + std::to_string(n) + "-lock"; }
+fs::path XSocket(int n) { return "/tmp/.X11-unix/X" + std::to_string(n); }
+
+// A display is held while the process its lock names lives; the lock of a server that was
+// killed is stale, and a new server takes it over.
 bool DisplayHeld(int n) {
-  std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+  if (!Exists(XLock(n))) return false;
   long pid = 0;
-  if (!(lock >> pid)) return Exists("/tmp/.X" + std::to_string(n) + "-lock");
-  return pid > 0 && Exists("/proc/" + std::to_string(pid));
+  if (std::FILE* f = std::fopen(XLock(n).c_str(), "r")) {
+    if (std::fscanf(f, "%ld", &pid) != 1) pid = 0;
+    std::fclose(f);
+  }
+  return pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// Ends a test's X server so that it removes its lock and socket itself; one that does not end
+// in time is killed, and its files go with it (stale locks would fill every display at last).
+void EndXServer(std::unique_ptr<plat::proc::ChildProcess>& server, int n) {
+  if (!server) return;
+  server->RequestStop();
+  const bool ended = server->Wait(5000, nullptr);
+  server.reset();
+  if (!ended) {
+    std::error_code error;
+    fs::remove(XLock(n), error);
+    fs::remove(XSocket(n), error);
+  }
 }
 
 class RealInputEndToEnd : public qftest::DemoRun {
@@ -64,13 +86,7 @@ class RealInputEndToEnd : public qftest::DemoRun {
   }
   void TearDown() override {
     DemoRun::TearDown();
-    // Asked to end, the server removes its lock and socket; killed, it would leave them.
-    if (xserver_) {
-      xserver_->RequestStop();
-      int code = 0;
-      xserver_->Wait(10000, &code);
-    }
-    xserver_.reset();
+    EndXServer(xserver_, displayNumber_);
   }
 
   // Xvfb on a display number from 40 to 99 that no other server holds. A loaded machine may
@@ -86,11 +102,13 @@ class RealInputEndToEnd : public qftest::DemoRun {
     while (std::chrono::steady_clock::now() < deadline) {
       for (int tries = 0; tries < 60; ++tries, n = 40 + (n - 39) % 60) {
         if (DisplayHeld(n)) continue;
-        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        // A dead server's lock and socket: the socket would pass for the new server's at once.
-        std::error_code ignored;
-        fs::remove("/tmp/.X" + std::to_string(n) + "-lock", ignored);
-        fs::remove(socket, ignored);
+        const fs::path socket = XSocket(n);
+        if (Exists(XLock(n))) {
+          // A killed server's leftovers: its socket would look like a live server's.
+          std::error_code error;
+          fs::remove(XLock(n), error);
+          fs::remove(socket, error);
+        }
         fs::remove(log);
         auto x = plat::proc::ChildProcess::Start(
             kXvfb, {":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
@@ -109,9 +127,11 @@ class RealInputEndToEnd : public qftest::DemoRun {
         if (up && server->IsRunning() &&
             Xdo({"getmouselocation"}, (Folder("") / "pointer.txt").string()) == 0) {
           xserver_ = std::move(server);
+          displayNumber_ = n;
           return;
         }
         why = "Xvfb on " + display_ + " did not answer; it said:\n" + qftest::ReadText(log);
+        EndXServer(server, n);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
@@ -194,6 +214,7 @@ class RealInputEndToEnd : public qftest::DemoRun {
   }
 
   std::unique_ptr<plat::proc::ChildProcess> xserver_;
+  int displayNumber_ = 0;
   std::string display_;
   int originX_ = 0, originY_ = 0;
 };

@@ -312,6 +312,11 @@ TEST_F(GameModeFactories, ServicesAnswerFromTheWorldWhileBound) {
   player->m_state = AS_DEAD;
   EXPECT_TRUE(keys.isPlayerDead());
   EXPECT_TRUE(GetEffectPreviewTarget().available());
+  // The basic information window opens the minimap zoom buttons on outdoor maps only.
+  for (int outdoor : {1, 0}) {
+    mode_.m_isOutdoor = outdoor;
+    EXPECT_EQ(windowMgr.m_hooks.isOutdoorMap(), outdoor == 1);
+  }
   // A companion takes command records only while its AI runs.
   keys.setCompanionRecord(9001, 0, {1, 40, 41, 0, 0, 0});
   EXPECT_EQ(homun->GetAiMsg(0)->type, 0);
@@ -331,6 +336,7 @@ TEST_F(GameModeFactories, ServicesAnswerFromTheWorldWhileBound) {
   EXPECT_FALSE(session_link::MapFlagA());
   EXPECT_FALSE(keys.isPlayerDead);
   EXPECT_FALSE(GetEffectPreviewTarget().available);
+  EXPECT_FALSE(windowMgr.m_hooks.isOutdoorMap);
 }
 
 // The actors reach the guild-emblem overlay and the pick preference through their services.

@@ -462,6 +462,7 @@ TEST_F(CharWindows, MergeTicksAndTheChoiceSent) {
   auto* w = dynamic_cast<UISelectCharForIntegrationWnd*>(
       windowMgr.MakeWindow(WID_SELECTCHARFORINTEGRATIONWND));
   ASSERT_NE(w, nullptr);
+  EXPECT_EQ((std::pair{w->m_w, w->m_h}), (std::pair{783, 400})) << "wide for nine slots a row";
   EXPECT_EQ(w->m_perRow, 9);
   EXPECT_EQ(w->m_checkBoxes[10]->m_x, (10 % 9) * 81 + 63);
   EXPECT_EQ(w->m_checkBoxes[10]->m_y, 149 + 77);

@@ -328,6 +328,12 @@ TEST_F(WindowTableTest, NotesOfTheGuildTabsTheMessengerAndTheBasicInfoWindow) {
   EXPECT_EQ(windowMgr.WindowOf(WID_SHORTCUTWND)->m_show, 0);
   ASSERT_NE(windowMgr.WindowOf(WID_CHATWND), nullptr);
   EXPECT_EQ(windowMgr.WindowOf(WID_CHATWND)->m_show, 1);
+  EXPECT_EQ(windowMgr.WindowOf(WID_MINIMAPZOOMWND), nullptr) << "no outdoor flag, no zoom";
+  bool outdoor = true;
+  windowMgr.m_hooks.isOutdoorMap = [&outdoor] { return outdoor; };
+  windowMgr.MakeWindow(WID_BASICINFOWND);
+  EXPECT_NE(windowMgr.WindowOf(WID_MINIMAPZOOMWND), nullptr) << "an outdoor map opens the zoom";
+  windowMgr.m_hooks.isOutdoorMap = nullptr;
 }
 
 TEST_F(WindowTableTest, StatusWindowIsPlacedBeforeItsLayoutRecordArrives) {
