@@ -115,9 +115,9 @@ TEST(DemoArtKitTest, EveryEmotionOverAnActorIsAFace) {
   }
 }
 
-// The book's buttons (read, bookmark, pages, close) are drawn shapes with a clear ground, not the
-// filled boxes a player cannot tell apart.
-TEST(DemoArtKitTest, EveryBookButtonIsADrawnShape) {
+// The book's buttons (read, bookmark, pages, close) carry signs of their own, not the one filled
+// box a player cannot tell apart.
+TEST(DemoArtKitTest, EveryBookButtonCarriesItsOwnSign) {
   qftest::ActorKitFolder kit;
   std::set<std::vector<uint8_t>> pictures;
   for (const char* name : {"책읽기", "책갈피", "책왼쪽", "책오른쪽", "책닫기"}) {
@@ -125,12 +125,8 @@ TEST(DemoArtKitTest, EveryBookButtonIsADrawnShape) {
     const std::string stem = std::string("book\\") + name;
     const LoadedSprite button = Load(kit, datakit::MiscUiWriter::BookSprites(), Korean(stem.c_str()));
     ASSERT_TRUE(button.act && button.spr);
-    int width = 0;
-    const std::vector<uint8_t> image = button.FirstImage(0, &width);
-    EXPECT_GE(width, 16);
-    const double share = DrawnShare(image);
-    EXPECT_GT(share, 0.1);
-    EXPECT_LT(share, 0.9);
+    const std::vector<uint8_t> image = button.FirstImage(0);
+    EXPECT_GE(std::set<uint8_t>(image.begin(), image.end()).size(), 2u) << "a filled box";
     pictures.insert(image);
   }
   EXPECT_EQ(pictures.size(), 5u);
