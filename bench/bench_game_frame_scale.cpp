@@ -11,6 +11,14 @@
 // transforms them on this thread, which the bare replay's prepared buffers mostly skip), the
 // view's pass into the render lists (about 20%: ground, water, sprites, effects), the scene's
 // flush (about 19%: the depth-keyed sort about 11%, the draws about 9%), the world tick (3%).
+// Of the present, most is the driver's own vertex path, which the bare replay pays as well: in
+// both, about a third of it is a copy inside the driver's draw (its binning), with page faults
+// on memory the driver frees and takes again every frame. The client's share beyond the bare
+// one is its own CPU work: the view (ground projection and fog per vertex, effects' quads), the
+// flush's walk over faces scattered in the pools (cache misses, now prefetched), the keyed sort
+// (now a radix sort: same order) and the copy of each draw into the frame's batch. Keeping the
+// vertex buffers from frame to frame (instead of fresh storage each frame) measured no gain:
+// the driver's allocator then gives back, and faults in again, the memory of its own scenes.
 // Run by hand, in the order given (each pair grows the scene before it is measured):
 //   SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 build/bench/bench_game_frame_scale
 #include <benchmark/benchmark.h>

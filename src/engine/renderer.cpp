@@ -3,6 +3,7 @@
 #include "engine/renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -411,13 +412,66 @@ void CRenderer::DrawSortedByTexture(std::vector<CRenderFace*>& list) {
   }
 }
 
-void CRenderer::DrawKeyed(Keyed& list, bool sort) {
-  if (sort)
+// Back to front by key, equal keys in address order: a total order, so any sort gives the same
+// sequence. A large list is sorted by radix on the key's bits above the address's (keys are
+// finite, AddFace makes them so): a comparison sort of a frame's thousands of blended faces
+// spends most of its time on mispredicted branches.
+void CRenderer::SortKeyed(Keyed& list) {
+  const size_t n = list.size();
+  if (n < 256) {
     std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
       if (a.first != b.first) return a.first < b.first;
       return std::less<const CRenderFace*>()(a.second, b.second);
     });
-  for (auto& [key, f] : list) {
+    return;
+  }
+  m_sortA.resize(n);
+  m_sortB.resize(n);
+  // 12 byte digits, lowest first: the address's 8, then the key's 4.
+  static thread_local uint32_t count[12][256];
+  std::memset(count, 0, sizeof count);
+  const auto digit = [](const SortItem& it, int d) {
+    return d < 8 ? uint32_t(it.face >> (8 * d)) & 0xFF : (it.key >> (8 * (d - 8))) & 0xFF;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t bits = std::bit_cast<uint32_t>(list[i].first);
+    if (bits == 0x80000000u) bits = 0;  // -0 ties with +0, as the floats compare
+    // Negative floats order by their bits reversed, positive ones above them.
+    bits ^= (bits >> 31) ? 0xFFFFFFFFu : 0x80000000u;
+    SortItem& it = m_sortA[i];
+    it = {reinterpret_cast<uintptr_t>(list[i].second), bits};
+    for (int d = 0; d < 12; ++d) ++count[d][digit(it, d)];
+  }
+  SortItem* from = m_sortA.data();
+  SortItem* to = m_sortB.data();
+  for (int d = 0; d < 12; ++d) {
+    uint32_t* c = count[d];
+    if (c[digit(from[0], d)] == n) continue;  // one value: the pass would change nothing
+    uint32_t at = 0;
+    for (int v = 0; v < 256; ++v) {
+      uint32_t k = c[v];
+      c[v] = at;
+      at += k;
+    }
+    for (size_t i = 0; i < n; ++i) to[c[digit(from[i], d)]++] = from[i];
+    std::swap(from, to);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t bits = from[i].key;
+    bits ^= (bits >> 31) ? 0x80000000u : 0xFFFFFFFFu;
+    list[i] = {std::bit_cast<float>(bits), reinterpret_cast<CRenderFace*>(from[i].face)};
+  }
+}
+
+void CRenderer::DrawKeyed(Keyed& list, bool sort) {
+  if (sort) SortKeyed(list);
+  // Sorted by depth, the faces lie all over the pools: each is asked for a few ahead of its
+  // draw, its vertices once the face itself has arrived.
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 8 < n) __builtin_prefetch(list[i + 8].second);
+    if (i + 4 < n) __builtin_prefetch(list[i + 4].second->m_verts);
+    CRenderFace* f = list[i].second;
     BindTexture(0, f->m_tex);
     DrawFace(f);
   }

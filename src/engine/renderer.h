@@ -221,10 +221,18 @@ class CRenderer {
   void DrawFace2(const CRenderFace2* face);
   void DrawSortedByTexture(std::vector<CRenderFace*>& list);
   void DrawKeyed(Keyed& list, bool sort);
+  void SortKeyed(Keyed& list);
   void RS(plat::gpu::RenderState s, uint32_t v) { m_device->SetRenderState(s, v); }
   void TSS(int stage, plat::gpu::StageState s, uint32_t v) {
     m_device->SetTextureStageState(stage, s, v);
   }
+
+  // SortKeyed's buffers, kept from frame to frame.
+  struct SortItem {
+    uintptr_t face;
+    uint32_t key;
+  };
+  std::vector<SortItem> m_sortA, m_sortB;
 
   plat::gpu::DeviceCore* m_device = nullptr;
   CTexture* m_lastTex[2] = {};

@@ -6,6 +6,7 @@
 
 #include "actor/game_actor.h"
 #include "actor/ground_item.h"
+#include "core/client_info.h"
 #include "game/game_mode.h"
 #include "platform/clock.h"
 #include "session/session.h"
@@ -23,9 +24,12 @@ constexpr uint32_t kNoticeBalloonMs = 20000;
 constexpr int32_t kSkillBalloonColour = 0x32FF32;
 constexpr uint32_t kGroundItemNameColour = 0x95EFFF;
 
-// The name colour of an actor's balloon.
-uint32_t NameColour(const GameActor* actor, const std::vector<uint32_t>& marked) {
+// The name colour of an actor's balloon: the yellow accounts, the accounts of a fixed colour,
+// the marked ids, NPCs, monsters, everyone else white.
+uint32_t NameColour(const GameActor* actor, uint32_t id, const std::vector<uint32_t>& marked) {
   const int32_t job = actor->GetJob();
+  if (IsYellowAid(id)) return 0xFFFF;
+  if (const int32_t special = GetSpecialAidColor(id)) return uint32_t(special);
   if (std::find(marked.begin(), marked.end(), actor->m_gid) != marked.end()) return 0x6A6DEE;
   if (job >= 46 && job <= 999) return 0xF7B895;
   if (job >= 1001 && job <= 3999) return 0xC3C3FF;
@@ -104,8 +108,8 @@ void GameMode::UpdateBalloons() {
   if (m_skillUseMode != 0) {
     if (!m_skillNameBalloon || m_skillUseId != m_lastShownSkillId) {
       if (m_skillNameBalloon) windowMgr.PostDeleteWindow(m_skillNameBalloon);
-      m_skillNameBalloon = MakeSkillBalloon(SkillBalloonText(m_skillUseId), screenW,
-                                            screenH * 46 / 480);
+      m_skillNameBalloon =
+          MakeSkillBalloon(SkillBalloonText(m_skillUseId), screenW, screenH * 46 / 480);
       m_lastShownSkillId = m_skillUseId;
     }
     if (!m_skillLevelBalloon)
@@ -149,6 +153,13 @@ void GameMode::ShowHoverName(int32_t id) {
 void GameMode::ShowActorNameBalloon(GameActor* actor, int32_t id) {
   CreateNameBalloon(&m_nameBalloon);
   FillNameBalloon(m_nameBalloon, actor, id);
+  // Service type 12 shows ten of its staff accounts in red on grey.
+  const bool staff = id >= 1610001 && id <= 1610010 && id != 1610005 && id != 1610008;
+  if (GetServiceType() == 12 && staff)
+    if (auto* tag = dynamic_cast<UINameTag*>(m_nameBalloon)) {
+      tag->m_textColor = 0xFF;
+      tag->m_shadowColor = 0x646464;
+    }
 }
 
 void GameMode::ShowTargetNameBalloon(GameActor* actor, int32_t id) {
@@ -161,7 +172,12 @@ void GameMode::FillNameBalloon(UIWindow* balloon, GameActor* actor, int32_t id) 
   auto* tag = dynamic_cast<UINameTag*>(balloon);
   if (!tag) return;
   tag->SetNameInfo(GetActorName(uint32_t(id)), false);
-  tag->m_textColor = NameColour(actor, m_markedIds);
+  // The guild's emblem while emblems are shown.
+  std::string emblem;
+  if (actor->GetGuildId() != 0 && g_session.m_showGuildEmblems)
+    g_session.GetEmblemFileName(&emblem, actor->GetGuildId(), actor->GetEmblemVersion());
+  tag->SetEmblem(emblem.c_str());
+  tag->m_textColor = NameColour(actor, uint32_t(id), m_markedIds);
   tag->m_shadowColor = 0;
   bool character = false;
   BalloonObject(id, &character);

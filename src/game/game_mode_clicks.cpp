@@ -6,11 +6,13 @@
 #include "actor/actor_messages.h"
 #include "actor/actor_predicates.h"
 #include "actor/game_actor.h"
+#include "core/client_info.h"
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "game/requests/request_writer.h"
 #include "game/world_input_keys.h"
 #include "platform/clock.h"
+#include "session/guild_info.h"
 #include "session/session.h"
 #include "session/tables/msg_string_table.h"
 #include "session/tables/per_class_tables.h"
@@ -50,7 +52,14 @@ bool IsClickableUnitOnFlagA(int32_t type) {
 
 // The command state words of a companion block: a remembered target, a remembered cell, and the
 // flags of the Alt clicks.
-enum CompanionStateWord { CS_TARGET, CS_CELL_X, CS_CELL_Y, CS_CELL_GIVEN, CS_ALT_TAKEN, CS_REMEMBERED };
+enum CompanionStateWord {
+  CS_TARGET,
+  CS_CELL_X,
+  CS_CELL_Y,
+  CS_CELL_GIVEN,
+  CS_ALT_TAKEN,
+  CS_REMEMBERED
+};
 
 // Companion command kinds.
 constexpr int32_t kCmdMove = 1, kCmdAttack = 3, kCmdSkillOnTarget = 7, kCmdSkillOnCell = 8;
@@ -123,8 +132,7 @@ void GameMode::StartAttack(int32_t targetId, bool keepHeld) {
   m_attackTargetId = targetId;
   if (!keepHeld) m_heldTargetId = targetId;
   m_buttonReleased = 0;
-  const bool continuous =
-      !MapFlag(World::kMapFlagA) && (Ctrl() || g_session.m_isNoCtrl == 1);
+  const bool continuous = !MapFlag(World::kMapFlagA) && (Ctrl() || g_session.m_isNoCtrl == 1);
   // A refusal by the weight rule still leaves the attack mode as chosen.
   AttackOrUseSkill(targetId, continuous ? 0 : 1);
   m_isContinuousAttack = continuous ? 1 : 0;
@@ -191,7 +199,8 @@ int GameMode::ClickObject(const PickRect* rect, int r) {
       if (m_skillUseId == 231 || (AnyPvpFlag() && !ownHomun)) {
         r = 1;
         if (living) {
-          const bool enemy = (MapFlag(World::kMapFlagPvp) || MapFlag(World::kMapFlagA)) && !ownHomun;
+          const bool enemy =
+              (MapFlag(World::kMapFlagPvp) || MapFlag(World::kMapFlagA)) && !ownHomun;
           SetCursorAction(enemy ? 5 : 11);
           m_heldTargetId = id;
         }
@@ -233,8 +242,8 @@ int GameMode::ClickObject(const PickRect* rect, int r) {
       player->SendMsg(nullptr, OM_PICKUP_ITEM, id, 0, 0);
   } else if (kind == PICK_SKILL_UNIT) {
     if ((IsClickableUnit(job) && !InRange(m_skillUseId, 215, 218)) || m_skillUseMode == 5)
-      player->SendMsg(nullptr, OM_USE_SKILL_ON_UNIT, id, reinterpret_cast<intptr_t>(&m_skillUseMode),
-                      0);
+      player->SendMsg(nullptr, OM_USE_SKILL_ON_UNIT, id,
+                      reinterpret_cast<intptr_t>(&m_skillUseMode), 0);
   } else if (kind == PICK_PET) {
     SetCursorAction(0);
     r = 0;
@@ -275,9 +284,9 @@ int GameMode::ClickObject(const PickRect* rect, int r) {
     const bool wish = (Shift() != support) || rect->m_extra || MapFlag(World::kMapFlagPvp) ||
                       g_session.m_mapFlag16;
     if (wish && g_session.m_merc.inSight && left == BTN_PRESSED && IsMercSkill(m_skillUseId)) {
-      CommandCompanion(true, false,
-                       {kCmdSkillOnTarget, 0, 0, m_skillUseLevel, m_skillUseId,
-                        g_session.m_accountId});
+      CommandCompanion(
+          true, false,
+          {kCmdSkillOnTarget, 0, 0, m_skillUseLevel, m_skillUseId, g_session.m_accountId});
       return r;
     }
     if (own && m_skillUseMode != 4) return r;
@@ -295,8 +304,7 @@ void GameMode::ContinueHeldTarget(int r, const PickRect* rect, GameActor* actor)
   bool wish = IsSupportSkillArmed() ? Shift() : !Shift();
   if (mode24) {
     SetCursorAction(11);
-  } else if (IsOwnGuild(actor) &&
-             (g_session.GetMapInfoColumn8() || MapFlag(World::kMapFlagA))) {
+  } else if (IsOwnGuild(actor) && (g_session.GetMapInfoColumn8() || MapFlag(World::kMapFlagA))) {
     SetCursorAction(0);
     wish = false;
   } else {
@@ -314,8 +322,7 @@ void GameMode::ContinueHeldTarget(int r, const PickRect* rect, GameActor* actor)
     }
   }
   const bool moved = g_mouse.GetXPos() != m_prevMouseX || g_mouse.GetYPos() != m_prevMouseY;
-  if (!attacked && !m_isContinuousAttack &&
-      (left == BTN_RELEASED || (moved && left == BTN_UP)))
+  if (!attacked && !m_isContinuousAttack && (left == BTN_RELEASED || (moved && left == BTN_UP)))
     m_heldTargetId = 0;
   if (m_heldTargetId) ShowHoverName(m_heldTargetId);
   if (actor->m_state == AS_DEAD) m_heldTargetId = 0;
@@ -344,8 +351,7 @@ void GameMode::ContinueHeldPlayerTarget(int r, const PickRect* rect, GameActor* 
       SendMsg(MM_SET_ATTACK_FLAG, 1, 0, 0);
       m_attackTargetId = id;
       m_buttonReleased = 0;
-      const bool continuous =
-          !MapFlag(World::kMapFlagA) && (Ctrl() || g_session.m_isNoCtrl == 1);
+      const bool continuous = !MapFlag(World::kMapFlagA) && (Ctrl() || g_session.m_isNoCtrl == 1);
       AttackOrUseSkill(id, continuous ? 0 : 1);
       m_isContinuousAttack = continuous ? 1 : 0;
     }
@@ -452,8 +458,8 @@ void GameMode::BuildContextMenu(const PickRect* rect, int r) {
   const int32_t id = rect->m_id, job = rect->m_kind;
   GameActor* actor = FindWorldActor(id);
   const bool admin = g_session.IsAdminAccount(1);
-  const bool creature = (job >= 45 && job <= 3999) || IsCompanionJob(job) ||
-                        rect->m_type == PICK_COMPANION;
+  const bool creature =
+      (job >= 45 && job <= 3999) || IsCompanionJob(job) || rect->m_type == PICK_COMPANION;
   std::vector<std::pair<int32_t, std::string>> entries;  // command id (-1: separator), text
   auto add = [&entries](int32_t command, const std::string& text) {
     entries.push_back({command, text});
@@ -483,27 +489,40 @@ void GameMode::BuildContextMenu(const PickRect* rect, int r) {
       add(42, MsgWithName(1360, who));
       add(4, MsgWithName(391, who));
     }
-    if (g_session.GetPartyAccountIdByName(who) == 0) add(5, MsgWithName(392, who));
-    if (player && player->GetGuildId() != 0 && actor && actor->GetGuildId() == 0)
+    const bool inParty = g_session.GetPartyAccountIdByName(who) != 0;
+    if (!inParty) add(5, MsgWithName(392, who));
+    // Adoption: a parent of level 70 or more, not a baby job, with the adoption skill, asks a
+    // party member of a first job (or a super novice).
+    if (g_session.m_baseLevel >= 70 && (g_session.m_job < 4023 || g_session.m_job > 4045) &&
+        g_session.m_canAdopt && inParty && (job < 7 || job == 23))
+      add(36, MsgWithName(887, who));
+    if (player && player->GetGuildId() != 0 && g_guildInfo.m_canInvite && actor &&
+        actor->GetGuildId() == 0)
       add(22, MsgWithName(382, who));
     add(-1, "");
     add(20, GetMsgStr(360));
-    if (!g_session.IsFriend(who)) add(10, GetMsgStr(358));
+    const bool serviceThree = GetServiceType() == 3;
+    if (!IsAdminAid(uint32_t(id)) && !g_session.IsFriend(who) && !serviceThree)
+      add(10, GetMsgStr(358));
     add(-1, "");
-    const bool refused = std::find(g_session.m_excludedNames.begin(),
-                                   g_session.m_excludedNames.end(),
-                                   who) != g_session.m_excludedNames.end();
+    const bool refused =
+        std::find(g_session.m_excludedNames.begin(), g_session.m_excludedNames.end(), who) !=
+        g_session.m_excludedNames.end();
     if (refused)
       add(13, GetMsgStr(316));
     else
       add(12, GetMsgStr(315));
     if (admin) {
       add(-1, "");
-      add(23, GetMsgStr(389));
-      add(24, GetMsgStr(390));
+      if (!serviceThree) {
+        add(23, GetMsgStr(389));
+        add(24, GetMsgStr(390));
+        char bans[160];
+        std::snprintf(bans, sizeof bans, GetMsgStr(713), int(g_session.CountChatBans(id)));
+        add(35, bans);
+      }
       char line[160];
-      std::snprintf(line, sizeof line, "%s : %d (GID) : %s", g_session.m_loginId, id,
-                    who.c_str());
+      std::snprintf(line, sizeof line, "%s : %d (GID) : %s", g_session.m_loginId, id, who.c_str());
       add(34, line);
     }
   } else {
@@ -528,7 +547,8 @@ void GameMode::SnapCursorToMonster(const PickRect* rect, int r) {
   m_cursorOffsetX = m_cursorOffsetY = 0;
   if (!rect || r != 0) return;
   const bool skill = m_skillUseMode == 2 || m_skillUseMode == 4;
-  const bool snapMonsters = skill ? g_session.m_monsterSnapOn_Skill : g_session.m_monsterSnapOn_NoSkill;
+  const bool snapMonsters =
+      skill ? g_session.m_monsterSnapOn_Skill : g_session.m_monsterSnapOn_NoSkill;
   bool snap;
   if (m_skillUseId == 231 && skill)
     snap = rect->m_type == PICK_COMPANION;

@@ -191,6 +191,8 @@ void GameMode::ClampDistance(float* distance) const {
         std::clamp(*distance, float(m_viewPoint[0]), float(m_viewPoint[0]) + float(m_viewPoint[1]));
     return;
   }
+  // Accounts of privilege kind 5 zoom without the limits.
+  if (g_session.IsAdminAccount(5)) return;
   *distance = std::clamp(*distance, kMinViewDistance,
                          m_isOutdoor ? kMaxOutdoorViewDistance : kMaxIndoorViewDistance);
 }
@@ -200,6 +202,7 @@ void GameMode::CameraDrag() {
   const int right = RightButton();
   const int x = g_mouse.GetXPos(), y = g_mouse.GetYPos();
   if (right == BTN_PRESSED) {
+    if (windowMgr.WindowOf(WID_POPUPMENUWND)) windowMgr.DeleteWindow(WID_POPUPMENUWND);
     SendMsg(MM_CANCEL_DRAG, 0, 0, 0);
     SendMsg(MM_RESET_SKILL_USE, 0, 0, 0);
     m_dragStartX = x;
@@ -214,7 +217,8 @@ void GameMode::CameraDrag() {
       if (m_hasViewPoint) {
         m_view->m_targetYaw =
             std::clamp(m_view->m_targetYaw + dx, float(m_viewPoint[3]), float(m_viewPoint[4]));
-      } else if (!m_isOutdoor) {
+      } else if (!m_isOutdoor && !g_session.IsAdminAccount(6)) {
+        // Indoors the view keeps near its yaw, except for accounts of privilege kind 6.
         m_view->m_targetYaw =
             std::clamp(m_view->m_targetYaw + dx, m_indoorYaw - 20.0f, m_indoorYaw + 20.0f);
       } else {

@@ -183,7 +183,10 @@ void GameMode::OnInit(const char* mapName) {
   m_view->m_world = m_world;
   // 3.
   SetMapName(mapName);
-  // 4. The loading screen.
+  // 4. The loading screen. The carried weight and its limit start at 0 until the new map
+  // server sends them, every window redrawn after each.
+  g_session.m_weight = 0;
+  g_session.m_maxWeight = 0;
   windowMgr.ReleaseBackBitmap();
   windowMgr.RemoveAllWindowsExcept();
   windowMgr.HideChatWindow();
@@ -334,8 +337,8 @@ void GameMode::EnterMap() {
   m_isTimeReqForced = 0;
   RequestTime(true);
   // 10. The held weather went with the old map's objects; the new map's weather starts.
+  // The light-map byte keeps what /lightmap made it; only OnInit turns it on.
   g_weather.ForgetHeldEffect();
-  g_weather.m_modelGroundLight = true;
   g_weather.ApplyMapWeather(m_mapName);
   StartMapWeather();
   // 11. The companions of the last map are forgotten.

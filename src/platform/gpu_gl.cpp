@@ -511,17 +511,26 @@ class GlDevice final : public DeviceCore {
     }
     uint32_t base = batchVertices_;
     size_t before = batchIndices_.size();
+    // Room for every triangle, written in place; the unused rest is cut off after.
+    batchIndices_.resize(before + size_t(strip ? corners - 2 : corners / 3) * 3);
+    uint32_t* out = batchIndices_.data() + before;
     auto corner = [&](uint32_t k) -> uint32_t { return indexed ? indices[k] : k; };
+    // Triangles naming a vertex the draw does not have are dropped.
+    auto add = [&](uint32_t i0, uint32_t i1, uint32_t i2) {
+      if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) return;
+      out[0] = base + i0, out[1] = base + i1, out[2] = base + i2;
+      out += 3;
+    };
     if (strip) {
       for (uint32_t k = 0; k + 2 < corners; ++k) {
         uint32_t i0 = corner(k), i1 = corner(k + 1), i2 = corner(k + 2);
         if (k & 1) std::swap(i0, i1);
-        AddTriangle(base, vertexCount, i0, i1, i2);
+        add(i0, i1, i2);
       }
     } else {
-      for (uint32_t k = 0; k + 2 < corners; k += 3)
-        AddTriangle(base, vertexCount, corner(k), corner(k + 1), corner(k + 2));
+      for (uint32_t k = 0; k + 2 < corners; k += 3) add(corner(k), corner(k + 1), corner(k + 2));
     }
+    batchIndices_.resize(size_t(out - batchIndices_.data()));
     if (batchIndices_.size() != before) {
       const uint8_t* v = static_cast<const uint8_t*>(vertices);
       batchData_.insert(batchData_.end(), v, v + size_t(vertexCount) * stride);
@@ -899,12 +908,6 @@ class GlDevice final : public DeviceCore {
     const Surface* tex = state_.stages[i].texture;
     return tex && (!tex->gpuHandle || tex->gpuDirty) && !tex->isRenderTarget &&
            !const_cast<Surface*>(tex)->Pixels().empty();
-  }
-
-  // One triangle of the open batch; triangles naming a vertex the draw does not have are dropped.
-  void AddTriangle(uint32_t base, uint32_t count, uint32_t i0, uint32_t i1, uint32_t i2) {
-    if (i0 >= count || i1 >= count || i2 >= count) return;
-    batchIndices_.insert(batchIndices_.end(), {base + i0, base + i1, base + i2});
   }
 
   // Closes the open batch into the frame's commands.

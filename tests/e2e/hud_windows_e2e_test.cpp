@@ -131,6 +131,12 @@ TEST(HudWindowsEndToEnd, TheGameScreenWindowsOpenUseAndDraw) {
     HidePlaceholders();
     ASSERT_TRUE(server.WaitForBytes(2 + 8));  // map loaded, time request
     server.ClearReceived();
+    // The new map starts with the weight at 0: the server sends the limit and the weight.
+    ASSERT_TRUE(server.Send(qftest::PacketBuilder(0x00b0, 8).U16(2, 25).U32(4, 24000).Build()));
+    ASSERT_TRUE(server.Send(qftest::PacketBuilder(0x00b0, 8).U16(2, 24).U32(4, 3000).Build()));
+    for (int i = 0; i < 200 && s.m_weight == 0; ++i) mode.PollPackets();
+    ASSERT_EQ(s.m_maxWeight, 2400);
+    ASSERT_EQ(s.m_weight, 300);
 
     // The server's shortcut list puts the skill on the third position of the first page.
     qftest::PacketBuilder list(0x02b9, 191);

@@ -95,15 +95,16 @@ TEST_F(LoginEndToEnd, LogsInMakesACharacterWalksPicksUpAndChats) {
               "move 150 200\n"  // the first character, played
               "click\n"
               "key 13\n"
-              "window UIBasicInfoWnd\n"  // on the map
-              "wait 120\n" +
-              Shot("map") +
+              "window UIBasicInfoWnd\n" +  // on the map, and the server has answered its load
+              WaitCue("loaded") + "wait 60\n" + Shot("map") +
               "move 400 300\n"  // the ground below and right of the player: a walk there
               "click\n" +
               WaitCue("walk") + "wait 90\n" + Shot("walked") +
               "move 352 245\n"  // the herb on the ground: walked to and picked up
               "click\n" +
-              WaitCue("pick up") + "wait 60\n" + Shot("picked") +
+              // The notice of the herb stays 5 s from its arrival: the frame is taken a second
+              // of real time after the request, however many frames that is.
+              WaitCue("pick up") + "pause 1000\n" + Shot("picked") +
               "keydown 18\n"  // Alt+1: the first chat shortcut's line said on the map
               "key 49\n"
               "keyup 18\n" +
@@ -114,9 +115,12 @@ TEST_F(LoginEndToEnd, LogsInMakesACharacterWalksPicksUpAndChats) {
               "type Typed on the map\n"
               "wait 5\n"
               "key 13\n" +
-              WaitCue("typed line") + "wait 60\n" + Shot("chat") + "quit\n");
+              // The speech balloons over the speaker and Rowan stay 5 s of real time: the frame
+              // is taken after they are gone, with both lines in the chat window.
+              WaitCue("typed line") + "pause 6000\n" + Shot("chat") + "quit\n");
   for (const auto& [cue, line] :
        std::vector<std::pair<std::string, std::string>>{
+           {"loaded", "map: 0x007d map loaded"},
            {"walk", "map: 0x00a7 walk to "},
            {"pick up", "map: 0x00f5 pick up id=120001"},
            {"shortcut line", " : Hello from the demo\""},

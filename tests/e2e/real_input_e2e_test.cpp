@@ -241,14 +241,15 @@ TEST_F(RealInputEndToEnd, QuickClicksDoubleClicksThePointerAndTyping) {
   // Quick clicks on two buttons: the status window opens, its STR arrow raises the statistic.
   at = LogEnd();
   ASSERT_EQ(0, QuickClick(kStatusButtonX, kStatusButtonY));
-  ASSERT_EQ(0, Xdo({"sleep", "1"}));
+  ASSERT_TRUE(WaitForText("one", "Status")) << "a quick click on the status button was lost";
   ASSERT_EQ(0, QuickClick(kStrArrowX, kStrArrowY));
   ASSERT_NE(WaitAfter("0x00bb raise stat 13", at), std::string::npos)
       << "a quick click on a button was lost";
 
   // A double click at a normal speed (80 ms press, 80 ms gap) wears the sword.
   at = LogEnd();
-  ASSERT_EQ(0, Xdo({"key", "alt+e", "sleep", "1"}));
+  ASSERT_EQ(0, Xdo({"key", "alt+e"}));
+  ASSERT_TRUE(WaitForText("one", "Inventory")) << "Alt+E did not open the inventory";
   ASSERT_EQ(0, QuickClick(kGearTabX, kGearTabY));
   ASSERT_EQ(0, Xdo({"sleep", "1", "mousemove", ScreenX(kSwordX), ScreenY(kSwordY), "sleep",
                     "0.5", "mousedown", "1", "sleep", "0.08", "mouseup", "1", "sleep", "0.08",

@@ -36,9 +36,11 @@ TEST_F(BandPrimitivesTest, EveryArcWalksAtMostItsEdges) {
     int16_t arc;
     size_t faces, faces2;  // 20-segment and 10-segment bands
   };
-  // Arcs without a whole step draw nothing; no walk passes 21 (11) edges.
-  const Case cases[] = {{0, 0, 0},    {9, 0, 0},     {10, 0, 20}, {19, 0, 20},  {20, 40, 20},
-                        {50, 40, 20}, {360, 40, 20}, {-30, 0, 0}, {-360, 0, 0}, {32767, 40, 20}};
+  // Arcs without a whole step draw nothing; an arc that is not a multiple of 20 (10) walks on to
+  // its end: 50 has 26 edges of 2 degrees (11 of 5), 39 has 40 of 1 degree (14 of 3).
+  const Case cases[] = {{0, 0, 0},    {9, 0, 0},    {10, 0, 20},    {19, 0, 38},
+                        {20, 40, 20}, {39, 78, 26}, {50, 50, 20},   {360, 40, 20},
+                        {-30, 0, 0},  {-360, 0, 0}, {32767, 40, 20}};
   for (const Case& c : cases) {
     for (int32_t id : kBandKinds) EXPECT_EQ(Faces(Band(id, c.arc)), c.faces) << id << " " << c.arc;
     EXPECT_EQ(Faces(Band(PRIM_BAND_110, c.arc)), c.faces2) << c.arc;
@@ -63,6 +65,25 @@ TEST_F(BandPrimitivesTest, ClosedRingEndsOnItsFirstEdge) {
     EXPECT_FLOAT_EQ(f[38].verts[2].y, f[1].verts[0].y) << heading;
     // Segment 19 is the last texture range shown.
     EXPECT_FLOAT_EQ(f[38].verts[1].u, 20 * 0.0476190485f);
+  }
+}
+
+TEST_F(BandPrimitivesTest, ExtraEdgesOfAnUnevenArcKeepTheLastLengthAndTextureRange) {
+  // Arc 50: 26 edges of 2 degrees; edges 21 to 25 take edge 20's length and segment 19's range,
+  // and the last one lies at the arc's end (50 degrees), flat on the ground.
+  EffectPrimitive* p = Band(PRIM_SPELL_RING, 50);
+  p->m_parts[0].m_param[20] = 8;
+  ASSERT_EQ(Faces(p), 50u);
+  const EffectFace* last = &p->m_faces[48];
+  const TLVertex in = Project({10 * GetCos(50), 0, 10 * GetSin(50)});
+  const TLVertex out = Project({18 * GetCos(50), 0, 18 * GetSin(50)});
+  EXPECT_NEAR(last->verts[1].x, in.x, 1e-3);
+  EXPECT_NEAR(last->verts[1].y, in.y, 1e-3);
+  EXPECT_NEAR(last->verts[2].x, out.x, 1e-3);
+  EXPECT_NEAR(last->verts[2].y, out.y, 1e-3);
+  for (int q = 19; q < 25; ++q) {
+    EXPECT_FLOAT_EQ(p->m_faces[2 * q].verts[0].u, 19 * 0.0476190485f) << q;
+    EXPECT_FLOAT_EQ(p->m_faces[2 * q].verts[1].u, 20 * 0.0476190485f) << q;
   }
 }
 

@@ -47,15 +47,17 @@ TEST_F(ShieldArcTest, EveryArcWalksAtMostItsEdges) {
     size_t faces[7];  // arcs 0, 9, 10, 19, 50, 360, -30
   };
   // Arcs without a whole step draw nothing. 104 draws ten rings of slices, 106 each segment
-  // twice; 62 and 34 walk while the angle stays below the arc.
+  // twice. An arc that is not a multiple of the step count walks on to its end, the edge index
+  // held at the last one (19 in 19 slices, 50 in 25 segments); 62 and 34 walk while the angle
+  // stays below the arc (62: 50 in 24 segments, the closed ring with a 21st of no width).
   const Kind kinds[] = {
-      {PRIM_BAND_104, {0, 0, 200, 200, 200, 200, 0}},
-      {PRIM_BAND_105, {0, 0, 0, 0, 40, 40, 0}},
-      {PRIM_MAGIC_REFLECT, {0, 0, 0, 0, 80, 80, 0}},
-      {PRIM_WIND_CLOUD, {0, 0, 0, 0, 40, 40, 0}},
+      {PRIM_BAND_104, {0, 0, 200, 380, 200, 200, 0}},
+      {PRIM_BAND_105, {0, 0, 0, 0, 50, 40, 0}},
+      {PRIM_MAGIC_REFLECT, {0, 0, 0, 0, 100, 80, 0}},
+      {PRIM_WIND_CLOUD, {0, 0, 0, 0, 48, 42, 0}},
       {PRIM_GRAND_CROSS_RING, {0, 16, 18, 18, 18, 16, 0}},
-      {PRIM_IVY, {0, 0, 0, 0, 40, 40, 0}},
-      {PRIM_BLESSING_RING, {0, 0, 0, 0, 40, 40, 0}},
+      {PRIM_IVY, {0, 0, 0, 0, 50, 40, 0}},
+      {PRIM_BLESSING_RING, {0, 0, 0, 0, 50, 40, 0}},
   };
   const int16_t arcs[7] = {0, 9, 10, 19, 50, 360, -30};
   for (const Kind& k : kinds)
@@ -76,12 +78,18 @@ TEST_F(ShieldArcTest, ClosedRingsEndOnTheirFirstEdge) {
       EffectPrimitive* p = Shape(id);
       p->m_parts[0].m_heading = start;
       p->m_parts[0].m_tilt = id == PRIM_BAND_105 ? start : 30;
-      ASSERT_EQ(Faces(p), 40u) << id;
+      // 62 walks 22 edges of 17 degrees; its last two, both with the index 20, lie on the start.
+      ASSERT_EQ(Faces(p), id == PRIM_WIND_CLOUD ? 42u : 40u) << id;
       const EffectFace* f = p->m_faces.data();
       // Quad 19 ends (inner P1, outer P2 in face 38) where quad 0 began (P0 in face 0, P3 in 1).
       EXPECT_NEAR(f[38].verts[1].x, f[0].verts[0].x, 1e-3) << id << " " << start;
       EXPECT_NEAR(f[38].verts[1].y, f[0].verts[0].y, 1e-3) << id << " " << start;
       EXPECT_NEAR(f[38].verts[2].x, f[1].verts[0].x, 1e-3) << id << " " << start;
+      if (id == PRIM_WIND_CLOUD)
+        for (int corner = 0; corner < 2; ++corner) {
+          EXPECT_NEAR(f[40].verts[corner].x, f[0].verts[0].x, 1e-3) << start;
+          EXPECT_NEAR(f[40].verts[corner].y, f[0].verts[0].y, 1e-3) << start;
+        }
     }
   }
 }

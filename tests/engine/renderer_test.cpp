@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -150,6 +152,38 @@ TEST_F(RendererTest, NonFiniteKeysSortFirstAndTheRestStaysBackToFront) {
     for (int i = 0; i < nonFinite; ++i) EXPECT_FALSE(std::isfinite(drawn[i])) << flags << " " << i;
     for (size_t i = nonFinite + 1; i < drawn.size(); ++i)
       ASSERT_LE(drawn[i - 1], drawn[i]) << "flags " << flags << " at " << i;
+  }
+}
+
+// The blended lists draw back to front by key with equal keys in address order, whatever their
+// length (short lists and long ones are sorted apart): ties, -0 beside +0, negative keys and the
+// farthest key of the non-finite ones.
+TEST_F(RendererTest, KeyedListsDrawByKeyThenAddress) {
+  const float kKeys[] = {0.5f, -0.f, 0.f, -FLT_MAX, -2.f, 1e-30f, -1e-30f, 0.25f, 3.f, 0.5f};
+  uint32_t seed = 99;
+  for (int n : {7, 300, 1500}) {
+    dev_->ClearLog();
+    struct Added {
+      float key;
+      const CRenderFace* face;
+      float id;
+    };
+    std::vector<Added> added;
+    for (int i = 0; i < n; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const float key = kKeys[(seed >> 16) % std::size(kKeys)];
+      CRenderFace* f = Face(key, key);
+      f->m_inlineVerts[0].x = float(i);
+      renderer_->AddFace(f, RF_TRANSPARENT);
+      added.push_back({key, f, float(i)});
+    }
+    std::sort(added.begin(), added.end(), [](const Added& a, const Added& b) {
+      if (a.key != b.key) return a.key < b.key;
+      return std::less<const CRenderFace*>()(a.face, b.face);
+    });
+    ASSERT_TRUE(renderer_->DrawScene());
+    ASSERT_EQ(dev_->draws.size(), size_t(n));
+    for (int i = 0; i < n; ++i) ASSERT_EQ(dev_->draws[i].F(0, 0), added[i].id) << n << " at " << i;
   }
 }
 

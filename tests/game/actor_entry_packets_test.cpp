@@ -436,8 +436,7 @@ TEST_F(ActorEntryPackets, StandEntry6TellsPlayersWithTheLaterMessagesAndKeepsIts
 }
 
 // The fifth walking layout has no font: the actor keeps the one it has, and its level is stored
-// after the update; the sixth stores font and level before it. A new walking actor gets them
-// after its creating message in both.
+// after the update; the sixth stores font and level before it.
 TEST_F(ActorEntryPackets, MoveEntry5KeepsTheFontAndStoresTheLevelAfterTheUpdate) {
   // Level 44 and font 12 for the actor `aid`, sent as the fifth or the sixth walking layout.
   const auto pump = [this](uint32_t aid, bool fifth) {
@@ -461,7 +460,8 @@ TEST_F(ActorEntryPackets, MoveEntry5KeepsTheFontAndStoresTheLevelAfterTheUpdate)
     EXPECT_EQ(a->m_level, 44);
     EXPECT_EQ(a->m_textStyle, fifth ? 4 : 12);
   }
-  // New actors: the level (and for the sixth the font) given after the creating message.
+  // New actors: the fifth layout gives the level after the creating message, the sixth (the
+  // ordinary walking entry's handling) gives level and font before it.
   for (bool fifth : {true, false}) {
     SCOPED_TRACE(fifth ? "new, fifth" : "new, sixth");
     const uint32_t aid = fifth ? 9803 : 9804;
@@ -469,7 +469,7 @@ TEST_F(ActorEntryPackets, MoveEntry5KeepsTheFontAndStoresTheLevelAfterTheUpdate)
     RecordingActor* a = Actor(aid);
     ASSERT_NE(a, nullptr);
     ASSERT_EQ(a->Of(OM_SETUP_MOVING2).size(), 1u);
-    EXPECT_EQ(a->Of(OM_SETUP_MOVING2)[0].level, 0);
+    EXPECT_EQ(a->Of(OM_SETUP_MOVING2)[0].level, fifth ? 0 : 44);
     EXPECT_EQ(a->m_level, 44);
     EXPECT_EQ(a->m_textStyle, fifth ? 0 : 12);
   }

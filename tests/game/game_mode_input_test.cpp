@@ -8,6 +8,7 @@
 
 #include "actor/ground_item.h"
 #include "core/app_globals.h"
+#include "core/client_info.h"
 #include "core/device_settings.h"
 #include "core/frame_clock.h"
 #include "core/math/trig_tables.h"
@@ -17,6 +18,7 @@
 #include "game/game_mode.h"
 #include "game/game_mode_messages.h"
 #include "platform/mouse.h"
+#include "platform/settings.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/input.h"
 #include "session/session.h"
@@ -205,6 +207,22 @@ TEST_F(GameModeInput, ClickSpacingAndHeldRepeat) {
   EXPECT_EQ(player_->Walks().size(), 4u);
 }
 
+// The own account made an administrator of one privilege kind while the scope lasts.
+struct AdminAccountScope {
+  AdminAccountScope(int32_t id, int kind) : saved(g_session.m_accountId) {
+    plat::UseSettingsStore(&store);
+    g_session.m_accountId = id;
+    plat::SettingsKey::Create(kDeploymentKey)
+        ->SetString("AdminAccountKinds", std::to_string(id) + ":" + std::to_string(kind));
+  }
+  ~AdminAccountScope() {
+    g_session.m_accountId = saved;
+    plat::UseSettingsStore(nullptr);
+  }
+  plat::SettingsStore store;
+  int32_t saved;
+};
+
 TEST_F(GameModeInput, WheelZoomsInStepsWithinTheLimits) {
   struct Case {
     bool outdoor;
@@ -223,13 +241,28 @@ TEST_F(GameModeInput, WheelZoomsInStepsWithinTheLimits) {
     PassAt(t += 10, 0, 0, false, false, c.wheel);
     EXPECT_FLOAT_EQ(view_.m_targetDistance, c.expected) << c.start << " " << c.wheel;
   }
+  // An account of privilege kind 5 zooms past the limits.
+  {
+    const AdminAccountScope admin(2000005, 5);
+    mode_.m_isOutdoor = 1;
+    view_.m_targetDistance = 390;
+    PassAt(t += 10, 0, 0, false, false, 1);
+    EXPECT_FLOAT_EQ(view_.m_targetDistance, 414.3f);
+    view_.m_targetDistance = 240;
+    PassAt(t += 10, 0, 0, false, false, -1);
+    EXPECT_FLOAT_EQ(view_.m_targetDistance, 215.7f);
+  }
 }
 
 TEST_F(GameModeInput, RightDragTurnsTheCameraFreelyOutdoorsAndWithinLimitsIndoors) {
   MoveTo(100000, 300, 200);
   mode_.m_isOutdoor = 1;
   view_.m_targetYaw = 10;
-  PassAt(100010, 0, 0, false, true);   // press
+  // The press closes an open context menu.
+  windowMgr.MakeWindow(WID_POPUPMENUWND);
+  ASSERT_NE(windowMgr.WindowOf(WID_POPUPMENUWND), nullptr);
+  PassAt(100010, 0, 0, false, true);  // press
+  EXPECT_EQ(windowMgr.WindowOf(WID_POPUPMENUWND), nullptr);
   PassAt(100020, 50, 0, false, true);  // held, 50 pixels right
   EXPECT_FLOAT_EQ(view_.m_targetYaw, 60);
   PassAt(100030, 0, 0, false, false);
@@ -240,6 +273,15 @@ TEST_F(GameModeInput, RightDragTurnsTheCameraFreelyOutdoorsAndWithinLimitsIndoor
   PassAt(100050, 80, 0, false, true);
   EXPECT_FLOAT_EQ(view_.m_targetYaw, 65);  // at most 20 degrees off the indoor yaw
   PassAt(100060, 0, 0, false, false);
+  // An account of privilege kind 6 turns freely indoors too.
+  {
+    const AdminAccountScope admin(2000006, 6);
+    view_.m_targetYaw = 45;
+    PassAt(100070, 0, 0, false, true);
+    PassAt(100080, 80, 0, false, true);
+    EXPECT_FLOAT_EQ(view_.m_targetYaw, 125);
+    PassAt(100090, 0, 0, false, false);
+  }
   EXPECT_TRUE(player_->Walks().empty());
 }
 
@@ -737,6 +779,32 @@ TEST_F(GameModeClicks, TheContextMenuOfAPlayer) {
   PassAt(100305, 30, 0, false, true);
   PassAt(100310, -30, 5, false, false);
   EXPECT_TRUE(mode_.m_popupMenuIds.empty());
+  // A party member of a first job: no party invite; a parent of level 70 with the adoption
+  // skill may ask to adopt; on service type 3 no friend entry.
+  PartyFriendInfo member;
+  member.m_isValid = 1;
+  member.m_accountId = 3001;
+  member.m_name = "Someone";
+  g_session.AddPartyMember(member);
+  const auto savedLevel = g_session.m_baseLevel;
+  const auto savedJob = g_session.m_job;
+  const auto savedService = g_clientInfo.m_serviceType;
+  g_session.m_baseLevel = 70;
+  g_session.m_job = 7;
+  g_session.m_canAdopt = 1;
+  PassAt(100400, 0, 0, false, true);
+  PassAt(100405, 0, 0, false, false);
+  EXPECT_EQ(mode_.m_popupMenuIds, (std::vector<int32_t>{42, 4, 36, 20, 10, 12}));
+  g_session.m_baseLevel = 69;
+  g_clientInfo.m_serviceType = 3;
+  PassAt(100500, 0, 0, false, true);
+  PassAt(100505, 0, 0, false, false);
+  EXPECT_EQ(mode_.m_popupMenuIds, (std::vector<int32_t>{42, 4, 20, 12}));
+  g_clientInfo.m_serviceType = savedService;
+  g_session.m_baseLevel = savedLevel;
+  g_session.m_job = savedJob;
+  g_session.m_canAdopt = 0;
+  g_session.ClearPartyMembers();
 }
 
 // A ground skill takes the clicked cell; sitting, a ground click only turns.
@@ -774,6 +842,31 @@ TEST_F(GameModeClicks, TheHoverBalloonLivesWhileRenewed) {
   PassAt(100120, 0, 0, false);
   PassAt(100130, 0, 0, false);
   EXPECT_EQ(mode_.m_nameBalloon, nullptr);
+}
+
+// The hover balloon's colour by account (the yellow list first) and job, and the guild's
+// emblem while emblems are shown.
+TEST_F(GameModeClicks, TheNameBalloonColourAndTheGuildEmblem) {
+  ClickActor* actor = AddActor(3001, 4, 22, 22);
+  actor->m_guildId = 77;
+  actor->m_emblemVersion = 3;
+  PickUnderMouse(3001, 4, PICK_ACTOR);
+  PassAt(100100, 0, 0, false);
+  auto* tag = dynamic_cast<UINameTag*>(mode_.m_nameBalloon);
+  ASSERT_NE(tag, nullptr);
+  std::string emblem;
+  g_session.GetEmblemFileName(&emblem, 77, 3);
+  EXPECT_FALSE(emblem.empty());
+  EXPECT_EQ(tag->m_emblemName, emblem);
+  EXPECT_EQ(tag->m_textColor, 0xFFFFFFu);
+  const auto savedYellow = g_clientInfo.m_yellowAids;
+  g_clientInfo.m_yellowAids = {3001};
+  g_session.m_showGuildEmblems = 0;
+  PassAt(100110, 0, 0, false);
+  EXPECT_EQ(tag->m_textColor, 0xFFFFu);
+  EXPECT_EQ(tag->m_emblemName, "");
+  g_session.m_showGuildEmblems = 1;
+  g_clientInfo.m_yellowAids = savedYellow;
 }
 
 // An item on the ground under the mouse shows its label in the item colour, as the hover

@@ -1,6 +1,8 @@
 // GameMode on fakes: map entry's first requests as the scripted server receives them, the message
 // hub's pass-through set and local messages, the colour and fog tables by map name, the
 // per-account name-balloon setting and the outdoor and indoor camera pairs.
+#include "game/game_mode.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,22 +12,21 @@
 #include "core/byte_order.h"
 #include "core/client_info.h"
 #include "core/mode_manager.h"
-#include "engine/formats/gat_res.h"
-#include "game/game_mode.h"
 #include "effect/weather_manager.h"
+#include "engine/formats/gat_res.h"
 #include "game/game_mode_messages.h"
 #include "game/requests/request_writer.h"
+#include "login/login_mode.h"
 #include "net/server_connection.h"
 #include "platform/settings.h"
 #include "platform/testing/fake_clock.h"
-#include "login/login_mode.h"
 #include "session/guild_info.h"
 #include "session/session.h"
 #include "support/message_box_script.h"
+#include "support/scripted_server.h"
 #include "ui/controls/ui_gauge.h"
 #include "ui/ui_hot_keys.h"
 #include "ui/ui_window_mgr.h"
-#include "support/scripted_server.h"
 #include "world/view.h"
 #include "world/world.h"
 
@@ -39,10 +40,10 @@ TEST(GameModeMessages, IdsWithoutACaseGoOnToTheBase) {
     int32_t id;
     bool passed;
   };
-  const Case cases[] = {{0, true},    {1, false},   {2, true},    {3, true},    {8, true},
-                        {9, false},   {30, true},   {42, true},   {75, true},   {168, true},
-                        {176, true},  {202, true},  {223, false}, {224, true},  {260, true},
-                        {261, false}, {270, false}, {271, false}, {272, true},  {-5, true}};
+  const Case cases[] = {{0, true},    {1, false},   {2, true},    {3, true},   {8, true},
+                        {9, false},   {30, true},   {42, true},   {75, true},  {168, true},
+                        {176, true},  {202, true},  {223, false}, {224, true}, {260, true},
+                        {261, false}, {270, false}, {271, false}, {272, true}, {-5, true}};
   for (const Case& c : cases) EXPECT_EQ(GameMode::IsPassedOnMessage(c.id), c.passed) << c.id;
   GameMode mode;
   mode.SendMsg(MM_SCREENSHOT, 0, 0, 0);  // the base's own message still works in the game mode
@@ -103,12 +104,18 @@ TEST(GameModeTables, BackgroundColourAndFogKindByMapName) {
     int32_t fog;
   };
   const Case cases[] = {
-      {"yuno.rsw", 0xFF99CCFF, 1},        {"que_qsch03.rsw", 0xFF99CCFF, 2},
-      {"que_qsch06.rsw", 0, -1},          {"gonryun.rsw", 0xFF6699CC, 1},
-      {"thana_boss.rsw", 0xFFE0D5C2, 5},  {"einbroch.rsw", 0, 3},
-      {"airplane_01.rsw", 0xFF99CCFF, 4}, {"gef_fild07.rsw", 0, 0},
-      {"0015@tower.rsw", 0xFF330033, 8},  {"0016@tower.rsw", 0, 7},
-      {"prontera.rsw", 0, -1},            {"5@tower", 0, -1},  // too short for the copy rule
+      {"yuno.rsw", 0xFF99CCFF, 1},
+      {"que_qsch03.rsw", 0xFF99CCFF, 2},
+      {"que_qsch06.rsw", 0, -1},
+      {"gonryun.rsw", 0xFF6699CC, 1},
+      {"thana_boss.rsw", 0xFFE0D5C2, 5},
+      {"einbroch.rsw", 0, 3},
+      {"airplane_01.rsw", 0xFF99CCFF, 4},
+      {"gef_fild07.rsw", 0, 0},
+      {"0015@tower.rsw", 0xFF330033, 8},
+      {"0016@tower.rsw", 0, 7},
+      {"prontera.rsw", 0, -1},
+      {"5@tower", 0, -1},  // too short for the copy rule
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GameMode::MapBackgroundColour(c.map), c.colour) << c.map;
@@ -265,8 +272,8 @@ TEST(GameModeCamera, DragAndWheelLimits) {
     float distance, in, out;
   };
   const Pitch pitches[] = {
-      {true, false, 300, -80, -65}, {true, false, 300, -40, -50}, {true, true, 300, -40, -40},
-      {true, true, 300, -10, -25},  {true, true, 450, -40, -50},  {false, false, 300, -40, -60},
+      {true, false, 300, -80, -65},  {true, false, 300, -40, -50}, {true, true, 300, -40, -40},
+      {true, true, 300, -10, -25},   {true, true, 450, -40, -50},  {false, false, 300, -40, -60},
       {false, false, 300, -70, -60}, {false, true, 300, -20, -35}, {false, true, 300, -56, -55},
   };
   GameMode mode;
@@ -283,8 +290,8 @@ TEST(GameModeCamera, DragAndWheelLimits) {
     bool outdoor;
     float in, out;
   };
-  const Distance distances[] = {{true, 100, 230}, {true, 500, 400}, {false, 350, 300},
-                                {false, 250, 250}};
+  const Distance distances[] = {
+      {true, 100, 230}, {true, 500, 400}, {false, 350, 300}, {false, 250, 250}};
   for (const Distance& d : distances) {
     mode.m_isOutdoor = d.outdoor;
     float distance = d.in;
@@ -308,7 +315,8 @@ TEST(GameModeCamera, DragAndWheelLimits) {
 namespace {
 
 // The first map entry after login resets the guild and shows the welcome line; every entry
-// clears the stat bonuses, empties the item lists of the last map and forgets the companions.
+// clears the stat bonuses, empties the item lists of the last map and forgets the companions;
+// the weather's light-map byte stays as /lightmap left it (only OnInit turns it on).
 TEST(GameModeEntry, FirstEntryAfterLoginAndEveryEntry) {
   plat::testing::FakeClock clock{60000};
   GameMode mode;
@@ -322,7 +330,10 @@ TEST(GameModeEntry, FirstEntryAfterLoginAndEveryEntry) {
   g_session.m_merc.actorId = 9002;
   g_guildInfo.m_guildId = 77;
   g_isFirstMapEntry = 1;
+  g_weather.m_modelGroundLight = false;
   mode.EnterMap();
+  EXPECT_FALSE(g_weather.m_modelGroundLight);
+  g_weather.m_modelGroundLight = true;
   EXPECT_EQ(g_isFirstMapEntry, 0);
   EXPECT_EQ(g_guildInfo.m_guildId, 0);
   EXPECT_FALSE(g_session.HasInventoryItem(3));
@@ -357,7 +368,8 @@ class LineMode : public GameMode {
 
 // A new map (maybe on another map server): the names blocked by name are blocked again, the
 // full 24 bytes of each name sent; an administrator saving chat is told it goes on; the weather's
-// light-map byte starts on; leaving closes the chat log.
+// light-map byte starts on; the carried weight and its limit start at 0 until the new server
+// sends them; leaving closes the chat log.
 TEST_F(GameModeSettings, MapStartBlocksTheExcludedNamesAgainAndTellsTheChatSaver) {
   const auto savedService = g_clientInfo.m_serviceType;
   const auto savedAccount = g_session.m_accountId;
@@ -366,6 +378,8 @@ TEST_F(GameModeSettings, MapStartBlocksTheExcludedNamesAgainAndTellsTheChatSaver
   plat::SettingsKey::Create(kDeploymentKey)->SetString("AdminAccountKinds", "2000001:7");
   g_session.m_chatLogSwitch = 1;
   g_weather.m_modelGroundLight = false;
+  g_session.m_weight = 1200;
+  g_session.m_maxWeight = 2400;
   const std::string longName(24, 'N');
   g_session.ClearExcludedNames();
   g_session.AddExcludedName("Alice");
@@ -398,6 +412,8 @@ TEST_F(GameModeSettings, MapStartBlocksTheExcludedNamesAgainAndTellsTheChatSaver
     const std::pair<std::string, uint32_t> line{"Now Auto chat Save System is ENABLED.", 0xFFFF};
     EXPECT_NE(std::find(mode.lines.begin(), mode.lines.end(), line), mode.lines.end());
     EXPECT_TRUE(g_weather.m_modelGroundLight);
+    EXPECT_EQ(g_session.m_weight, 0);
+    EXPECT_EQ(g_session.m_maxWeight, 0);
     // Without saving, no line.
     g_session.m_chatLogSwitch = 0;
     mode.lines.clear();

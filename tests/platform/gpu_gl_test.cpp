@@ -473,6 +473,30 @@ TEST_F(GlTest, BatchedDrawsGiveTheSamePixelsAsSingleDraws) {
   for (Surface* t : tex) t->Release();
 }
 
+// Of an indexed list, a triangle naming a vertex the draw does not have is dropped and so are
+// corners short of a whole triangle; the draw's other triangles, and the draws batched after it,
+// still show.
+TEST_F(GlTest, TrianglesNamingMissingVerticesAreDropped) {
+  dev_->Clear(nullptr, kClearTarget, 0xFF000000u, 1.f);
+  dev_->BeginScene();
+  const uint32_t white = 0xFFFFFFFFu;
+  // A square on 0..8 x 0..8: its upper-left half from the first triangle, the rest from the second.
+  V v[4] = {{0, 0, 0, 1, white, 0, 0, 0},
+            {8, 0, 0, 1, white, 0, 0, 0},
+            {0, 8, 0, 1, white, 0, 0, 0},
+            {8, 8, 0, 1, white, 0, 0, 0}};
+  static const uint16_t kList[8] = {0, 1, 2, 2, 1, 4, 1, 3};
+  dev_->Draw(kPrimTriangleList, kFvfTl1, v, 4, kList, 8);
+  V w[4];
+  for (int i = 0; i < 4; ++i) w[i] = v[i], w[i].x += 16;
+  dev_->Draw(kPrimTriangleStrip, kFvfTl1, w, 4, nullptr, 0);
+  dev_->EndScene();
+  EXPECT_EQ(Pixel(1, 1), 0xFFFFFFu);  // first triangle
+  EXPECT_EQ(Pixel(6, 6), 0u);         // the one naming vertex 4
+  EXPECT_EQ(Pixel(17, 6), 0xFFFFFFu); // the next draw, whole
+  EXPECT_EQ(Pixel(22, 6), 0xFFFFFFu);
+}
+
 // A red 2x2 texture on both stages, clamped on the first and bordered in black on the second,
 // drawn on 8x4 quads whose u runs to 2: their right half lies outside the texture, where clamping
 // repeats its edge.

@@ -290,6 +290,32 @@ bool DemoRun::WaitForShot(const std::string& who, const std::string& name, int s
   return false;
 }
 
+bool DemoRun::WaitForText(const std::string& who, const std::string& text, int seconds) {
+  const auto drawn = [&] {
+    // Whole lines only: "<service type> <code page> <text>".
+    std::istringstream lines(WholeLines(ReadText(Folder(who) / kTextLog)));
+    for (std::string line; std::getline(lines, line);) {
+      const size_t first = line.find(' '), second = line.find(' ', first + 1);
+      if (first != std::string::npos && second != std::string::npos &&
+          line.compare(second + 1, std::string::npos, text) == 0)
+        return true;
+    }
+    return false;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (drawn()) return true;
+    const auto it = clients_.find(who);
+    if (it != clients_.end() && it->second && !it->second->IsRunning()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (drawn()) return true;
+  ADD_FAILURE() << "waited " << seconds << " s for the client " << Name(who) << " to draw \""
+                << text << "\"\n"
+                << Logs();
+  return false;
+}
+
 namespace {
 
 // The script's steps end a file name at a space.

@@ -102,6 +102,10 @@ class DemoRun : public ::testing::Test {
   // Waits (at most `seconds`, or until the client has ended) until the client `who` has written
   // the frame `name` (whole: the client renames it into place). A failure when it gives up.
   bool WaitForShot(const std::string& who, const std::string& name, int seconds = kWaitSeconds);
+  // Waits (at most `seconds`, or until the client has ended) until the client `who` has drawn
+  // `text` as a whole run (a line of its text log): e.g. a window's title once it is open, for
+  // input that the test gives and the script does not see. A failure when it gives up.
+  bool WaitForText(const std::string& who, const std::string& text, int seconds = kWaitSeconds);
 
   // The cue files: Cue writes it, WaitCue is the script's step waiting for it. A name may hold
   // spaces (a step's name); the file's name has dashes there.

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "datakit/actor_sprite_kit.h"
 #include "datakit/bitmap_writer.h"
 #include "datakit/icon_art.h"
-#include "datakit/actor_sprite_kit.h"
 #include "datakit/login_ui_writer.h"
 #include "datakit/sprite_writer.h"
 
@@ -34,6 +34,9 @@ struct HudCanvas {
   void Label(const std::string& text, uint32_t c) {
     LoginUiWriter::DrawText(px, w, (w - LoginUiWriter::TextWidth(text)) / 2, (h - 7) / 2, text, c);
   }
+  void Text(int x, int y, const std::string& text, uint32_t c) {
+    LoginUiWriter::DrawText(px, w, x, y, text, c);
+  }
   std::vector<uint8_t> Bmp() const { return BitmapWriter::Bmp24(w, h, px); }
 };
 
@@ -54,9 +57,7 @@ std::vector<uint8_t> HudButton(int w, int h, const std::string& label, int state
   return c.Bmp();
 }
 
-std::vector<uint8_t> Solid(int w, int h, uint32_t colour) {
-  return HudCanvas(w, h, colour).Bmp();
-}
+std::vector<uint8_t> Solid(int w, int h, uint32_t colour) { return HudCanvas(w, h, colour).Bmp(); }
 
 // A small triangle pointing left or right on the see-through colour.
 std::vector<uint8_t> SideArrow(bool right) {
@@ -131,6 +132,17 @@ std::vector<SampleFile> HudUiWriter::Pictures(const std::vector<std::string>& sk
   add(bi + "titlebar_left.bmp", Solid(12, 17, kHudTitle));
   add(bi + "titlebar_mid.bmp", Solid(12, 17, kHudTitle));
   add(bi + "titlebar_right.bmp", Solid(12, 17, kHudTitle));
+  // The homunculus and mercenary windows' background: the labels of the eight combat values
+  // (their numbers end at x 79), a rule beside them and a frame round the rest.
+  {
+    HudCanvas c(280, 180, kHudPaper);
+    c.Fill(0, 0, 280, 17, kHudTitle);
+    c.Frame(0, 0, 280, 180, kHudEdge);
+    const char* combat[8] = {"ATK", "MATK", "HIT", "CRI", "DEF", "MDEF", "FLEE", "ASPD"};
+    for (int k = 0; k < 8; ++k) c.Text(6, 27 + 18 * k, combat[k], kHudInk);
+    c.Fill(90, 21, 1, 154, kHudEdge);
+    add(bi + "homuninfo_bg.bmp", c.Bmp());
+  }
   // The mini-map zoom and the corner icons.
   for (int s = 0; s < 2; ++s) {
     add("map/map_plus" + std::to_string(s) + ".bmp", HudButton(12, 12, "+", s));

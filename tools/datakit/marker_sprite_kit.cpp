@@ -41,7 +41,7 @@ void AddEmotions(std::vector<KitFile>& out) {
       frames[size_t(f)].layers.push_back(
           KitLayer(-kSide / 2, -kSide - (f / 2 % 2) * 2, kSide, kSide, a % kPictures));
     marks.actions.push_back(std::move(frames));
-    marks.delays.push_back(2.0f);
+    marks.delays.push_back(4.0f);
   }
   for (int a = 0; a < kPictures; ++a) {
     list.actions.push_back({ActFrameDesc{}});

@@ -123,6 +123,14 @@ int main(int argc, char** argv) {
   // first: a picture of the same name that follows them (the login's delete button) wins.
   // The item and trade windows' pictures come before them too.
   std::vector<datakit::SampleFile> files;
+  // The guild tabs' emblem and notice buttons, and the bottom corners that the pet, emotion, cart
+  // and chat-ban windows take from the interface folder itself.
+  datakit::LoginUiWriter::AddButtonFaces(files, "btn_edit", "EDIT");
+  datakit::LoginUiWriter::AddButtonFaces(files, "btn_send", "SEND");
+  for (const datakit::SampleFile& f : SkinWriter::StandardFiles())
+    for (const char* corner : {"sysboxs_ld.bmp", "sysboxs_rd.bmp"})
+      if (f.name.ends_with(std::string("basic_interface/") + corner))
+        files.push_back({"texture/유저인터페이스/" + std::string(corner), f.bytes});
   SkinWriter::AddItemWindowPictures(&files);
   SkinWriter::AddTradeWindowPictures(&files);
   for (datakit::SampleFile& f : datakit::MiscUiWriter::Pictures(2)) files.push_back(std::move(f));

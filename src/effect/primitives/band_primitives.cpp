@@ -21,7 +21,7 @@ namespace {
 constexpr int kEdges = 21;          // edge lines of a 20-segment band
 constexpr float kLiftTwo = 6.001f;  // widths that also lift the band by 2 or 1 units
 constexpr float kLiftOne = 24.001f;
-constexpr uint8_t kCameraYawCode = 33;        // part 0's first style code: keep part 2's yaw
+constexpr uint8_t kCameraYawCode = 33;  // part 0's first style code: keep part 2's yaw
 
 // sin(k * age) for any age (a script's negative age included).
 float SinOfMultiple(int k, int32_t age) { return GetSin(int32_t(int64_t(k) * age % 360)); }
@@ -63,8 +63,9 @@ void StepSpinRing(EffectPrimitive& prim, int fadeOutLast, int fadeInCapLast, boo
   }
 }
 
-// One band of `segments` segments (arcs without a whole step draw nothing, and no walk passes
-// segments + 1 edges); every point is moved by `shift`.
+// One band of edges every arc / `segments` degrees (arcs without a whole step draw nothing; an arc
+// that is not a multiple of `segments` draws more segments, the extra ones with the last edge's
+// length and texture range); every point is moved by `shift`.
 void DrawBand(EffectPrimitive& prim, const PrimitivePart& p, int segments, const vector3d& shift,
               int* count, const matrix& view) {
   const float lean = GetCos(p.m_tilt), rise = GetSin(p.m_tilt);

@@ -495,8 +495,7 @@ void HandleEntry(GameMode& mode, const EntryLayout& l, EntryValues e, EntryVaria
     GameActor* actor = mode.MakeEntryActor(job, byJob);
     if (!actor) return;
     if (head == kPetAccessoryHead) wearAccessory(actor, true);
-    // A walking actor is given its level and font after its creating message.
-    if (!walk) storeLevelAndFont(actor);
+    storeLevelAndFont(actor);
     if (l.hasKind && e[kFieldKind] == kCompanionMark) actor->m_objectType = kCompanionMark;
     // The id is the actor's from its creation on, so a second entry finds it whatever the
     // entry message does with it.
@@ -505,7 +504,6 @@ void HandleEntry(GameMode& mode, const EntryLayout& l, EntryValues e, EntryVaria
     world->m_actorList.push_back(actor);
     const int create = stand6 && !byJob ? OM_SETUP_AT_CELL2 : CreateMessage(l);
     actor->SendMsg(nullptr, create, record, CreateAppearance(l), 0);
-    if (walk) storeLevelAndFont(actor);
     storeLevelAfterMessage(actor);
     if (l.generation == 1 && emblemJob && guildOfHeadgears != 0 &&
         (!walk || actor->GetGuildId() == 0))
