@@ -17,10 +17,13 @@
 #include "datakit/cursor_kit.h"
 #include "datakit/demo_effect_art.h"
 #include "datakit/effect_art.h"
+#include "datakit/marker_sprite_kit.h"
+#include "datakit/misc_ui_writer.h"
 #include "effect/scripts/effect_names.h"
 #include "engine/formats/act_res.h"
 #include "engine/formats/spr_res.h"
 #include "engine/formats/zero_runs.h"
+#include "game/game_mode.h"
 #include "session/tables/code_page_text.h"
 #include "support/actor_kit_folder.h"
 
@@ -88,6 +91,45 @@ TEST(DemoArtKitTest, EveryCursorActionIsADrawnPictureNotAFilledBox) {
   EXPECT_GE(pictures.size(), 9u);
   // The marker on the clicked ground pulses through frames.
   EXPECT_GT(cursors.act->GetFrameCount(3), 1);
+}
+
+// Every emotion the client shows over an actor (all but 34, which has a marker of its own) is a
+// face of the emotion list, not the marks' filled box.
+TEST(DemoArtKitTest, EveryEmotionOverAnActorIsAFace) {
+  qftest::ActorKitFolder kit;
+  for (const datakit::KitFile& f : datakit::MarkerSpriteKit()) kit.Write(f.path, f.bytes);
+  ResourceManager* rm = GetResourceManager();
+  const LoadedSprite emotion{
+      dynamic_cast<CActRes*>(rm->GetRes(Korean("이팩트\\emotion.act"), true)),
+      dynamic_cast<CSprRes*>(rm->GetRes(Korean("이팩트\\emotion.spr"), true))};
+  ASSERT_TRUE(emotion.act && emotion.spr);
+  for (int e = 0; e <= 80; ++e) {
+    if (e == 34) continue;
+    SCOPED_TRACE(e);
+    const int action = GameMode::EmotionAction(e);
+    ASSERT_LT(size_t(action), emotion.act->GetActionCount());
+    const std::vector<uint8_t> image = emotion.FirstImage(action);
+    EXPECT_GE(std::set<uint8_t>(image.begin(), image.end()).size(), 3u)  // clear, face, features
+        << "a filled box";
+    EXPECT_GT(emotion.act->GetFrameCount(action), 1);
+  }
+}
+
+// The book's buttons (read, bookmark, pages, close) carry signs of their own, not the one filled
+// box a player cannot tell apart.
+TEST(DemoArtKitTest, EveryBookButtonCarriesItsOwnSign) {
+  qftest::ActorKitFolder kit;
+  std::set<std::vector<uint8_t>> pictures;
+  for (const char* name : {"책읽기", "책갈피", "책왼쪽", "책오른쪽", "책닫기"}) {
+    SCOPED_TRACE(name);
+    const std::string stem = std::string("book\\") + name;
+    const LoadedSprite button = Load(kit, datakit::MiscUiWriter::BookSprites(), Korean(stem.c_str()));
+    ASSERT_TRUE(button.act && button.spr);
+    const std::vector<uint8_t> image = button.FirstImage(0);
+    EXPECT_GE(std::set<uint8_t>(image.begin(), image.end()).size(), 2u) << "a filled box";
+    pictures.insert(image);
+  }
+  EXPECT_EQ(pictures.size(), 5u);
 }
 
 // The first pixel's colour of a written picture: a 24-bit bitmap's bottom-left (blue, green, red)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <tuple>
 
 #include "core/byte_order.h"
@@ -454,6 +455,26 @@ TEST_F(DemoMapTest, MapEntryShowsTheCharactersAndTheItemThenTheyWanderAndOneCome
   }
 }
 
+// A long play: the wanderers (the hornet among them) stay within four cells of where they
+// entered, so a player still finds the hornet by the start after an hour.
+TEST_F(DemoMapTest, WanderersStayNearWhereTheyEntered) {
+  map.OnRequest(Req(0x007d, Bytes(2)), peer);
+  std::map<uint32_t, std::pair<int, int>> home;
+  for (const DemoMap::Actor& a : map.Actors()) home[a.id] = {a.x, a.y};
+  peer.sent.clear();
+  for (uint32_t t = 1000; t <= 1000 + 3000u * 1200; t += 3000) map.OnTick(peer, t);
+  size_t moves = 0;
+  for (const Bytes& b : peer.sent) {
+    if (ReadU16(b.data()) != 0x0086) continue;
+    ++moves;
+    const MoveData d = UnpackMoveData(&b[6]);
+    const auto& [hx, hy] = home[ReadU32(&b[2])];
+    ASSERT_LE(std::abs(d.destX - hx), 4) << ReadU32(&b[2]);
+    ASSERT_LE(std::abs(d.destY - hy), 4) << ReadU32(&b[2]);
+  }
+  EXPECT_GT(moves, 500u);
+}
+
 TEST_F(DemoMapTest, WalkChatPickUpTimeAndNames) {
   Bytes walk(8);
   testserver::PackCell(57, 44, 0, &walk[5]);
@@ -816,6 +837,15 @@ TEST_F(TwoPlayersTest, EachSeesTheOtherEnterWalkSpeakAndLeave) {
   EXPECT_EQ(ReadU32(&b.sent[0][4]), idA);
   EXPECT_STREQ(reinterpret_cast<const char*>(&b.sent[0][8]), line.c_str());
   EXPECT_EQ(Sent(a, 0x008e).size(), 1u);
+
+  // A shows an emotion: both see it over A, and A's own notice lets its next emotion go.
+  a.sent.clear(), b.sent.clear();
+  flow.OnRequest(Req(0x00bf, Bytes{0, 0, 2}), a);
+  for (RecordingPeer* seer : {&a, &b}) {
+    ASSERT_EQ(Sent(*seer, 0x00c0).size(), 1u);
+    EXPECT_EQ(ReadU32(&Sent(*seer, 0x00c0)[0][2]), idA);
+    EXPECT_EQ(Sent(*seer, 0x00c0)[0][6], 2);
+  }
 
   // B asks A's name.
   b.sent.clear();

@@ -1,6 +1,8 @@
 // The data kit's marker and item sprites.
 #include "datakit/marker_sprite_kit.h"
 
+#include <algorithm>
+
 #include "datakit/bitmap_writer.h"
 #include "datakit/model_samples.h"
 #include "datakit/model_writer.h"
@@ -25,7 +27,7 @@ void AddMarker(std::vector<KitFile>& out, const std::string& stem, int actions, 
 
 // The emotion list's pictures: the emotion sprite gains one 32 x 32 picture per emotion after the
 // marks' own picture (image 0 stays as it was), and "emotion_index3.act" shows picture i + 1 in
-// action i, one frame each.
+// action i, one frame each; "emotion.act" shows the same faces over an actor.
 void AddEmotionList(std::vector<KitFile>& out) {
   constexpr int kEmotions = 49;
   std::vector<std::pair<int, int>> sizes{{24, 24}};
@@ -51,6 +53,20 @@ void AddEmotionList(std::vector<KitFile>& out) {
     act.delays.push_back(4.0f);
   }
   out.push_back({"sprite/이팩트/emotion_index3.act", SpriteWriter::Act(act)});
+  // The emotions shown over an actor: action a shows face a mod 49 rising for half its frames,
+  // then still; the client's emotion numbers reach action 79.
+  constexpr int kShownActions = 80, kFrames = 16;
+  ActDesc shown;
+  for (int a = 0; a < kShownActions; ++a) {
+    std::vector<ActFrameDesc> frames(kFrames);
+    for (int f = 0; f < kFrames; ++f)
+      frames[size_t(f)].layers.push_back(
+          KitLayer(-16, -32 - 2 * std::min(f, kFrames / 2), 32, 32, 1 + a % kEmotions));
+    shown.actions.push_back(frames);
+    shown.delays.push_back(4.0f);
+  }
+  for (auto& f : out)
+    if (f.path == "sprite/이팩트/emotion.act") f.bytes = SpriteWriter::Act(shown);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // title bars and backgrounds, the slot highlight, the raise arrow, the release and cart-items
 // buttons, the exchange and close buttons and the disabled forms (OK and cancel are among the
 // standard files); each piece a flat colour of its own, so a drawn window shows which piece lies
-// where. The status window's first page names its values in the login pictures' letter set.
+// where, and each button labelled. The status window's first page names its values in the login pictures' letter set.
 #include <string>
 
 #include "datakit/bitmap_writer.h"
@@ -15,6 +15,17 @@ namespace {
 
 std::vector<uint8_t> TradeFlatPiece(int w, int h, uint32_t rgb) {
   return BitmapWriter::Bmp24(w, h, std::vector<uint32_t>(size_t(w) * h, rgb));
+}
+
+// A disabled button: its label in grey on a grey face.
+std::vector<uint8_t> DisabledButton(const std::string& label) {
+  constexpr int kW = 42, kH = 20;
+  std::vector<uint32_t> px(size_t(kW) * kH, 0xB4B4B4);
+  for (int x = 0; x < kW; ++x) px[size_t(x)] = px[size_t(kH - 1) * kW + size_t(x)] = 0x909090;
+  for (int y = 0; y < kH; ++y) px[size_t(y) * kW] = px[size_t(y) * kW + kW - 1] = 0x909090;
+  LoginUiWriter::DrawText(px, kW, (kW - LoginUiWriter::TextWidth(label)) / 2, (kH - 7) / 2, label,
+                          0x7C7C7C);
+  return BitmapWriter::Bmp24(kW, kH, px);
 }
 
 // The status window's first page (280 x 103, drawn 17 below the window's top): the six stats'
@@ -74,22 +85,25 @@ void SkinWriter::AddTradeWindowPictures(std::vector<SampleFile>* files) {
       {"basic_interface/btn_off.bmp", 36, 16, 0xC0B090},
       {"basic_interface/btn_items_off.bmp", 28, 16, 0xB0C090},
       {"basic_interface/btn_items_on.bmp", 28, 16, 0xC8D8A8},
-      {"btn_ok_dis.bmp", 42, 20, 0xB4B4B4},
-      {"btn_exchange_dis.bmp", 42, 20, 0xA8A8A8},
   };
   for (const auto& p : pieces) add(p.name, TradeFlatPiece(p.w, p.h, p.rgb));
+  // The disabled OK and trade buttons show through where a button is out of sight: greyed
+  // labels, so that the player sees which step is waiting.
+  add("btn_ok_dis.bmp", DisabledButton("OK"));
+  add("btn_exchange_dis.bmp", DisabledButton("TRADE"));
   add("basic_interface/statwin0_bg.bmp", StatusPageBackground());
   add("basic_interface/optwin0_bg.bmp", OptionPageBackground());
   const struct {
     const char* base;
     uint32_t normal, over, pressed;
-  } buttons[] = {{"btn_exchange", 0xD8ECE4, 0xE8FCF4, 0xB8D8C8},
-                 {"btn_close", 0xE4D8EC, 0xF4E8FC, 0xC8B8D8}};
+  } buttons[] = {{"btn_close", 0xE4D8EC, 0xF4E8FC, 0xC8B8D8}};
   for (const auto& b : buttons) {
     add(std::string(b.base) + ".bmp", TradeFlatPiece(42, 20, b.normal));
     add(std::string(b.base) + "_a.bmp", TradeFlatPiece(42, 20, b.over));
     add(std::string(b.base) + "_b.bmp", TradeFlatPiece(42, 20, b.pressed));
   }
+  // The trade's commit button: a blank face read as a missing picture.
+  LoginUiWriter::AddButtonFaces(*files, "btn_exchange", "TRADE");
 }
 
 }  // namespace datakit

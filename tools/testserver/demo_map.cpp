@@ -17,6 +17,7 @@ constexpr uint16_t kActorMove = 0x0086, kMoveAck = 0x0087, kNotifyChat = 0x008d;
 constexpr uint16_t kOwnChat = 0x008e, kNameAck = 0x0095, kItemEntry = 0x009d;
 constexpr uint16_t kItemDisappear = 0x00a1;
 constexpr uint32_t kWanderMs = 3000;
+constexpr int kReach = 4;  // how far a wanderer goes from its entry cell
 constexpr int kMapCells = 100;
 
 Bytes Zeroed(size_t n, uint16_t id) {
@@ -64,6 +65,7 @@ void DemoMap::Enter(uint32_t accountId, const std::string& name, int x, int y, i
               {110005, "Hornet", 1004, 0, 0, x + 4, y - 2, 5},
               {110006, "Keeper Ilse", 47, 0, 0, x - 4, y + 2, 6},
               {110007, "Pathfinder Wren", 66, 0, 0, x - 7, y - 3, 6}};
+  for (Actor& a : m_actors) a.homeX = a.x, a.homeY = a.y;
   m_itemOnGround = true;
   m_zeny = kStartZeny;
   m_inventory.clear();
@@ -253,7 +255,9 @@ void DemoMap::OnTick(Peer& peer, uint32_t nowMs) {
     who = (who + 1) % m_actors.size();
   Actor& a = m_actors[who];
   if (!a.present) return;
-  const int x = Clamp(a.x + step(m_random)), y = Clamp(a.y + step(m_random));
+  // A random walk drifts without bound: in a long play the hornet would leave the screen.
+  const int x = Clamp(std::clamp(a.x + step(m_random), a.homeX - kReach, a.homeX + kReach));
+  const int y = Clamp(std::clamp(a.y + step(m_random), a.homeY - kReach, a.homeY + kReach));
   Bytes b = Zeroed(16, kActorMove);
   WriteU32(&b[2], a.id);
   PackMove(a.x, a.y, x, y, &b[6]);

@@ -46,6 +46,7 @@ class DemoMap {
     int x, y;
     uint8_t objectType = 0;  // 0 a character, 5 a monster, 6 an NPC
     bool present = true;
+    int homeX = 0, homeY = 0;  // where it entered: a wanderer stays near it
   };
   // The actors: the three characters first (the first answers chat lines and trades, the second
   // vends, the third comes and goes), then the shop NPC (job 47), the monster (job 1004) and the
@@ -76,6 +77,8 @@ class DemoMap {
   // The stand entry of an actor and a chat line (the speaker's own, or `speaker`'s to others).
   static Bytes StandEntry(const Actor& a);
   static Bytes Chat(uint32_t speaker, const std::string& text, bool own);
+  // The emotion notice (0x00c0): `emotion` shown over `actorId`.
+  static Bytes Emotion(uint32_t actorId, uint8_t emotion);
   void OnRequest(const Request& request, Peer& peer);
   // No wandering and no coming and going: the others stand where they entered.
   void SetStill(bool still) { m_still = still; }

@@ -10,7 +10,7 @@ namespace testserver {
 namespace {
 
 constexpr uint16_t kLoadedRequest = 0x007d, kWhoRequest = 0x008c, kWalkRequest = 0x00a7,
-                   kSayRequest = 0x00f3;
+                   kSayRequest = 0x00f3, kShowEmotion = 0x00bf;
 constexpr uint16_t kGone = 0x0080, kWalked = 0x0086, kWho = 0x0095;
 constexpr uint8_t kVanishLoggedOut = 2;
 // The party: requests, then answers.
@@ -168,6 +168,12 @@ bool DemoPlayers::OnRequest(const Request& r, Peer& peer) {
       text.resize(std::strlen(text.c_str()));
       ToOthers(*from, DemoMap::Chat(from->id, text, false));
       Log("map: " + from->name + " says \"" + text + "\" to the others");
+      break;
+    }
+    case kShowEmotion: {
+      if (!from->shown || b.size() < 3) break;
+      ToOthers(*from, DemoMap::Emotion(from->id, b[2]));
+      Log("map: " + from->name + "'s emotion " + std::to_string(b[2]) + " seen by the others");
       break;
     }
     default: break;
