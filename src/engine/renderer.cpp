@@ -402,14 +402,32 @@ void CRenderer::DrawFace2(const CRenderFace2* f) {
                  f->m_numIndices ? f->m_indices : nullptr, uint32_t(f->m_numIndices));
 }
 
+namespace {
+
+// Calls `draw` on the faces in list order. Sorted, the faces lie all over the pools: each is
+// asked for a few ahead of its draw, its vertices once the face itself has arrived.
+template <class List, class Face, class Draw>
+void DrawPrefetched(const List& list, Face face, Draw draw) {
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 8 < n) __builtin_prefetch(face(list[i + 8]));
+    if (i + 4 < n) __builtin_prefetch(face(list[i + 4])->m_verts);
+    draw(face(list[i]));
+  }
+}
+
+}  // namespace
+
 void CRenderer::DrawSortedByTexture(std::vector<CRenderFace*>& list) {
   std::stable_sort(list.begin(), list.end(), [](const CRenderFace* a, const CRenderFace* b) {
     return std::less<const CTexture*>()(a->m_tex, b->m_tex);
   });
-  for (CRenderFace* f : list) {
-    BindTexture(0, f->m_tex);
-    DrawFace(f);
-  }
+  DrawPrefetched(
+      list, [](CRenderFace* f) { return f; },
+      [this](CRenderFace* f) {
+        BindTexture(0, f->m_tex);
+        DrawFace(f);
+      });
 }
 
 // Back to front by key, equal keys in address order: a total order, so any sort gives the same
@@ -465,16 +483,12 @@ void CRenderer::SortKeyed(Keyed& list) {
 
 void CRenderer::DrawKeyed(Keyed& list, bool sort) {
   if (sort) SortKeyed(list);
-  // Sorted by depth, the faces lie all over the pools: each is asked for a few ahead of its
-  // draw, its vertices once the face itself has arrived.
-  const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i + 8 < n) __builtin_prefetch(list[i + 8].second);
-    if (i + 4 < n) __builtin_prefetch(list[i + 4].second->m_verts);
-    CRenderFace* f = list[i].second;
-    BindTexture(0, f->m_tex);
-    DrawFace(f);
-  }
+  DrawPrefetched(
+      list, [](const Keyed::value_type& e) { return e.second; },
+      [this](CRenderFace* f) {
+        BindTexture(0, f->m_tex);
+        DrawFace(f);
+      });
 }
 
 void CRenderer::ApplyStageMode(int mode) {
@@ -560,11 +574,13 @@ void CRenderer::FlushLists() {
                          return std::less<const CTexture*>()(a->m_tex, b->m_tex);
                        return std::less<const CTexture*>()(a->m_lightmap, b->m_lightmap);
                      });
-    for (CRenderFace2* f : m_lightmappedList) {
-      BindTexture(0, f->m_tex);
-      BindTexture(1, f->m_lightmap);
-      DrawFace2(f);
-    }
+    DrawPrefetched(
+        m_lightmappedList, [](CRenderFace2* f) { return f; },
+        [this](CRenderFace2* f) {
+          BindTexture(0, f->m_tex);
+          BindTexture(1, f->m_lightmap);
+          DrawFace2(f);
+        });
     TSS(1, StageState::kColorOp, kTopDisable);
   } else if (g_isLightMap) {
     DrawSortedByTexture(m_groundBaseList);

@@ -17,14 +17,13 @@ namespace {
 
 class DrawnTextCheck : public ::testing::Environment {
  public:
+  // The drawer makes the file with the first text drawn: a run that draws nothing (the test
+  // listing CTest asks for) leaves none behind.
   DrawnTextCheck() {
     if (std::getenv("QUILLFEN_TEXT_LOG")) return;
-    char tmpl[] = "/tmp/qf-e2e-texts-XXXXXX";
-    const int fd = mkstemp(tmpl);
-    if (fd < 0) return;
-    close(fd);
-    path_ = tmpl;
-    setenv("QUILLFEN_TEXT_LOG", tmpl, 1);
+    path_ = "/tmp/qf-e2e-texts-" + std::to_string(getpid());
+    std::remove(path_.c_str());
+    setenv("QUILLFEN_TEXT_LOG", path_.c_str(), 1);
   }
   void TearDown() override {
     if (path_.empty()) return;
