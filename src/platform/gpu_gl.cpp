@@ -321,6 +321,11 @@ struct Command {
 // the index type: batches index with 32 bits).
 constexpr size_t kBatchVertexLimit = 1 << 18;
 
+// The 32-bit layout the target texture holds (BGRA bytes): copied without conversion.
+bool IsTextureLayout(const PixelFormat& f) {
+  return f.bits == 32 && f.r == 0xFF0000 && f.g == 0xFF00 && f.b == 0xFF;
+}
+
 class GlDevice final : public DeviceCore {
  public:
   GlDevice(SDL_Window* window, const DeviceConfig& config) : DeviceCore(config), window_(window) {}
@@ -618,7 +623,7 @@ class GlDevice final : public DeviceCore {
     glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, readback_.data());
     const PixelFormat& f = target->Format();
     int bpp = target->BytesPerPixel();
-    bool is8888 = f.bits == 32 && f.r == 0xFF0000 && f.g == 0xFF00 && f.b == 0xFF;
+    const bool is8888 = IsTextureLayout(f);
     for (int y = 0; y < h; ++y) {
       const uint32_t* s = reinterpret_cast<const uint32_t*>(readback_.data()) + size_t(y) * w;
       uint8_t* d = target->Pixels().data() + size_t(y) * target->Pitch();
@@ -643,9 +648,9 @@ class GlDevice final : public DeviceCore {
     std::vector<uint32_t> rows(size_t(area.Width()) * area.Height());
     int bpp = target->BytesPerPixel();
     const PixelFormat& f = target->Format();
-    // The 32-bit back buffer is already in the texture's layout: a fade writes the whole
-    // screen back every frame, so it skips the per-channel unpacking.
-    bool is8888 = bpp == 4 && f.r == 0xFF0000 && f.g == 0xFF00 && f.b == 0xFF;
+    // A fade writes the whole screen back every frame: a target already in the texture's
+    // layout skips the per-channel unpacking.
+    const bool is8888 = bpp == 4 && IsTextureLayout(f);
     for (int y = 0; y < area.Height(); ++y) {
       const uint8_t* s = target->Pixels().data() + size_t(area.top + y) * target->Pitch() +
                          size_t(area.left) * bpp;
